@@ -1,0 +1,13 @@
+# Small shared helpers of the system: locale-independent numbers and the modal-box seam.
+tarvo_modulo(Tarvo.librerias.numeros FUENTES Tarvo/librerias/numeros.cpp)
+tarvo_modulo(Tarvo.librerias.avisos FUENTES Tarvo/librerias/avisos.cpp WX)
+
+tarvo_prueba(pruebas_numeros FUENTES tests/librerias/numeros_test.cpp ENLACES Tarvo.librerias.numeros)
+
+# GUI test support: a real wxApp under Xvfb, assertions as failures, boxes answered through the seam.
+if(TARVO_PRUEBAS)
+  add_library(tarvo_prueba_gui STATIC tests/soporte/gui.cpp)
+  target_include_directories(tarvo_prueba_gui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(tarvo_prueba_gui PUBLIC Tarvo.librerias.avisos GTest::gtest)
+endif()
+tarvo_prueba(pruebas_avisos FUENTES tests/librerias/avisos_test.cpp ENLACES Tarvo.librerias.avisos GUI)

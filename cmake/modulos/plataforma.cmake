@@ -1,0 +1,5 @@
+# The host program's facilities as the plug-in sees them (declared in plataforma/anfitrion).
+add_library(anfitrion SHARED plataforma/anfitrion/facilidades.cpp)
+set_target_properties(anfitrion PROPERTIES OUTPUT_NAME Vadro.anfitrion)
+target_include_directories(anfitrion PUBLIC ${CMAKE_SOURCE_DIR})
+tarvo_usa_wx(anfitrion)

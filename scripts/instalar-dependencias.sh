@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The one list of Debian packages Tarvo needs to build, run and test.
+set -euo pipefail
+paquetes=(
+  build-essential cmake ninja-build pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev rapidjson-dev
+  libwxgtk3.2-dev xvfb xauth gettext
+  libxml2-dev libcurl4-openssl-dev libcpp-httplib-dev
+  clang libclang-rt-14-dev
+)
+sudo_si_hace_falta() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  sudo_si_hace_falta apt-get update
+  sudo_si_hace_falta env DEBIAN_FRONTEND=noninteractive apt-get install -y "${faltan[@]}"
+fi
