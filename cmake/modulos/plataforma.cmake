@@ -1,5 +1,9 @@
-# The host program's facilities as the plug-in sees them (declared in plataforma/anfitrion).
-add_library(anfitrion SHARED plataforma/anfitrion/facilidades.cpp)
+# The host program's facilities and interfaces as the plug-in sees them (declared in plataforma/anfitrion).
+add_library(anfitrion SHARED
+  plataforma/anfitrion/facilidades.cpp
+  plataforma/anfitrion/aplicacion.cpp
+  plataforma/anfitrion/ventanas.cpp
+  plataforma/anfitrion/complemento.cpp)
 set_target_properties(anfitrion PROPERTIES OUTPUT_NAME Vadro.anfitrion)
 target_include_directories(anfitrion PUBLIC ${CMAKE_SOURCE_DIR})
 tarvo_usa_wx(anfitrion)

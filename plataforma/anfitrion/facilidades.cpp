@@ -3,7 +3,12 @@
 #include <wx/base64.h>
 #include <wx/image.h>
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -62,6 +67,13 @@ std::optional<std::string> imagenATexto(const std::string& ruta) {
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::string descripcionExcepcion(const std::exception& e) {
+    const char* bruto = typeid(e).name();
+    int estado = 0;
+    std::unique_ptr<char, void (*)(void*)> limpio(abi::__cxa_demangle(bruto, nullptr, nullptr, &estado), std::free);
+    return std::string(estado == 0 && limpio ? limpio.get() : bruto) + ": " + e.what();
 }
 
 void registro(Nivel nivel, const std::string& mensaje, const std::string& detalle) {

@@ -3,6 +3,7 @@
 // host (or a test) fills the settable facilities before any plug-in module loads.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ std::optional<std::string> imagenATexto(const std::string& ruta);
 
 // The host's application log. Never shows a window.
 void registro(Nivel nivel, const std::string& mensaje, const std::string& detalle = {});
+
+// The text a log entry carries for a caught exception: its demangled type, ": " and what().
+std::string descripcionExcepcion(const std::exception& e);
 
 // The host's folder locator: built with no arguments; each call asks the host afresh.
 class LocalizadorCarpetas {

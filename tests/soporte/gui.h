@@ -1,12 +1,24 @@
 // GUI test support: a real wxApp started before the tests run (under Xvfb), wxWidgets assertions turned
-// into test failures, and every modal box answered through the plug-in's seam.
+// into test failures, every modal box and file dialog answered through the plug-in's seam, modal windows
+// of the code under test answered from inside their own modal loop, and real events sent to controls.
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <wx/treebase.h>
+
 #include "Tarvo/librerias/avisos.h"
+
+class wxButton;
+class wxChoice;
+class wxDialog;
+class wxTextCtrl;
+class wxTreeCtrl;
+class wxWindow;
 
 namespace soporte {
 
@@ -23,7 +35,64 @@ private:
     std::deque<int> respuestas_;
 };
 
+// Records every file dialog the code under test opened and answers from a queue (default: cancelled).
+class ArchivosElegidos {
+public:
+    ArchivosElegidos();
+    ~ArchivosElegidos();
+    void responder(std::optional<std::string> ruta) { respuestas_.push_back(std::move(ruta)); }
+    const std::vector<Tarvo::librerias::avisos::PeticionArchivo>& vistos() const { return vistos_; }
+
+private:
+    std::vector<Tarvo::librerias::avisos::PeticionArchivo> vistos_;
+    std::deque<std::optional<std::string>> respuestas_;
+};
+
+// While alive, the next modal dialogs (wxDialog::ShowModal of the code under test) really run their modal
+// loop, and `accion` runs inside it once per dialog (press one of its buttons, close it…). A dialog still
+// modal `segundos` after `accion` fails the test and is ended with wxID_CANCEL.
+class ModalContestado {
+public:
+    explicit ModalContestado(std::function<void(wxDialog&)> accion, int segundos = 10);
+    ~ModalContestado();
+    int vistos() const;  // modal loops entered so far
+
+private:
+    int vistos_ = 0;
+};
+
+// Holds the display's clipboard for this test while alive. Tests that run at the same time share one X
+// display and so one clipboard: whoever copies and pastes takes this first (a lock between processes), and
+// gives the clipboard up on release, so that no waiting process is left owning it.
+class PortapapelesPropio {
+public:
+    PortapapelesPropio();
+    ~PortapapelesPropio();
+    PortapapelesPropio(const PortapapelesPropio&) = delete;
+    PortapapelesPropio& operator=(const PortapapelesPropio&) = delete;
+
+private:
+    int descriptor_ = -1;
+};
+
 // Runs pending events (idle and posted) so deferred work happens, as the main loop would.
 void procesarEventos();
+
+// Real events through the controls' own event handlers, as the toolkit sends them on user input.
+void pulsarBoton(wxButton* boton);                                 // wxEVT_BUTTON
+void seleccionarElemento(wxTreeCtrl* arbol, const wxTreeItemId& item);  // selection, with its tree events
+void escribirTexto(wxTextCtrl* campo, const wxString& texto);      // replaces the text, wxEVT_TEXT
+void elegirEnLista(wxChoice* lista, int indice);                   // selection and wxEVT_CHOICE
+void pulsarTecla(wxWindow* ventana, int codigo, int modificadores = 0);  // wxEVT_KEY_DOWN (wxMOD_…)
+void enfocar(wxWindow* ventana);                                   // wxEVT_SET_FOCUS
+void cerrarConAspa(wxWindow* ventana);                             // the title bar's close box
+
+// The installation folder of the tests, built once: the project's images (datos/imagenes) staged as the
+// host has them, and empty Spanish and Catalan catalogues; the host facilities point at it (language
+// `idioma`, developer flag unset). Call before any module reads its settings.
+const std::string& instalacionPrueba(const std::string& idioma = "es");
+
+// Saves what the screen shows of `ventana` (its client area) as a PNG file; false when it cannot.
+bool capturarVentana(wxWindow* ventana, const std::string& rutaPng);
 
 }  // namespace soporte

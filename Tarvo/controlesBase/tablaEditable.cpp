@@ -1,0 +1,114 @@
+#include "Tarvo/controlesBase/tablaEditable.h"
+
+#include <vector>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+namespace Tarvo::controlesBase::tablaEditable {
+namespace {
+constexpr int teclaC = 67;
+constexpr int teclaV = 86;
+
+// Splits at every separator, keeping empty pieces ("" gives one empty piece).
+std::vector<wxString> partir(const wxString& texto, wxUniChar separador) {
+    std::vector<wxString> piezas(1);
+    for (wxUniChar c : texto) {
+        if (c == separador) piezas.emplace_back();
+        else piezas.back() += c;
+    }
+    return piezas;
+}
+}  // namespace
+
+MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxGrid(parent, id, pos, size, style) {
+    Bind(wxEVT_KEY_DOWN, &MyGrid::Key, this);
+}
+
+std::pair<int, int> MyGrid::currentcell() const {
+    int fila = GetGridCursorRow();
+    int columna = GetGridCursorCol();
+    return {fila, columna};
+}
+
+void MyGrid::Key(wxKeyEvent& event) {
+    bool atendida = false;
+    if (event.ControlDown() && event.GetKeyCode() == teclaC) {
+        copy();
+        atendida = true;
+    }
+    if (event.ControlDown() && event.GetKeyCode() == teclaV) {
+        paste();
+        auto [fila, columna] = currentcell();
+        wxGridEvent cambio(GetId(), wxEVT_GRID_CELL_CHANGED, this, fila, columna);
+        GetEventHandler()->QueueEvent(cambio.Clone());
+        atendida = true;
+    }
+    // wxGrid's own Ctrl+C would put its own text on the clipboard in place of ours: the keys handled here
+    // stop here; every other key with a code goes on to the grid.
+    if (!atendida && event.GetKeyCode() != 0) event.Skip();
+}
+
+void MyGrid::copy() {
+    wxString texto;
+    const int filas = GetNumberRows(), columnas = GetNumberCols();
+    for (int r = 0; r < filas; ++r) {
+        for (int c = 0; c < columnas; ++c) {
+            if (IsInSelection(r, c)) texto += GetCellValue(r, c);
+            texto += '\t';
+            if (c == columnas - 1) texto += '\n';
+        }
+    }
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(texto));
+        wxTheClipboard->Close();
+    }
+}
+
+void MyGrid::paste() {
+    if (!wxTheClipboard->Open()) return;
+    wxTextDataObject datos;
+    wxTheClipboard->GetData(datos);
+    wxTheClipboard->Close();
+    wxString texto = datos.GetText();
+    texto.Replace("\r", "");
+    std::vector<std::vector<wxString>> lineas;
+    for (const wxString& linea : partir(texto, '\n')) lineas.push_back(partir(linea, '\t'));
+
+    auto [filaCursor, columnaCursor] = currentcell();
+    if (filaCursor < 0 || columnaCursor < 0) return;  // no cursor cell: nowhere to paste
+    std::size_t i = 0;
+    for (int r = filaCursor; r < GetNumberRows(); ++r, ++i) {
+        std::size_t j = 0;
+        for (int c = columnaCursor; c < GetNumberCols(); ++c, ++j) {
+            if (i >= lineas.size() || j >= lineas[i].size()) break;
+            SetCellValue(r, c, lineas[i][j]);
+        }
+    }
+}
+
+void MyGrid::SetCellValue(int fila, int columna, const wxString& stringSinTraducir) {
+    wxString mostrado = stringSinTraducir;
+    if (!stringSinTraducir.empty()) {
+        for (const auto& [etiqueta, guardado] : traduccion) {
+            if (guardado == stringSinTraducir) {
+                mostrado = etiqueta;
+                break;
+            }
+        }
+    }
+    wxGrid::SetCellValue(fila, columna, mostrado);
+}
+
+wxString MyGrid::GetCellValue(int fila, int columna) const {
+    wxString mostrado = wxGrid::GetCellValue(fila, columna);
+    auto it = traduccion.find(mostrado);
+    return it == traduccion.end() ? mostrado : it->second;
+}
+
+void MyGrid::ampliaDiccionarioTraduccion(const std::map<wxString, wxString>& nuevoDiccionario) {
+    for (const auto& [etiqueta, guardado] : nuevoDiccionario) traduccion[etiqueta] = guardado;
+}
+
+}  // namespace Tarvo::controlesBase::tablaEditable

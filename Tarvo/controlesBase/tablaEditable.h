@@ -1,0 +1,39 @@
+// The editable table of the detail panels: a wxGrid with Ctrl+C / Ctrl+V of tab- and line-feed-separated
+// text through the clipboard, and a map between the labels cells show and the texts the program stores.
+#pragma once
+
+#include <map>
+#include <utility>
+
+#include <wx/grid.h>
+
+namespace Tarvo::controlesBase::tablaEditable {
+
+class MyGrid : public wxGrid {
+public:
+    MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+    std::pair<int, int> currentcell() const;  // (row, column) of the grid cursor
+
+    // Key-down handler: Ctrl+C copies, Ctrl+V pastes and then queues a cell-change event (a wxGridEvent of
+    // the cursor cell); every other key with a code is passed on to the grid's own handling.
+    void Key(wxKeyEvent& event);
+
+    // The whole grid as text: per row one tab-terminated field per column (selected cells' stored texts,
+    // the others empty) and a line feed; put on the clipboard when it opens.
+    void copy();
+    // Clipboard text into the grid from the cursor cell, clipped at the grid's edges; carriage returns are
+    // dropped, every field reached is written (empty ones too).
+    void paste();
+
+    // Stored text in, its label shown; the shown label back as its stored text. They hide wxGrid's own.
+    void SetCellValue(int fila = 0, int columna = 0, const wxString& stringSinTraducir = wxString());
+    wxString GetCellValue(int fila = 0, int columna = 0) const;
+
+    // Merges shown label -> stored text entries into `traduccion` (existing labels take the new text).
+    void ampliaDiccionarioTraduccion(const std::map<wxString, wxString>& nuevoDiccionario = {});
+
+    std::map<wxString, wxString> traduccion;  // shown label -> stored text
+};
+
+}  // namespace Tarvo::controlesBase::tablaEditable

@@ -1,0 +1,7 @@
+#include "Tarvo/estadoComun.h"
+
+namespace Tarvo::estadoComun {
+
+EstadoComun vg;
+
+}  // namespace Tarvo::estadoComun

@@ -1,0 +1,407 @@
+#include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include <curl/curl.h>
+#include <rapidjson/error/en.h>
+#include <wx/defs.h>
+
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/numeros.h"
+
+namespace Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto {
+namespace {
+
+constexpr const char* textoSinConexion = "Problema con la conexión con el servidor";
+constexpr const char* usuarioConsulta = "usuarioConsulta";
+
+// ---- settings -------------------------------------------------------------------------------------
+
+struct Ajuste {
+    const char* nombre;
+    const char* variable;
+};
+constexpr std::array<Ajuste, 8> ajustesConocidos{{
+    {"server", "TARVO_CAES_SERVER"},
+    {"serverCaes", "TARVO_CAES_SERVER_CAES"},
+    {"client_id", "TARVO_CAES_CLIENT_ID"},
+    {"client_secret", "TARVO_CAES_CLIENT_SECRET"},
+    {"passwordUsuarioConsulta", "TARVO_CAES_PASSWORD_USUARIO_CONSULTA"},
+    {"tokenComprobacion", "TARVO_CAES_TOKEN_COMPROBACION"},
+    {"tiempoConexion", "TARVO_CAES_TIEMPO_CONEXION"},
+    {"tiempoTotal", "TARVO_CAES_TIEMPO_TOTAL"},
+}};
+
+std::string recortar(const std::string& s) {
+    const char* blancos = " \t\r\n";
+    auto a = s.find_first_not_of(blancos);
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(blancos) - a + 1);
+}
+
+// The settings file's contents, read only when it belongs to the user and nobody else may use it.
+std::optional<std::string> leerArchivoAjustes() {
+    std::string ruta;
+    bool explicito = false;
+    if (const char* r = std::getenv("TARVO_CAES_AJUSTES"); r && *r) {
+        ruta = r;
+        explicito = true;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        ruta = std::string(home) + "/.config/tarvo/caes.conf";
+    } else {
+        return std::nullopt;
+    }
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (explicito) throw ErrorEnlace("No se puede abrir el archivo de ajustes de conexión");
+        return std::nullopt;
+    }
+    std::unique_ptr<int, void (*)(int*)> cierre(&fd, [](int* f) { ::close(*f); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw ErrorEnlace("El archivo de ajustes de conexión no es un archivo normal");
+    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw ErrorEnlace("El archivo de ajustes de conexión solo debe poder leerlo su usuario (chmod 600)");
+    std::string contenido;
+    std::array<char, 4096> bloque{};
+    for (ssize_t n; (n = ::read(fd, bloque.data(), bloque.size())) != 0;) {
+        if (n < 0) throw ErrorEnlace("No se puede leer el archivo de ajustes de conexión");
+        contenido.append(bloque.data(), static_cast<std::size_t>(n));
+    }
+    return contenido;
+}
+
+long milisegundos(const std::string& nombre, const std::string& texto, long porDefecto) {
+    if (texto.empty()) return porDefecto;
+    auto s = numeros::leerDecimal(texto);
+    if (!s || !(*s > 0) || *s > 86400) throw ErrorEnlace("Valor no válido en el ajuste " + nombre);
+    return std::max(1L, static_cast<long>(std::llround(*s * 1000)));
+}
+
+// ---- addresses ------------------------------------------------------------------------------------
+
+struct Url {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> h{curl_url(), curl_url_cleanup};
+    std::string parte(CURLUPart p) const {
+        char* v = nullptr;
+        if (curl_url_get(h.get(), p, &v, 0) != CURLUE_OK) return {};
+        std::string r(v);
+        curl_free(v);
+        return r;
+    }
+};
+
+Url analizar(const std::string& direccion) {
+    Url u;
+    if (!u.h || curl_url_set(u.h.get(), CURLUPART_URL, direccion.c_str(), 0) != CURLUE_OK)
+        throw ErrorEnlace("Dirección no válida");
+    return u;
+}
+
+// Resolves a relative reference against a base address (RFC 3986, section 5).
+std::string resolver(const std::string& base, const char* relativa) {
+    Url u = analizar(base);
+    if (curl_url_set(u.h.get(), CURLUPART_URL, relativa, 0) != CURLUE_OK) throw ErrorEnlace("Dirección no válida");
+    return u.parte(CURLUPART_URL);
+}
+
+bool esLoopback(std::string host) {
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+// Credentials travel in the clear only to this machine; anything else must be HTTPS.
+void comprobarTransporte(const std::string& direccion) {
+    Url u = analizar(direccion);
+    std::string esquema = u.parte(CURLUPART_SCHEME);
+    if (esquema == "https") return;
+    if (esquema == "http" && esLoopback(u.parte(CURLUPART_HOST))) return;
+    throw ErrorEnlace("Conexión rechazada: el servidor debe usar HTTPS");
+}
+
+// ---- requests -------------------------------------------------------------------------------------
+
+struct FalloPeticion : ErrorEnlace {
+    FalloPeticion(const std::string& texto, bool sinConexion) : ErrorEnlace(texto), sinConexion(sinConexion) {}
+    bool sinConexion;
+};
+
+struct Respuesta {
+    long estado = 0;
+    std::string cuerpo;
+};
+
+struct Cuerpo {
+    std::optional<std::string> formulario;  // form-encoded body
+    const Campos* multipart = nullptr;      // fields of a multipart body
+    const std::string* archivo = nullptr;   // bytes of its "upload_file" part
+    std::string nombreArchivo;
+};
+
+void iniciarCurl() {
+    static const bool iniciado = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!iniciado) throw ErrorEnlace("No se pudo iniciar el cliente HTTP");
+}
+
+size_t acumular(char* datos, size_t tam, size_t n, void* destino) {
+    static_cast<std::string*>(destino)->append(datos, tam * n);
+    return tam * n;
+}
+
+std::string codificar(CURL* c, const std::string& valor) {
+    char* e = curl_easy_escape(c, valor.data(), static_cast<int>(valor.size()));
+    if (!e) throw ErrorEnlace("No se pudo codificar el formulario");
+    std::string r(e);
+    curl_free(e);
+    return r;
+}
+
+std::string formulario(CURL* c, const std::vector<std::pair<std::string, std::string>>& campos) {
+    std::string cuerpo;
+    for (const auto& [k, v] : campos) {
+        if (!cuerpo.empty()) cuerpo += '&';
+        cuerpo += codificar(c, k) + '=' + codificar(c, v);
+    }
+    return cuerpo;
+}
+
+using Curl = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+Curl nuevoCurl() {
+    iniciarCurl();
+    Curl c(curl_easy_init(), curl_easy_cleanup);
+    if (!c) throw ErrorEnlace("No se pudo iniciar el cliente HTTP");
+    return c;
+}
+
+// One request (POST when a body is given, else GET). Throws FalloPeticion when no reply was read.
+Respuesta enviar(CURL* c, const Ajustes& aj, const std::string& direccion, const Cabeceras& cabeceras,
+                 const Cuerpo* cuerpo) {
+    comprobarTransporte(direccion);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, curl_slist_free_all);
+    auto anadir = [&](const std::string& linea) {
+        curl_slist* n = curl_slist_append(lista.get(), linea.c_str());
+        if (!n) throw ErrorEnlace("Sin memoria");
+        lista.release();
+        lista.reset(n);
+    };
+    for (const auto& [k, v] : cabeceras) anadir(v.empty() ? k + ";" : k + ": " + v);
+    anadir("Expect:");
+
+    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(nullptr, curl_mime_free);
+    Respuesta r;
+    std::array<char, CURL_ERROR_SIZE> error{};
+    curl_easy_setopt(c, CURLOPT_URL, direccion.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, aj.tiempoConexionMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, aj.tiempoTotalMs);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error.data());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, acumular);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.cuerpo);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista.get());
+    if (cuerpo && cuerpo->multipart) {
+        mime.reset(curl_mime_init(c));
+        for (const auto& [k, v] : *cuerpo->multipart) {
+            curl_mimepart* p = curl_mime_addpart(mime.get());
+            curl_mime_name(p, k.c_str());
+            curl_mime_data(p, v.data(), v.size());
+        }
+        curl_mimepart* p = curl_mime_addpart(mime.get());
+        curl_mime_name(p, "upload_file");
+        curl_mime_filename(p, cuerpo->nombreArchivo.c_str());
+        curl_mime_type(p, "application/octet-stream");
+        curl_mime_data(p, cuerpo->archivo->data(), cuerpo->archivo->size());
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    } else if (cuerpo) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(cuerpo->formulario->size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, cuerpo->formulario->c_str());
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+    CURLcode res = curl_easy_perform(c);
+    if (res != CURLE_OK) {
+        bool sinConexion = res == CURLE_COULDNT_CONNECT || res == CURLE_COULDNT_RESOLVE_HOST ||
+                           res == CURLE_COULDNT_RESOLVE_PROXY || res == CURLE_OPERATION_TIMEDOUT;
+        throw FalloPeticion(error[0] ? error.data() : curl_easy_strerror(res), sinConexion);
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.estado);
+    return r;
+}
+
+// The reply body as JSON. A reply outside 2xx counts only when it is an object with an "error" member.
+rapidjson::Document decodificar(const Respuesta& r) {
+    rapidjson::Document d;
+    d.Parse(r.cuerpo.data(), r.cuerpo.size());
+    if (d.HasParseError())
+        throw ErrorEnlace(std::string("La respuesta del servidor no es JSON: ") +
+                          rapidjson::GetParseError_En(d.GetParseError()));
+    if ((r.estado < 200 || r.estado > 299) && !(d.IsObject() && d.HasMember("error")))
+        throw ErrorEnlace("El servidor respondió con el estado HTTP " + std::to_string(r.estado));
+    return d;
+}
+
+rapidjson::Document mapaDeTexto(const char* clave, const char* valor) {
+    rapidjson::Document d(rapidjson::kObjectType);
+    d.AddMember(rapidjson::StringRef(clave), rapidjson::Value(valor, d.GetAllocator()), d.GetAllocator());
+    return d;
+}
+
+rapidjson::Document sinConexion() { return mapaDeTexto("error_description", textoSinConexion); }
+
+// An identity-server exchange: the decoded reply, or nothing when the server cannot be reached.
+std::optional<rapidjson::Document> identidad(const char* ruta, const Cabeceras& cabeceras,
+                              const std::vector<std::pair<std::string, std::string>>* campos) {
+    Ajustes aj = leerAjustes();
+    std::string direccion = resolver(aj.server, ruta);
+    Curl c = nuevoCurl();
+    Cuerpo cuerpo;
+    if (campos) cuerpo.formulario = formulario(c.get(), *campos);
+    try {
+        return decodificar(enviar(c.get(), aj, direccion, cabeceras, campos ? &cuerpo : nullptr));
+    } catch (const FalloPeticion& f) {
+        if (f.sinConexion) return std::nullopt;
+        throw;
+    }
+}
+
+std::string leerBytes(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) throw ErrorEnlace("No se puede abrir el archivo " + ruta);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (f.bad()) throw ErrorEnlace("No se puede leer el archivo " + ruta);
+    return bytes;
+}
+
+}  // namespace
+
+Ajustes leerAjustes() {
+    std::map<std::string, std::string> valores;
+    if (auto contenido = leerArchivoAjustes()) {
+        std::istringstream lineas(*contenido);
+        for (std::string linea; std::getline(lineas, linea);) {
+            linea = recortar(linea);
+            if (linea.empty() || linea[0] == '#') continue;
+            auto igual = linea.find('=');
+            if (igual == std::string::npos) continue;
+            valores[recortar(linea.substr(0, igual))] = recortar(linea.substr(igual + 1));
+        }
+    }
+    for (const auto& a : ajustesConocidos)
+        if (const char* v = std::getenv(a.variable)) valores[a.nombre] = v;
+
+    Ajustes aj;
+    auto valor = [&](const char* nombre, const char* porDefecto = "") {
+        auto it = valores.find(nombre);
+        return it == valores.end() || it->second.empty() ? std::string(porDefecto) : it->second;
+    };
+    aj.server = valor("server", "https://identidad.tarvo.es/");
+    aj.serverCaes = valor("serverCaes", "http://127.0.0.1:8000/gestion/");
+    aj.client_id = valor("client_id");
+    aj.client_secret = valor("client_secret");
+    aj.passwordUsuarioConsulta = valor("passwordUsuarioConsulta");
+    aj.tokenComprobacion = valor("tokenComprobacion");
+    aj.tiempoConexionMs = milisegundos("tiempoConexion", valor("tiempoConexion"), 5000);
+    aj.tiempoTotalMs = milisegundos("tiempoTotal", valor("tiempoTotal"), 60000);
+    return aj;
+}
+
+std::variant<std::string, rapidjson::Document> getToken(const std::string& user, const std::string& password) {
+    Ajustes aj = leerAjustes();
+    std::vector<std::pair<std::string, std::string>> campos{{"client_id", aj.client_id},
+                                                             {"client_secret", aj.client_secret},
+                                                             {"grant_type", "password"},
+                                                             {"username", user},
+                                                             {"password", password}};
+    auto respuesta = identidad(
+        "o/token/", {{"content-type", "application/x-www-form-urlencoded"}, {"cache-control", "no-cache"}}, &campos);
+    if (!respuesta) return sinConexion();
+    rapidjson::Document& d = *respuesta;
+    if (!d.IsObject()) throw ErrorEnlace("Respuesta del servidor de identidad no válida");
+    if (auto it = d.FindMember("access_token"); it != d.MemberEnd()) {
+        if (!it->value.IsString()) throw ErrorEnlace("Respuesta del servidor de identidad no válida");
+        return std::string(it->value.GetString(), it->value.GetStringLength());
+    }
+    auto it = d.FindMember("error_description");
+    if (it == d.MemberEnd()) throw ErrorEnlace("Respuesta del servidor de identidad sin access_token");
+    std::cout << "Error: " << (it->value.IsString() ? it->value.GetString() : "") << std::endl;
+    return std::move(d);
+}
+
+rapidjson::Document compruebaToken(const std::string& token) {
+    std::vector<std::pair<std::string, std::string>> campos{{"token", token}};
+    auto r = identidad("o/introspect/", {{"Authorization", "Bearer " + leerAjustes().tokenComprobacion}}, &campos);
+    return r ? std::move(*r) : sinConexion();
+}
+
+rapidjson::Document getUserInfo(const std::string& token) {
+    auto r = identidad("profile", {{"Authorization", "Bearer " + token}}, nullptr);
+    return r ? std::move(*r) : sinConexion();
+}
+
+rapidjson::Document postCreacionActuacionCae(const Campos& dicc, const std::optional<std::string>& token,
+                                             const std::optional<std::string>& file) {
+    const std::string direccion = leerAjustes().serverCaes + "creacionActuacionCaeDesdeVadro/";
+    std::string portador;
+    if (token) {
+        portador = *token;
+    } else {
+        // A token request that fails is the action's failure: nothing is posted with an error as token.
+        try {
+            auto t = getToken(usuarioConsulta, leerAjustes().passwordUsuarioConsulta);
+            if (!std::holds_alternative<std::string>(t)) return mapaDeTexto("error", "error");
+            portador = std::get<std::string>(std::move(t));
+        } catch (const std::exception&) {
+            return mapaDeTexto("error", "error");
+        }
+    }
+    try {
+        if (auto r = conexion(dicc, direccion, {{"Authorization", "Bearer " + portador}}, file)) return std::move(*r);
+    } catch (const std::exception&) {
+    }
+    return mapaDeTexto("error", "error");
+}
+
+std::optional<rapidjson::Document> conexion(const Campos& dicc, const std::string& direccionUrl,
+                                            const Cabeceras& headers, const std::optional<std::string>& file) {
+    try {
+        Ajustes aj = leerAjustes();
+        Curl c = nuevoCurl();
+        Cuerpo cuerpo;
+        std::string bytes;
+        if (file && !file->empty()) {
+            bytes = leerBytes(*file);
+            auto barra = file->find_last_of('/');
+            cuerpo.nombreArchivo = barra == std::string::npos ? *file : file->substr(barra + 1);
+            cuerpo.multipart = &dicc;
+            cuerpo.archivo = &bytes;
+        } else {
+            cuerpo.formulario = formulario(c.get(), {dicc.begin(), dicc.end()});
+        }
+        return decodificar(enviar(c.get(), aj, direccionUrl, headers, &cuerpo));
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+        avisos::mostrarAviso(e.what(), "Error", wxOK | wxICON_ERROR);
+        return std::nullopt;
+    }
+}
+
+}  // namespace Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto

@@ -1,0 +1,218 @@
+#include "Tarvo/paneles/visorFoto.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+#include <wx/base64.h>
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
+#include <wx/imagtiff.h>
+#include <wx/imagbmp.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/statbmp.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "plataforma/anfitrion/facilidades.h"
+
+namespace Tarvo::paneles::visorFoto {
+namespace {
+
+struct Medidas {
+    wxBitmapType tipo;
+    long ancho;
+    long alto;
+};
+
+std::uint32_t be32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
+std::uint32_t le32(const unsigned char* p) { return (std::uint32_t(p[3]) << 24) | (p[2] << 16) | (p[1] << 8) | p[0]; }
+std::uint16_t be16(const unsigned char* p) { return std::uint16_t((p[0] << 8) | p[1]); }
+std::uint16_t le16(const unsigned char* p) { return std::uint16_t((p[1] << 8) | p[0]); }
+
+std::optional<Medidas> medidasPNG(const unsigned char* d, std::size_t n) {
+    static const unsigned char firma[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (n < 24 || std::memcmp(d, firma, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0) return std::nullopt;
+    return Medidas{wxBITMAP_TYPE_PNG, long(be32(d + 16)), long(be32(d + 20))};
+}
+
+std::optional<Medidas> medidasJPEG(const unsigned char* d, std::size_t n) {
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return std::nullopt;
+    std::size_t i = 2;
+    while (i + 9 < n) {
+        if (d[i] != 0xFF) return std::nullopt;
+        unsigned char marca = d[i + 1];
+        if (marca == 0xFF) { ++i; continue; }
+        if (marca == 0xD8 || marca == 0x01 || (marca >= 0xD0 && marca <= 0xD7)) { i += 2; continue; }
+        const bool sof = marca >= 0xC0 && marca <= 0xCF && marca != 0xC4 && marca != 0xC8 && marca != 0xCC;
+        if (sof) return Medidas{wxBITMAP_TYPE_JPEG, long(be16(d + i + 7)), long(be16(d + i + 5))};
+        i += 2 + be16(d + i + 2);
+    }
+    return std::nullopt;
+}
+
+std::optional<Medidas> medidasBMP(const unsigned char* d, std::size_t n) {
+    if (n < 26 || d[0] != 'B' || d[1] != 'M') return std::nullopt;
+    if (le32(d + 14) == 12) return Medidas{wxBITMAP_TYPE_BMP, long(le16(d + 18)), long(le16(d + 20))};
+    long alto = static_cast<std::int32_t>(le32(d + 22));
+    return Medidas{wxBITMAP_TYPE_BMP, long(static_cast<std::int32_t>(le32(d + 18))), alto < 0 ? -alto : alto};
+}
+
+std::optional<Medidas> medidasICO(const unsigned char* d, std::size_t n) {
+    if (n < 6 || le16(d) != 0 || le16(d + 2) != 1) return std::nullopt;
+    const std::size_t cuantos = le16(d + 4);
+    if (cuantos == 0 || 6 + 16 * cuantos > n) return std::nullopt;
+    long ancho = 0, alto = 0;
+    for (std::size_t k = 0; k < cuantos; ++k) {
+        const unsigned char* e = d + 6 + 16 * k;
+        long w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
+        const std::size_t desde = le32(e + 12);
+        if (desde < n) {  // an icon may hold a PNG picture, whose own header tells its size
+            if (auto png = medidasPNG(d + desde, n - desde)) w = png->ancho, h = png->alto;
+        }
+        ancho = std::max(ancho, w);
+        alto = std::max(alto, h);
+    }
+    return Medidas{wxBITMAP_TYPE_ICO, ancho, alto};
+}
+
+std::optional<Medidas> medidasTIFF(const unsigned char* d, std::size_t n) {
+    if (n < 8) return std::nullopt;
+    const bool intel = d[0] == 'I' && d[1] == 'I' && d[2] == 42 && d[3] == 0;
+    const bool motorola = d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == 42;
+    if (!intel && !motorola) return std::nullopt;
+    auto u16 = [&](std::size_t p) { return intel ? le16(d + p) : be16(d + p); };
+    auto u32 = [&](std::size_t p) { return intel ? le32(d + p) : be32(d + p); };
+    const std::size_t ifd = u32(4);
+    if (ifd + 2 > n) return std::nullopt;
+    const std::size_t entradas = u16(ifd);
+    long ancho = -1, alto = -1;
+    for (std::size_t k = 0; k < entradas && ifd + 2 + 12 * (k + 1) <= n; ++k) {
+        const std::size_t e = ifd + 2 + 12 * k;
+        const std::uint16_t etiqueta = u16(e), tipo = u16(e + 2);
+        const long valor = tipo == 3 ? long(u16(e + 8)) : long(u32(e + 8));
+        if (etiqueta == 256) ancho = valor;
+        if (etiqueta == 257) alto = valor;
+    }
+    if (ancho < 0 || alto < 0) return std::nullopt;
+    return Medidas{wxBITMAP_TYPE_TIFF, ancho, alto};
+}
+
+// The format and size a picture's own header states, for the formats the viewer reads.
+std::optional<Medidas> medidas(const unsigned char* d, std::size_t n) {
+    for (auto leer : {medidasPNG, medidasJPEG, medidasBMP, medidasICO, medidasTIFF}) {
+        if (auto m = leer(d, n)) return m;
+    }
+    return std::nullopt;
+}
+
+void asegurarLectores() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF)) wxImage::AddHandler(new wxTIFFHandler);
+}
+
+}  // namespace
+
+const Identificadores& identificadores() {
+    static const wxWindowIDRef dialogo = wxWindow::NewControlId(), aceptar = wxWindow::NewControlId(),
+                               cancelar = wxWindow::NewControlId();
+    static const Identificadores ids{dialogo, aceptar, cancelar};
+    return ids;
+}
+
+const std::string& Directorio() {
+    static const std::string carpeta = anfitrion::LocalizadorCarpetas().Directorio();
+    return carpeta;
+}
+
+Dialog1::Dialog1(wxWindow* parent, const std::string& rutaImagen) { _init_ctrls(parent, rutaImagen); }
+
+void Dialog1::_init_ctrls(wxWindow* prnt, const std::string& stringImagen_) {
+    const Identificadores& ids = identificadores();
+    stringImagen = stringImagen_;
+    Create(prnt, ids.wxID_DIALOG1, _("Aviso"), wxPoint(475, 379), wxSize(400, 400), wxDEFAULT_DIALOG_STYLE,
+           wxString());
+    SetBackgroundColour(wxColour("white"));
+
+    wxBitmap marcador;
+    const wxString rutaMarcador = wxString::FromUTF8(Directorio() + "/Imagenes/Fotos_Materiales/blanco.bmp");
+    if (wxFileName::FileExists(rutaMarcador)) {
+        wxLogNull sinAvisos;  // without its placeholder the picture area starts empty
+        marcador.LoadFile(rutaMarcador, wxBITMAP_TYPE_ANY);
+    }
+    imagen = new wxStaticBitmap(this, wxID_ANY, marcador, wxPoint(10, 10), wxSize(250, 250), 0, "staticBitmap1");
+    botonAceptar = new wxButton(this, ids.wxID_DIALOG1BOTONACEPTAR, _("Aceptar"), wxPoint(60, 300), wxSize(80, 23),
+                                0, wxDefaultValidator, "botonAceptar");
+    botonAceptar->Bind(wxEVT_BUTTON, &Dialog1::OnBotonAceptarButton, this, ids.wxID_DIALOG1BOTONACEPTAR);
+    botonCancelar = new wxButton(this, ids.wxID_DIALOG1BOTONCANCELAR, _("Cancelar"), wxPoint(180, 300),
+                                 wxSize(80, 23), 0, wxDefaultValidator, "botonCancelar");
+    botonCancelar->Bind(wxEVT_BUTTON, &Dialog1::OnBotonCancelarButton, this, ids.wxID_DIALOG1BOTONCANCELAR);
+    dev = false;
+
+    try {
+        cargarImagen();
+        cargada_ = true;
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::informacion, "Imagen no mostrada", e.what());
+        librerias::avisos::mostrarAviso(std::string(_("La imagen seleccionada no puede ser cargada.").utf8_str()),
+                                        std::string(_("Aviso").utf8_str()), wxOK | wxCENTRE);
+    }
+}
+
+bool Dialog1::Show(bool show) {
+    if (show && !cargada_) return false;
+    return DialogoBase::Show(show);
+}
+
+void Dialog1::cargarImagen() {
+    if (stringImagen.size() > maximoTextoImagen) throw std::runtime_error("texto de imagen demasiado largo");
+    size_t posicionError = 0;
+    wxMemoryBuffer bytes =
+        wxBase64Decode(stringImagen.data(), stringImagen.size(), wxBase64DecodeMode_Relaxed, &posicionError);
+    if (bytes.GetDataLen() == 0) throw std::runtime_error("texto Base64 no válido o vacío");
+
+    const auto* datos = static_cast<const unsigned char*>(bytes.GetData());
+    const auto medida = medidas(datos, bytes.GetDataLen());
+    if (!medida) throw std::runtime_error("formato de imagen desconocido");
+    if (medida->ancho <= 0 || medida->alto <= 0 || medida->ancho > maximoLadoImagen ||
+        medida->alto > maximoLadoImagen || medida->ancho * medida->alto > maximoPixelesImagen)
+        throw std::runtime_error("imagen demasiado grande");
+
+    asegurarLectores();
+    wxMemoryInputStream flujo(datos, bytes.GetDataLen());
+    wxImage leida;
+    {
+        wxLogNull sinAvisos;
+        if (!leida.LoadFile(flujo, medida->tipo) || !leida.IsOk())
+            throw std::runtime_error("la imagen no se puede decodificar");
+    }
+    wxBitmap mapa(ImagenToWX(leida), wxBITMAP_SCREEN_DEPTH);
+    imagen->SetBitmap(mapa);
+    imagen->Refresh();
+}
+
+wxImage Dialog1::ImagenToWX(const wxImage& image) {
+    const int ancho = image.GetWidth(), alto = image.GetHeight();
+    wxImage rgb(ancho, alto, false);
+    std::memcpy(rgb.GetData(), image.GetData(), std::size_t(ancho) * std::size_t(alto) * 3);
+    return rgb;
+}
+
+void Dialog1::OnBotonAceptarButton(wxCommandEvent&) {
+    dev = true;
+    Close();
+}
+
+void Dialog1::OnBotonCancelarButton(wxCommandEvent&) {
+    dev = false;
+    Close();
+}
+
+}  // namespace Tarvo::paneles::visorFoto

@@ -1,0 +1,60 @@
+// The image viewer: decodes a record's picture (Base64 text of a picture file's bytes) and shows it, unscaled,
+// in a small modeless dialog with "Aceptar" and "Cancelar".
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <wx/image.h>
+
+#include "plataforma/KitVentanas/dialogoBase.h"
+
+class wxButton;
+class wxStaticBitmap;
+
+namespace Tarvo::paneles::visorFoto {
+
+// The module's window ids, reserved once in this order: the dialog, "Aceptar", "Cancelar".
+struct Identificadores {
+    wxWindowID wxID_DIALOG1, wxID_DIALOG1BOTONACEPTAR, wxID_DIALOG1BOTONCANCELAR;
+};
+const Identificadores& identificadores();
+
+// The host's installation folder, asked once of the host's folder locator.
+const std::string& Directorio();
+
+// Limits of what the viewer decodes: longer texts and larger pictures are refused before decoding.
+inline constexpr std::size_t maximoTextoImagen = 40u << 20;  // characters of Base64 text
+inline constexpr long maximoLadoImagen = 10000;             // pixels per side
+inline constexpr long maximoPixelesImagen = 40'000'000;     // pixels of the whole picture
+
+class Dialog1 : public KitVentanas::dialogoBase::DialogoBase {
+public:
+    // When the text is no picture the viewer can show (not Base64, no JPEG/PNG/BMP/ICO/TIFF, too large),
+    // the message "La imagen seleccionada no puede ser cargada." is shown under "Aviso", and the viewer
+    // stays hidden: Show() then does nothing.
+    Dialog1(wxWindow* parent, const std::string& rutaImagen);
+
+    bool Show(bool show = true) override;
+    bool imagenCargada() const { return cargada_; }
+
+    std::string stringImagen;
+    wxStaticBitmap* imagen = nullptr;
+    wxButton* botonAceptar = nullptr;
+    wxButton* botonCancelar = nullptr;
+    bool dev = false;
+
+    void OnBotonAceptarButton(wxCommandEvent& event);
+    void OnBotonCancelarButton(wxCommandEvent& event);
+
+    // Decodes `stringImagen` into `imagen`; throws std::runtime_error when it cannot.
+    void cargarImagen();
+    // The picture as plain 8-bit RGB: no alpha, no mask, each pixel keeping its stored colour.
+    static wxImage ImagenToWX(const wxImage& image);
+
+private:
+    void _init_ctrls(wxWindow* prnt, const std::string& stringImagen);
+    bool cargada_ = false;
+};
+
+}  // namespace Tarvo::paneles::visorFoto

@@ -1,0 +1,17 @@
+# The object model library: declarations, registers, checks, JSON of object graphs, SQLite tables.
+tarvo_modulo(Tarvo.librerias.ormLigero.models
+  FUENTES Tarvo/librerias/ormLigero/models.cpp
+  ENLACES Tarvo.librerias.numeros SQLite::SQLite3)
+target_include_directories(Tarvo.librerias.ormLigero.models SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
+
+tarvo_bench(bench_ormLigero FUENTES bench/ormLigero/models_bench.cpp ENLACES Tarvo.librerias.ormLigero.models)
+
+# libFuzzer target of the stored-document loader (clang only: scripts/fuzz.sh ormLigero <seconds>).
+if(TARVO_FUZZ)
+  add_executable(fuzz_ormLigero fuzz/ormLigero/cargarDocumento.cpp)
+  target_link_libraries(fuzz_ormLigero PRIVATE Tarvo.librerias.ormLigero.models)
+  target_compile_options(fuzz_ormLigero PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(fuzz_ormLigero PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_compile_options(Tarvo.librerias.ormLigero.models PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(Tarvo.librerias.ormLigero.models PRIVATE -fsanitize=address,undefined)
+endif()

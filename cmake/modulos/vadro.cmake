@@ -1,0 +1,68 @@
+# The stand-in host program: its document and application object (no display needed), the GUI library,
+# the executable `vadro`, and the staged installation folder it runs from (build/instalacion).
+
+add_library(Vadro.documento SHARED
+  plataforma/vadro/documento.cpp
+  plataforma/vadro/aplicacion.cpp)
+set_target_properties(Vadro.documento PROPERTIES OUTPUT_NAME Vadro.documento)
+target_include_directories(Vadro.documento PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
+target_link_libraries(Vadro.documento PUBLIC anfitrion)
+
+add_library(Vadro.aplicacion SHARED
+  plataforma/vadro/opciones.cpp
+  plataforma/vadro/cargador.cpp
+  plataforma/vadro/menuTarvo.cpp
+  plataforma/vadro/ventanaPrincipal.cpp)
+set_target_properties(Vadro.aplicacion PROPERTIES OUTPUT_NAME Vadro.aplicacion)
+target_include_directories(Vadro.aplicacion PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_definitions(Vadro.aplicacion PRIVATE VADRO_RUTA_MODULOS_DEFECTO="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+target_link_libraries(Vadro.aplicacion PUBLIC Vadro.documento anfitrion Tarvo.librerias.avisos Tarvo.librerias.numeros)
+tarvo_usa_wx(Vadro.aplicacion)
+
+add_executable(vadro plataforma/vadro/programa.cpp)
+target_link_libraries(vadro PRIVATE Vadro.aplicacion)
+tarvo_usa_wx(vadro)
+
+# The installation folder (Directorio = rutaActual), assembled at every build from datos/ and from what the
+# other areas compile into it (the message catalogues under <plugins folder>/Tarvo/Locale).
+set(VADRO_INSTALACION ${CMAKE_BINARY_DIR}/instalacion)
+set(_guion ${CMAKE_BINARY_DIR}/montarInstalacion.cmake)
+file(WRITE ${_guion} [=[
+set(fuentes "${FUENTES}")
+set(destino "${DESTINO}")
+file(MAKE_DIRECTORY "${destino}/Imagenes/Fotos_Materiales")
+if(IS_DIRECTORY "${fuentes}/datos/imagenes/Imagenes")
+  file(COPY "${fuentes}/datos/imagenes/Imagenes/" DESTINATION "${destino}/Imagenes")
+endif()
+if(EXISTS "${fuentes}/datos/clima.dump")
+  file(COPY "${fuentes}/datos/clima.dump" DESTINATION "${destino}")
+endif()
+foreach(complementos Plugins_Tarvo Plugins)
+  file(MAKE_DIRECTORY "${destino}/${complementos}/Tarvo/imagenes/informe")
+  if(IS_DIRECTORY "${fuentes}/datos/imagenes/imagenes")
+    file(COPY "${fuentes}/datos/imagenes/imagenes/" DESTINATION "${destino}/${complementos}/Tarvo/imagenes")
+  endif()
+  if(EXISTS "${fuentes}/Tarvo/moduloXML/auditoriaTarvo.xsd")
+    file(COPY "${fuentes}/Tarvo/moduloXML/auditoriaTarvo.xsd" DESTINATION "${destino}/${complementos}/Tarvo/moduloXML")
+  endif()
+endforeach()
+]=])
+add_custom_target(instalacion_vadro ALL
+  COMMAND ${CMAKE_COMMAND} -DFUENTES=${CMAKE_SOURCE_DIR} -DDESTINO=${VADRO_INSTALACION} -P ${_guion}
+  COMMENT "Montando la carpeta de instalación de vadro"
+  VERBATIM)
+add_dependencies(vadro instalacion_vadro)
+
+
+# The host bridge (its module path is the plug-in's name for it).
+tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
+  FUENTES plataforma/puenteAnfitrion/models.cpp
+  CARGA Tarvo.librerias.ormLigero.models Vadro.documento
+  ENLACES Tarvo.librerias.numeros)
+
+# Tests: the document, the application object and the command line need no display; the menu, the
+# parent chain and the deferred destruction of pages run under Xvfb.
+tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
+tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp ENLACES Tarvo.librerias.puenteAnfitrion.models)
+tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)

@@ -1,0 +1,62 @@
+# The widget library, the header strip and the two small dialogs, with the sibling widgets, the grid and
+# dialog base and the wizard panels that stand in for what the host's widget packages provide.
+
+# Sibling widgets (plataforma/): what the system's windows are built from.
+tarvo_modulo(Tarvo.controlesBase.lienzoBase FUENTES plataforma/controlesBase/lienzoBase.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.rotuloFijo FUENTES plataforma/controlesBase/rotuloFijo.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.campoTexto FUENTES plataforma/controlesBase/campoTexto.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.campoDecimal FUENTES plataforma/controlesBase/campoDecimal.cpp
+             CARGA Tarvo.controlesBase.campoTexto ENLACES Tarvo.librerias.numeros WX)
+tarvo_modulo(Tarvo.controlesBase.selectorLista FUENTES plataforma/controlesBase/selectorLista.cpp WX)
+tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp WX)
+tarvo_modulo(KitVentanas.dialogoBase FUENTES plataforma/KitVentanas/dialogoBase.cpp WX)
+tarvo_modulo(Tarvo.piezasComunes.rotuloAsistente FUENTES plataforma/piezasComunes/rotuloAsistente.cpp WX)
+tarvo_modulo(Tarvo.piezasComunes.mandosAsistente FUENTES plataforma/piezasComunes/mandosAsistente.cpp WX)
+
+# The widget library.
+tarvo_modulo(Tarvo.controlesBase.tablaEditable FUENTES Tarvo/controlesBase/tablaEditable.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.campoEntero FUENTES Tarvo/controlesBase/campoEntero.cpp
+             ENLACES Tarvo.controlesBase.campoDecimal WX)
+tarvo_modulo(Tarvo.controlesBase.arbolFoco FUENTES Tarvo/controlesBase/arbolFoco.cpp CARGA Tarvo.tablasBase WX)
+tarvo_modulo(Tarvo.controlesBase.marcoBase FUENTES Tarvo/controlesBase/marcoBase.cpp CARGA Tarvo.tablasBase WX)
+tarvo_modulo(Tarvo.controlesBase.barraAvance FUENTES Tarvo/controlesBase/barraAvance.cpp CARGA Tarvo.tablasBase WX)
+tarvo_modulo(Tarvo.controlesBase.asistentePasos FUENTES Tarvo/controlesBase/asistentePasos.cpp
+             CARGA Tarvo.controlesBase.marcoBase Tarvo.tablasBase
+                   Tarvo.piezasComunes.rotuloAsistente Tarvo.piezasComunes.mandosAsistente WX)
+tarvo_modulo(Tarvo.controlesBase.asistenteLlano FUENTES Tarvo/controlesBase/asistenteLlano.cpp
+             CARGA Tarvo.controlesBase.marcoBase Tarvo.tablasBase WX)
+
+# Header strip and dialogs.
+tarvo_modulo(Tarvo.paneles.franjaTitulo FUENTES Tarvo/paneles/franjaTitulo.cpp
+             CARGA Tarvo.tablasBase ENLACES Tarvo.controlesBase.lienzoBase anfitrion WX)
+tarvo_modulo(Tarvo.paneles.visorFoto FUENTES Tarvo/paneles/visorFoto.cpp
+             CARGA Tarvo.rotulosIdioma ENLACES KitVentanas.dialogoBase Tarvo.librerias.avisos anfitrion WX)
+tarvo_modulo(Tarvo.paneles.avisoSiNo FUENTES Tarvo/paneles/avisoSiNo.cpp
+             CARGA Tarvo.rotulosIdioma ENLACES KitVentanas.dialogoBase WX)
+
+# GUI test support: besides the seam, the staged installation tree of the tests (host facilities).
+if(TARVO_PRUEBAS)
+  target_link_libraries(tarvo_prueba_gui PUBLIC anfitrion)
+  target_compile_definitions(tarvo_prueba_gui PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}")
+endif()
+
+tarvo_prueba(pruebas_widgets_plataforma FUENTES tests/plataforma/widgets_test.cpp
+             ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoDecimal
+                     Tarvo.controlesBase.selectorLista KitVentanas.tablaEditable KitVentanas.dialogoBase
+                     Tarvo.piezasComunes.mandosAsistente GUI)
+tarvo_prueba(pruebas_controlesBase FUENTES tests/controlesBase/tablaEditable_test.cpp
+             tests/controlesBase/arbolFoco_test.cpp tests/controlesBase/campoEntero_test.cpp
+             tests/controlesBase/ventanas_test.cpp
+             ENLACES Tarvo.controlesBase.tablaEditable Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.campoEntero
+                     Tarvo.controlesBase.marcoBase Tarvo.controlesBase.barraAvance Tarvo.controlesBase.asistentePasos
+                     Tarvo.controlesBase.asistenteLlano GUI)
+tarvo_prueba(pruebas_franjaTitulo FUENTES tests/paneles/franjaTitulo_test.cpp
+             ENLACES Tarvo.paneles.franjaTitulo GUI)
+tarvo_prueba(pruebas_franjaTitulo_ca FUENTES tests/paneles/franjaTitulo_test.cpp
+             ENLACES Tarvo.paneles.franjaTitulo GUI)
+if(TARVO_PRUEBAS)
+  target_compile_definitions(pruebas_franjaTitulo_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
+endif()
+tarvo_prueba(pruebas_visorFoto FUENTES tests/paneles/visorFoto_test.cpp ENLACES Tarvo.paneles.visorFoto GUI)
+tarvo_prueba(pruebas_avisoSiNo FUENTES tests/paneles/avisoSiNo_test.cpp ENLACES Tarvo.paneles.avisoSiNo GUI)
+tarvo_prueba(pruebas_soporte_gui FUENTES tests/soporte/gui_test.cpp GUI)

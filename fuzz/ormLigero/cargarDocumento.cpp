@@ -1,0 +1,79 @@
+// libFuzzer target: a stored document (any bytes) loaded into a fresh project of a small declared
+// graph. Loading must answer with the library's errors, never crash, hang or leak across runs.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Tarvo/librerias/ormLigero/models.h"
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+
+namespace {
+
+class Proyecto : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c = orm::Clase::declarar<Proyecto>("Proyecto", "Tarvo.models")
+                                   .registro()
+                                   .campo("nombre", orm::CharField::crear({{"max_length", 20}}))
+                                   .campo("superficie", orm::FloatField::crear({{"min", 0.0}}))
+                                   .campo("fechaVisita", orm::DateField::crear({}));
+        return c;
+    }
+};
+
+class Consumo : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c =
+            orm::Clase::declarar<Consumo>("Consumo", "Tarvo.models")
+                .registro()
+                .campo("potencia", orm::FloatField::crear({{"min", 0.0}}))
+                .campo("meses", orm::IntegerField::crear({}))
+                .campo("activo", orm::BooleanField::crear({}))
+                .campo("tipo", orm::ChoiceField::crear({{"choices", orm::Valor::lista({"a", "b"})}}))
+                .campo("valores", orm::ListField::crear({{"max_length", 12}}))
+                .campo("fecha", orm::DateField::crear({}))
+                .campo("proyecto", orm::ForeignKey::crear({{"model", Proyecto::meta()}, {"related_name", "consumos"}}))
+                .validador("potencia", [](orm::Model& m, const orm::Nombrados&) {
+                    return m.getListaErroresDeDescriptor("potencia", {{"required", true}});
+                });
+        return c;
+    }
+};
+
+class Ficha : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c =
+            orm::Clase::declarar<Ficha>("Ficha", "Tarvo.models")
+                .registro()
+                .campo("texto", orm::CharField::crear({}))
+                .campo("proyecto", orm::OneToOneField::crear({{"model", Proyecto::meta()}, {"related_name", "ficha"}}));
+        return c;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
+    static bool silencio = (orm::fijarSalida([](const std::string&) {}), true);
+    (void)silencio;
+    Proyecto::meta();
+    Consumo::meta();
+    Ficha::meta();
+    auto proyecto = orm::crear<Proyecto>();
+    try {
+        proyecto->loadDesdeJson(std::string_view(reinterpret_cast<const char*>(datos), tamano));
+        // Whatever loaded must also validate and write back without failing badly.
+        proyecto->getDiccErrores(true);
+        for (auto& c : proyecto->listaDe<orm::Model>("consumos")) c->getListaErrores(true);
+        proyecto->serializarInstanciaJson();
+    } catch (const orm::ErrorModelo&) {
+    }
+    proyecto->delete_();
+    Proyecto::meta().reset();
+    Consumo::meta().reset();
+    Ficha::meta().reset();
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Fuzzes the audit XML check: reading any bytes as the audit file, validating it and, when invalid,
+// rewriting it in place. A rewrite that succeeds must leave a readable, pure-ASCII document; a rewrite
+// that fails must leave the file as it was.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Tarvo/moduloXML/verificaEsquema.h"
+
+namespace ve = Tarvo::moduloXML::verificaEsquema;
+
+namespace {
+
+std::string leer(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+const std::string& rutaTrabajo() {
+    static const std::string ruta = [] {
+        const char* base = std::getenv("TMPDIR");
+        return std::string(base && *base ? base : "/tmp") + "/fuzz_verificaEsquema_" + std::to_string(::getpid()) +
+               ".xml";
+    }();
+    return ruta;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
+    static ve::Validator validador(ve::rutaEsquema());
+    const std::string original(reinterpret_cast<const char*>(datos), tam);
+    const std::string& ruta = rutaTrabajo();
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << original;
+
+    try {
+        if (validador.validate(ruta)) return 0;
+    } catch (const ve::ErrorXML&) {
+        return 0;  // not well-formed: never rewritten
+    }
+    ve::ArbolXML arbol;
+    try {
+        arbol = ve::abreArchivoXML(ruta);
+        ve::escribeArchivoXML(arbol, ruta);
+    } catch (const ve::ErrorXML&) {
+        if (leer(ruta) != original) std::abort();  // a failed rewrite changed the file
+        return 0;
+    }
+    const std::string nuevo = leer(ruta);
+    for (unsigned char c : nuevo)
+        if (c >= 0x80) std::abort();  // the rewrite is US-ASCII only
+    try {
+        validador.validate(ruta);
+    } catch (const ve::ErrorXML&) {
+        std::abort();  // the rewrite produced a document that cannot be read back
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "plataforma/KitVentanas/tablaEditable.h"
+
+namespace KitVentanas::tablaEditable {
+
+MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : wxGrid(parent, id, pos, size, style) {}
+
+void MyGrid::ClearGrid() {
+    ++vecesClearGrid;
+    wxGrid::ClearGrid();
+}
+
+bool MyGrid::DeleteRows(int pos, int numRows, bool updateLabels) {
+    ++vecesDeleteRows;
+    return wxGrid::DeleteRows(pos, numRows, updateLabels);
+}
+
+}  // namespace KitVentanas::tablaEditable

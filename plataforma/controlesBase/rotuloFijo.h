@@ -1,0 +1,17 @@
+// A field caption: a static text that shows in bold while its field is required.
+#pragma once
+
+#include <wx/stattext.h>
+
+namespace Tarvo::controlesBase::rotuloFijo {
+
+class RotuloFijo : public wxStaticText {
+public:
+    RotuloFijo(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = wxStaticTextNameStr);
+
+    void SetFormatoTextoNormalNegrita();  // the look of a required field
+    void SetFormatoTextoNormal();         // the look of an optional field
+};
+
+}  // namespace Tarvo::controlesBase::rotuloFijo

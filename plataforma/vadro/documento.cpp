@@ -1,0 +1,462 @@
+#include "plataforma/vadro/documento.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+
+namespace vadro {
+
+namespace fs = std::filesystem;
+using rapidjson::Value;
+
+namespace {
+
+constexpr unsigned kBanderas = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
+                               rapidjson::kParseFullPrecisionFlag;
+
+// First pass: a SAX reader that only counts nesting, so that a hostile depth never reaches the tree.
+struct ContadorProfundidad : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ContadorProfundidad> {
+    unsigned maxima;
+    unsigned actual = 0;
+    bool excedida = false;
+    explicit ContadorProfundidad(unsigned m) : maxima(m) {}
+    bool Default() { return true; }
+    bool abrir() {
+        if (++actual > maxima) { excedida = true; return false; }
+        return true;
+    }
+    bool StartObject() { return abrir(); }
+    bool StartArray() { return abrir(); }
+    bool EndObject(rapidjson::SizeType) { --actual; return true; }
+    bool EndArray(rapidjson::SizeType) { --actual; return true; }
+};
+
+const Value& vacia() {
+    static const Value lista(rapidjson::kArrayType);
+    return lista;
+}
+
+// Shape checks: each failure names the JSON path of what is wrong.
+class Comprobador {
+public:
+    [[noreturn]] static void fallo(const std::string& ruta, const std::string& que) {
+        throw ErrorDocumento(ruta + ": " + que);
+    }
+
+    static std::string hijo(const std::string& ruta, const char* clave) { return ruta.empty() ? clave : ruta + "." + clave; }
+    static std::string elemento(const std::string& ruta, rapidjson::SizeType i) { return ruta + "[" + std::to_string(i) + "]"; }
+
+    static void sinDuplicados(const Value& v, const std::string& ruta) {
+        if (v.IsObject()) {
+            std::set<std::string> vistas;
+            for (auto& m : v.GetObject()) {
+                std::string clave(m.name.GetString(), m.name.GetStringLength());
+                if (!vistas.insert(clave).second) fallo(ruta.empty() ? "(raíz)" : ruta, "clave \"" + clave + "\" repetida");
+                sinDuplicados(m.value, hijo(ruta, clave.c_str()));
+            }
+        } else if (v.IsArray()) {
+            for (rapidjson::SizeType i = 0; i < v.Size(); ++i) sinDuplicados(v[i], elemento(ruta, i));
+        }
+    }
+
+    static const Value& objeto(const Value& padre, const char* clave, const std::string& ruta) {
+        auto it = padre.FindMember(clave);
+        if (it == padre.MemberEnd()) fallo(ruta, std::string("falta la clave \"") + clave + "\"");
+        if (!it->value.IsObject()) fallo(hijo(ruta, clave), "se esperaba un objeto");
+        return it->value;
+    }
+
+    static const Value* opcional(const Value& padre, const char* clave) {
+        auto it = padre.FindMember(clave);
+        return it == padre.MemberEnd() ? nullptr : &it->value;
+    }
+
+    enum class Tipo { texto, numero, booleano, objeto, lista };
+
+    static bool es(const Value& v, Tipo t) {
+        switch (t) {
+            case Tipo::texto: return v.IsString();
+            case Tipo::numero: return v.IsNumber();
+            case Tipo::booleano: return v.IsBool();
+            case Tipo::objeto: return v.IsObject();
+            case Tipo::lista: return v.IsArray();
+        }
+        return false;
+    }
+
+    static const char* nombre(Tipo t) {
+        switch (t) {
+            case Tipo::texto: return "un texto";
+            case Tipo::numero: return "un número";
+            case Tipo::booleano: return "true o false";
+            case Tipo::objeto: return "un objeto";
+            case Tipo::lista: return "una lista";
+        }
+        return "";
+    }
+
+    // Required (`obligatoria`) or optional key of a given kind; `admiteNulo` accepts null too.
+    static void clave(const Value& padre, const char* c, Tipo t, const std::string& ruta, bool obligatoria,
+                      bool admiteNulo = false) {
+        const Value* v = opcional(padre, c);
+        if (!v) {
+            if (obligatoria) fallo(ruta, std::string("falta la clave \"") + c + "\"");
+            return;
+        }
+        if (v->IsNull() && admiteNulo) return;
+        if (!es(*v, t)) fallo(hijo(ruta, c), std::string("se esperaba ") + nombre(t) + (admiteNulo ? " o null" : ""));
+    }
+
+    static void listaDeObjetos(const Value& padre, const char* c, const std::string& ruta) {
+        clave(padre, c, Tipo::lista, ruta, false);
+        if (const Value* v = opcional(padre, c))
+            for (rapidjson::SizeType i = 0; i < v->Size(); ++i)
+                if (!(*v)[i].IsObject()) fallo(elemento(hijo(ruta, c), i), "se esperaba un objeto");
+    }
+
+    static void proyecto(const Value& p, const std::string& ruta) {
+        clave(p, "nombre", Tipo::texto, ruta, true);
+        clave(p, "programa", Tipo::texto, ruta, true);
+        clave(p, "superficie", Tipo::numero, ruta, true);
+        clave(p, "perfilDeUso", Tipo::texto, ruta, false, true);
+        for (const char* c : {"casoValido", "estaEnCanarias"}) clave(p, c, Tipo::booleano, ruta, false);
+        for (const char* c : {"HE1", "provincia", "localidad"}) clave(p, c, Tipo::texto, ruta, false);
+        clave(p, "datosAdministrativos", Tipo::objeto, ruta, false);
+        clave(p, "datosIntermediario", Tipo::objeto, ruta, false, true);
+    }
+
+    // The numbers the bridge computes with, by list.
+    static std::vector<const char*> numericas(const char* lista) {
+        std::string l(lista);
+        if (l == "cerramientos") return {"superficie", "U"};
+        if (l == "huecos") return {"superficie", "Uhueco"};
+        if (l == "puentesTermicos") return {"longitud", "fi"};
+        return {};
+    }
+
+    static void entradaCompleta(const Value& e, const std::string& ruta, bool conClase, const char* lista) {
+        if (conClase) clave(e, "clase", Tipo::texto, ruta, true);
+        clave(e, "nombre", Tipo::texto, ruta, true);
+        for (const char* n : numericas(lista)) clave(e, n, Tipo::numero, ruta, true);
+    }
+
+    static void listaBase(const Value& padre, const char* c, const std::string& ruta, bool conClase) {
+        listaDeObjetos(padre, c, ruta);
+        if (const Value* v = opcional(padre, c))
+            for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
+                std::string r = elemento(hijo(ruta, c), i);
+                if ((*v)[i].HasMember("igualQue") || (*v)[i].HasMember("basadaEn"))
+                    fallo(r, "\"igualQue\" y \"basadaEn\" solo caben en un conjunto");
+                entradaCompleta((*v)[i], r, conClase, c);
+            }
+    }
+
+    static bool nombrado(const Value& lista, const Value& nombre) {
+        for (auto& e : lista.GetArray())
+            if (e.HasMember("nombre") && e["nombre"] == nombre) return true;
+        return false;
+    }
+
+    // A set's list: full entries or references to an existing base entry.
+    static void listaConjunto(const Value& padre, const char* c, const Value& base, const std::string& ruta,
+                              bool conClase) {
+        listaDeObjetos(padre, c, ruta);
+        const Value* v = opcional(padre, c);
+        if (!v) return;
+        for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
+            const Value& e = (*v)[i];
+            std::string r = elemento(hijo(ruta, c), i);
+            const Value* igual = opcional(e, "igualQue");
+            const Value* basada = opcional(e, "basadaEn");
+            if (igual && basada) fallo(r, "\"igualQue\" y \"basadaEn\" no pueden ir juntos");
+            if (igual && e.MemberCount() != 1) fallo(r, "una entrada \"igualQue\" no lleva más claves");
+            if (const Value* ref = igual ? igual : basada) {
+                const char* k = igual ? "igualQue" : "basadaEn";
+                if (!ref->IsString()) fallo(hijo(r, k), "se esperaba un texto");
+                if (!nombrado(base, *ref))
+                    fallo(hijo(r, k), std::string("no hay en el caso base ningún elemento llamado \"") +
+                                          ref->GetString() + "\"");
+                if (basada) {
+                    clave(e, "nombre", Tipo::texto, r, false);
+                    for (const char* n : numericas(c)) clave(e, n, Tipo::numero, r, false);
+                }
+            } else {
+                entradaCompleta(e, r, conClase, c);
+            }
+        }
+    }
+
+    static void resultados(const Value& padre, const std::string& ruta) {
+        clave(padre, "resultados", Tipo::objeto, ruta, false);
+        const Value* r = opcional(padre, "resultados");
+        if (!r) return;
+        std::string rr = hijo(ruta, "resultados");
+        for (auto& m : r->GetObject()) {
+            std::string n(m.name.GetString());
+            if (n == "diccNombresCombustibles") {
+                if (!m.value.IsObject()) fallo(hijo(rr, n.c_str()), "se esperaba un objeto");
+                for (auto& c : m.value.GetObject())
+                    if (!c.value.IsString()) fallo(hijo(hijo(rr, n.c_str()), c.name.GetString()), "se esperaba un texto");
+            } else if (!m.value.IsNumber()) {
+                fallo(hijo(rr, n.c_str()), "se esperaba un número");
+            }
+        }
+    }
+
+    static void envolvente(const Value& padre, const Value* base, const std::string& ruta) {
+        clave(padre, "envolvente", Tipo::objeto, ruta, false);
+        const Value* env = opcional(padre, "envolvente");
+        if (!env) return;
+        std::string re = hijo(ruta, "envolvente");
+        for (const char* c : {"cerramientos", "huecos", "puentesTermicos"}) {
+            if (base) listaConjunto(*env, c, listaEnvolvente(base, c), re, false);
+            else listaBase(*env, c, re, false);
+        }
+    }
+
+    static void documento(const Value& raiz) {
+        if (!raiz.IsObject()) fallo("(raíz)", "se esperaba un objeto");
+        const Value* formato = opcional(raiz, "formato");
+        if (!formato) fallo("(raíz)", "falta la clave \"formato\": no es un proyecto .vadro");
+        if (!formato->IsString() || std::string(formato->GetString()) != kFormatoDocumento)
+            fallo("formato", std::string("formato desconocido; se esperaba \"") + kFormatoDocumento + "\"");
+        const Value* version = opcional(raiz, "version");
+        if (!version) fallo("(raíz)", "falta la clave \"version\"");
+        if (!version->IsInt()) fallo("version", "se esperaba un número entero");
+        if (version->GetInt() != kVersionDocumento)
+            fallo("version", "versión " + std::to_string(version->GetInt()) +
+                                 " no admitida: este programa lee la versión " + std::to_string(kVersionDocumento));
+        sinDuplicados(raiz, "");
+        proyecto(objeto(raiz, "proyecto", "(raíz)"), "proyecto");
+        envolvente(raiz, nullptr, "");
+        listaBase(raiz, "instalaciones", "", true);
+        resultados(raiz, "");
+        clave(raiz, "preciosEnergia", Tipo::objeto, "", false);
+        if (const Value* p = opcional(raiz, "preciosEnergia"))
+            for (auto& m : p->GetObject())
+                if (!m.value.IsNumber() && !m.value.IsNull())
+                    fallo(hijo("preciosEnergia", m.name.GetString()), "se esperaba un número o null");
+        clave(raiz, "calculoMensual", Tipo::objeto, "", false);
+        const Value& instBase = opcional(raiz, "instalaciones") ? raiz["instalaciones"] : vacia();
+        const Value* envBase = opcional(raiz, "envolvente");
+        listaDeObjetos(raiz, "conjuntos", "");
+        if (const Value* cs = opcional(raiz, "conjuntos"))
+            for (rapidjson::SizeType i = 0; i < cs->Size(); ++i) {
+                const Value& c = (*cs)[i];
+                std::string r = elemento("conjuntos", i);
+                clave(c, "nombre", Tipo::texto, r, true);
+                for (const char* k : {"clase", "caracteristicas", "otrosDatos"}) clave(c, k, Tipo::texto, r, false);
+                clave(c, "ahorroEconomicoRealAnual", Tipo::numero, r, false, true);
+                listaDeObjetos(c, "medidas", r);
+                if (const Value* ms = opcional(c, "medidas"))
+                    for (rapidjson::SizeType j = 0; j < ms->Size(); ++j)
+                        clave((*ms)[j], "clase", Tipo::texto, elemento(hijo(r, "medidas"), j), true);
+                listaConjunto(c, "instalaciones", instBase, r, true);
+                static const Value sinEnvolvente(rapidjson::kObjectType);
+                envolvente(c, envBase ? envBase : &sinEnvolvente, r);
+                resultados(c, r);
+                if (const Value* pm = opcional(c, "proyectoMejorado"); pm && !pm->IsNull())
+                    fallo(hijo(r, "proyectoMejorado"), "solo admite null (sin proyecto mejorado)");
+            }
+        if (const Value* ie = opcional(raiz, "informacionExtra"); ie && !ie->IsNull()) {
+            if (!ie->IsArray()) fallo("informacionExtra", "se esperaba una lista o null");
+            for (rapidjson::SizeType i = 0; i < ie->Size(); ++i) {
+                std::string r = elemento("informacionExtra", i);
+                if (!(*ie)[i].IsObject()) fallo(r, "se esperaba un objeto");
+                clave((*ie)[i], "nombre", Tipo::texto, r, true);
+                clave((*ie)[i], "informacion", Tipo::texto, r, true);
+            }
+        }
+    }
+};
+
+void anadir(Value& objeto, const char* clave, Value valor, rapidjson::Document::AllocatorType& a) {
+    objeto.AddMember(Value(clave, a), valor, a);
+}
+
+}  // namespace
+
+const Value& listaEnvolvente(const Value* envolvente, const char* clave) {
+    if (!envolvente) return vacia();
+    auto it = envolvente->FindMember(clave);
+    return it == envolvente->MemberEnd() ? vacia() : it->value;
+}
+
+Documento Documento::nuevo() {
+    Documento d;
+    auto& a = d.dom_.GetAllocator();
+    d.dom_.SetObject();
+    anadir(d.dom_, "formato", Value(kFormatoDocumento, a), a);
+    anadir(d.dom_, "version", Value(kVersionDocumento), a);
+    Value p(rapidjson::kObjectType);
+    anadir(p, "nombre", Value("Proyecto nuevo", a), a);
+    anadir(p, "programa", Value("Residencial", a), a);
+    anadir(p, "superficie", Value(0.0), a);
+    anadir(d.dom_, "proyecto", std::move(p), a);
+    anadir(d.dom_, "instalaciones", Value(rapidjson::kArrayType), a);
+    anadir(d.dom_, "conjuntos", Value(rapidjson::kArrayType), a);
+    anadir(d.dom_, "informacionExtra", Value(rapidjson::kNullType), a);
+    return d;
+}
+
+Documento Documento::desdeTexto(const std::string& texto, const std::string& origen, const LimitesLectura& limites) {
+    if (texto.size() > limites.tamanoMaximo)
+        throw ErrorDocumento(origen + ": el archivo ocupa " + std::to_string(texto.size()) +
+                             " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo));
+    {
+        ContadorProfundidad contador(limites.profundidadMaxima);
+        rapidjson::Reader lector;
+        rapidjson::StringStream flujo(texto.c_str());
+        lector.Parse<kBanderas>(flujo, contador);
+        if (contador.excedida)
+            throw ErrorDocumento(origen + ": anidamiento de más de " + std::to_string(limites.profundidadMaxima) +
+                                 " niveles");
+    }
+    Documento d;
+    d.dom_.Parse<kBanderas>(texto.data(), texto.size());
+    if (d.dom_.HasParseError()) {
+        std::size_t offset = std::min(d.dom_.GetErrorOffset(), texto.size());
+        std::size_t linea = 1, columna = 1;
+        for (std::size_t i = 0; i < offset; ++i) {
+            if (texto[i] == '\n') { ++linea; columna = 1; }
+            else if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) ++columna;
+        }
+        throw ErrorDocumento(origen + ": JSON no válido en la línea " + std::to_string(linea) + ", columna " +
+                             std::to_string(columna) + ": " + rapidjson::GetParseError_En(d.dom_.GetParseError()));
+    }
+    try {
+        d.comprobar();
+    } catch (const ErrorDocumento& e) {
+        throw ErrorDocumento(origen + ": " + e.what());
+    }
+    return d;
+}
+
+Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites) {
+    std::error_code ec;
+    auto tam = fs::file_size(ruta, ec);
+    if (ec) throw ErrorDocumento(ruta + ": no se puede leer (" + ec.message() + ")");
+    if (tam > limites.tamanoMaximo)
+        throw ErrorDocumento(ruta + ": el archivo ocupa " + std::to_string(tam) + " bytes, más del máximo de " +
+                             std::to_string(limites.tamanoMaximo));
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) throw ErrorDocumento(ruta + ": no se puede abrir");
+    std::ostringstream contenido;
+    contenido << f.rdbuf();
+    Documento d = desdeTexto(contenido.str(), ruta, limites);
+    d.rutaArchivo_ = fs::absolute(ruta, ec).lexically_normal().string();
+    return d;
+}
+
+void Documento::comprobar() const { Comprobador::documento(dom_); }
+
+std::string Documento::texto() const {
+    rapidjson::StringBuffer salida;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(salida);
+    escritor.SetIndent(' ', 2);
+    dom_.Accept(escritor);
+    return std::string(salida.GetString(), salida.GetSize()) + "\n";
+}
+
+void Documento::guardar(const std::string& ruta) const {
+    const std::string contenido = texto();
+    fs::path destino(ruta);
+    fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+    std::string plantilla = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(plantilla.data());
+    if (fd < 0) throw ErrorDocumento(ruta + ": no se puede crear el archivo temporal (" + std::strerror(errno) + ")");
+    const char* p = contenido.data();
+    std::size_t quedan = contenido.size();
+    bool bien = true;
+    while (quedan > 0 && bien) {
+        ssize_t n = ::write(fd, p, quedan);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) { bien = false; break; }
+        p += n;
+        quedan -= static_cast<std::size_t>(n);
+    }
+    bien = bien && ::fsync(fd) == 0;
+    int errorEscritura = errno;
+    bien = (::close(fd) == 0) && bien;
+    if (!bien || std::rename(plantilla.c_str(), ruta.c_str()) != 0) {
+        int e = bien ? errno : errorEscritura;
+        ::unlink(plantilla.c_str());
+        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")");
+    }
+}
+
+const Value& Documento::proyecto() const { return dom_["proyecto"]; }
+
+const Value& Documento::instalaciones() const {
+    auto it = dom_.FindMember("instalaciones");
+    return it == dom_.MemberEnd() ? vacia() : it->value;
+}
+
+const Value& Documento::conjuntos() const {
+    auto it = dom_.FindMember("conjuntos");
+    return it == dom_.MemberEnd() ? vacia() : it->value;
+}
+
+const Value* Documento::envolvente() const {
+    auto it = dom_.FindMember("envolvente");
+    return it == dom_.MemberEnd() ? nullptr : &it->value;
+}
+
+const Value* Documento::calculoMensual() const {
+    auto it = dom_.FindMember("calculoMensual");
+    return it == dom_.MemberEnd() ? nullptr : &it->value;
+}
+
+const Value* Documento::informacionExtra() const {
+    auto it = dom_.FindMember("informacionExtra");
+    return it == dom_.MemberEnd() ? nullptr : &it->value;
+}
+
+void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros) {
+    auto& a = dom_.GetAllocator();
+    Value lista(rapidjson::kArrayType);
+    for (const auto& [nombre, informacion] : registros) {
+        Value r(rapidjson::kObjectType);
+        anadir(r, "nombre", Value(nombre.c_str(), static_cast<rapidjson::SizeType>(nombre.size()), a), a);
+        anadir(r, "informacion",
+               Value(informacion.c_str(), static_cast<rapidjson::SizeType>(informacion.size()), a), a);
+        lista.PushBack(std::move(r), a);
+    }
+    auto it = dom_.FindMember("informacionExtra");
+    if (it == dom_.MemberEnd()) anadir(dom_, "informacionExtra", std::move(lista), a);
+    else it->value = std::move(lista);
+}
+
+std::vector<EntradaResuelta> Documento::resolver(const Value* listaConjunto, const Value& listaBase) {
+    std::vector<EntradaResuelta> salida;
+    auto buscar = [&](const Value& nombre) -> const Value* {
+        for (auto& e : listaBase.GetArray())
+            if (e.HasMember("nombre") && e["nombre"] == nombre) return &e;
+        return nullptr;
+    };
+    if (!listaConjunto) {
+        for (auto& e : listaBase.GetArray()) salida.push_back({&e, nullptr});
+        return salida;
+    }
+    for (auto& e : listaConjunto->GetArray()) {
+        if (auto it = e.FindMember("igualQue"); it != e.MemberEnd()) salida.push_back({buscar(it->value), nullptr});
+        else if (auto jt = e.FindMember("basadaEn"); jt != e.MemberEnd()) salida.push_back({buscar(jt->value), &e});
+        else salida.push_back({nullptr, &e});
+    }
+    return salida;
+}
+
+}  // namespace vadro

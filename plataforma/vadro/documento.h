@@ -1,0 +1,90 @@
+// The stand-in host's project document: a `.vadro` file (our own JSON format, "vadro-standin" version 1)
+// held in memory as its JSON tree. Reading checks the shape and names what is wrong; unknown keys are kept
+// and written back; saving is atomic and writes the same bytes for the same tree.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+namespace vadro {
+
+// A document that cannot be read or saved. The text says what and where ("instalaciones[2].nombre: …").
+class ErrorDocumento : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kFormatoDocumento = "vadro-standin";
+inline constexpr int kVersionDocumento = 1;
+
+// Limits of the strict reader.
+struct LimitesLectura {
+    std::size_t tamanoMaximo = 64u << 20;  // bytes
+    unsigned profundidadMaxima = 64;       // nesting of objects and arrays
+};
+
+// One entry of a set's list (installations or envelope elements) resolved against the base case: the
+// attributes are those of `base` (when it is a copy) replaced by those of `propio` (when given), with the
+// reference keys "igualQue" and "basadaEn" left out.
+struct EntradaResuelta {
+    const rapidjson::Value* base = nullptr;
+    const rapidjson::Value* propio = nullptr;
+    bool copiaExacta() const { return base && !propio; }
+};
+
+class Documento {
+public:
+    // An empty residential building: no installations, no sets, informacionExtra null, no file.
+    static Documento nuevo();
+    // Reads and checks a file. Throws ErrorDocumento; nothing else is touched.
+    static Documento leer(const std::string& ruta, const LimitesLectura& limites = {});
+    // Reads and checks a text (the same rules; `origen` names it in messages).
+    static Documento desdeTexto(const std::string& texto, const std::string& origen = "documento",
+                                const LimitesLectura& limites = {});
+
+    Documento(Documento&&) noexcept = default;
+    Documento& operator=(Documento&&) noexcept = default;
+
+    // The JSON text as saved: keys in document order, numbers in their shortest round-trip form.
+    std::string texto() const;
+    // Writes a temporary file in the target's folder, then renames it over the target. Throws ErrorDocumento.
+    void guardar(const std::string& ruta) const;
+
+    const rapidjson::Value& raiz() const { return dom_; }
+    const rapidjson::Value& proyecto() const;
+    // The base case's lists (empty when the key is absent).
+    const rapidjson::Value& instalaciones() const;
+    const rapidjson::Value& conjuntos() const;
+    const rapidjson::Value* envolvente() const;        // null when absent
+    const rapidjson::Value* calculoMensual() const;    // null when absent
+    const rapidjson::Value* informacionExtra() const;  // null when the key is absent (the value may be null)
+
+    // Replaces informacionExtra by the given records, in order.
+    void reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros);
+
+    // Absolute path of the file it was read from or last saved to; nothing for a new document.
+    const std::optional<std::string>& rutaArchivo() const { return rutaArchivo_; }
+    void establecerRutaArchivo(std::optional<std::string> ruta) { rutaArchivo_ = std::move(ruta); }
+
+    // Resolves a set's list against the base list: absent gives a copy of every base entry; otherwise each
+    // entry is a full entry, {"igualQue": name} or {"basadaEn": name, overrides…}.
+    static std::vector<EntradaResuelta> resolver(const rapidjson::Value* listaConjunto, const rapidjson::Value& listaBase);
+
+private:
+    Documento() = default;
+    void comprobar() const;
+    rapidjson::Document dom_;
+    std::optional<std::string> rutaArchivo_;
+};
+
+// The envelope list `clave` ("cerramientos", "huecos", "puentesTermicos") of an envelope object, or an empty
+// list when either is absent.
+const rapidjson::Value& listaEnvolvente(const rapidjson::Value* envolvente, const char* clave);
+
+}  // namespace vadro

@@ -1,0 +1,181 @@
+#include "plataforma/vadro/menuTarvo.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include <wx/menu.h>
+#include <wx/notebook.h>
+
+#include "Tarvo/librerias/avisos.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/cargador.h"
+
+namespace vadro {
+
+namespace avisos = Tarvo::librerias::avisos;
+
+const std::vector<MenuComplementoTarvo::DefinicionPagina>& MenuComplementoTarvo::definicionesPaginas() {
+    static const std::vector<DefinicionPagina> paginas = {
+        {"Tarvo.paneles.hojaPortada", "HojaPortada", "hojaPortada", ""},
+        {"Tarvo.paneles.hojaClima", "HojaClima", "hojaClima", "instalacionesTermicas"},
+        {"Tarvo.paneles.hojaLuz", "HojaLuz", "hojaLuz", ""},
+        {"Tarvo.paneles.hojaConsumos", "HojaConsumos", "hojaConsumos", ""},
+        {"Tarvo.paneles.hojaRenovables", "HojaRenovables", "hojaRenovables", ""},
+        {"Tarvo.paneles.hojaAparatos", "HojaAparatos", "hojaAparatos", ""},
+        {"Tarvo.paneles.hojaFlota", "HojaFlota", "hojaFlota", ""},
+        {"Tarvo.paneles.hojaNormas", "HojaNormas", "hojaNormas", ""},
+        {"Tarvo.paneles.hojaPropuestas", "HojaPropuestas", "hojaPropuestas", "mejoras"},
+        {"Tarvo.paneles.hojaBalance", "HojaBalance", "hojaBalance", "resumen"},
+    };
+    return paginas;
+}
+
+MenuComplementoTarvo::MenuComplementoTarvo(wxNotebook* notebook, wxWindow* ventana, CargadorModulos& cargador)
+    : notebook_(notebook), ventana_(ventana), cargador_(cargador) {}
+
+// The windows themselves belong to the notebook; whoever closes the main window closes the audit first.
+MenuComplementoTarvo::~MenuComplementoTarvo() = default;
+
+wxMenu* MenuComplementoTarvo::crearSubmenu() {
+    auto* menu = new wxMenu;
+    const int idAbrir = wxWindow::NewControlId();
+    const int idCerrar = wxWindow::NewControlId();
+    const int idXML = wxWindow::NewControlId();
+    menu->Append(idAbrir, wxString::FromUTF8("Abrir auditoría"));
+    menu->Append(idCerrar, wxString::FromUTF8("Cerrar auditoría"));
+    menu->AppendSeparator();
+    menu->Append(idXML, wxString::FromUTF8("Generar XML de la auditoría"));
+    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnMenuClickAbrirAuditoria(&e); }, idAbrir);
+    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        try {
+            cerrarPanelesComplemento();
+        } catch (const std::exception& e) {
+            anfitrion::registro(anfitrion::Nivel::error, "No se ha podido cerrar la auditoría.", anfitrion::descripcionExcepcion(e));
+        }
+    }, idCerrar);
+    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { generarXML(); }, idXML);
+    return menu;
+}
+
+void MenuComplementoTarvo::retirar(const std::vector<wxWindow*>& paginas) {
+    for (auto it = paginas.rbegin(); it != paginas.rend(); ++it) {
+        wxWindow* pagina = *it;
+        int idx = notebook_->FindPage(pagina);
+        if (idx != wxNOT_FOUND) notebook_->RemovePage(static_cast<size_t>(idx));
+        pagina->Hide();
+        if (std::find(cerradas_.begin(), cerradas_.end(), pagina) == cerradas_.end()) cerradas_.push_back(pagina);
+    }
+}
+
+void MenuComplementoTarvo::cerrarPanelesComplemento() {
+    llamadas_.push_back({"cerrar", false});
+    if (paginas_.empty()) return;
+    std::vector<wxWindow*> paginas;
+    paginas.swap(paginas_);
+    retirar(paginas);
+    if (notebook_->GetPageCount() > 0) notebook_->SetSelection(0);  // the host page "Edificio"
+}
+
+void MenuComplementoTarvo::destruirPaginasCerradas() {
+    std::vector<wxWindow*> cerradas;
+    cerradas.swap(cerradas_);
+    for (wxWindow* pagina : cerradas) pagina->Destroy();
+}
+
+// The start-up module and every page module that is installed; entry points already registered (a module
+// loaded before) need no loading.
+void MenuComplementoTarvo::cargarModulos() {
+    if (!anfitrion::arranque()) cargador_.cargar(kModuloArranque);
+    for (const auto& d : definicionesPaginas())
+        if (cargador_.existe(d.modulo)) cargador_.cargar(d.modulo);
+}
+
+void MenuComplementoTarvo::abrir() {
+    cargarModulos();
+    const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
+    if (!arranque || !arranque->inicializarProyecto || !arranque->inicializarPaneles)
+        throw std::runtime_error(std::string("el módulo ") + kModuloArranque + " no ha registrado sus entradas");
+    arranque->inicializarProyecto();
+    if (!arranque->hayProyecto || !arranque->hayProyecto())
+        throw std::runtime_error("el arranque no ha dejado ningún proyecto abierto");
+
+    std::vector<wxWindow*> construidas;
+    std::vector<const DefinicionPagina*> definiciones;
+    try {
+        for (const auto& d : definicionesPaginas()) {
+            const anfitrion::FabricaPagina* fabrica = anfitrion::buscarPagina(std::string(d.modulo) + "." + d.clase);
+            if (!fabrica) continue;  // a section whose module is not there yet
+            wxWindow* pagina = (*fabrica)(notebook_, wxID_ANY, wxDefaultPosition, wxSize(1000, 700),
+                                          wxTAB_TRAVERSAL, wxString::FromUTF8(d.nombreVentana));
+            if (!pagina) throw std::runtime_error(std::string("la página ") + d.clase + " no se ha creado");
+            construidas.push_back(pagina);
+            definiciones.push_back(&d);
+        }
+        arranque->inicializarPaneles(notebook_, construidas);
+    } catch (...) {
+        retirar(construidas);  // all or nothing: no page stays, none is destroyed inside this call
+        throw;
+    }
+    paginas_ = construidas;
+
+    std::string seccion = arranque->panelSeleccionado ? arranque->panelSeleccionado() : std::string();
+    wxWindow* elegida = paginas_.empty() ? nullptr : paginas_.front();
+    for (std::size_t i = 0; i < definiciones.size(); ++i)
+        if (!seccion.empty() && seccion == definiciones[i]->seccion) elegida = paginas_[i];
+    if (elegida) {
+        int idx = notebook_->FindPage(elegida);
+        if (idx != wxNOT_FOUND) notebook_->SetSelection(static_cast<size_t>(idx));
+    }
+}
+
+void MenuComplementoTarvo::OnMenuClickAbrirAuditoria(wxCommandEvent* event) {
+    llamadas_.push_back({"abrir", event == nullptr});
+    ultimoError_.clear();
+    try {
+        if (!paginas_.empty()) cerrarPanelesComplemento();
+        abrir();
+    } catch (const std::exception& e) {
+        ultimoError_ = e.what();
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir la auditoría.", anfitrion::descripcionExcepcion(e));
+        mostrarError(std::string("No se ha podido abrir la auditoría.\n") + e.what(), event == nullptr);
+    } catch (...) {
+        ultimoError_ = "error desconocido";
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir la auditoría.", ultimoError_);
+        mostrarError("No se ha podido abrir la auditoría.", event == nullptr);
+    }
+}
+
+// From inside a plug-in handler (no event) the box waits for the handler to return: a modal loop here
+// would run idle processing while the calling page is still on the stack.
+void MenuComplementoTarvo::mostrarError(const std::string& texto, bool diferido) {
+    if (diferido) {
+        ventana_->CallAfter([texto, ventana = ventana_] { avisos::mostrarAviso(texto, "Error", wxOK | wxICON_ERROR, ventana); });
+    } else {
+        avisos::mostrarAviso(texto, "Error", wxOK | wxICON_ERROR, ventana_);
+    }
+}
+
+void MenuComplementoTarvo::generarXML() {
+    try {
+        if (!auditoriaAbierta()) {
+            avisos::mostrarAviso("Abra primero la auditoría.", "Aviso", wxOK | wxICON_INFORMATION, ventana_);
+            return;
+        }
+        if (cargador_.existe(kModuloXML)) cargador_.cargar(kModuloXML);
+        const anfitrion::AccionAnfitrion* accion = anfitrion::buscarAccion(kModuloXML);
+        if (!accion) {
+            avisos::mostrarAviso("El generador del XML de la auditoría no está instalado.", "Aviso",
+                                 wxOK | wxICON_INFORMATION, ventana_);
+            return;
+        }
+        (*accion)(ventana_);
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido generar el XML de la auditoría.", anfitrion::descripcionExcepcion(e));
+        avisos::mostrarAviso(std::string("No se ha podido generar el XML de la auditoría.\n") + e.what(), "Error",
+                             wxOK | wxICON_ERROR, ventana_);
+    }
+}
+
+}  // namespace vadro

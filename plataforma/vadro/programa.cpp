@@ -1,0 +1,141 @@
+// The stand-in host program `vadro`: sets the host facilities from the command line and environment before
+// any plug-in module loads, opens the project, and runs the scripted steps the options ask for.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include "Tarvo/librerias/avisos.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/menuTarvo.h"
+#include "plataforma/vadro/opciones.h"
+#include "plataforma/vadro/ventanaPrincipal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// wxWidgets' own log messages go to the host log (standard error), never to a message box.
+class RegistroWx : public wxLog {
+protected:
+    void DoLogTextAtLevel(wxLogLevel nivel, const wxString& msg) override {
+        anfitrion::Nivel n = nivel <= wxLOG_Error ? anfitrion::Nivel::error
+                             : nivel == wxLOG_Warning ? anfitrion::Nivel::aviso
+                             : nivel >= wxLOG_Debug   ? anfitrion::Nivel::depuracion
+                                                      : anfitrion::Nivel::informacion;
+        anfitrion::registro(n, std::string(msg.utf8_str()));
+    }
+};
+
+std::string carpetaInstalacionPorDefecto() {
+    fs::path exe(std::string(wxStandardPaths::Get().GetExecutablePath().utf8_str()));
+    return (exe.parent_path().parent_path() / "instalacion").lexically_normal().string();
+}
+
+class AppVadro : public wxApp {
+public:
+    bool OnInit() override;
+    int OnRun() override;
+    int OnExit() override;
+
+private:
+    void pasosGuionados();
+
+    vadro::OpcionesVadro opciones_;
+    std::unique_ptr<vadro::Aplicacion> aplicacion_;
+    std::unique_ptr<vadro::CargadorModulos> cargador_;
+    vadro::VentanaPrincipalVadro* ventana_ = nullptr;
+    std::shared_ptr<std::ofstream> archivoRegistro_;
+    int fallos_ = 0;
+};
+
+bool AppVadro::OnInit() {
+    std::vector<std::string> argumentos;
+    for (int i = 1; i < argc; ++i) argumentos.emplace_back(argv[i].utf8_str());
+    try {
+        opciones_ = vadro::analizarOpciones(argumentos);
+    } catch (const vadro::ErrorOpciones& e) {
+        std::fprintf(stderr, "vadro: %s\n%s", e.what(), vadro::usoVadro());
+        return false;
+    }
+
+    // The facilities the plug-in reads once when it loads.
+    auto& f = anfitrion::facilidades();
+    f.modoDesarrollador = opciones_.modoDesarrollador;
+    f.idioma = opciones_.idioma;
+    f.directorio = opciones_.directorio ? *opciones_.directorio : carpetaInstalacionPorDefecto();
+    f.directorioDoc = opciones_.directorioDoc ? *opciones_.directorioDoc
+                                              : std::string(wxStandardPaths::Get().GetDocumentsDir().utf8_str());
+    if (f.directorioDoc.empty())
+        if (auto home = vadro::leerEntorno("HOME")) f.directorioDoc = *home;
+    if (opciones_.registro) {
+        archivoRegistro_ = std::make_shared<std::ofstream>(*opciones_.registro, std::ios::app);
+        if (!*archivoRegistro_) {
+            std::fprintf(stderr, "vadro: no se puede escribir el registro %s\n", opciones_.registro->c_str());
+            return false;
+        }
+        auto archivo = archivoRegistro_;
+        f.sumidero = [archivo](anfitrion::Nivel n, const std::string& m, const std::string& d) {
+            static const char* nombres[] = {"DEBUG", "INFO", "WARNING", "ERROR"};
+            *archivo << nombres[static_cast<int>(n)] << ": " << m << (d.empty() ? "" : ": ") << d << std::endl;
+        };
+    }
+
+    wxInitAllImageHandlers();
+    delete wxLog::SetActiveTarget(new RegistroWx);
+
+    if (opciones_.salir) {
+        // A scripted run never blocks on a box: each one goes to the log, and an "Error" counts as a failure.
+        Tarvo::librerias::avisos::establecerRespondedorAviso([this](const Tarvo::librerias::avisos::PeticionAviso& p) {
+            anfitrion::registro(p.titulo == "Error" ? anfitrion::Nivel::error : anfitrion::Nivel::informacion,
+                                p.titulo + ": " + p.texto);
+            if (p.titulo == "Error") ++fallos_;
+            return (p.estilo & wxYES_NO) ? wxNO : wxOK;
+        });
+    }
+
+    aplicacion_ = std::make_unique<vadro::Aplicacion>();
+    aplicacion_->instalarComoGlobal();
+    aplicacion_->nuevo();
+    cargador_ = std::make_unique<vadro::CargadorModulos>(vadro::carpetaModulosPorDefecto());
+    ventana_ = new vadro::VentanaPrincipalVadro(*aplicacion_, *cargador_);
+    ventana_->salirSinPreguntar = opciones_.salir;
+    ventana_->Show();
+    SetTopWindow(ventana_);
+    if (opciones_.archivo && !ventana_->abrirArchivo(*opciones_.archivo)) ++fallos_;
+    CallAfter([this] { pasosGuionados(); });
+    return true;
+}
+
+void AppVadro::pasosGuionados() {
+    if (opciones_.abrirAuditoria) {
+        ventana_->menu().OnMenuClickAbrirAuditoria(nullptr);
+        if (!ventana_->menu().ultimoError().empty()) ++fallos_;
+    }
+    if (opciones_.guardarComo && !ventana_->guardarArchivo(*opciones_.guardarComo)) ++fallos_;
+    if (opciones_.salir) CallAfter([this] { ventana_->Close(true); });
+}
+
+int AppVadro::OnRun() {
+    int r = wxApp::OnRun();
+    return fallos_ > 0 ? 1 : r;
+}
+
+int AppVadro::OnExit() {
+    Tarvo::librerias::avisos::establecerRespondedorAviso({});
+    aplicacion_.reset();
+    anfitrion::facilidades().sumidero = nullptr;
+    return wxApp::OnExit();
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP(AppVadro);

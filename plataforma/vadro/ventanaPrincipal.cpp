@@ -1,0 +1,233 @@
+#include "plataforma/vadro/ventanaPrincipal.h"
+
+#include <exception>
+#include <filesystem>
+#include <sstream>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/numeros.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/menuTarvo.h"
+
+namespace vadro {
+
+namespace avisos = Tarvo::librerias::avisos;
+
+NotebookVadro::NotebookVadro(wxWindow* parent, anfitrion::ConPadreTarvo* padreTarvo)
+    : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebookVadro"), padreTarvo_(padreTarvo) {}
+
+VentanaPrincipalVadro::VentanaPrincipalVadro(Aplicacion& aplicacion, CargadorModulos& cargador)
+    : wxFrame(nullptr, wxID_ANY, "VADRO3", wxDefaultPosition, wxSize(1060, 820)),
+      aplicacion_(aplicacion),
+      principal_(std::make_unique<PrincipalDocumento>(aplicacion)) {
+    notebook_ = new NotebookVadro(this, this);
+    auto* pagina = new wxPanel(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "paginaEdificio");
+    resumen_ = new wxTextCtrl(pagina, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
+                              wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP, wxDefaultValidator, "resumenEdificio");
+    auto* caja = new wxBoxSizer(wxVERTICAL);
+    caja->Add(resumen_, 1, wxEXPAND | wxALL, 8);
+    pagina->SetSizer(caja);
+    notebook_->AddPage(pagina, "Edificio", true);
+    auto* principalCaja = new wxBoxSizer(wxVERTICAL);
+    principalCaja->Add(notebook_, 1, wxEXPAND);
+    SetSizer(principalCaja);
+    SetMinClientSize(wxSize(1010, 760));
+
+    menu_ = std::make_unique<MenuComplementoTarvo>(notebook_, this, cargador);
+    crearMenus();
+    Bind(wxEVT_IDLE, &VentanaPrincipalVadro::OnIdle, this);
+    Bind(wxEVT_CLOSE_WINDOW, &VentanaPrincipalVadro::OnClose, this);
+
+    aplicacion_.establecerPrincipal(this);
+    aplicacion_.alCambiarEstado = [this] {
+        actualizarTitulo();
+        refrescarPaginaEdificio();
+    };
+    actualizarTitulo();
+    refrescarPaginaEdificio();
+}
+
+VentanaPrincipalVadro::~VentanaPrincipalVadro() {
+    aplicacion_.alCambiarEstado = nullptr;
+    if (aplicacion_.main() == this) aplicacion_.establecerPrincipal(nullptr);
+}
+
+anfitrion::MenuComplementoTarvo* VentanaPrincipalVadro::menuComplementoTarvo() { return menu_.get(); }
+void VentanaPrincipalVadro::calculoCalificacion() { principal_->calculoCalificacion(); }
+const anfitrion::ObjEdificio& VentanaPrincipalVadro::objEdificio() const { return principal_->objEdificio(); }
+
+void VentanaPrincipalVadro::crearMenus() {
+    auto* archivo = new wxMenu;
+    archivo->Append(wxID_NEW, "Nuevo");
+    archivo->Append(wxID_OPEN, wxString::FromUTF8("Abrir…"));
+    archivo->Append(wxID_SAVE, "Guardar");
+    archivo->Append(wxID_SAVEAS, wxString::FromUTF8("Guardar como…"));
+    archivo->AppendSeparator();
+    archivo->Append(wxID_EXIT, "Salir");
+    auto* complementos = new wxMenu;
+    complementos->AppendSubMenu(menu_->crearSubmenu(), "Tarvo");
+    auto* barra = new wxMenuBar;
+    barra->Append(archivo, "Archivo");
+    barra->Append(complementos, "Complementos");
+    SetMenuBar(barra);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { nuevoProyecto(); }, wxID_NEW);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAbrir(); }, wxID_OPEN);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGuardar(); }, wxID_SAVE);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGuardarComo(); }, wxID_SAVEAS);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+}
+
+void VentanaPrincipalVadro::actualizarTitulo() {
+    std::string titulo = "VADRO3 \xE2\x80\x93 ";
+    const Documento* d = aplicacion_.documento();
+    if (d && d->rutaArchivo()) titulo += std::filesystem::path(*d->rutaArchivo()).filename().string();
+    else titulo += "Proyecto nuevo";
+    if (aplicacion_.modificado()) titulo += " *";
+    SetTitle(wxString::FromUTF8(titulo));
+}
+
+std::string VentanaPrincipalVadro::textoPaginaEdificio() const {
+    const Documento* d = aplicacion_.documento();
+    if (!d) return "No hay ningún proyecto abierto.";
+    const auto& p = d->proyecto();
+    std::ostringstream s;
+    s << "Edificio: " << p["nombre"].GetString() << "\n";
+    s << "Archivo: " << (d->rutaArchivo() ? *d->rutaArchivo() : std::string("(sin guardar)")) << "\n";
+    s << "Programa: " << p["programa"].GetString() << "\n";
+    s << "Superficie útil: " << Tarvo::librerias::numeros::textoDecimal(p["superficie"].GetDouble()) << " m²\n\n";
+    s << "Instalaciones (" << d->instalaciones().Size() << "):\n";
+    for (const auto& i : d->instalaciones().GetArray()) {
+        s << "  - " << i["nombre"].GetString() << "  [" << i["clase"].GetString();
+        if (i.HasMember("tipoInstalacion") && i["tipoInstalacion"].IsString()) s << ", " << i["tipoInstalacion"].GetString();
+        s << "]\n";
+    }
+    s << "\nConjuntos de medidas de mejora (" << d->conjuntos().Size() << "):\n";
+    for (const auto& c : d->conjuntos().GetArray()) s << "  - " << c["nombre"].GetString() << "\n";
+    return s.str();
+}
+
+void VentanaPrincipalVadro::refrescarPaginaEdificio() {
+    if (resumen_) resumen_->ChangeValue(wxString::FromUTF8(textoPaginaEdificio()));
+}
+
+void VentanaPrincipalVadro::cerrarAuditoria() {
+    menu_->cerrarPanelesComplemento();
+    menu_->destruirPaginasCerradas();
+}
+
+bool VentanaPrincipalVadro::preguntarGuardar() {
+    if (salirSinPreguntar) return true;
+    if (!aplicacion_.modificado() && !menu_->auditoriaAbierta()) return true;
+    int r = avisos::mostrarAviso("¿Desea guardar los cambios del proyecto?", "VADRO3",
+                                 wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+    if (r == wxCANCEL) return false;
+    if (r == wxYES) {
+        const Documento* d = aplicacion_.documento();
+        if (d && d->rutaArchivo()) return guardarArchivo(*d->rutaArchivo());
+        OnGuardarComo();
+        return !aplicacion_.modificado();
+    }
+    return true;
+}
+
+bool VentanaPrincipalVadro::nuevoProyecto() {
+    if (!preguntarGuardar()) return false;
+    if (menu_->auditoriaAbierta()) menu_->cerrarPanelesComplemento();
+    aplicacion_.nuevo();
+    return true;
+}
+
+bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
+    try {
+        Documento::leer(ruta);  // a file that cannot be read leaves everything as it is
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir el proyecto.", e.what());
+        avisos::mostrarAviso(std::string("No se ha podido abrir el proyecto.\n") + e.what(), "Error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    if (!preguntarGuardar()) return false;
+    if (menu_->auditoriaAbierta()) menu_->cerrarPanelesComplemento();
+    try {
+        aplicacion_.abrir(ruta);
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir el proyecto.", e.what());
+        avisos::mostrarAviso(std::string("No se ha podido abrir el proyecto.\n") + e.what(), "Error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    return true;
+}
+
+bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
+    try {
+        const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
+        if (menu_->auditoriaAbierta() && arranque && arranque->hayProyecto && arranque->hayProyecto()) {
+            if (!arranque->exportarAInterfazVadro)
+                throw std::runtime_error("el arranque no ofrece la exportación de la auditoría");
+            try {
+                arranque->exportarAInterfazVadro();
+            } catch (const std::exception& e) {
+                throw std::runtime_error(std::string("no se ha podido exportar la auditoría: ") + e.what());
+            }
+        }
+        aplicacion_.guardar(ruta);
+        return true;
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido guardar el proyecto.", anfitrion::descripcionExcepcion(e));
+        avisos::mostrarAviso(std::string("No se ha podido guardar el proyecto.\n") + e.what(), "Error", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+}
+
+void VentanaPrincipalVadro::OnGuardar() {
+    const Documento* d = aplicacion_.documento();
+    if (d && d->rutaArchivo()) guardarArchivo(*d->rutaArchivo());
+    else OnGuardarComo();
+}
+
+void VentanaPrincipalVadro::OnGuardarComo() {
+    avisos::PeticionArchivo peticion;
+    peticion.mensaje = "Guardar el proyecto como";
+    peticion.comodin = "Proyectos VADRO3 (*.vadro)|*.vadro";
+    peticion.estilo = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
+    const Documento* d = aplicacion_.documento();
+    if (d && d->rutaArchivo()) peticion.carpeta = std::filesystem::path(*d->rutaArchivo()).parent_path().string();
+    if (auto ruta = avisos::elegirArchivo(peticion, this)) guardarArchivo(*ruta);
+}
+
+void VentanaPrincipalVadro::OnAbrir() {
+    avisos::PeticionArchivo peticion;
+    peticion.mensaje = "Abrir un proyecto";
+    peticion.comodin = "Proyectos VADRO3 (*.vadro)|*.vadro";
+    peticion.estilo = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    if (auto ruta = avisos::elegirArchivo(peticion, this)) abrirArchivo(*ruta);
+}
+
+// Closed plug-in pages go only when the main loop itself is idle: idle events of a nested modal loop may
+// arrive while a closing page's handler is still on the stack.
+void VentanaPrincipalVadro::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (!wxTheApp) return;
+    wxEventLoopBase* principal = wxTheApp->GetMainLoop();
+    if (principal && wxEventLoopBase::GetActive() == principal) menu_->destruirPaginasCerradas();
+}
+
+void VentanaPrincipalVadro::OnClose(wxCloseEvent& event) {
+    if (!preguntarGuardar() && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    cerrarAuditoria();
+    Destroy();
+}
+
+}  // namespace vadro

@@ -1,0 +1,360 @@
+#include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include <sys/stat.h>
+#include <wx/defs.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
+#include "soporte/gui.h"
+
+namespace er = Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto;
+namespace fs = std::filesystem;
+using soporte::ServidorPrueba;
+
+namespace {
+
+constexpr const char* clave = "a&b=c+d%e f";
+
+std::string texto(const rapidjson::Value& v, const char* miembro) {
+    auto it = v.FindMember(miembro);
+    return it != v.MemberEnd() && it->value.IsString() ? it->value.GetString() : "<sin miembro>";
+}
+
+std::string recortado(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+class EnlaceCaes : public testing::Test {
+protected:
+    void SetUp() override {
+        carpeta_ = fs::temp_directory_path() / ("caes_" + std::to_string(::getpid()) + "_" +
+                                                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(carpeta_);
+        setenv("HOME", carpeta_.c_str(), 1);
+        for (const char* v : {"TARVO_CAES_AJUSTES", "http_proxy", "HTTP_PROXY", "https_proxy", "all_proxy",
+                              "ALL_PROXY", "TARVO_CAES_TIEMPO_CONEXION", "TARVO_CAES_TIEMPO_TOTAL"})
+            unsetenv(v);
+        setenv("TARVO_CAES_CLIENT_ID", "cliente40", 1);
+        setenv("TARVO_CAES_CLIENT_SECRET", "secreto128", 1);
+        setenv("TARVO_CAES_PASSWORD_USUARIO_CONSULTA", clave, 1);
+        setenv("TARVO_CAES_TOKEN_COMPROBACION", "tokenDelInspector", 1);
+    }
+    void TearDown() override { fs::remove_all(carpeta_); }
+
+    void servidores(const std::string& identidad, const std::string& caes) {
+        setenv("TARVO_CAES_SERVER", identidad.c_str(), 1);
+        setenv("TARVO_CAES_SERVER_CAES", caes.c_str(), 1);
+    }
+    void arrancar() {
+        srv.arrancar();
+        servidores(srv.base() + "/id/", srv.base() + "/gestion/");
+    }
+    std::string archivo(const std::string& nombre, const std::string& contenido, fs::perms permisos) {
+        fs::path p = carpeta_ / nombre;
+        std::ofstream(p, std::ios::binary) << contenido;
+        fs::permissions(p, permisos);
+        return p.string();
+    }
+
+    ServidorPrueba srv;
+    soporte::AvisosCapturados avisos;
+    fs::path carpeta_;
+};
+
+TEST_F(EnlaceCaes, TokenPorConcesionDeContrasena) {
+    srv.responder("POST", "/id/o/token/", 200, R"({"access_token": "tok-123", "token_type": "Bearer"})");
+    arrancar();
+    testing::internal::CaptureStdout();
+    auto r = er::getToken("auditor", clave);
+    std::string salida = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_EQ(std::get<std::string>(r), "tok-123");
+    EXPECT_EQ(salida, "");
+    auto rec = srv.recibidas();
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].metodo, "POST");
+    EXPECT_EQ(rec[0].cabecera("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(rec[0].cabecera("Cache-Control"), "no-cache");
+    EXPECT_EQ(rec[0].cuerpo,
+              "client_id=cliente40&client_secret=secreto128&grant_type=password&username=auditor&"
+              "password=a%26b%3Dc%2Bd%25e%20f");
+    EXPECT_EQ(rec[0].campo("password"), clave);
+    EXPECT_EQ(rec[0].campo("grant_type"), "password");
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+TEST_F(EnlaceCaes, TokenRechazadoDevuelveLaRespuesta) {
+    srv.responder("POST", "/id/o/token/", 400,
+                  R"({"error": "invalid_grant", "error_description": "Invalid credentials given."})");
+    arrancar();
+    testing::internal::CaptureStdout();
+    auto r = er::getToken("auditor", "mala");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: Invalid credentials given.\n");
+    ASSERT_TRUE(std::holds_alternative<rapidjson::Document>(r));
+    const auto& d = std::get<rapidjson::Document>(r);
+    EXPECT_EQ(texto(d, "error"), "invalid_grant");
+    EXPECT_EQ(d.MemberCount(), 2u);
+}
+
+TEST_F(EnlaceCaes, RespuestasDeTokenInservibles) {
+    srv.responder("POST", "/id/o/token/", 200, "<html>no</html>", "text/html");
+    srv.responder("POST", "/id2/o/token/", 500, R"({"detail": "fallo"})");
+    srv.responder("POST", "/id3/o/token/", 200, R"({"otro": 1})");
+    srv.responder("POST", "/id4/o/token/", 400, R"({"error": "invalid_client"})");
+    srv.arrancar();
+    for (const char* ruta : {"/id/", "/id2/", "/id3/", "/id4/"}) {
+        servidores(srv.base() + ruta, srv.base() + "/gestion/");
+        EXPECT_THROW(er::getToken("u", "p"), er::ErrorEnlace) << ruta;
+    }
+}
+
+TEST_F(EnlaceCaes, DireccionBaseSinBarraPierdeSuUltimoSegmento) {
+    srv.responder("POST", "/o/token/", 200, R"({"access_token": "t"})");
+    srv.arrancar();
+    servidores(srv.base() + "/id", srv.base() + "/gestion/");
+    EXPECT_EQ(std::get<std::string>(er::getToken()), "t");
+    EXPECT_EQ(srv.recibidas().at(0).ruta, "/o/token/");
+}
+
+TEST_F(EnlaceCaes, IntrospeccionConElTokenDelInspector) {
+    srv.responder("POST", "/id/o/introspect/", 200, R"({"active": true, "username": "auditor"})");
+    arrancar();
+    testing::internal::CaptureStdout();
+    rapidjson::Document d = er::compruebaToken("tokenInspeccionado");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(d["active"].GetBool());
+    auto rec = srv.recibidas();
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].cabecera("Authorization"), "Bearer tokenDelInspector");
+    EXPECT_EQ(rec[0].cuerpo, "token=tokenInspeccionado");
+}
+
+TEST_F(EnlaceCaes, PerfilConElTokenDelUsuario) {
+    srv.responder("GET", "/id/profile", 200, R"({"nombre": "Ana", "nif": "12345678Z"})");
+    arrancar();
+    testing::internal::CaptureStdout();
+    rapidjson::Document d = er::getUserInfo("tok-usuario");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(texto(d, "nombre"), "Ana");
+    auto rec = srv.recibidas();
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].metodo, "GET");
+    EXPECT_EQ(rec[0].cabecera("Authorization"), "Bearer tok-usuario");
+    EXPECT_EQ(rec[0].cuerpo, "");
+}
+
+TEST_F(EnlaceCaes, PuertoCerradoDaElMapaDeConexion) {
+    soporte::PuertoMudo cerrado(false);
+    servidores(cerrado.base() + "/", cerrado.base() + "/gestion/");
+    auto t = er::getToken("u", "p");
+    ASSERT_TRUE(std::holds_alternative<rapidjson::Document>(t));
+    rapidjson::Document respuestas[] = {std::move(std::get<rapidjson::Document>(t)), er::compruebaToken("x"),
+                                        er::getUserInfo("x")};
+    for (const auto& d : respuestas) {
+        ASSERT_TRUE(d.IsObject());
+        EXPECT_EQ(d.MemberCount(), 1u);
+        EXPECT_EQ(texto(d, "error_description"), "Problema con la conexión con el servidor");
+    }
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+TEST_F(EnlaceCaes, ServidorQueNuncaRespondeAgotaElTiempo) {
+    soporte::PuertoMudo mudo;
+    servidores(mudo.base() + "/", mudo.base() + "/gestion/");
+    setenv("TARVO_CAES_TIEMPO_TOTAL", "0.3", 1);
+    auto inicio = std::chrono::steady_clock::now();
+    testing::internal::CaptureStdout();
+    auto t = er::getToken("u", "p");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_TRUE(std::holds_alternative<rapidjson::Document>(t));
+    EXPECT_EQ(texto(std::get<rapidjson::Document>(t), "error_description"), "Problema con la conexión con el servidor");
+    rapidjson::Document r = er::postCreacionActuacionCae({{"ficha", "{}"}}, std::string("tok"));
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
+    EXPECT_EQ(texto(r, "error"), "error");
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_NE(avisos.vistos()[0].texto.find("timed out"), std::string::npos) << avisos.vistos()[0].texto;
+}
+
+TEST_F(EnlaceCaes, ActuacionSinTokenPideUnoParaLaCuentaDeConsulta) {
+    srv.responder("POST", "/id/o/token/", 200, R"({"access_token": "tok-consulta"})");
+    srv.responder("POST", "/gestion/creacionActuacionCaeDesdeVadro/", 200,
+                  R"({"precioCAEkWh": 0.12, "ahorroEnergetico": 3400.5})");
+    arrancar();
+    rapidjson::Document r = er::postCreacionActuacionCae({{"ficha", R"({"codigo": "RES010"})"}, {"aceptado", "True"}});
+    EXPECT_DOUBLE_EQ(r["precioCAEkWh"].GetDouble(), 0.12);
+    EXPECT_DOUBLE_EQ(r["ahorroEnergetico"].GetDouble(), 3400.5);
+    auto rec = srv.recibidas();
+    ASSERT_EQ(rec.size(), 2u);
+    EXPECT_EQ(rec[0].ruta, "/id/o/token/");
+    EXPECT_EQ(rec[0].campo("username"), "usuarioConsulta");
+    EXPECT_EQ(rec[0].campo("password"), clave);
+    EXPECT_EQ(rec[1].ruta, "/gestion/creacionActuacionCaeDesdeVadro/");
+    EXPECT_EQ(rec[1].cabecera("Authorization"), "Bearer tok-consulta");
+    EXPECT_EQ(rec[1].cabecera("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(rec[1].campo("ficha"), R"({"codigo": "RES010"})");
+    EXPECT_EQ(rec[1].campo("aceptado"), "True");
+    EXPECT_TRUE(rec[1].partes.empty());
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+TEST_F(EnlaceCaes, TokenVacioNoPideTokenYArchivoVacioVaSinParte) {
+    srv.responder("POST", "/gestion/creacionActuacionCaeDesdeVadro/", 200, R"({"precioCAEkWh": 1})");
+    arrancar();
+    er::postCreacionActuacionCae({{"proyecto", "{}"}}, std::string(), std::string());
+    auto rec = srv.recibidas();
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(recortado(rec[0].cabecera("Authorization")), "Bearer");
+    EXPECT_EQ(rec[0].campo("proyecto"), "{}");
+    EXPECT_TRUE(rec[0].partes.empty());
+}
+
+TEST_F(EnlaceCaes, ActuacionConInformeEsMultipart) {
+    srv.responder("POST", "/gestion/creacionActuacionCaeDesdeVadro/", 200, R"({"precioCAEkWh": 1})");
+    arrancar();
+    const std::string bytes("%PDF\0\xff\xc3\xb1 informe", 16);
+    std::string informe = archivo("informe.pdf", bytes, fs::perms::owner_read | fs::perms::owner_write);
+    er::postCreacionActuacionCae({{"ficha", "{\"a\": 1}"}, {"versionComplemento", "3.0"}}, std::string("tk"), informe);
+    auto rec = srv.recibidas();
+    ASSERT_EQ(rec.size(), 1u);
+    EXPECT_EQ(rec[0].cabecera("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+    EXPECT_EQ(rec[0].cabecera("Authorization"), "Bearer tk");
+    const auto& partes = rec[0].partes;
+    ASSERT_EQ(partes.size(), 3u);
+    EXPECT_EQ(partes.find("ficha")->second.content, "{\"a\": 1}");
+    EXPECT_EQ(partes.find("versionComplemento")->second.content, "3.0");
+    auto subida = partes.find("upload_file");
+    ASSERT_NE(subida, partes.end());
+    EXPECT_EQ(subida->second.content, bytes);
+    EXPECT_EQ(subida->second.filename, "informe.pdf");
+}
+
+TEST_F(EnlaceCaes, InformeInexistenteMuestraErrorSinEnviar) {
+    arrancar();
+    rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"), (carpeta_ / "no.pdf").string());
+    EXPECT_EQ(texto(r, "error"), "error");
+    EXPECT_TRUE(srv.recibidas().empty());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[0].estilo, wxOK | wxICON_ERROR);
+}
+
+TEST_F(EnlaceCaes, RespuestasDelServidorCaes) {
+    srv.responder("POST", "/a/creacionActuacionCaeDesdeVadro/", 400, R"({"error": "Ficha rechazada"})");
+    srv.responder("POST", "/b/creacionActuacionCaeDesdeVadro/", 500, "<html>Server Error</html>", "text/html");
+    srv.responder("POST", "/c/creacionActuacionCaeDesdeVadro/", 503, R"({"detail": "mantenimiento"})");
+    srv.arrancar();
+    struct Caso {
+        const char* ruta;
+        const char* error;
+        std::size_t cajas;
+    } casos[] = {{"/a/", "Ficha rechazada", 0}, {"/b/", "error", 1}, {"/c/", "error", 2}};
+    for (const auto& c : casos) {
+        servidores(srv.base() + "/id/", srv.base() + c.ruta);
+        rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"));
+        EXPECT_EQ(texto(r, "error"), c.error) << c.ruta;
+        EXPECT_EQ(avisos.vistos().size(), c.cajas) << c.ruta;
+    }
+    EXPECT_EQ(avisos.vistos().at(1).texto, "El servidor respondió con el estado HTTP 503");
+}
+
+TEST_F(EnlaceCaes, TokenFallidoNoEnviaLaActuacion) {
+    srv.responder("POST", "/id/o/token/", 401, R"({"error": "invalid_client", "error_description": "x"})");
+    srv.responder("POST", "/gestion/creacionActuacionCaeDesdeVadro/", 200, R"({"precioCAEkWh": 1})");
+    arrancar();
+    testing::internal::CaptureStdout();
+    rapidjson::Document r = er::postCreacionActuacionCae({{"ficha", "{}"}});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texto(r, "error"), "error");
+    ASSERT_EQ(srv.recibidas().size(), 1u);
+    EXPECT_EQ(srv.recibidas()[0].ruta, "/id/o/token/");
+
+    soporte::PuertoMudo cerrado(false);
+    servidores(cerrado.base() + "/", srv.base() + "/gestion/");
+    EXPECT_EQ(texto(er::postCreacionActuacionCae({}), "error"), "error");
+    EXPECT_EQ(srv.recibidas().size(), 1u);
+}
+
+TEST_F(EnlaceCaes, CredencialesSinCifrarSoloHaciaEstaMaquina) {
+    servidores("http://identidad.example.com/", "http://192.0.2.1/gestion/");
+    EXPECT_THROW(er::getToken("u", "p"), er::ErrorEnlace);
+    EXPECT_THROW(er::getUserInfo("t"), er::ErrorEnlace);
+    EXPECT_EQ(texto(er::postCreacionActuacionCae({}, std::string("tk")), "error"), "error");
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "Conexión rechazada: el servidor debe usar HTTPS");
+}
+
+// A self-signed certificate for 127.0.0.1, valid for an hour.
+struct CertificadoPropio {
+    EVP_PKEY* clave = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    CertificadoPropio() {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, clave);
+        X509_NAME* nombre = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(nombre, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                                   -1, -1, 0);
+        X509_set_issuer_name(cert, nombre);
+        X509_sign(cert, clave, EVP_sha256());
+    }
+    ~CertificadoPropio() {
+        X509_free(cert);
+        EVP_PKEY_free(clave);
+    }
+};
+
+TEST_F(EnlaceCaes, CertificadoSinVerificarSeRechaza) {
+    CertificadoPropio propio;
+    ServidorPrueba tls(std::make_unique<httplib::SSLServer>(propio.cert, propio.clave), "https");
+    tls.responder("POST", "/o/token/", 200, R"({"access_token": "t"})");
+    tls.responder("POST", "/gestion/creacionActuacionCaeDesdeVadro/", 200, R"({"precioCAEkWh": 1})");
+    tls.arrancar();
+    servidores(tls.base() + "/", tls.base() + "/gestion/");
+    EXPECT_THROW(er::getToken("u", "p"), er::ErrorEnlace);
+    EXPECT_EQ(texto(er::postCreacionActuacionCae({}, std::string("tk")), "error"), "error");
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_NE(avisos.vistos()[0].texto.find("certificate"), std::string::npos) << avisos.vistos()[0].texto;
+    EXPECT_TRUE(tls.recibidas().empty());
+}
+
+TEST_F(EnlaceCaes, AjustesDesdeArchivoPrivado) {
+    unsetenv("TARVO_CAES_CLIENT_ID");
+    unsetenv("TARVO_CAES_SERVER_CAES");
+    std::string ruta = archivo("caes.conf",
+                               "# conexión\nclient_id = delArchivo\nclient_secret=delArchivoTambien\n"
+                               "tiempoConexion = 2.5\n",
+                               fs::perms::owner_read | fs::perms::owner_write);
+    setenv("TARVO_CAES_AJUSTES", ruta.c_str(), 1);
+    er::Ajustes aj = er::leerAjustes();
+    EXPECT_EQ(aj.client_id, "delArchivo");
+    EXPECT_EQ(aj.client_secret, "secreto128");  // the environment wins over the file
+    EXPECT_EQ(aj.serverCaes, "http://127.0.0.1:8000/gestion/");
+    EXPECT_EQ(aj.tiempoConexionMs, 2500);
+    EXPECT_EQ(aj.tiempoTotalMs, 60000);
+
+    fs::permissions(ruta, fs::perms::group_read, fs::perm_options::add);
+    EXPECT_THROW(er::leerAjustes(), er::ErrorEnlace);
+    setenv("TARVO_CAES_AJUSTES", (carpeta_ / "falta.conf").c_str(), 1);
+    EXPECT_THROW(er::leerAjustes(), er::ErrorEnlace);
+}
+
+TEST_F(EnlaceCaes, ArchivoDeAjustesPorDefectoEnLaCarpetaDelUsuario) {
+    unsetenv("TARVO_CAES_TOKEN_COMPROBACION");
+    fs::create_directories(carpeta_ / ".config/tarvo");
+    archivo(".config/tarvo/caes.conf", "tokenComprobacion=delUsuario\n", fs::perms::owner_read);
+    EXPECT_EQ(er::leerAjustes().tokenComprobacion, "delUsuario");
+    setenv("TARVO_CAES_TIEMPO_TOTAL", "-1", 1);
+    EXPECT_THROW(er::leerAjustes(), er::ErrorEnlace);
+}
+
+}  // namespace

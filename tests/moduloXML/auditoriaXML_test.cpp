@@ -1,0 +1,114 @@
+#include "plataforma/vadro/auditoriaXML.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/defs.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/moduloXML/verificaEsquema.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "soporte/gui.h"
+
+namespace m = Tarvo::models;
+namespace orm = Tarvo::librerias::ormLigero::models;
+namespace fs = std::filesystem;
+using Tarvo::estadoComun::vg;
+
+namespace {
+
+const bool preparado = [] {
+    anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
+    anfitrion::facilidades().idioma = "es";
+    return true;
+}();
+
+std::string leer(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class AuditoriaXML : public testing::Test {
+protected:
+    void SetUp() override {
+        m::declararModelos();
+        for (orm::Clase* c : {&m::Proyecto::meta(), &m::InstalacionTermica::meta(), &m::OtroEquipo::meta(),
+                              &m::DatosGenerales::meta(), &m::EstandaresGestion::meta(), &m::Vehiculo::meta(),
+                              &m::Renovable::meta(), &m::Iluminacion::meta(), &m::MedidaMejora::meta(),
+                              &m::Consumo::meta()})
+            c->reset();
+        proyecto = orm::crear<m::Proyecto>();
+        vg.proyecto = proyecto;
+        ruta = (fs::temp_directory_path() / ("auditoria_" + std::to_string(::getpid()) + ".xml")).string();
+    }
+    void TearDown() override {
+        vg.proyecto.reset();
+        if (!std::getenv("CONSERVAR_XML")) fs::remove(ruta);
+    }
+    std::shared_ptr<orm::Model> registro(orm::Clase& clase, const orm::Nombrados& valores) {
+        auto r = clase.crear();
+        r->set("proyecto", orm::Valor(proyecto));
+        for (const auto& [nombre, valor] : valores) r->set(nombre, valor);
+        return r;
+    }
+
+    std::shared_ptr<m::Proyecto> proyecto;
+    std::string ruta;
+    soporte::AvisosCapturados avisos;
+};
+
+TEST_F(AuditoriaXML, LaAuditoriaEscritaCumpleElEsquema) {
+    registro(m::InstalacionTermica::meta(), {{"nombre", "Caldera de gasóleo"}, {"descripcion", "Sala de calderas"},
+                                            {"anno", 2004}, {"esSoloCal", true}, {"tieneSistema", true}});
+    registro(m::OtroEquipo::meta(), {{"nombre", "Ascensor"}, {"descripcion", "Tracción"}, {"consumoTotal", 3200.0}});
+    registro(m::DatosGenerales::meta(), {{"codigoIdentificador", "ED-01"}});
+    registro(m::EstandaresGestion::meta(), {{"nombre", "Gestión"}, {"checkISO50001", true}});
+    registro(m::Vehiculo::meta(), {{"nombre", "Furgoneta"}, {"unidades", 2}, {"distancia", 15000.0}});
+    registro(m::Renovable::meta(), {{"nombre", "Captadores"}, {"energiaGenerada", 1250.5}, {"anno", 2019}});
+    registro(m::Iluminacion::meta(), {{"nombre", "Oficinas"}, {"superficie", 120.0}, {"numeroHoras", 2500.0}});
+    registro(m::MedidaMejora::meta(), {{"nombre", "Aislamiento"}, {"coste", 9000.0}, {"vidaUtil", 30.0}});
+    registro(m::Consumo::meta(), {{"nombre", "Gas natural"}, {"consumoEnero", 1500.25}, {"costeAnual", 980.0}});
+
+    auto [valido, mensaje] = vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta);
+    EXPECT_TRUE(valido) << mensaje;
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "Archivo XML válido");
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+
+    const std::string xml = leer(ruta);
+    for (const char* clase : {"InstalacionTermica", "OtroEquipo", "DatosGenerales", "EstandaresGestion", "Vehiculo",
+                              "Renovable", "Iluminacion", "MedidaMejora", "Consumo"})
+        EXPECT_NE(xml.find(std::string("<") + clase + " id="), std::string::npos) << clase;
+    EXPECT_NE(xml.find("<nombre>Caldera de gas&#243;leo</nombre>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<energiaGenerada>1250.5</energiaGenerada><anno>2019</anno>"), std::string::npos);
+    EXPECT_NE(xml.find("<tieneSistema>true</tieneSistema>"), std::string::npos);
+    EXPECT_NE(xml.find("<consumoEnero>1500.25</consumoEnero>"), std::string::npos);
+    EXPECT_EQ(Tarvo::moduloXML::verificaEsquema::compruebaArchivoXML(ruta, false), std::make_pair(true, std::string()));
+}
+
+TEST_F(AuditoriaXML, UnValorQueElEsquemaRechazaSeMuestra) {
+    registro(m::Renovable::meta(), {{"nombre", "Captadores"}, {"energiaGenerada", "mucha"}});
+    auto [valido, mensaje] = vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta);
+    EXPECT_FALSE(valido);
+    EXPECT_EQ(mensaje, "Element 'energiaGenerada': 'mucha' is not a valid value of the union type 'decimal'.");
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, mensaje);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+}
+
+TEST_F(AuditoriaXML, ElMenuEncuentraLaOrden) {
+    const anfitrion::AccionAnfitrion* accion = anfitrion::buscarAccion(vadro::auditoriaXML::kAccion);
+    ASSERT_NE(accion, nullptr);
+    vg.proyecto.reset();
+    EXPECT_THROW(vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta), std::runtime_error);
+}
+
+}  // namespace

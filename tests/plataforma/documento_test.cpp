@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/documento.h"
+#include "plataforma/vadro/opciones.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vadro::Documento;
+using vadro::ErrorDocumento;
+
+const std::string kEjemplo = std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro";
+const std::string kDatos = std::string(TARVO_FUENTES) + "/tests/datos/";
+
+std::string leerArchivo(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class CarpetaTemporal {
+public:
+    CarpetaTemporal() {
+        ruta_ = fs::temp_directory_path() / ("vadro-prueba-" + std::to_string(::getpid()) + "-" + std::to_string(contador_++));
+        fs::create_directories(ruta_);
+    }
+    ~CarpetaTemporal() {
+        std::error_code ec;
+        fs::permissions(ruta_, fs::perms::owner_all, ec);
+        fs::remove_all(ruta_, ec);
+    }
+    std::string operator/(const std::string& nombre) const { return (ruta_ / nombre).string(); }
+    const fs::path& ruta() const { return ruta_; }
+
+private:
+    fs::path ruta_;
+    static inline int contador_ = 0;
+};
+
+std::string mensajeDe(const std::string& texto) {
+    try {
+        Documento::desdeTexto(texto, "prueba.vadro");
+    } catch (const ErrorDocumento& e) {
+        return e.what();
+    }
+    return "(sin error)";
+}
+
+const char* kMinimo = R"({"formato": "vadro-standin", "version": 1,
+  "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0}})";
+
+TEST(DocumentoVadro, ElEjemploSeLeeGuardaYReleeIgual) {
+    Documento d = Documento::leer(kEjemplo);
+    CarpetaTemporal carpeta;
+    d.guardar(carpeta / "copia.vadro");
+    Documento otra = Documento::leer(carpeta / "copia.vadro");
+    EXPECT_EQ(otra.raiz(), d.raiz());
+    EXPECT_EQ(otra.texto(), d.texto());
+    // The committed example is written as the host writes it, byte for byte.
+    EXPECT_EQ(leerArchivo(carpeta / "copia.vadro"), leerArchivo(kEjemplo));
+    EXPECT_EQ(*otra.rutaArchivo(), fs::absolute(carpeta / "copia.vadro").lexically_normal().string());
+}
+
+TEST(DocumentoVadro, GuardaClavesDesconocidasNumerosYTextosTalCual) {
+    const std::string texto = R"({"formato": "vadro-standin", "version": 1, "zExtra": {"b": [1, 2.0, 1e-7]},
+      "proyecto": {"nombre": "Caña «ñ»", "programa": "Residencial", "superficie": 90, "anno": 2015.0,
+                   "futuro": null}, "informacionExtra": [{"nombre": "Tarvo", "informacion": "{\"a\": \"é\"}"}]})";
+    Documento d = Documento::desdeTexto(texto);
+    std::string salida = d.texto();
+    EXPECT_NE(salida.find("\"zExtra\": {"), std::string::npos);
+    EXPECT_NE(salida.find("\"superficie\": 90,"), std::string::npos);
+    EXPECT_NE(salida.find("\"anno\": 2015.0,"), std::string::npos);
+    EXPECT_NE(salida.find("\"futuro\": null"), std::string::npos);
+    EXPECT_NE(salida.find("Caña «ñ»"), std::string::npos);
+    EXPECT_NE(salida.find(R"("informacion": "{\"a\": \"é\"}")"), std::string::npos);
+    EXPECT_EQ(Documento::desdeTexto(salida).texto(), salida);
+    EXPECT_TRUE(d.raiz()["proyecto"]["superficie"].IsInt());
+    EXPECT_TRUE(d.raiz()["proyecto"]["anno"].IsDouble());
+}
+
+TEST(DocumentoVadro, UnArchivoMalFormadoDaUnErrorClaro) {
+    try {
+        Documento::leer(kDatos + "malformado.vadro");
+        FAIL() << "se esperaba un error";
+    } catch (const ErrorDocumento& e) {
+        EXPECT_EQ(std::string(e.what()), kDatos + "malformado.vadro: JSON no válido en la línea 8, columna 3: Missing a name for object member.");
+    }
+}
+
+TEST(DocumentoVadro, UnArchivoDeOtraVersionDaUnErrorClaro) {
+    try {
+        Documento::leer(kDatos + "version2.vadro");
+        FAIL() << "se esperaba un error";
+    } catch (const ErrorDocumento& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  kDatos + "version2.vadro: version: versión 2 no admitida: este programa lee la versión 1");
+    }
+}
+
+struct CasoMalo {
+    const char* texto;
+    const char* mensaje;
+};
+
+class DocumentoMalo : public testing::TestWithParam<CasoMalo> {};
+
+TEST_P(DocumentoMalo, NombraLoQueFalla) { EXPECT_EQ(mensajeDe(GetParam().texto), GetParam().mensaje); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DocumentoMalo,
+    testing::Values(
+        CasoMalo{"", "prueba.vadro: JSON no válido en la línea 1, columna 1: The document is empty."},
+        CasoMalo{"[1, 2]", "prueba.vadro: (raíz): se esperaba un objeto"},
+        CasoMalo{R"({"version": 1})", "prueba.vadro: (raíz): falta la clave \"formato\": no es un proyecto .vadro"},
+        CasoMalo{R"({"formato": "otro", "version": 1})",
+                 "prueba.vadro: formato: formato desconocido; se esperaba \"vadro-standin\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": "1"})", "prueba.vadro: version: se esperaba un número entero"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1.0})", "prueba.vadro: version: se esperaba un número entero"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1})", "prueba.vadro: (raíz): falta la clave \"proyecto\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, // nota
+                     "proyecto": {}})",
+                 "prueba.vadro: JSON no válido en la línea 1, columna 44: Missing a name for object member."},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial"}})",
+                 "prueba.vadro: proyecto: falta la clave \"superficie\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": "90"}})",
+                 "prueba.vadro: proyecto.superficie: se esperaba un número"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0, "nombre": "B"}})",
+                 "prueba.vadro: proyecto: clave \"nombre\" repetida"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C"}, {"clase": "Caldera", "nombre": 7}]})",
+                 "prueba.vadro: instalaciones[1].nombre: se esperaba un texto"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C"}],
+                     "conjuntos": [{"nombre": "S", "instalaciones": [{"igualQue": "D"}]}]})",
+                 "prueba.vadro: conjuntos[0].instalaciones[0].igualQue: no hay en el caso base ningún elemento llamado \"D\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "envolvente": {"huecos": [{"nombre": "V", "superficie": 2.0}]}})",
+                 "prueba.vadro: envolvente.huecos[0]: falta la clave \"Uhueco\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "preciosEnergia": {"precioGLP": "0,12"}})",
+                 "prueba.vadro: preciosEnergia.precioGLP: se esperaba un número o null"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "informacionExtra": [{"nombre": "Tarvo"}]})",
+                 "prueba.vadro: informacionExtra[0]: falta la clave \"informacion\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "resultados": {"enFinal": null}})",
+                 "prueba.vadro: resultados.enFinal: se esperaba un número"}));
+
+TEST(DocumentoVadro, LimitesDeProfundidadYTamano) {
+    std::string hondo(200, '[');
+    hondo += std::string(200, ']');
+    EXPECT_EQ(mensajeDe(hondo), "prueba.vadro: anidamiento de más de 64 niveles");
+    vadro::LimitesLectura pequeno;
+    pequeno.tamanoMaximo = 10;
+    try {
+        Documento::desdeTexto(kMinimo, "p.vadro", pequeno);
+        FAIL();
+    } catch (const ErrorDocumento& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("p.vadro: el archivo ocupa ", 0), 0u) << e.what();
+    }
+}
+
+TEST(DocumentoVadro, UnArchivoQueNoExisteDaUnErrorClaro) {
+    try {
+        Documento::leer("/no/existe/casa.vadro");
+        FAIL();
+    } catch (const ErrorDocumento& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("/no/existe/casa.vadro: no se puede leer", 0), 0u) << e.what();
+    }
+}
+
+TEST(DocumentoVadro, GuardarEsAtomicoYNoDejaTemporales) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta / "casa.vadro";
+    Documento::desdeTexto(kMinimo).guardar(ruta);
+    Documento d = Documento::leer(ruta);
+    d.reemplazarInformacionExtra({{"Tarvo", "{}"}});
+    d.guardar(ruta);
+    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()), 1);
+    EXPECT_EQ(Documento::leer(ruta).raiz()["informacionExtra"][0]["informacion"], "{}");
+
+    // A folder that cannot be written: the old file stays as it was and the error names the path.
+    const std::string antes = leerArchivo(ruta);
+    fs::permissions(carpeta.ruta(), fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() != 0) {
+        EXPECT_THROW(Documento::nuevo().guardar(ruta), ErrorDocumento);
+        EXPECT_EQ(leerArchivo(ruta), antes);
+    }
+    fs::permissions(carpeta.ruta(), fs::perms::owner_all);
+    EXPECT_THROW(Documento::nuevo().guardar(carpeta / "no/existe.vadro"), ErrorDocumento);
+}
+
+TEST(DocumentoVadro, ResolverUnaListaDeConjunto) {
+    Documento d = Documento::leer(kEjemplo);
+    const auto& conjuntos = d.conjuntos();
+    // Set 2: the boiler is left out, the heat pump is new, the other seven are exact copies.
+    auto resueltas = Documento::resolver(&conjuntos[1]["instalaciones"], d.instalaciones());
+    ASSERT_EQ(resueltas.size(), 8u);
+    EXPECT_EQ(resueltas[0].base, nullptr);
+    EXPECT_STREQ((*resueltas[0].propio)["nombre"].GetString(), "Bomba de calor aerotérmica");
+    for (std::size_t i = 1; i < 8; ++i) EXPECT_TRUE(resueltas[i].copiaExacta());
+    EXPECT_STREQ((*resueltas[1].base)["nombre"].GetString(), "Equipos split de las viviendas");
+    // No list: a copy of every base entry.
+    EXPECT_EQ(Documento::resolver(nullptr, d.instalaciones()).size(), 8u);
+}
+
+TEST(AplicacionVadro, ActualizarInformacionExtraTomaLoEntregado) {
+    vadro::Aplicacion app;
+    app.abrir(kEjemplo);
+    int avisos = 0;
+    app.alCambiarEstado = [&] { ++avisos; };
+    app.actualizarInformacionExtra();  // nothing handed over: nothing changes
+    EXPECT_FALSE(app.modificado());
+    EXPECT_TRUE(app.documento()->informacionExtra()->IsNull());
+
+    app.entregarInformacionExtra({{"OtroComplemento", "x"}, {"Tarvo", "{\"className\": \"Proyecto\"}"}});
+    EXPECT_TRUE(app.documento()->informacionExtra()->IsNull());  // handed over, not yet taken up
+    app.actualizarInformacionExtra();
+    EXPECT_TRUE(app.modificado());
+    EXPECT_EQ(app.llamadasActualizarInformacionExtra, 2);
+    EXPECT_EQ(avisos, 1);
+    const auto& ie = *app.documento()->informacionExtra();
+    ASSERT_EQ(ie.Size(), 2u);
+    EXPECT_EQ(ie[1]["nombre"], "Tarvo");
+    EXPECT_EQ(ie[1]["informacion"], "{\"className\": \"Proyecto\"}");
+}
+
+TEST(AplicacionVadro, AbrirUnArchivoMaloConservaElDocumento) {
+    vadro::Aplicacion app;
+    app.abrir(kEjemplo);
+    EXPECT_THROW(app.abrir(kDatos + "version2.vadro"), ErrorDocumento);
+    ASSERT_TRUE(app.documentoAbierto());
+    EXPECT_EQ(app.documento()->proyecto()["nombre"], "Edificio de viviendas Calle de los Almendros 12");
+}
+
+TEST(AplicacionVadro, NuevoEsUnEdificioResidencialVacio) {
+    vadro::Aplicacion app;
+    app.nuevo();
+    const Documento& d = *app.documento();
+    EXPECT_EQ(d.proyecto()["programa"], "Residencial");
+    EXPECT_EQ(d.proyecto()["superficie"].GetDouble(), 0.0);
+    EXPECT_EQ(d.instalaciones().Size(), 0u);
+    EXPECT_EQ(d.conjuntos().Size(), 0u);
+    EXPECT_TRUE(d.informacionExtra()->IsNull());
+    EXPECT_FALSE(d.rutaArchivo().has_value());
+    EXPECT_NO_THROW(Documento::desdeTexto(d.texto()));
+}
+
+TEST(PrincipalDocumento, LaCalificacionDejaLosDatosDelEdificio) {
+    vadro::Aplicacion app;
+    vadro::PrincipalDocumento principal(app);
+    EXPECT_THROW(principal.calculoCalificacion(), std::runtime_error);  // no document
+    app.abrir(kEjemplo);
+    principal.calculoCalificacion();
+    EXPECT_EQ(principal.llamadasCalculoCalificacion, 2);
+    const auto& obj = principal.objEdificio();
+    ASSERT_EQ(obj.datosIniciales.cerramientos.size(), 5u);
+    EXPECT_EQ(obj.datosIniciales.cerramientos[4].nombre, "Suelo sobre garaje");
+    EXPECT_EQ(obj.datosIniciales.cerramientos[4].enContactoCon, "horizontal inferior");
+    EXPECT_EQ(obj.datosIniciales.cerramientos[3].orientacion, "Techo");
+    ASSERT_EQ(obj.datosIniciales.huecos.size(), 3u);
+    EXPECT_EQ(obj.datosIniciales.huecos[1].superficie, 36.0);
+    EXPECT_EQ(obj.datosIniciales.huecos[1].tipo, "Hueco");
+    ASSERT_EQ(obj.datosIniciales.puentesTermicos.size(), 2u);
+    EXPECT_EQ(obj.datosIniciales.puentesTermicos[0].fi, 0.8);
+    EXPECT_EQ(obj.datosGlobales.HE1, "D3");
+    EXPECT_EQ(obj.datosGlobales.superficie, 450.0);
+    const auto& cm = obj.datosGlobales.calculoMensual;
+    EXPECT_EQ(*cm.caudalVentilacion, 0.1969);
+    EXPECT_EQ(cm.temperaturaConsignaCalefaccion, std::vector<double>{20.0});
+    ASSERT_TRUE(cm.clima.has_value());
+    EXPECT_EQ(cm.clima->temperaturasExteriores[0], 6.2);
+    EXPECT_EQ(cm.clima->radiacion.at("Sur")[8], 190.0);
+    EXPECT_EQ(cm.clima->radiacion.size(), 6u);
+
+    principal.falloCalculo = "calificación imposible";
+    EXPECT_THROW(principal.calculoCalificacion(), std::runtime_error);
+}
+
+struct CasoOpciones {
+    std::vector<std::string> argumentos;
+    std::map<std::string, std::string> entorno;
+    std::string esperado;  // a summary of the options, or "error: <text>"
+};
+
+std::string resumen(const vadro::OpcionesVadro& o) {
+    std::string s = "archivo=" + o.archivo.value_or("-") + " auditoria=" + (o.abrirAuditoria ? "si" : "no") +
+                    " idioma=" + o.idioma + " desarrollador=" +
+                    (o.modoDesarrollador ? (*o.modoDesarrollador ? "si" : "no") : "-") + " dir=" + o.directorio.value_or("-") +
+                    " doc=" + o.directorioDoc.value_or("-") + " guardar=" + o.guardarComo.value_or("-") +
+                    " salir=" + (o.salir ? "si" : "no");
+    return s;
+}
+
+class OpcionesVadro : public testing::TestWithParam<CasoOpciones> {};
+
+TEST_P(OpcionesVadro, LineaDeOrdenesYEntorno) {
+    const auto& c = GetParam();
+    auto entorno = [&](const char* n) -> std::optional<std::string> {
+        auto it = c.entorno.find(n);
+        if (it == c.entorno.end()) return std::nullopt;
+        return it->second;
+    };
+    std::string obtenido;
+    try {
+        obtenido = resumen(vadro::analizarOpciones(c.argumentos, entorno));
+    } catch (const vadro::ErrorOpciones& e) {
+        obtenido = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(obtenido, c.esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, OpcionesVadro,
+    testing::Values(
+        CasoOpciones{{}, {}, "archivo=- auditoria=no idioma=es desarrollador=- dir=- doc=- guardar=- salir=no"},
+        CasoOpciones{{"casa.vadro", "--abrir-auditoria", "--idioma=ca", "--modo-desarrollador=no", "--directorio=/i",
+                      "--directorio-doc=/d", "--guardar-como=/t/x.vadro", "--salir"},
+                     {},
+                     "archivo=casa.vadro auditoria=si idioma=ca desarrollador=no dir=/i doc=/d guardar=/t/x.vadro salir=si"},
+        CasoOpciones{{},
+                     {{"VADRO_IDIOMA", "ca"}, {"VADRO_MODO_DESARROLLADOR", "si"}, {"VADRO_DIRECTORIO", "/e"},
+                      {"VADRO_DIRECTORIO_DOC", "/f"}},
+                     "archivo=- auditoria=no idioma=ca desarrollador=si dir=/e doc=/f guardar=- salir=no"},
+        CasoOpciones{{"--idioma=es", "--modo-desarrollador=no"},
+                     {{"VADRO_IDIOMA", "ca"}, {"VADRO_MODO_DESARROLLADOR", "si"}},
+                     "archivo=- auditoria=no idioma=es desarrollador=no dir=- doc=- guardar=- salir=no"},
+        CasoOpciones{{"--modo-desarrollador=quizas"}, {}, "error: --modo-desarrollador: se esperaba \"si\" o \"no\", no \"quizas\""},
+        CasoOpciones{{"--idioma"}, {}, "error: --idioma necesita un valor (--idioma=…)"},
+        CasoOpciones{{"--salir=si"}, {}, "error: --salir no lleva valor"},
+        CasoOpciones{{"--borrar-todo"}, {}, "error: opción desconocida \"--borrar-todo\""},
+        CasoOpciones{{"a.vadro", "b.vadro"}, {}, "error: sobra el argumento \"b.vadro\": solo se abre un proyecto"}));
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/evtloop.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/menuTarvo.h"
+#include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/gui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEjemplo = std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro";
+
+int paginasVivas = 0;
+
+// A detail panel as the plug-in's are: it stores its page as logical parent, and its button runs the
+// export, close and reopen sequence from inside its own handler.
+class PanelPrueba : public wxPanel, public anfitrion::ConPadreTarvo {
+public:
+    explicit PanelPrueba(wxWindow* pagina, anfitrion::ConPadreTarvo* padre) : wxPanel(pagina), padre_(padre) {
+        boton = new wxButton(this, wxID_ANY, "Actualizar");
+        boton->Bind(wxEVT_BUTTON, &PanelPrueba::OnActualizar, this);
+    }
+    anfitrion::ConPadreTarvo* parentTarvo() override { return padre_; }
+
+    wxButton* boton;
+    bool anidarBucle = false;   // run a nested loop (as a modal box would) between the close and the reopen
+    std::vector<std::string> pasos;
+
+private:
+    void OnActualizar(wxCommandEvent&) {
+        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
+        pasos.push_back("cerrado, " + std::string(GetParent()->GetName().utf8_str()) + " sigue viva");
+        if (anidarBucle) {
+            wxGUIEventLoop bucle;
+            CallAfter([&bucle] { bucle.Exit(); });
+            wxWakeUpIdle();
+            bucle.Run();
+            pasos.push_back("tras el bucle anidado");
+        }
+        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
+        boton->SetLabel("Hecho");  // the old panel is still usable after the reopen
+        pasos.push_back("reabierto");
+    }
+    anfitrion::ConPadreTarvo* padre_;
+};
+
+class PaginaPrueba : public wxPanel, public anfitrion::PaginaTarvo {
+public:
+    PaginaPrueba(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name,
+                 std::string nombre)
+        : wxPanel(parent, id, pos, size, style, name), padre_(dynamic_cast<anfitrion::ConPadreTarvo*>(parent)), nombre_(std::move(nombre)) {
+        ++paginasVivas;
+        panel = new PanelPrueba(this, this);
+    }
+    ~PaginaPrueba() override { --paginasVivas; }
+    anfitrion::ConPadreTarvo* parentTarvo() override { return padre_; }
+    std::string nombre() const override { return nombre_; }
+
+    PanelPrueba* panel;
+
+private:
+    anfitrion::ConPadreTarvo* padre_;
+    std::string nombre_;
+};
+
+class MenuTarvo : public testing::Test {
+protected:
+    void SetUp() override {
+        anfitrion::olvidarRegistrosComplemento();
+        carpetaModulos = fs::temp_directory_path() / ("vadro-modulos-" + std::to_string(::getpid()));
+        fs::create_directories(carpetaModulos);
+        cargador = std::make_unique<vadro::CargadorModulos>(carpetaModulos.string());
+        app.instalarComoGlobal();
+        fs::copy_file(kEjemplo, carpetaModulos / "almendros12.vadro", fs::copy_options::overwrite_existing);
+        app.abrir((carpetaModulos / "almendros12.vadro").string());
+        ventana = new vadro::VentanaPrincipalVadro(app, *cargador);
+        paginasVivas = 0;
+        anfitrion::facilidades().registroEnStderr = false;
+    }
+    void TearDown() override {
+        ventana->cerrarAuditoria();
+        ventana->Destroy();
+        soporte::procesarEventos();
+        anfitrion::olvidarRegistrosComplemento();
+        anfitrion::restablecerFacilidades();
+        fs::remove_all(carpetaModulos);
+        EXPECT_EQ(paginasVivas, 0);
+    }
+
+    // A start-up that opens a project and adds the pages as the plug-in's does.
+    void registrarArranque() {
+        anfitrion::ArranqueComplemento a;
+        a.inicializarProyecto = [this] {
+            ++aperturas;
+            if (falloArranque) throw std::runtime_error(*falloArranque);
+            hayProyecto = true;
+        };
+        a.inicializarPaneles = [](wxNotebook* notebook, const std::vector<wxWindow*>& paginas) {
+            for (wxWindow* p : paginas) notebook->AddPage(p, wxString::FromUTF8(dynamic_cast<PaginaPrueba*>(p)->nombre()), false, -1);
+        };
+        a.hayProyecto = [this] { return hayProyecto; };
+        a.panelSeleccionado = [this] { return panelSeleccionado; };
+        a.exportarAInterfazVadro = [this] {
+            ++exportaciones;
+            if (falloExportacion) throw std::runtime_error("la auditoría no se puede serializar");
+            app.entregarInformacionExtra({{"Tarvo", "{\"exportado\": " + std::to_string(exportaciones) + "}"}});
+            app.actualizarInformacionExtra();
+        };
+        anfitrion::registrarArranque(std::move(a));
+    }
+
+    void registrarPagina(const char* clase, const char* nombre, bool falla = false) {
+        anfitrion::registrarPagina(clase, [nombre, falla](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                                         long style, const wxString& name) -> wxWindow* {
+            if (falla) throw std::runtime_error(std::string("la página ") + nombre + " no se puede construir");
+            EXPECT_EQ(size, wxSize(1000, 700));
+            EXPECT_EQ(style, wxTAB_TRAVERSAL);
+            return new PaginaPrueba(parent, id, pos, size, style, name, nombre);
+        });
+    }
+
+    void registrarTresPaginas() {
+        registrarPagina("Tarvo.paneles.hojaPortada.HojaPortada", "CA - Datos generales");
+        registrarPagina("Tarvo.paneles.hojaClima.HojaClima", "CA - Descripción instalalaciones");
+        registrarPagina("Tarvo.paneles.hojaPropuestas.HojaPropuestas", "CA - Medidas de mejora");
+    }
+
+    std::vector<std::string> pestanas() {
+        std::vector<std::string> r;
+        for (size_t i = 0; i < ventana->notebook()->GetPageCount(); ++i) r.emplace_back(ventana->notebook()->GetPageText(i).utf8_str());
+        return r;
+    }
+
+    std::string titulo() { return std::string(ventana->GetTitle().utf8_str()); }
+
+    PaginaPrueba* pagina(size_t i) { return dynamic_cast<PaginaPrueba*>(ventana->notebook()->GetPage(i)); }
+
+    void pulsar(wxButton* boton) {
+        wxCommandEvent e(wxEVT_BUTTON, boton->GetId());
+        e.SetEventObject(boton);
+        boton->GetEventHandler()->ProcessEvent(e);
+    }
+
+    fs::path carpetaModulos;
+    std::unique_ptr<vadro::CargadorModulos> cargador;
+    vadro::Aplicacion app;
+    vadro::VentanaPrincipalVadro* ventana = nullptr;
+    soporte::AvisosCapturados avisos;
+    bool hayProyecto = false;
+    std::string panelSeleccionado;
+    std::optional<std::string> falloArranque;
+    bool falloExportacion = false;
+    int aperturas = 0;
+    int exportaciones = 0;
+};
+
+TEST_F(MenuTarvo, LaCadenaDePadresLlegaAlMenu) {
+    auto* notebook = ventana->notebook();
+    EXPECT_EQ(notebook->parentTarvo(), ventana);
+    EXPECT_EQ(ventana->parentTarvo(), nullptr);
+    EXPECT_EQ(ventana->menuComplementoTarvo(), &ventana->menu());
+    registrarArranque();
+    registrarTresPaginas();
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    PanelPrueba* panel = pagina(1)->panel;
+    EXPECT_EQ(&anfitrion::menuPorCadena(panel, 3), &ventana->menu());
+    try {
+        anfitrion::menuPorCadena(panel, 2);  // the notebook holds no menu
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "la ventana alcanzada no tiene menuComplementoTarvo");
+    }
+    try {
+        anfitrion::menuPorCadena(panel, 4);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "la ventana no tiene padre en el salto 4");
+    }
+}
+
+TEST_F(MenuTarvo, AbrirAnadeLasPaginasTrasLaDelAnfitrionYCerrarLasQuita) {
+    registrarArranque();
+    registrarTresPaginas();
+    wxCommandEvent evento(wxEVT_MENU);
+    ventana->menu().OnMenuClickAbrirAuditoria(&evento);
+    EXPECT_EQ(pestanas(), (std::vector<std::string>{"Edificio", "CA - Datos generales", "CA - Descripción instalalaciones",
+                                                    "CA - Medidas de mejora"}));
+    EXPECT_EQ(ventana->notebook()->GetSelection(), 1);  // no section asked: the first plug-in page
+    EXPECT_EQ(ventana->notebook()->GetPage(2)->GetName(), "hojaClima");
+    EXPECT_TRUE(avisos.vistos().empty());
+
+    ventana->menu().cerrarPanelesComplemento();
+    EXPECT_EQ(pestanas(), std::vector<std::string>{"Edificio"});
+    EXPECT_EQ(ventana->notebook()->GetSelection(), 0);
+    EXPECT_EQ(paginasVivas, 3);  // removed and hidden, not destroyed
+    EXPECT_EQ(ventana->menu().paginasCerradasPendientes(), 3u);
+    soporte::procesarEventos();  // idle without the main loop destroys nothing
+    EXPECT_EQ(paginasVivas, 3);
+    ventana->menu().destruirPaginasCerradas();
+    EXPECT_EQ(paginasVivas, 0);
+    ventana->menu().cerrarPanelesComplemento();  // nothing open: nothing happens
+
+    panelSeleccionado = "mejoras";
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);  // a second opening closes the first pages
+    EXPECT_EQ(pestanas().size(), 4u);
+    EXPECT_EQ(ventana->notebook()->GetPageText(ventana->notebook()->GetSelection()), "CA - Medidas de mejora");
+    EXPECT_EQ(aperturas, 3);
+    std::vector<std::string> llamadas;
+    for (const auto& l : ventana->menu().llamadas()) llamadas.push_back(l.que + (l.eventoNulo ? "(nulo)" : "(evento)"));
+    EXPECT_EQ(llamadas, (std::vector<std::string>{"abrir(evento)", "cerrar(evento)", "cerrar(evento)", "abrir(nulo)",
+                                                  "abrir(nulo)", "cerrar(evento)"}));
+}
+
+TEST_F(MenuTarvo, UnaPaginaQueCierraTodoDesdeSuManejadorSigueVivaHastaQueVuelve) {
+    registrarArranque();
+    registrarTresPaginas();
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    PaginaPrueba* vieja = pagina(2);
+    vieja->panel->anidarBucle = true;  // idle events of a nested loop must not destroy the caller
+    panelSeleccionado = "instalacionesTermicas";
+    pulsar(vieja->panel->boton);
+    EXPECT_EQ(vieja->panel->pasos,
+              (std::vector<std::string>{"cerrado, hojaClima sigue viva", "tras el bucle anidado", "reabierto"}));
+    EXPECT_EQ(vieja->panel->boton->GetLabel(), "Hecho");
+    EXPECT_EQ(pestanas().size(), 4u);
+    EXPECT_NE(pagina(2), vieja);
+    EXPECT_EQ(ventana->notebook()->GetSelection(), 2);
+    EXPECT_EQ(paginasVivas, 6);
+    ventana->menu().destruirPaginasCerradas();
+    EXPECT_EQ(paginasVivas, 3);
+}
+
+// The same sequence inside the real main loop: the closed pages go at its next idle time.
+TEST_F(MenuTarvo, ElBuclePrincipalDestruyeLasPaginasCerradasAlQuedarOcioso) {
+    registrarArranque();
+    registrarTresPaginas();
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    PaginaPrueba* vieja = pagina(2);
+    vieja->panel->anidarBucle = true;
+    std::vector<int> vivas;
+    wxTimer fin;
+    fin.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        vivas.push_back(paginasVivas);
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->CallAfter([&] {
+        pulsar(vieja->panel->boton);
+        vivas.push_back(paginasVivas);  // right after the handler: the old pages are still there
+        fin.StartOnce(300);
+    });
+    wxTheApp->MainLoop();
+    EXPECT_EQ(vivas, (std::vector<int>{6, 3}));
+    EXPECT_EQ(ventana->menu().paginasCerradasPendientes(), 0u);
+}
+
+TEST_F(MenuTarvo, SinElModuloDeArranqueDaErrorYNoHayAuditoria) {
+    wxCommandEvent evento(wxEVT_MENU);
+    ventana->menu().OnMenuClickAbrirAuditoria(&evento);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[0].texto, "No se ha podido abrir la auditoría.\nno se encuentra el módulo Tarvo.arranque (" +
+                                            (carpetaModulos / "libTarvo.arranque.so").string() + ")");
+    EXPECT_EQ(pestanas(), std::vector<std::string>{"Edificio"});
+
+    // From inside a plug-in handler (no event) the box waits for the handler to return.
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    EXPECT_EQ(avisos.vistos().size(), 1u);
+    soporte::procesarEventos();
+    EXPECT_EQ(avisos.vistos().size(), 2u);
+
+    // A module file that is not a library: the loader's reason reaches the box, the host goes on.
+    std::ofstream(carpetaModulos / "libTarvo.arranque.so") << "no es una biblioteca";
+    ventana->menu().OnMenuClickAbrirAuditoria(&evento);
+    ASSERT_EQ(avisos.vistos().size(), 3u);
+    EXPECT_NE(avisos.vistos()[2].texto.find("no se ha podido cargar el módulo Tarvo.arranque"), std::string::npos)
+        << avisos.vistos()[2].texto;
+}
+
+TEST_F(MenuTarvo, UnFalloAlConstruirNoDejaPaginasMediasEnElNotebook) {
+    registrarArranque();
+    registrarPagina("Tarvo.paneles.hojaPortada.HojaPortada", "CA - Datos generales");
+    registrarPagina("Tarvo.paneles.hojaLuz.HojaLuz", "CA - Otra iluminación", true);
+    wxCommandEvent evento(wxEVT_MENU);
+    ventana->menu().OnMenuClickAbrirAuditoria(&evento);
+    EXPECT_EQ(pestanas(), std::vector<std::string>{"Edificio"});
+    EXPECT_FALSE(ventana->menu().auditoriaAbierta());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "No se ha podido abrir la auditoría.\nla página CA - Otra iluminación no se puede construir");
+    EXPECT_EQ(paginasVivas, 1);  // the page built before the failure waits for idle time
+    ventana->menu().destruirPaginasCerradas();
+    EXPECT_EQ(paginasVivas, 0);
+
+    falloArranque = "el proyecto no se puede abrir";
+    ventana->menu().OnMenuClickAbrirAuditoria(&evento);
+    EXPECT_EQ(avisos.vistos().back().texto, "No se ha podido abrir la auditoría.\nel proyecto no se puede abrir");
+    EXPECT_EQ(paginasVivas, 0);
+}
+
+TEST_F(MenuTarvo, GuardarExportaAntesYUnFalloDeExportacionNoGuarda) {
+    registrarArranque();
+    registrarTresPaginas();
+    fs::path destino = carpetaModulos / "guardado.vadro";
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    ASSERT_TRUE(ventana->guardarArchivo(destino.string()));
+    EXPECT_EQ(exportaciones, 1);
+    vadro::Documento guardado = vadro::Documento::leer(destino.string());
+    EXPECT_EQ(std::string(guardado.raiz()["informacionExtra"][0]["informacion"].GetString()), "{\"exportado\": 1}");
+    EXPECT_FALSE(app.modificado());
+    EXPECT_EQ(titulo(), "VADRO3 \u2013 guardado.vadro");
+
+    falloExportacion = true;
+    EXPECT_FALSE(ventana->guardarArchivo((carpetaModulos / "otro.vadro").string()));
+    EXPECT_FALSE(fs::exists(carpetaModulos / "otro.vadro"));
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se ha podido guardar el proyecto.\nno se ha podido exportar la auditoría: la auditoría no se puede serializar");
+}
+
+TEST_F(MenuTarvo, TituloYPaginaEdificio) {
+    EXPECT_EQ(titulo(), "VADRO3 \u2013 almendros12.vadro");
+    app.entregarInformacionExtra({{"Tarvo", "{}"}});
+    app.actualizarInformacionExtra();
+    EXPECT_EQ(titulo(), "VADRO3 \u2013 almendros12.vadro *");
+    std::string texto = ventana->textoPaginaEdificio();
+    EXPECT_NE(texto.find("Edificio: Edificio de viviendas Calle de los Almendros 12\n"), std::string::npos);
+    EXPECT_NE(texto.find("Superficie útil: 450.0 m²\n"), std::string::npos);
+    EXPECT_NE(texto.find("  - Bomba circuladora de calefacción  [BombaConocida, bombas]\n"), std::string::npos);
+    EXPECT_NE(texto.find("Conjuntos de medidas de mejora (2):\n"), std::string::npos);
+    avisos.responder(wxNO);
+    EXPECT_TRUE(ventana->nuevoProyecto());  // modified: it asks first
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "¿Desea guardar los cambios del proyecto?");
+    EXPECT_EQ(avisos.vistos()[0].estilo & (wxYES_NO | wxCANCEL), wxYES_NO | wxCANCEL);
+    EXPECT_EQ(titulo(), "VADRO3 \u2013 Proyecto nuevo");
+}
+
+TEST_F(MenuTarvo, AbrirUnArchivoMaloMuestraErrorYConservaElProyecto) {
+    EXPECT_FALSE(ventana->abrirArchivo(std::string(TARVO_FUENTES) + "/tests/datos/version2.vadro"));
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_NE(avisos.vistos()[0].texto.find("versión 2 no admitida"), std::string::npos);
+    EXPECT_EQ(app.documento()->proyecto()["nombre"], "Edificio de viviendas Calle de los Almendros 12");
+}
+
+}  // namespace

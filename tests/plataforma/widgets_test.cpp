@@ -1,0 +1,176 @@
+// The sibling widgets the system's windows are built from: their checks and key-based choices.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+
+#include "plataforma/KitVentanas/dialogoBase.h"
+#include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/rotuloFijo.h"
+#include "plataforma/controlesBase/selectorLista.h"
+#include "plataforma/piezasComunes/mandosAsistente.h"
+#include "soporte/gui.h"
+
+using namespace Tarvo::controlesBase;
+using campoDecimal::ValorCampo;
+
+namespace {
+
+class Widgets : public testing::Test {
+protected:
+    void SetUp() override { marco = new wxFrame(nullptr, wxID_ANY, "pruebas"); }
+    void TearDown() override {
+        marco->Destroy();
+        soporte::procesarEventos();
+    }
+    wxFrame* marco = nullptr;
+};
+
+TEST_F(Widgets, CampoTextoEsObligatorioSalvoQueSePermitaVacio) {
+    campoTexto::CampoTexto campo(marco, wxID_ANY, L"Descripción");
+    EXPECT_EQ(campo.GetName(), L"Descripción");
+    EXPECT_FALSE(campo.puedeSerVacio);
+    EXPECT_EQ(campo.mensajeError, "Introduzca un valor");
+    EXPECT_FALSE(campo.esCorrecto());
+    soporte::escribirTexto(&campo, " ");
+    EXPECT_TRUE(campo.esCorrecto());  // a blank is content
+    campo.Clear();
+    campo.puedeSerVacio = true;
+    EXPECT_TRUE(campo.esCorrecto());
+}
+
+TEST_F(Widgets, CampoDecimalConvierteSuTexto) {
+    campoDecimal::CampoDecimal campo(marco, wxID_ANY, "Factor");
+    EXPECT_EQ(campo.mensajeError, L"Introduzca un número");
+    EXPECT_FALSE(campo.puedeSerVacio);
+    const struct {
+        const char* texto;
+        ValorCampo valor;
+    } casos[] = {
+        {"", std::monostate{}},      {"   ", std::monostate{}}, {"1.5", 1.5},        {" -2 ", -2.0},
+        {"+3e2", 300.0},             {".5", 0.5},               {"1,5", std::string("1,5")},
+        {"1.2.3", std::string("1.2.3")}, {"abc", std::string("abc")}, {"1e", std::string("1e")},
+    };
+    for (const auto& c : casos) {
+        soporte::escribirTexto(&campo, wxString::FromUTF8(c.texto));
+        EXPECT_EQ(campo.GetValue(), c.valor) << c.texto;
+    }
+}
+
+TEST_F(Widgets, CampoDecimalAplicaSusLimites) {
+    campoDecimal::CampoDecimal campo(marco, wxID_ANY, L"Año", wxDefaultPosition, wxDefaultSize, 0, "", false,
+                                     "fuera de rango", {.mayorQ = 0.0, .mayorOIgualQ = {}, .menorOIgualQ = 10.0});
+    const struct {
+        const char* texto;
+        bool correcto;
+    } casos[] = {{"", false}, {"0", false}, {"0.001", true}, {"10", true}, {"10.5", false}, {"x", false}};
+    for (const auto& c : casos) {
+        soporte::escribirTexto(&campo, c.texto);
+        EXPECT_EQ(campo.esCorrecto(), c.correcto) << c.texto;
+    }
+    campo.puedeSerVacio = true;
+    campo.Clear();
+    EXPECT_TRUE(campo.esCorrecto());
+    campo.mayorOIgualQ = 5.0;
+    soporte::escribirTexto(&campo, "4");
+    EXPECT_FALSE(campo.esCorrecto());
+}
+
+TEST_F(Widgets, CampoDecimalEmiteTextoAunConElMismoValor) {
+    campoDecimal::CampoDecimal campo(marco, wxID_ANY, "Coste");
+    int eventos = 0;
+    campo.Bind(wxEVT_TEXT, [&](wxCommandEvent&) { ++eventos; });
+    campo.SetValue("7");
+    campo.SetValue("7");
+    EXPECT_EQ(eventos, 2);
+}
+
+TEST_F(Widgets, SelectorListaEligeYDevuelvePorClave) {
+    const selectorLista::Opciones opciones = {{std::string(""), ""},
+                                              {std::string("LED"), "LED Spot (puntual, bombilla)"},
+                                              {std::string("Inducción"), L"Inducció"}};
+    selectorLista::SelectorLista lista(marco, wxID_ANY, opciones, L"Tipo de iluminación");
+    EXPECT_EQ(lista.GetStringSelection(), selectorLista::Clave(std::string("")));
+    EXPECT_FALSE(lista.esCorrecto());
+    EXPECT_EQ(lista.mensajeError, "Seleccione un valor");
+
+    lista.SetStringSelection(std::string("LED"));
+    EXPECT_EQ(lista.GetSelection(), 1);
+    EXPECT_EQ(lista.GetString(1), "LED Spot (puntual, bombilla)");
+    EXPECT_EQ(lista.GetStringSelection(), selectorLista::Clave(std::string("LED")));
+    EXPECT_TRUE(lista.esCorrecto());
+
+    lista.SetStringSelectionValue(std::string("Inducción"));
+    EXPECT_EQ(lista.GetSelection(), 2);
+    lista.SetStringSelection(std::string("no existe"));  // a miss clears: no stale value is stored
+    EXPECT_EQ(lista.GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(lista.GetStringSelection(), selectorLista::Clave(std::string("")));
+
+    lista.SetSelection(1);
+    lista.SetSelection(7);  // out of range: nothing changes
+    EXPECT_EQ(lista.GetSelection(), 1);
+}
+
+TEST_F(Widgets, SelectorListaConClavesEnterasYNuevasEntradas) {
+    selectorLista::SelectorLista lista(marco, wxID_ANY, {{1LL, L"Sí"}, {0LL, "No"}}, L"Baterías");
+    lista.SetStringSelection(0LL);
+    EXPECT_EQ(lista.GetStringSelection(), selectorLista::Clave(0LL));
+    int eventos = 0;
+    lista.Bind(wxEVT_CHOICE, [&](wxCommandEvent&) { ++eventos; });
+    lista.SetStringSelection(1LL);
+    EXPECT_EQ(eventos, 0);  // a selection by program sends no event
+
+    lista.SetItems({{std::string("a"), "A"}, {std::string("a"), "A bis"}});
+    EXPECT_EQ(lista.GetCount(), 2u);
+    EXPECT_EQ(lista.choices.size(), 2u);
+    EXPECT_EQ(lista.GetSelection(), wxNOT_FOUND);
+    lista.SetStringSelection(std::string("a"));
+    EXPECT_EQ(lista.GetSelection(), 0);  // the first entry with that key
+
+    lista.SetItems({});
+    lista.SetSelection(0);  // on an empty list: no-op, no assertion
+    EXPECT_EQ(lista.GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(Widgets, RotuloFijoCambiaDeGrosor) {
+    rotuloFijo::RotuloFijo rotulo(marco, wxID_ANY, L"Año:");
+    EXPECT_EQ(rotulo.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    rotulo.SetFormatoTextoNormalNegrita();
+    EXPECT_EQ(rotulo.GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    rotulo.SetFormatoTextoNormal();
+    EXPECT_EQ(rotulo.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_EQ(rotulo.GetLabel(), L"Año:");
+}
+
+TEST_F(Widgets, DialogoBaseSeCierraSinDestruirse) {
+    auto* dialogo = new KitVentanas::dialogoBase::DialogoBase(marco, wxID_ANY, "Aviso", wxPoint(300, 380),
+                                                              wxSize(392, 125));
+    dialogo->Show();
+    EXPECT_TRUE(dialogo->IsShown());
+    dialogo->Close();
+    soporte::procesarEventos();
+    EXPECT_FALSE(dialogo->IsShown());
+    EXPECT_FALSE(dialogo->IsBeingDeleted());
+    EXPECT_EQ(dialogo->GetTitle(), "Aviso");
+}
+
+class Receptor : public wxFrame, public Tarvo::piezasComunes::mandosAsistente::ReceptorMandos {
+public:
+    Receptor() : wxFrame(nullptr, wxID_ANY, "asistente") {}
+    void OnButtonAnterior(wxCommandEvent&) override { pulsados += "<"; }
+    void OnButtonSiguiente(wxCommandEvent&) override { pulsados += ">"; }
+    std::string pulsados;
+};
+
+TEST(MandosAsistente, CadaBotonLlamaASuVentana) {
+    auto* ventana = new Receptor;
+    auto* mandos = new Tarvo::piezasComunes::mandosAsistente::MandosAsistente(ventana);
+    EXPECT_EQ(mandos->botonAnterior->GetLabel(), "< Anterior");
+    EXPECT_EQ(mandos->botonSiguiente->GetLabel(), "Siguiente >");
+    soporte::pulsarBoton(mandos->botonSiguiente);
+    soporte::pulsarBoton(mandos->botonAnterior);
+    EXPECT_EQ(ventana->pulsados, "><");
+    ventana->Destroy();
+    soporte::procesarEventos();
+}
+
+}  // namespace
