@@ -147,6 +147,9 @@ public:
     // One record per installation name of the base case or of the set: consumption before and after the
     // measure per service and the share saved (a new list on every call).
     std::vector<orm::Tabla> listadoInstalaciones() const;
+    // Adds the members above by name to the measure's class `c` (done on the first use of the project's
+    // exchange; safe to call from the class's own declaration, and more than once).
+    static void declararAhorrosPorNombre(orm::Clase& c);
 };
 
 class Consumo : public Registro {

@@ -16,6 +16,7 @@ function(tarvo_declarar_caes)
   tarvo_prueba(pruebas_caes_models
     FUENTES tests/librerias/puenteAnfitrion/caes/models_test.cpp
             tests/librerias/puenteAnfitrion/caes/modelsEnvio_test.cpp
+            tests/librerias/puenteAnfitrion/caes/modelsEjemplo_test.cpp
     ENLACES Tarvo.librerias.puenteAnfitrion.caes.models Vadro.aplicacion PkgConfig::HTTPLIB
     GUI)
   if(TARVO_PRUEBAS)

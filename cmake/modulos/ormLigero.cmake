@@ -15,3 +15,10 @@ if(TARVO_FUZZ)
   target_compile_options(Tarvo.librerias.ormLigero.models PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(Tarvo.librerias.ormLigero.models PRIVATE -fsanitize=address,undefined)
 endif()
+
+tarvo_prueba(pruebas_ormLigero
+  FUENTES tests/librerias/ormLigero/nucleo_test.cpp
+          tests/librerias/ormLigero/registro_test.cpp
+          tests/librerias/ormLigero/json_test.cpp
+          tests/librerias/ormLigero/sqlite_test.cpp
+  ENLACES Tarvo.librerias.ormLigero.models SQLite::SQLite3)

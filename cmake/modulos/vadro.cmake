@@ -7,7 +7,7 @@ add_library(Vadro.documento SHARED
 set_target_properties(Vadro.documento PROPERTIES OUTPUT_NAME Vadro.documento)
 target_include_directories(Vadro.documento PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(Vadro.documento PUBLIC anfitrion)
+target_link_libraries(Vadro.documento PUBLIC anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos)
 
 add_library(Vadro.aplicacion SHARED
   plataforma/vadro/opciones.cpp
@@ -66,3 +66,31 @@ tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
 tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
 tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp ENLACES Tarvo.librerias.puenteAnfitrion.models)
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
+
+# The program itself, scripted: open a copy of the example, save it elsewhere, quit; the saved file is the
+# example byte for byte and the exit code is 0.
+if(TARVO_PRUEBAS)
+  set(_guionPrueba ${CMAKE_BINARY_DIR}/pruebaGuionVadro.cmake)
+  file(WRITE ${_guionPrueba} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(COPY "${EJEMPLO}" DESTINATION "${carpeta}")
+get_filename_component(nombre "${EJEMPLO}" NAME)
+execute_process(COMMAND "${VADRO}" "${carpeta}/${nombre}" "--guardar-como=${carpeta}/guardado.vadro" --salir
+                        "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "vadro terminó con ${rc}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${EJEMPLO}" "${carpeta}/guardado.vadro" RESULT_VARIABLE distinto)
+if(distinto)
+  message(FATAL_ERROR "el proyecto guardado no es igual al ejemplo")
+endif()
+]=])
+  add_test(NAME VadroGuion.AbreGuardaYSale
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrueba})
+  set_tests_properties(VadroGuion.AbreGuardaYSale PROPERTIES LABELS gui TIMEOUT 120)
+endif()
+# With the plug-in's real modules (skipped until they are built).
+tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)

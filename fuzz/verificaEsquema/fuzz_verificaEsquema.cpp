@@ -22,13 +22,20 @@ std::string leer(const std::string& ruta) {
     return s.str();
 }
 
-const std::string& rutaTrabajo() {
-    static const std::string ruta = [] {
+// The scratch file of this process, removed at exit.
+struct Trabajo {
+    std::string ruta;
+    Trabajo() {
         const char* base = std::getenv("TMPDIR");
-        return std::string(base && *base ? base : "/tmp") + "/fuzz_verificaEsquema_" + std::to_string(::getpid()) +
+        ruta = std::string(base && *base ? base : "/tmp") + "/fuzz_verificaEsquema_" + std::to_string(::getpid()) +
                ".xml";
-    }();
-    return ruta;
+    }
+    ~Trabajo() { ::unlink(ruta.c_str()); }
+};
+
+const std::string& rutaTrabajo() {
+    static const Trabajo trabajo;
+    return trabajo.ruta;
 }
 
 }  // namespace

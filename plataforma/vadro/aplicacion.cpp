@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
+#include "plataforma/anfitrion/facilidades.h"
+
 namespace vadro {
 
 Aplicacion::Aplicacion() = default;
@@ -43,6 +46,14 @@ void Aplicacion::guardar(const std::string& ruta) {
     avisarCambio();
 }
 
+void Aplicacion::recargar() {
+    if (!documento_ || !documento_->rutaArchivo()) throw ErrorDocumento("el proyecto no se ha guardado nunca: no hay nada que recargar");
+    Documento leido = Documento::leer(*documento_->rutaArchivo());
+    leido.copiarInformacionExtraDe(*documento_);
+    documento_ = std::move(leido);
+    avisarCambio();
+}
+
 void Aplicacion::cerrar() {
     documento_.reset();
     pendiente_.reset();
@@ -66,6 +77,7 @@ void Aplicacion::actualizarInformacionExtra() {
 namespace {
 
 namespace va = Tarvo::librerias::puenteAnfitrion::ISO52016::vinculosAnfitrion;
+namespace md = Tarvo::librerias::puenteAnfitrion::ISO52016::meteoDatos;
 using rapidjson::Value;
 
 [[noreturn]] void malo(const std::string& ruta, const std::string& que) { throw std::invalid_argument(ruta + ": " + que); }
@@ -179,7 +191,13 @@ va::DatosGlobales datosGlobales(const Documento& d) {
     if (const Value* v = clave(*cm, "gananciasInternas")) c.gananciasInternas = serie(*v, ruta + ".gananciasInternas");
     if (auto v = numeroOpcional(*cm, "capacidadCalorificaPorArea", ruta)) c.capacidadCalorificaPorArea = *v;
     c.latitud = numeroOpcional(*cm, "latitud", ruta);
-    if (const Value* clima = clave(*cm, "clima")) {
+    if (!clave(*cm, "clima")) {
+        // The zone's climate of the installation's climate data.
+        const auto datos = md::leerDatosClima(md::rutaDatosClima(anfitrion::rutaActual()));
+        auto it = datos.climas.find(g.HE1);
+        if (it == datos.climas.end()) malo(ruta, "no hay clima y la zona \"" + g.HE1 + "\" no está en clima.dump");
+        c.clima = va::ClimaMensual{it->second.temperaturasExteriores, it->second.radiacion};
+    } else if (const Value* clima = clave(*cm, "clima")) {
         if (!clima->IsObject()) malo(ruta + ".clima", "se esperaba un objeto");
         va::ClimaMensual m;
         const Value* t = clave(*clima, "temperaturasExteriores");

@@ -35,6 +35,9 @@ public:
     // Saves the open document there and takes that path as its own. Throws ErrorDocumento.
     void guardar(const std::string& ruta);
     void cerrar();
+    // Reads the building data from the file again, keeping the extra information held in memory (how a change
+    // made on the host side reaches an open audit through its refresh buttons). Throws ErrorDocumento.
+    void recargar();
 
     bool modificado() const { return modificado_; }
     void marcarModificado(bool valor);
@@ -64,7 +67,8 @@ private:
 
 // The host's rating run as the stand-in does it: the results are stored in the file, so it computes no
 // rating; it rebuilds objEdificio from the open document
-// (envelope and calculoMensual; a malformed entry throws std::invalid_argument naming it). The main window delegates to one of these, and
+// (envelope and calculoMensual; without a climate there, the zone's climate of the installation's
+// clima.dump; a malformed entry throws std::invalid_argument naming it). The main window delegates to one of these, and
 // headless tests use it directly.
 class PrincipalDocumento : public anfitrion::PrincipalVadro {
 public:

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <rapidjson/error/en.h>
@@ -378,6 +379,18 @@ void Documento::guardar(const std::string& ruta) const {
     std::string plantilla = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(plantilla.data());
     if (fd < 0) throw ErrorDocumento(ruta + ": no se puede crear el archivo temporal (" + std::strerror(errno) + ")");
+    // The temporary file is created private; the saved project keeps the permissions it had, or gets the
+    // usual ones for a new file.
+    struct stat previo {};
+    mode_t modo;
+    if (::stat(ruta.c_str(), &previo) == 0) {
+        modo = previo.st_mode & 07777;
+    } else {
+        mode_t mascara = ::umask(0);
+        ::umask(mascara);
+        modo = 0666 & ~mascara;
+    }
+    ::fchmod(fd, modo);
     const char* p = contenido.data();
     std::size_t quedan = contenido.size();
     bool bien = true;
@@ -438,6 +451,12 @@ void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::stri
     auto it = dom_.FindMember("informacionExtra");
     if (it == dom_.MemberEnd()) anadir(dom_, "informacionExtra", std::move(lista), a);
     else it->value = std::move(lista);
+}
+
+void Documento::copiarInformacionExtraDe(const Documento& otro) {
+    auto& a = dom_.GetAllocator();
+    dom_.RemoveMember("informacionExtra");
+    if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", Value(*ie, a), a);
 }
 
 std::vector<EntradaResuelta> Documento::resolver(const Value* listaConjunto, const Value& listaBase) {

@@ -65,6 +65,8 @@ public:
     const rapidjson::Value* calculoMensual() const;    // null when absent
     const rapidjson::Value* informacionExtra() const;  // null when the key is absent (the value may be null)
 
+    // Takes the other document's informacionExtra as it stands (absent, null or a list).
+    void copiarInformacionExtraDe(const Documento& otro);
     // Replaces informacionExtra by the given records, in order.
     void reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros);
 

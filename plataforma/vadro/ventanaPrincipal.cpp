@@ -32,8 +32,8 @@ VentanaPrincipalVadro::VentanaPrincipalVadro(Aplicacion& aplicacion, CargadorMod
       principal_(std::make_unique<PrincipalDocumento>(aplicacion)) {
     notebook_ = new NotebookVadro(this, this);
     auto* pagina = new wxPanel(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "paginaEdificio");
-    resumen_ = new wxTextCtrl(pagina, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,
-                              wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP, wxDefaultValidator, "resumenEdificio");
+    resumen_ = new wxTextCtrl(pagina, wxID_ANY, "", wxDefaultPosition, wxSize(980, 680),
+                              wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "resumenEdificio");
     auto* caja = new wxBoxSizer(wxVERTICAL);
     caja->Add(resumen_, 1, wxEXPAND | wxALL, 8);
     pagina->SetSizer(caja);
@@ -72,6 +72,8 @@ void VentanaPrincipalVadro::crearMenus() {
     archivo->Append(wxID_OPEN, wxString::FromUTF8("Abrir…"));
     archivo->Append(wxID_SAVE, "Guardar");
     archivo->Append(wxID_SAVEAS, wxString::FromUTF8("Guardar como…"));
+    const int idRecargar = wxWindow::NewControlId();
+    archivo->Append(idRecargar, "Recargar datos del edificio");
     archivo->AppendSeparator();
     archivo->Append(wxID_EXIT, "Salir");
     auto* complementos = new wxMenu;
@@ -85,6 +87,7 @@ void VentanaPrincipalVadro::crearMenus() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGuardar(); }, wxID_SAVE);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGuardarComo(); }, wxID_SAVEAS);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { recargarDatos(); }, idRecargar);
 }
 
 void VentanaPrincipalVadro::actualizarTitulo() {
@@ -134,8 +137,7 @@ bool VentanaPrincipalVadro::preguntarGuardar() {
     if (r == wxYES) {
         const Documento* d = aplicacion_.documento();
         if (d && d->rutaArchivo()) return guardarArchivo(*d->rutaArchivo());
-        OnGuardarComo();
-        return !aplicacion_.modificado();
+        return OnGuardarComo();
     }
     return true;
 }
@@ -167,6 +169,18 @@ bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
     return true;
 }
 
+bool VentanaPrincipalVadro::recargarDatos() {
+    try {
+        aplicacion_.recargar();
+        return true;
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se han podido recargar los datos del edificio.", e.what());
+        avisos::mostrarAviso(std::string("No se han podido recargar los datos del edificio.\n") + e.what(), "Error",
+                             wxOK | wxICON_ERROR, this);
+        return false;
+    }
+}
+
 bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
     try {
         const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
@@ -194,14 +208,15 @@ void VentanaPrincipalVadro::OnGuardar() {
     else OnGuardarComo();
 }
 
-void VentanaPrincipalVadro::OnGuardarComo() {
+bool VentanaPrincipalVadro::OnGuardarComo() {
     avisos::PeticionArchivo peticion;
     peticion.mensaje = "Guardar el proyecto como";
     peticion.comodin = "Proyectos VADRO3 (*.vadro)|*.vadro";
     peticion.estilo = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     const Documento* d = aplicacion_.documento();
     if (d && d->rutaArchivo()) peticion.carpeta = std::filesystem::path(*d->rutaArchivo()).parent_path().string();
-    if (auto ruta = avisos::elegirArchivo(peticion, this)) guardarArchivo(*ruta);
+    auto ruta = avisos::elegirArchivo(peticion, this);
+    return ruta && guardarArchivo(*ruta);
 }
 
 void VentanaPrincipalVadro::OnAbrir() {

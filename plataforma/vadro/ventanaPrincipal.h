@@ -52,6 +52,8 @@ public:
     bool nuevoProyecto();
     bool abrirArchivo(const std::string& ruta);
     bool guardarArchivo(const std::string& ruta);
+    // Re-reads everything but the extra information from the file ("Recargar datos del edificio").
+    bool recargarDatos();
     // Asks whether to save when the document is modified or the audit is open; false means "Cancelar".
     bool preguntarGuardar();
     // Closes the audit and destroys its pages (before the document goes).
@@ -67,7 +69,7 @@ public:
 private:
     void crearMenus();
     void OnGuardar();
-    void OnGuardarComo();
+    bool OnGuardarComo();  // false when cancelled or failed
     void OnAbrir();
     void OnIdle(wxIdleEvent& event);
     void OnClose(wxCloseEvent& event);

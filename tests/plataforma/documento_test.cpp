@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
 #include "plataforma/vadro/opciones.h"
@@ -188,6 +189,11 @@ TEST(DocumentoVadro, GuardarEsAtomicoYNoDejaTemporales) {
     d.reemplazarInformacionExtra({{"Tarvo", "{}"}});
     d.guardar(ruta);
     EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()), 1);
+    // Saving keeps the file's permissions (the temporary file is created private).
+    fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    d.guardar(ruta);
+    EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(Documento::leer(ruta).raiz()["informacionExtra"][0]["informacion"], "{}");
 
     // A folder that cannot be written: the old file stays as it was and the error names the path.
@@ -244,6 +250,26 @@ TEST(AplicacionVadro, AbrirUnArchivoMaloConservaElDocumento) {
     EXPECT_EQ(app.documento()->proyecto()["nombre"], "Edificio de viviendas Calle de los Almendros 12");
 }
 
+TEST(AplicacionVadro, RecargarReleeElEdificioYConservaLaInformacionExtra) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta / "casa.vadro";
+    fs::copy_file(kEjemplo, ruta);
+    vadro::Aplicacion app;
+    app.abrir(ruta);
+    app.entregarInformacionExtra({{"Tarvo", "{\"en\": \"memoria\"}"}});
+    app.actualizarInformacionExtra();
+    // The host side changes the file meanwhile: the floor area.
+    std::string texto = leerArchivo(ruta);
+    texto.replace(texto.find("\"superficie\": 450.0"), 19, "\"superficie\": 455.0");
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+    app.recargar();
+    EXPECT_EQ(app.documento()->proyecto()["superficie"].GetDouble(), 455.0);
+    EXPECT_EQ((*app.documento()->informacionExtra())[0]["informacion"], "{\"en\": \"memoria\"}");
+    EXPECT_TRUE(app.modificado());
+    app.nuevo();
+    EXPECT_THROW(app.recargar(), ErrorDocumento);
+}
+
 TEST(AplicacionVadro, NuevoEsUnEdificioResidencialVacio) {
     vadro::Aplicacion app;
     app.nuevo();
@@ -283,6 +309,22 @@ TEST(PrincipalDocumento, LaCalificacionDejaLosDatosDelEdificio) {
     EXPECT_EQ(cm.clima->temperaturasExteriores[0], 6.2);
     EXPECT_EQ(cm.clima->radiacion.at("Sur")[8], 190.0);
     EXPECT_EQ(cm.clima->radiacion.size(), 6u);
+
+    // Without a climate of its own, the zone's climate of the installation folder's clima.dump.
+    anfitrion::facilidades().directorio = std::string(TARVO_FUENTES) + "/datos";
+    vadro::Aplicacion otra;
+    std::string sinClima = app.documento()->texto();
+    sinClima.replace(sinClima.find("\"clima\""), 7, "\"otroClima\"");
+    auto ruta = fs::temp_directory_path() / ("vadro-sinclima-" + std::to_string(::getpid()) + ".vadro");
+    std::ofstream(ruta) << sinClima;
+    otra.abrir(ruta.string());
+    vadro::PrincipalDocumento deOtra(otra);
+    deOtra.calculoCalificacion();
+    const auto& clima = *deOtra.objEdificio().datosGlobales.calculoMensual.clima;
+    EXPECT_EQ(clima.radiacion.size(), 10u);
+    EXPECT_GT(clima.temperaturasExteriores[6], clima.temperaturasExteriores[0]);
+    fs::remove(ruta);
+    anfitrion::restablecerFacilidades();
 
     principal.falloCalculo = "calificación imposible";
     EXPECT_THROW(principal.calculoCalificacion(), std::runtime_error);

@@ -352,6 +352,26 @@ TEST_F(MenuTarvo, TituloYPaginaEdificio) {
     EXPECT_EQ(titulo(), "VADRO3 \u2013 Proyecto nuevo");
 }
 
+TEST_F(MenuTarvo, GuardarLosCambiosDeUnProyectoSinArchivoPideDondeYCancelarNoSigue) {
+    namespace avisosTarvo = Tarvo::librerias::avisos;
+    app.nuevo();
+    app.entregarInformacionExtra({{"Tarvo", "{}"}});
+    app.actualizarInformacionExtra();
+    std::optional<std::string> respuesta;  // the file dialog is cancelled first
+    std::vector<std::string> pedidos;
+    avisosTarvo::establecerRespondedorArchivo([&](const avisosTarvo::PeticionArchivo& p) {
+        pedidos.push_back(p.mensaje);
+        return respuesta;
+    });
+    EXPECT_FALSE(ventana->nuevoProyecto());  // "Sí", then the file dialog is cancelled: nothing goes on
+    EXPECT_TRUE(app.modificado());
+    respuesta = (carpetaModulos / "nuevo.vadro").string();
+    EXPECT_TRUE(ventana->nuevoProyecto());
+    EXPECT_TRUE(fs::exists(carpetaModulos / "nuevo.vadro"));
+    EXPECT_EQ(pedidos, (std::vector<std::string>{"Guardar el proyecto como", "Guardar el proyecto como"}));
+    avisosTarvo::establecerRespondedorArchivo({});
+}
+
 TEST_F(MenuTarvo, AbrirUnArchivoMaloMuestraErrorYConservaElProyecto) {
     EXPECT_FALSE(ventana->abrirArchivo(std::string(TARVO_FUENTES) + "/tests/datos/version2.vadro"));
     ASSERT_EQ(avisos.vistos().size(), 1u);

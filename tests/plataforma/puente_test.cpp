@@ -385,6 +385,31 @@ TEST_F(Puente, LaImportacionFallaSinAplicacionNiDocumento) {
     EXPECT_FALSE(p->tieneAtributo("conjuntos"));
 }
 
+TEST_F(Puente, LasVariantesDePruebaSeImportan) {
+    struct Caso {
+        const char* archivo;
+        std::size_t instalaciones, conjuntos;
+        bool conInformacionExtra;
+    };
+    for (const Caso& c : {Caso{"B_sinInformacionExtra", 8, 2, false}, Caso{"C_registroAjeno", 8, 2, true},
+                          Caso{"D_auditoriaIlegible", 8, 2, true}, Caso{"E_anfitrionCambiado", 7, 2, true},
+                          Caso{"G_duplicados", 8, 2, true}, Caso{"H_conjuntoVacio", 8, 2, true},
+                          Caso{"I_terciario", 8, 2, true}, Caso{"K_demandaCero", 8, 2, true}}) {
+        app.abrir(std::string(TARVO_FUENTES) + "/tests/datos/" + c.archivo + ".vadro");
+        puente::Proyecto::resetTodosObjetos();
+        auto p = importar();
+        EXPECT_EQ(p->getLista("instalaciones")->size(), c.instalaciones) << c.archivo;
+        EXPECT_EQ(p->getLista("conjuntos")->size(), c.conjuntos) << c.archivo;
+        EXPECT_EQ(p->tieneAtributo("informacionExtra"), c.conInformacionExtra) << c.archivo;
+    }
+    // The unreadable stored audit reaches the bridge unchanged.
+    EXPECT_EQ(puente::InformacionExtra::meta().objects().all()->size(), 0u);
+    app.abrir(std::string(TARVO_FUENTES) + "/tests/datos/D_auditoriaIlegible.vadro");
+    auto p = importar();
+    EXPECT_EQ(p->listaDe<puente::InformacionExtra>("informacionExtra").at(0)->getTexto("informacion"),
+              "{\"className\": \"Proyecto\", \"nombre\": ");
+}
+
 TEST_F(Puente, UnDocumentoNuevoDaUnProyectoSinRuta) {
     app.nuevo();
     auto p = importar();

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <iostream>
 #include <map>
@@ -13,7 +14,16 @@
 #include <set>
 #include <unordered_set>
 
+// RapidJSON scans strings sixteen bytes at a time where the processor allows it.
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#elif defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -28,7 +38,7 @@ namespace {
 constexpr const char* kModuloLibreria = "Tarvo.librerias.ormLigero.models";
 constexpr const char* kObligatorio = "El campo es obligatorio";
 // Nesting limits: documents inside documents, and arrays/objects inside one plain value.
-constexpr int kProfundidadDocumentos = 32;
+constexpr int kProfundidadDocumentos = 12;
 constexpr int kProfundidadValores = 128;
 
 // The depth limit of nested documents was passed: an error of the whole load, never absorbed.
@@ -110,9 +120,37 @@ std::optional<char32_t> siguienteUtf8(std::string_view s, std::size_t& i) {
 }
 
 bool esUtf8Valido(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size())
-        if (!siguienteUtf8(s, i)) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* fin = p + s.size();
+    while (p < fin) {
+        // Runs of ASCII, eight bytes at a time.
+        while (fin - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ull) break;
+            p += 8;
+        }
+        if (p >= fin) break;
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t n;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
+        else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
+        else return false;
+        if (static_cast<std::size_t>(fin - p) <= n) return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            if ((p[k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if (n == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+        if (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
+        p += n + 1;
+    }
     return true;
 }
 
@@ -774,6 +812,7 @@ std::shared_ptr<Model> Clase::crear(const Nombrados& valores) const {
     if (!m) throw ErrorTipo("La clase " + nombre_ + " no es un modelo");
     m->clase_ = this;
     std::int64_t id = registro.siguienteId();
+    m->atributos_.reserve(nombresCampos().size() + 4);
     m->atributos_.push_back(Objeto::Atributo{"id", Valor(id), {}, false});
     ListaModelos& lista = *registro.listadoObjetos;
     lista.push_back(m);
@@ -1623,7 +1662,8 @@ Model::~Model() = default;
 
 Clase& Model::meta() {
     static Clase& c = [] () -> Clase& {
-        Clase& m = Clase::declarar<Model>("Model", kModuloLibreria, nullptr);
+        Clase& m = Clase::registrar("Model", kModuloLibreria, nullptr,
+                                    [] { return std::static_pointer_cast<Objeto>(std::make_shared<Model>()); });
         m.valor("listaAtributosObligatorios", Valor::lista())
             .valor("rutaBaseDatos", Valor())
             .valor("nombreTabla", Valor())
@@ -2046,13 +2086,11 @@ using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<
                                        rapidjson::CrtAllocator,
                                        rapidjson::kWriteNanAndInfFlag | rapidjson::kWriteValidateEncodingFlag>;
 using Documento = rapidjson::Document;
-constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag |
-                                   rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
 
 // One line of JSON: members separated by ", ", names from values by ": ". Every scalar goes through
 // RapidJSON's writer (escaping, numbers); only the separators are put by hand.
-using EscritorConfiado = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                           rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+using EscritorConfiado = rapidjson::Writer<rapidjson::StringBuffer>;
 
 class SalidaJson {
 public:
@@ -2181,12 +2219,77 @@ Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
     return Valor();
 }
 
-std::unique_ptr<Documento> leerDocumento(const char* texto, std::size_t longitud, std::string& motivo) {
+// Hands every JSON event to the document, but reads numbers from their text with std::from_chars: exact
+// and locale-independent (RapidJSON's own full-precision path misbehaves on inputs such as 0E40).
+class NumerosExactos {
+public:
+    explicit NumerosExactos(Documento& d) : d_(d) {}
+    bool Null() { return d_.Null(); }
+    bool Bool(bool b) { return d_.Bool(b); }
+    bool Int(int i) { return d_.Int(i); }
+    bool Uint(unsigned u) { return d_.Uint(u); }
+    bool Int64(std::int64_t i) { return d_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return d_.Uint64(u); }
+    bool Double(double x) { return d_.Double(x); }
+    bool String(const char* s, rapidjson::SizeType n, bool copia) { return d_.String(s, n, copia); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copia) { return d_.Key(s, n, copia); }
+    bool StartObject() { return d_.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return d_.EndObject(n); }
+    bool StartArray() { return d_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return d_.EndArray(n); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        std::string_view t(s, n);
+        const char* fin = s + n;
+        if (t.find_first_of(".eEIN") == std::string_view::npos) {
+            std::int64_t i = 0;
+            if (auto r = std::from_chars(s, fin, i); r.ec == std::errc() && r.ptr == fin) return d_.Int64(i);
+            std::uint64_t u = 0;
+            if (auto r = std::from_chars(s, fin, u); r.ec == std::errc() && r.ptr == fin) return d_.Uint64(u);
+        }
+        double x = 0;
+        auto r = std::from_chars(s, fin, x);
+        if (r.ptr != fin) return false;
+        if (r.ec == std::errc::result_out_of_range) x = t.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+        else if (r.ec != std::errc()) return false;
+        return d_.Double(x);
+    }
+
+private:
+    Documento& d_;
+};
+
+struct GeneradorJson {
+    const char* texto;  // null-terminated
+    rapidjson::ParseResult resultado;
+    bool operator()(Documento& d) {
+        rapidjson::StringStream entrada(texto);
+        rapidjson::Reader lector;
+        NumerosExactos manejador(d);
+        resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag>(entrada, manejador);
+        return !resultado.IsError();
+    }
+};
+
+// Reads a document. `terminado` says texto[longitud] is a null byte already (texts of a parsed document);
+// `validado` that the text is known to be valid UTF-8 (it came out of a document that was checked).
+std::unique_ptr<Documento> leerDocumento(const char* texto, std::size_t longitud, std::string& motivo,
+                                         bool terminado = false, bool validado = false) {
+    if (std::memchr(texto, '\0', longitud)) {
+        motivo = "el texto contiene un byte nulo";
+        return nullptr;
+    }
+    if (!validado && !esUtf8Valido(std::string_view(texto, longitud))) {
+        motivo = "el texto no es UTF-8 válido";
+        return nullptr;
+    }
+    std::string copia;
+    if (!terminado) copia.assign(texto, longitud);
     auto d = std::make_unique<Documento>();
-    d->Parse<kFlagsLectura>(texto, longitud);
-    if (d->HasParseError()) {
-        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(d->GetParseError()) + ", posición " +
-                 std::to_string(d->GetErrorOffset()) + ")";
+    GeneradorJson generador{terminado ? texto : copia.c_str(), {}};
+    d->Populate(generador);
+    if (generador.resultado.IsError()) {
+        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +
+                 ", posición " + std::to_string(generador.resultado.Offset()) + ")";
         return nullptr;
     }
     if (!d->IsObject()) {
@@ -2209,7 +2312,7 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
         return std::nullopt;
     }
     Hijo h;
-    h.documento = leerDocumento(v.GetString(), v.GetStringLength(), motivo);
+    h.documento = leerDocumento(v.GetString(), v.GetStringLength(), motivo, true, true);
     if (!h.documento) return std::nullopt;
     const rapidjson::Value* nombre = nullptr;
     const rapidjson::Value* modulo = nullptr;

@@ -638,7 +638,7 @@ public:
     template <class T>
     static Clase& declarar(std::string nombre, std::string modulo, const Clase* base = nullptr) {
         static_assert(std::is_base_of_v<Objeto, T>);
-        if (!base && std::is_base_of_v<Model, T> && !std::is_same_v<Model, T>) base = &Model::meta();
+        if (!base && std::is_base_of_v<Model, T>) base = &Model::meta();
         return registrar(std::move(nombre), std::move(modulo), base,
                          [] { return std::static_pointer_cast<Objeto>(std::make_shared<T>()); });
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -65,8 +66,8 @@ std::optional<std::string> leerArchivoAjustes() {
     }
     int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        if (explicito) throw ErrorEnlace("No se puede abrir el archivo de ajustes de conexión");
-        return std::nullopt;
+        if (errno == ENOENT && !explicito) return std::nullopt;
+        throw ErrorEnlace("No se puede abrir el archivo de ajustes de conexión");
     }
     std::unique_ptr<int, void (*)(int*)> cierre(&fd, [](int* f) { ::close(*f); });
     struct stat st {};
@@ -127,11 +128,12 @@ bool esLoopback(std::string host) {
 }
 
 // Credentials travel in the clear only to this machine; anything else must be HTTPS.
-void comprobarTransporte(const std::string& direccion) {
+// True for a plain-HTTP address on this machine.
+bool comprobarTransporte(const std::string& direccion) {
     Url u = analizar(direccion);
     std::string esquema = u.parte(CURLUPART_SCHEME);
-    if (esquema == "https") return;
-    if (esquema == "http" && esLoopback(u.parte(CURLUPART_HOST))) return;
+    if (esquema == "https") return false;
+    if (esquema == "http" && esLoopback(u.parte(CURLUPART_HOST))) return true;
     throw ErrorEnlace("Conexión rechazada: el servidor debe usar HTTPS");
 }
 
@@ -192,9 +194,10 @@ Curl nuevoCurl() {
 // One request (POST when a body is given, else GET). Throws FalloPeticion when no reply was read.
 Respuesta enviar(CURL* c, const Ajustes& aj, const std::string& direccion, const Cabeceras& cabeceras,
                  const Cuerpo* cuerpo) {
-    comprobarTransporte(direccion);
+    const bool local = comprobarTransporte(direccion);
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> lista(nullptr, curl_slist_free_all);
     auto anadir = [&](const std::string& linea) {
+        if (linea.find_first_of("\r\n") != std::string::npos) throw ErrorEnlace("Cabecera HTTP no válida");
         curl_slist* n = curl_slist_append(lista.get(), linea.c_str());
         if (!n) throw ErrorEnlace("Sin memoria");
         lista.release();
@@ -212,6 +215,7 @@ Respuesta enviar(CURL* c, const Ajustes& aj, const std::string& direccion, const
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    if (local) curl_easy_setopt(c, CURLOPT_PROXY, "");  // clear text never leaves this machine
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, aj.tiempoConexionMs);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, aj.tiempoTotalMs);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error.data());

@@ -778,6 +778,12 @@ void Ficha_Res070_envolvente_renovacionHuecos::get_parametros_calculo() {
     set("avisoProcesado", textoParte(get("avisoProcesado")) + aviso);
 }
 
+void Ficha_Res070_envolvente_renovacionHuecos::reiniciarCalculo() {
+    for (const auto& fila : listaDe<Ficha_Res070_Hueco>("huecos")) fila->delete_();
+    quitarAtributoPropio("huecos");
+    set("avisoProcesado", "");
+}
+
 Valor Ficha_Res070_envolvente_renovacionHuecos::get_listado_huecos() const {
     Valor lista = Valor::lista();
     for (const auto& h : listaDe<Ficha_Res070_Hueco>("huecos")) lista.comoLista()->push_back(h->get_dict_datos());
@@ -1282,11 +1288,17 @@ double porcentajeRehabilitado(const Actuacion& a) {
     return obj(a.get("conjunto"), "conjunto")->get("porcentaje_envolvente_rehabilitada").numero();
 }
 
-// Creates, attaches and computes a sheet of class T, unless the action already holds one of that class.
+// Creates, attaches and computes a sheet of class T; a sheet of that class the action already holds is
+// computed again instead, unless the server has accepted it.
 template <class T>
 void anadirFicha(Actuacion& a) {
     for (const auto& f : a.fichas())
-        if (&f->clase() == &T::meta()) return;
+        if (&f->clase() == &T::meta()) {
+            if (f->aceptadaPorServidor()) return;
+            f->reiniciarCalculo();
+            f->get_parametros_calculo();
+            return;
+        }
     auto f = T::crear();
     f->set("actuacion", Valor(a.shared_from_this()));
     f->get_parametros_calculo();

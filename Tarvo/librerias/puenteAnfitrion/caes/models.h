@@ -65,6 +65,8 @@ public:
     virtual void getDocumentacion();
     // Computes the sheet's parameters from the host set of its action (nothing in the base class).
     virtual void get_parametros_calculo() {}
+    // Forgets what an earlier calculation added rather than set (window rows, warnings), before computing again.
+    virtual void reiniciarCalculo() {}
     // The sheet document sent as the form field "ficha" (a map).
     virtual orm::Valor get_dict_datos();
 
@@ -177,6 +179,7 @@ public:
         return crearFicha<Ficha_Res070_envolvente_renovacionHuecos>();
     }
     void get_parametros_calculo() override;
+    void reiniciarCalculo() override;
     orm::Valor get_dict_datos() override;
     std::string getJustificacion() const;
     orm::Valor get_listado_huecos() const;    // a list of row documents
@@ -300,8 +303,8 @@ public:
     // The building document (sixteen entries).
     orm::Valor get_dict_datos() const;
 
-    // Chooses the sheets for the set and computes each new one. A class the action already holds is not
-    // created again.
+    // Chooses the sheets for the set and computes them. A class the action already holds is not created
+    // again: its sheet is computed afresh, unless the server has accepted it (then it stays as sent).
     void calculo();
     void calculoResidencial();
     void calculoTerciario();

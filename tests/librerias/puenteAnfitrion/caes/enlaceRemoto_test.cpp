@@ -116,6 +116,15 @@ TEST_F(EnlaceCaes, RespuestasDeTokenInservibles) {
     }
 }
 
+TEST_F(EnlaceCaes, HaciaEstaMaquinaNuncaPorUnProxy) {
+    srv.responder("POST", "/id/o/token/", 200, R"({"access_token": "local"})");
+    arrancar();
+    soporte::PuertoMudo proxy(false);
+    setenv("http_proxy", proxy.base().c_str(), 1);
+    EXPECT_EQ(std::get<std::string>(er::getToken("u", clave)), "local");
+    unsetenv("http_proxy");
+}
+
 TEST_F(EnlaceCaes, DireccionBaseSinBarraPierdeSuUltimoSegmento) {
     srv.responder("POST", "/o/token/", 200, R"({"access_token": "t"})");
     srv.arrancar();
@@ -215,6 +224,11 @@ TEST_F(EnlaceCaes, TokenVacioNoPideTokenYArchivoVacioVaSinParte) {
     EXPECT_EQ(recortado(rec[0].cabecera("Authorization")), "Bearer");
     EXPECT_EQ(rec[0].campo("proyecto"), "{}");
     EXPECT_TRUE(rec[0].partes.empty());
+    // A token cannot smuggle further header lines into the request.
+    EXPECT_EQ(texto(er::postCreacionActuacionCae({}, std::string("t\r\nX-Otra: 1")), "error"), "error");
+    EXPECT_EQ(srv.recibidas().size(), 1u);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "Cabecera HTTP no válida");
 }
 
 TEST_F(EnlaceCaes, ActuacionConInformeEsMultipart) {

@@ -240,20 +240,29 @@ TEST_F(EnvioCaes, RespuestaSinCifrasEsUnRechazo) {
 }
 
 TEST_F(EnvioCaes, ServidorQueNoContesta) {
-    soporte::PuertoMudo cerrado(false);
-    setenv("TARVO_CAES_SERVER_CAES", (cerrado.base() + "/gestion/").c_str(), 1);
-    Anfitrion h;
-    auto f = h.ficha<caes::Ficha_Ter030_instalacion_luminariasLED>();
-    caes::OpcionesEnvio op;
-    op.token = "tk";
-    testing::internal::CaptureStdout();
-    Valor r = h.actuacion->conexionServidorCaes(op);
-    std::string salida = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(r, Valor::mapa({{"error", "error"}, {"ficha", "TER030"}}));
-    ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
-    EXPECT_NE(salida.find("Error en la respuesta del servidor: error\n"), std::string::npos);
-    EXPECT_EQ(f->get("preciokWh"), Valor(0));
+    setenv("TARVO_CAES_TIEMPO_CONEXION", "1", 1);
+    setenv("TARVO_CAES_TIEMPO_TOTAL", "1", 1);
+    for (bool escucha : {false, true}) {
+        SCOPED_TRACE(escucha ? "acepta y calla" : "rechaza la conexión");
+        soporte::AvisosCapturados cajas;
+        soporte::PuertoMudo mudo(escucha);
+        setenv("TARVO_CAES_SERVER_CAES", (mudo.base() + "/gestion/").c_str(), 1);
+        Anfitrion h;
+        auto f = h.ficha<caes::Ficha_Ter030_instalacion_luminariasLED>();
+        caes::OpcionesEnvio op;
+        op.token = "tk";
+        testing::internal::CaptureStdout();
+        Valor r = h.actuacion->conexionServidorCaes(op);
+        std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(r, Valor::mapa({{"error", "error"}, {"ficha", "TER030"}}));
+        ASSERT_EQ(cajas.vistos().size(), 1u);
+        EXPECT_EQ(cajas.vistos()[0].titulo, "Error");
+        EXPECT_NE(salida.find("Error en la respuesta del servidor: error\n"), std::string::npos);
+        EXPECT_EQ(f->get("preciokWh"), Valor(0));
+        EXPECT_EQ(f->get("ahorroEnergetico"), Valor("-"));
+    }
+    unsetenv("TARVO_CAES_TIEMPO_CONEXION");
+    unsetenv("TARVO_CAES_TIEMPO_TOTAL");
 }
 
 TEST_F(EnvioCaes, SinFichasOFichaSinCalcularNoSeEnvia) {

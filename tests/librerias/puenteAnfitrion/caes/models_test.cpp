@@ -519,13 +519,27 @@ TEST(SeleccionCaes, TerciarioSinMedidasFalla) {
 TEST(SeleccionCaes, CalcularDosVecesNoDuplicaFichas) {
     Anfitrion h;
     h.conjunto->setAtributoPropio("medidas", Valor::lista({A::medida("MedidaMejoraHueco")}));
-    h.proyecto->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 5.7, 2.0)}));
     h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.5, 2.0)}));
+    h.proyecto->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 5.7, 2.0), hueco("Sin pareja", 5.7, 1.0)}));
     h.actuacion->calculo();
+    h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.2, 2.0)}));
     h.actuacion->calculo();
     ASSERT_EQ(codigos(*h.actuacion), (std::vector<std::string>{"RES070"}));
-    EXPECT_EQ(h.actuacion->fichas()[0]->listaDe<caes::Ficha_Res070_Hueco>("huecos").size(), 1u);
+    auto f = h.actuacion->fichas()[0];
+    auto filas = f->listaDe<caes::Ficha_Res070_Hueco>("huecos");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0]->get("UhuecoMejorado"), Valor(1.2));
+    EXPECT_EQ(f->getTexto("avisoProcesado"),
+              "El hueco Sin pareja no se ha encontrado en el estado reformado. Es necesario que los huecos se llamen igual en el "
+              "caso base y en el mejorado\n");
     EXPECT_EQ(h.conjunto->get("actuacion"), Valor(h.actuacion));
+
+    // A sheet the server has accepted stays as it was sent.
+    f->set("idEnServidor", 12);
+    h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 0.9, 2.0)}));
+    h.actuacion->calculo();
+    EXPECT_EQ(f->listaDe<caes::Ficha_Res070_Hueco>("huecos")[0]->get("UhuecoMejorado"), Valor(1.2));
+    EXPECT_EQ(h.actuacion->fichas().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,36 @@
+// Opening the audit of the host project: the registers emptied, the one project created and linked to
+// the host project, the stored audit restored and corrected, the host's installations and measure sets
+// imported or reconciled; and the section pages handed to the host's notebook.
+//
+// When loaded, the module registers these entry points with the host (anfitrion::registrarArranque).
+#pragma once
+
+#include <vector>
+
+#include <rapidjson/document.h>
+
+class wxNotebook;
+class wxWindow;
+
+namespace Tarvo::arranque {
+
+// Opens the audit; afterwards vg.proyecto is the open project. Failures reach the caller, except a stored
+// audit that cannot be read, parsed or corrected, which is passed over (and kept aside for the host).
+void inicializarProyecto();
+
+// Adds the pages to the notebook in list order, each under its caption (anfitrion::PaginaTarvo::nombre),
+// none selected, no image. A page that is no plug-in page, or a notebook that refuses one, throws.
+void inicializarPaneles(wxNotebook* notebook, const std::vector<wxWindow*>& listadoPaneles = {});
+
+// Restores the audit stored in the host project's extra-information record into vg.proyecto.
+void getDiccInformacionExtra();
+
+// The parsed stored audit with its host-derived installations and measures that the host no longer has
+// dropped, and the auditor's own entries put first; the same document is returned.
+rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario);
+
+// The older vocabularies of the restored records mapped to the current ones.
+void correccionOtrosEquipos();
+void correccionMedidasMejora();
+
+}  // namespace Tarvo::arranque

@@ -1,0 +1,176 @@
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/avisoSiNo.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "plataforma/anfitrion/facilidades.h"
+
+namespace Tarvo::paneles::instalacionesTermicas::barraAcciones {
+
+namespace avisos = Tarvo::librerias::avisos;
+using controlesBase::arbolFoco::ArbolFoco;
+using estadoComun::vg;
+
+namespace {
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
+std::string nombreDelPulsado(const wxCommandEvent& event) {
+    auto* ventana = dynamic_cast<wxWindow*>(event.GetEventObject());
+    return ventana ? texto(ventana->GetName()) : std::string();
+}
+
+}  // namespace
+
+std::string textoRechazo(const std::string& accion, const std::string& listadoErrores) {
+    const wxString palabra = accion == "anadirBoton" ? _("añadir") : _("modificar");
+    const std::string cabecera = texto(_("No se puede")) + " " + texto(palabra) + " " +
+                                 texto(_("el equipo. Necesita revisar los siguientes campos:\n"));
+    return cabecera + " " + listadoErrores;
+}
+
+void mostrarRechazo(const std::string& accion, const std::string& listadoErrores) {
+    avisos::mostrarAviso(textoRechazo(accion, listadoErrores), texto(_("Aviso")), wxOK | wxCENTRE);
+}
+
+void protegerManejador(const char* que, const std::function<void()>& trabajo) {
+    try {
+        trabajo();
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
+    } catch (...) {
+        anfitrion::registro(anfitrion::Nivel::error, que, "excepción desconocida");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+BarraSeccion::BarraSeccion(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name, const orm::Clase& clase)
+    : parent(nullptr), clase_(clase) {
+    Create(parent_, id, pos, size, style, name);
+}
+
+wxButton* BarraSeccion::crearBoton(wxWindowID id, const wxString& etiqueta, const wxString& nombre,
+                                   const wxPoint& posicion, std::function<void(wxCommandEvent&)> manejador) {
+    auto* boton = new wxButton(this, id, etiqueta, posicion, wxSize(75, 23), 0, wxDefaultValidator, nombre);
+    boton->Bind(wxEVT_BUTTON, std::move(manejador), id);
+    boton->SetForegroundColour(wxColour(0, 64, 128));
+    boton->SetBackgroundColour(wxColour("white"));
+    return boton;
+}
+
+PaginaSeccion& BarraSeccion::pagina() const {
+    auto* p = dynamic_cast<PaginaSeccion*>(parent);
+    if (!p) throw std::runtime_error("la barra no pertenece a una página de sección");
+    return *p;
+}
+
+std::shared_ptr<orm::Model> BarraSeccion::registroSeleccionado() const {
+    ArbolFoco* arbol = pagina().arbolSeccion();
+    const wxTreeItemId elemento = arbol->GetSelection();
+    std::shared_ptr<orm::Model> instancia;
+    for (const auto& [clave, item] : arbol->diccElementos)
+        if (elemento.IsOk() && item == elemento)
+            instancia = clase_.objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
+    return instancia;
+}
+
+void BarraSeccion::refrescarArbol() {
+    ArbolFoco* arbol = pagina().arbolSeccion();
+    pagina().cargarArbol(arbol);
+    arbol->actualizarFoco();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+wxWindowID wxID_PANEL1MODIFICARBOTON() {
+    static const wxWindowIDRef id = wxWindow::NewControlId();
+    return id;
+}
+
+BarraAcciones::BarraAcciones(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                             const wxString& name)
+    : BarraSeccion(parent_, id, pos, size, style, name, models::InstalacionTermica::meta()) {
+    modificarBoton = crearBoton(wxID_PANEL1MODIFICARBOTON(), _("Modificar"), "modificarBoton", wxPoint(0, 0),
+                                [this](wxCommandEvent& e) { OnModificarBotonButton(e); });
+    parent = parent_;
+}
+
+void BarraAcciones::OnModificarBotonButton(wxCommandEvent& event) {
+    protegerManejador("No se ha podido modificar la instalación.", [&] {
+        const std::string accion = nombreDelPulsado(event);
+        if (auto instancia = registroSeleccionado()) {
+            pagina().cogerDatosDelPanel(accion, instancia);
+        } else {
+            avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxMessageBoxCaptionStr),
+                                 wxOK | wxCENTRE);
+        }
+        refrescarArbol();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+BarraAnadirModificarBorrar::BarraAnadirModificarBorrar(wxWindow* parent_, wxWindowID id, const wxPoint& pos,
+                                                       const wxSize& size, long style, const wxString& name,
+                                                       const orm::Clase& clase, const Identificadores& ids)
+    : BarraSeccion(parent_, id, pos, size, style, name, clase) {
+    anadirBoton = crearBoton(ids.wxID_PANEL1ANADIRBOTON, _("Añadir"), "anadirBoton", wxPoint(0, 0),
+                             [this](wxCommandEvent& e) { OnAnadirBotonButton(e); });
+    modificarBoton = crearBoton(ids.wxID_PANEL1MODIFICARBOTON, _("Modificar"), "modificarBoton", wxPoint(90, 0),
+                                [this](wxCommandEvent& e) { OnModificarBotonButton(e); });
+    borrarBoton = crearBoton(ids.wxID_PANEL1BORRARBOTON, _("Borrar"), "borrarBoton", wxPoint(225, 0),
+                             [this](wxCommandEvent& e) { OnBorrarBotonButton(e); });
+    parent = parent_;
+}
+
+void BarraAnadirModificarBorrar::OnAnadirBotonButton(wxCommandEvent& event) {
+    protegerManejador("No se ha podido añadir el elemento.", [&] {
+        pagina().cogerDatosDelPanel(nombreDelPulsado(event));
+        refrescarArbol();
+    });
+}
+
+void BarraAnadirModificarBorrar::OnModificarBotonButton(wxCommandEvent& event) {
+    protegerManejador("No se ha podido modificar el elemento.", [&] {
+        const std::string accion = nombreDelPulsado(event);
+        if (auto instancia = registroSeleccionado()) pagina().cogerDatosDelPanel(accion, instancia);
+        refrescarArbol();
+    });
+}
+
+void BarraAnadirModificarBorrar::OnBorrarBotonButton(wxCommandEvent&) {
+    protegerManejador("No se ha podido borrar el elemento.", [&] {
+        auto instancia = registroSeleccionado();
+        if (!instancia) {
+            pagina().arbolSeccion()->actualizarFoco();
+            return;
+        }
+        const orm::Valor nombre = instancia->get("nombre");
+        const wxString pregunta = _("¿Desea borrar el elemento \"") +
+                                  wxString::FromUTF8(nombre.esTexto() ? nombre.comoTexto() : orm::textoDe(nombre)) +
+                                  "\"?";
+        bool borrar = false;
+        {
+            avisoSiNo::Dialog1 dialogo(this, pregunta);
+            dialogo.ShowModal();
+            borrar = dialogo.dev;
+        }
+        if (!borrar) return;
+        instancia->delete_();
+        refrescarArbol();
+    });
+}
+
+}  // namespace Tarvo::paneles::instalacionesTermicas::barraAcciones

@@ -1,0 +1,104 @@
+// The button bars of the section pages. The thermal-installations bar has one button, "Modificar", which stores
+// the detail panel into the installation selected in the page's tree; the add, modify and delete bar of the
+// consumption and renewable sections is built the same way (same look, same lookup of the selected record,
+// same hand-over of the action word to the page, same closing refresh of the tree) and asks before deleting.
+// Here also: what a section page offers its bar, and the refusal a page shows when its panel fails its checks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Tarvo/librerias/ormLigero/models.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxButton;
+class wxCommandEvent;
+
+namespace Tarvo::controlesBase::arbolFoco {
+class ArbolFoco;
+}
+
+namespace Tarvo::paneles::instalacionesTermicas::barraAcciones {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+
+// What a section page offers its button bar.
+class PaginaSeccion {
+public:
+    virtual ~PaginaSeccion() = default;
+    // The page's tree (arbolInstalacionesTermicas, arbolConsumo, arbolRenovable, …).
+    virtual controlesBase::arbolFoco::ArbolFoco* arbolSeccion() = 0;
+    // Checks the detail panel for the action ("anadirBoton", "modificarBoton") and, when it passes, has the
+    // panel create a record (add) or store itself into `instancia` (modify); otherwise shows the refusal.
+    virtual void cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) = 0;
+    // Empties the tree and fills it anew from the open project.
+    virtual void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol) = 0;
+};
+
+// The refusal of a page whose panel fails its widget check: "No se puede", "añadir" (for "anadirBoton") or
+// "modificar", "el equipo. Necesita revisar los siguientes campos:\n", joined by blanks, a blank and the list.
+std::string textoRechazo(const std::string& accion, const std::string& listadoErrores);
+// Shows it, captioned "Aviso".
+void mostrarRechazo(const std::string& accion, const std::string& listadoErrores);
+
+// Runs an event handler's work; a failure is logged (under `que`) and never leaves the handler.
+void protegerManejador(const char* que, const std::function<void()>& trabajo);
+
+// What the section bars share.
+class BarraSeccion : public controlesBase::lienzoBase::LienzoBase {
+public:
+    wxWindow* parent;  // the section page that built the bar; not owned
+
+protected:
+    // `clase` is the record class of the section (its register is searched by id).
+    BarraSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name, const orm::Clase& clase);
+    // A button in the bars' look: 75 × 23, text (0, 64, 128) on white, its click bound on itself.
+    wxButton* crearBoton(wxWindowID id, const wxString& etiqueta, const wxString& nombre, const wxPoint& posicion,
+                         std::function<void(wxCommandEvent&)> manejador);
+    PaginaSeccion& pagina() const;
+    // The record of the open project behind the tree's selection, or null (nothing, the root, no record).
+    std::shared_ptr<orm::Model> registroSeleccionado() const;
+    // The page rebuilds its tree, then the tree takes its focus back.
+    void refrescarArbol();
+
+    const orm::Clase& clase_;
+};
+
+// The thermal-installations bar: "Modificar" only.
+class BarraAcciones : public BarraSeccion {
+public:
+    BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                  const wxString& name);
+
+    void OnModificarBotonButton(wxCommandEvent& event);
+
+    wxButton* modificarBoton = nullptr;
+};
+
+// The window id of the modify button, drawn once for the process.
+wxWindowID wxID_PANEL1MODIFICARBOTON();
+
+// The add, modify and delete bar of the consumption and renewable sections.
+class BarraAnadirModificarBorrar : public BarraSeccion {
+public:
+    // The window ids of one bar module, drawn once in this order.
+    struct Identificadores {
+        wxWindowID wxID_PANEL1, wxID_PANEL1ANADIRBOTON, wxID_PANEL1BORRARBOTON, wxID_PANEL1MODIFICARBOTON;
+    };
+
+    void OnAnadirBotonButton(wxCommandEvent& event);
+    void OnModificarBotonButton(wxCommandEvent& event);
+    void OnBorrarBotonButton(wxCommandEvent& event);
+
+    wxButton* anadirBoton = nullptr;
+    wxButton* modificarBoton = nullptr;
+    wxButton* borrarBoton = nullptr;
+
+protected:
+    BarraAnadirModificarBorrar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                               const wxString& name, const orm::Clase& clase, const Identificadores& ids);
+};
+
+}  // namespace Tarvo::paneles::instalacionesTermicas::barraAcciones

@@ -1,0 +1,441 @@
+#include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datetime.h>
+#include <wx/filedlg.h>
+#include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/statbox.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/controlesBase/campoEntero.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/listados.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/visorFoto.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/controlesBase/rotuloFijo.h"
+#include "plataforma/controlesBase/selectorLista.h"
+
+namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+namespace avisos = Tarvo::librerias::avisos;
+using controlesBase::campoDecimal::CampoDecimal;
+using controlesBase::campoDecimal::ValorCampo;
+using controlesBase::campoEntero::CampoEntero;
+using controlesBase::campoTexto::CampoTexto;
+using controlesBase::rotuloFijo::RotuloFijo;
+using controlesBase::selectorLista::Clave;
+using controlesBase::selectorLista::Opciones;
+using controlesBase::selectorLista::SelectorLista;
+using estadoComun::vg;
+using models::InstalacionTermica;
+
+namespace {
+
+constexpr const char* kConocido = "Conocido(ensayado/justificado)";
+
+// A handler's failure is logged and goes no further: it never reaches the host's event loop.
+template <class F>
+void protegido(const char* que, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
+    } catch (...) {
+        anfitrion::registro(anfitrion::Nivel::error, que, "excepción desconocida");
+    }
+}
+
+Opciones opcionesDe(const listados::Listado& listado) {
+    Opciones r;
+    r.reserve(listado.size());
+    for (const auto& fila : listado) r.emplace_back(fila.clave, fila.rotulo());
+    return r;
+}
+
+bool verdadero(const orm::Valor& v) { return v.esNumero() && v.numero() != 0.0; }
+
+// What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
+wxString textoCampo(const orm::Valor& v) {
+    if (v.esNada()) return wxString();
+    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
+    return wxString::FromUTF8(orm::textoDe(v));
+}
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
+orm::Valor valorDe(const ValorCampo& v) {
+    return std::visit([](const auto& x) -> orm::Valor {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
+        else return orm::Valor(x);
+    }, v);
+}
+
+orm::Valor valorDe(const Clave& c) {
+    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
+}
+
+Clave claveDe(const orm::Valor& v) {
+    if (v.esTexto()) return v.comoTexto();
+    if (v.esEntero()) return static_cast<long long>(v.comoEntero());
+    return std::string();
+}
+
+wxString textoAnno(int anno) {
+    return wxString::Format("%s %d", _("Introduzca el año de las instalaciones entre 1950 y"), anno);
+}
+
+void fuenteDeGrupo(wxStaticBox* caja) {
+    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
+    caja->SetForegroundColour(wxColour(0, 0, 100));
+}
+
+void aviso(const wxString& mensaje) { avisos::mostrarAviso(texto(mensaje), texto(_("Aviso")), wxOK | wxCENTRE); }
+
+}  // namespace
+
+const Identificadores& identificadores() {
+    static const std::vector<wxWindowIDRef> reservados = [] {
+        std::vector<wxWindowIDRef> r;
+        for (int i = 0; i < 22; ++i) r.emplace_back(wxWindow::NewControlId());
+        return r;
+    }();
+    // The eleventh id is drawn and bound to wxID_PANEL1FACTORAJUSTE, which the twelfth then replaces.
+    static const Identificadores ids{reservados[0],  reservados[1],  reservados[2],  reservados[3],
+                                     reservados[4],  reservados[5],  reservados[6],  reservados[7],
+                                     reservados[8],  reservados[9],  reservados[11], reservados[12],
+                                     reservados[13], reservados[14], reservados[15], reservados[16],
+                                     reservados[17], reservados[18], reservados[19], reservados[20],
+                                     reservados[21]};
+    return ids;
+}
+
+const std::string& Directorio() {
+    static const std::string carpeta = anfitrion::LocalizadorCarpetas().Directorio();
+    return carpeta;
+}
+
+std::string extensionImagen(const std::string& ruta) {
+    std::string minusculas = ruta;
+    std::transform(minusculas.begin(), minusculas.end(), minusculas.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::size_t barra = minusculas.find_last_of("/\\");
+    const std::string nombre = barra == std::string::npos ? minusculas : minusculas.substr(barra + 1);
+    const std::size_t punto = nombre.rfind('.');
+    if (punto == std::string::npos) return {};
+    if (nombre.find_first_not_of('.') >= punto) return {};
+    return nombre.substr(punto);
+}
+
+VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name, wxWindow* real_parent)
+    : parent(real_parent ? real_parent : parent_) {
+    _init_ctrls(parent_, id, pos, size, style, name);
+    imagenString.clear();
+}
+
+void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, const wxSize& siz, long styles,
+                               const wxString& named) {
+    const Identificadores& ids = identificadores();
+    Directorio();  // the host's folder is asked before any window exists
+    Create(prnt, ids.wxID_PANEL1, posi, siz, styles, named);
+
+    actualizarButton = new wxButton(this, ids.wxID_PANEL1ACTUALIZARBUTTON, _("Actualizar listado de instalaciones"),
+                                    wxPoint(0, 10), wxSize(300, 20), 0, wxDefaultValidator, "actualizarButton");
+    actualizarButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnActualizarInstalacionesVADRO3Button, this,
+                           ids.wxID_PANEL1ACTUALIZARBUTTON);
+    imagenButton = new wxButton(this, ids.wxID_PANEL1ACTUALIZARBUTTON, _("Cargar imagen"), wxPoint(320, 10),
+                                wxSize(90, 20), 0, wxDefaultValidator, "actualizarButton");
+    imagenButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnCargarImagen, this, ids.wxID_PANEL1ACTUALIZARBUTTON);
+    verButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Ver imagen"), wxPoint(420, 10), wxSize(80, 20), 0,
+                             wxDefaultValidator, "verButton");
+    verButton->Disable();
+    verButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnVerImagen, this, ids.wxID_PANEL1VERBUTTON);
+    borrarButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Borrar imagen"), wxPoint(520, 10),
+                                wxSize(90, 20), 0, wxDefaultValidator, "borrarButton");
+    borrarButton->Disable();
+    borrarButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnBorrarImagen, this, ids.wxID_PANEL1VERBUTTON);
+
+    caracteristicasStaticBox = new wxStaticBox(this, ids.wxID_CARACTERISTICASTATICBOX, _("Características"),
+                                               wxPoint(0, 40), wxSize(720, 140), 0, "caracteristicasStaticBox");
+    fuenteDeGrupo(caracteristicasStaticBox);
+    auto* descripcionText = new RotuloFijo(this, ids.wxID_PANEL1DESCRIPCIONTEXT, _("Descripción"), wxPoint(25, 62),
+                                           wxSize(110, 25), 0, "descripcionText");
+    descripcionText->SetFormatoTextoNormalNegrita();
+    descripcion = new CampoTexto(this, ids.wxID_PANEL1DESCRIPCION, _("Descripcion"), wxPoint(150, 60),
+                                 wxSize(520, 60), wxTE_MULTILINE, wxString(), false, _("Introduzca una descripción"));
+    annoText = new RotuloFijo(this, ids.wxID_PANEL1ANNOINSTALACIONESTEXT, _("Año instalación"), wxPoint(25, 142),
+                              wxSize(110, 25), 0, "annoText");
+    annoText->SetFormatoTextoNormalNegrita();
+    const int annoActual = wxDateTime::Now().GetYear();
+    controlesBase::campoDecimal::Limites limitesAnno;
+    limitesAnno.mayorOIgualQ = 1950;
+    limitesAnno.menorOIgualQ = annoActual;
+    anno = new CampoEntero(this, ids.wxID_PANEL1ANNOINSTALACIONES, _("Año"), wxPoint(150, 140), wxSize(190, 21), 0,
+                           wxString(), false, textoAnno(wxDateTime::Now().GetYear()), limitesAnno);
+
+    consumoEnergeticoStaticBox = new wxStaticBox(this, ids.wxID_ONSUMOENERGETICOSTATICBOX, _("Consumo energético"),
+                                                 wxPoint(0, 205), wxSize(720, 60), 0, "consumoEnergeticoStaticBox");
+    fuenteDeGrupo(consumoEnergeticoStaticBox);
+    factorAjusteText = new RotuloFijo(this, ids.wxID_PANEL1FACTORAJUSTETEXT, _("Factor de ajuste"), wxPoint(25, 232),
+                                      wxSize(110, 25), 0, "factorAjusteText");
+    factorAjusteText->SetFormatoTextoNormalNegrita();
+    controlesBase::campoDecimal::Limites limitesFactor;
+    limitesFactor.mayorOIgualQ = 0;
+    factorAjuste = new CampoDecimal(this, ids.wxID_PANEL1FACTORAJUSTE, _("Factor de ajuste"), wxPoint(150, 230),
+                                    wxSize(190, 21), 0, wxString(), false,
+                                    _("Introduzca un número mayor o igual que 0."), limitesFactor);
+
+    iluminacionStaticBox = new wxStaticBox(this, ids.wxID_ILUMINACIONSTATICBOX, _("Iluminación"), wxPoint(0, 280),
+                                           wxSize(720, 60), 0, "iluminacionStaticBox");
+    fuenteDeGrupo(iluminacionStaticBox);
+    iluminacionText = new RotuloFijo(this, ids.wxID_PANEL1ILUMINACIONTEXT, _("Tipo de equipo"), wxPoint(25, 307),
+                                     wxSize(-1, 25), 0, "iluminacionText");
+    iluminacionText->SetFormatoTextoNormalNegrita();
+    iluminacionChoice = new SelectorLista(this, ids.wxID_PANEL1ILUMINACIONCHOICE,
+                                          opcionesDe(listados::listaTipoEquipoIluminacion()), "iluminacionChoice",
+                                          wxPoint(150, 305), wxSize(190, 21), 0);
+
+    sistemaControlStaticBox = new wxStaticBox(this, ids.wxID_SISTEMACONTROLSTATICBOX, _("Sistema de control"),
+                                              wxPoint(0, 355), wxSize(720, 140), 0, "sistemaControlStaticBox");
+    fuenteDeGrupo(sistemaControlStaticBox);
+    sistemaControlCheckBox = new wxCheckBox(this, ids.wxID_PANEL1PREGUNTACHECK,
+                                            _("La Instalación SÍ tiene sistema de control"), wxPoint(25, 382),
+                                            wxSize(240, 21), 0, wxDefaultValidator, "sistemaControlCheckBox");
+    sistemaControlCheckBox->Bind(wxEVT_CHECKBOX, &VistaDetalle::OnEleccionSistemaControl, this);
+    claseFuncionText = new RotuloFijo(this, ids.wxID_PANEL1CLASEFUNCIONTEXT,
+                                      _("¿Qué clase de función de eficiencia\nBAC tiene el edificio?"),
+                                      wxPoint(25, 432), wxSize(-1, 25), 0, "claseFuncionText");
+    claseFuncionChoice = new SelectorLista(this, ids.wxID_PANEL1CLASEFUNCIONCHOICE,
+                                           opcionesDe(listados::listadoSistemaControlInstalacionesTermicas()),
+                                           "claseFuncionChoice", wxPoint(305, 430), wxSize(190, 21), 0);
+    claseFuncionChoice->SetSelection(0);
+    descripcionClaseFuncionText = new RotuloFijo(this, ids.wxID_PANEL1DESCRIPCIONTEXT, _("Descripción"),
+                                                 wxPoint(25, 40), wxSize(-1, 25), 0, "descripcionClaseFuncion");
+    descripcionClaseFuncion = new CampoTexto(this, ids.wxID_PANEL1DESCRIPCION, _("Descripcion"), wxPoint(150, 40),
+                                             wxSize(520, 60), wxTE_MULTILINE, wxString(), true,
+                                             _("Introduzca la descripción del sistema de control"));
+
+    claseFuncionText->Hide();
+    claseFuncionChoice->Hide();
+    imageFile.clear();
+    imagenString.clear();
+    OnMostrarIluminacion(nullptr);
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<InstalacionTermica>& instancia) {
+    // The six controls of the control-system group, in their order, with their places per layout.
+    wxWindow* grupo[] = {sistemaControlStaticBox, sistemaControlCheckBox, claseFuncionText,
+                         claseFuncionChoice,      descripcionClaseFuncionText, descripcionClaseFuncion};
+    wxWindow* iluminacion[] = {iluminacionStaticBox, iluminacionText, iluminacionChoice};
+    static const wxPoint sinRegistro[] = {{0, 280}, {25, 305}, {280, 305}, {480, 305}, {25, 340}, {150, 340}};
+    static const wxPoint conIluminacion[] = {{0, 355}, {25, 380}, {280, 380}, {480, 380}, {25, 415}, {150, 415}};
+    static const wxPoint otra[] = {{0, 280}, {25, 307}, {280, 307}, {480, 307}, {25, 340}, {150, 340}};
+    static const wxPoint lugaresIluminacion[] = {{0, 280}, {25, 307}, {150, 305}};
+
+    if (!instancia) {
+        for (wxWindow* w : iluminacion) w->Hide();
+        for (int i = 0; i < 6; ++i) grupo[i]->SetPosition(sinRegistro[i]);
+        return;
+    }
+    if (verdadero(instancia->get("esIluminacion"))) {
+        for (wxWindow* w : iluminacion) w->Show();
+        for (int i = 0; i < 3; ++i) iluminacion[i]->SetPosition(lugaresIluminacion[i]);
+        for (int i = 0; i < 6; ++i) grupo[i]->SetPosition(conIluminacion[i]);
+        bool conocido = false;
+        if (auto host = instancia->getObjeto("instalacionInterfazVadro"); host && host->tiene("modoDefinicion")) {
+            const orm::Valor modo = host->get("modoDefinicion");
+            conocido = modo.esTexto() && modo.comoTexto() == kConocido;
+        }
+        if (conocido) iluminacionChoice->Enable();
+        else iluminacionChoice->Disable();
+        return;
+    }
+    for (wxWindow* w : iluminacion) w->Hide();
+    for (int i = 0; i < 6; ++i) {
+        grupo[i]->Hide();
+        grupo[i]->SetPosition(otra[i]);
+        if (grupo[i] != claseFuncionText && grupo[i] != claseFuncionChoice) grupo[i]->Show();
+    }
+}
+
+void VistaDetalle::cargarDatos(const std::shared_ptr<InstalacionTermica>& instancia) {
+    if (!instancia) {
+        descripcion->SetValue(wxString());
+        anno->SetValue(wxString());
+        factorAjuste->SetValue(wxString());
+        sistemaControlCheckBox->SetValue(false);
+        claseFuncionChoice->SetSelection(3);
+        claseFuncionChoice->Hide();
+        claseFuncionText->Hide();
+        descripcionClaseFuncion->SetValue(wxString());
+        iluminacionChoice->SetSelection(0);
+        imagenString.clear();
+        habilitarBoton();
+        return;
+    }
+    OnMostrarIluminacion(instancia);
+    descripcion->SetValue(textoCampo(instancia->get("descripcion")));
+    anno->SetValue(textoCampo(instancia->get("anno")));
+    factorAjuste->SetValue(textoCampo(instancia->get("factorAjuste")));
+    const bool tieneSistema = verdadero(instancia->get("tieneSistema"));
+    sistemaControlCheckBox->SetValue(tieneSistema);
+    if (tieneSistema) {
+        claseFuncionChoice->Show();
+        claseFuncionText->Show();
+        descripcionClaseFuncion->puedeSerVacio = false;
+        descripcionClaseFuncionText->SetFormatoTextoNormalNegrita();
+    } else {
+        claseFuncionChoice->Hide();
+        claseFuncionText->Hide();
+        descripcionClaseFuncion->puedeSerVacio = true;
+        descripcionClaseFuncionText->SetFormatoTextoNormal();
+    }
+    claseFuncionChoice->SetStringSelection(claveDe(instancia->get("clase")));
+    descripcionClaseFuncion->SetValue(textoCampo(instancia->get("descripcionSistema")));
+    if (verdadero(instancia->get("esIluminacion"))) {
+        const orm::Valor tipo = instancia->get("tipoIluminacion");
+        if (!tipo.esNada()) iluminacionChoice->SetStringSelection(claveDe(tipo));
+    }
+    const orm::Valor imagen = instancia->get("imagen");
+    imagenString = imagen.esTexto() ? imagen.comoTexto() : std::string();
+    habilitarBoton();
+}
+
+std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+    bool datosCorrectos = true;
+    std::string listadoErrores;
+    auto comprobar = [&](const CampoTexto* campo) {
+        if (campo->esCorrecto()) return;
+        datosCorrectos = false;
+        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
+        listadoErrores += texto(campo->GetName()) + ": " + texto(campo->mensajeError);
+    };
+    comprobar(descripcion);
+    comprobar(anno);
+    comprobar(factorAjuste);
+    if (!descripcionClaseFuncion->puedeSerVacio) comprobar(descripcionClaseFuncion);
+    return {datosCorrectos, listadoErrores};
+}
+
+void VistaDetalle::cogerDatos(const std::string&, const std::shared_ptr<InstalacionTermica>& instancia) {
+    if (!instancia) return;  // this section only modifies existing installations
+    instancia->set("descripcion", texto(descripcion->wxTextCtrl::GetValue()));
+    instancia->set("anno", valorDe(anno->GetValue()));
+    instancia->set("factorAjuste", valorDe(factorAjuste->GetValue()));
+    instancia->set("tieneSistema", sistemaControlCheckBox->GetValue());
+    instancia->set("clase", valorDe(claseFuncionChoice->GetStringSelection()));
+    instancia->set("descripcionSistema", texto(descripcionClaseFuncion->wxTextCtrl::GetValue()));
+    if (verdadero(instancia->get("esIluminacion")))
+        instancia->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
+    instancia->set("imagen", imagenString);
+    comprobarDatosNivelModels(instancia);
+}
+
+void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<InstalacionTermica>& instancia) {
+    if (!instancia) return;
+    const orm::DiccErrores errores = instancia->getDiccErrores();
+    if (errores.empty()) return;
+    std::string mensaje = "Revise los siguientes campos:\n";
+    for (const auto& [campo, entrada] : errores)
+        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
+    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
+}
+
+void VistaDetalle::OnEleccionSistemaControl(wxCommandEvent&) {
+    protegido("No se ha podido cambiar el sistema de control.", [this] {
+        if (sistemaControlCheckBox->IsChecked()) {
+            claseFuncionText->Show();
+            claseFuncionChoice->Show();
+            descripcionClaseFuncion->puedeSerVacio = false;
+            descripcionClaseFuncionText->SetFormatoTextoNormalNegrita();
+        } else {
+            descripcionClaseFuncion->Clear();
+            descripcionClaseFuncion->puedeSerVacio = true;
+            claseFuncionText->Hide();
+            claseFuncionChoice->Hide();
+            descripcionClaseFuncionText->SetFormatoTextoNormal();
+        }
+    });
+}
+
+void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
+    protegido("No se ha podido cargar la imagen.", [this] {
+        // The seam answers one path, so the dialog asks for one file.
+        avisos::PeticionArchivo peticion{"Seleccione una imagen del edificio", Directorio() + "/Imagenes",
+                                         "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|"
+                                         "ICO files (*.ico)|*.ico|TIF files (*.tif)|*.tif|All files (*.*)|*.*",
+                                         wxFD_OPEN};
+        std::optional<std::string> elegido = avisos::elegirArchivo(peticion, this);
+        if (!elegido) return;
+        imageFile = *elegido;
+        static const char* aceptadas[] = {".jpg", ".png", ".bmp", ".ico", ".tif"};
+        const std::string extension = extensionImagen(imageFile);
+        if (std::none_of(std::begin(aceptadas), std::end(aceptadas), [&](const char* e) { return extension == e; })) {
+            aviso(_("La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos "
+                    "disponibles son: .jpg, .png, .bmp, .ico, .tif."));
+            return;
+        }
+        if (std::optional<std::string> base64 = anfitrion::imagenATexto(imageFile)) {
+            imagenString = *base64;
+        } else {
+            imagenString.clear();
+            aviso(_("La imagen seleccionada no puede ser cargada."));
+        }
+        habilitarBoton();
+    });
+}
+
+void VistaDetalle::OnVerImagen(wxCommandEvent&) {
+    protegido("No se ha podido mostrar la imagen.", [this] {
+        if (imagenString.empty()) return;
+        auto* visor = new visorFoto::Dialog1(parent, imagenString);
+        if (visor->imagenCargada()) visor->Show();
+        else visor->Destroy();  // it has said why; a hidden viewer would only wait for its parent
+    });
+}
+
+void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {
+    imagenString.clear();
+    habilitarBoton();
+}
+
+void VistaDetalle::habilitarBoton() {
+    if (!imagenString.empty()) {
+        verButton->Enable();
+        borrarButton->Enable();
+    } else {
+        verButton->Disable();
+        borrarButton->Disable();
+    }
+}
+
+// Writes the audit into the host project and has the host's plug-in menu close every plug-in page and open
+// the audit again. The menu removes the pages now and destroys them once this handler has returned.
+void VistaDetalle::OnActualizarInstalacionesVADRO3Button(wxCommandEvent&) {
+    protegido("No se ha podido actualizar el listado de instalaciones.", [this] {
+        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+        vg.proyecto->exportarAInterfazVadro();
+        vg.panelSeleccionado = "instalacionesTermicas";
+        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
+        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
+    });
+}
+
+}  // namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle

@@ -1,0 +1,118 @@
+// The detail form of the thermal-installations section: the audit data kept beside one installation of the
+// host project (description, year, adjustment factor, lamp type for lighting, control system and its BAC
+// class, one picture), the widget and model checks that store it, and the refresh that writes the audit
+// into the host project and reopens it on the host's current installations.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxButton;
+class wxCheckBox;
+class wxCommandEvent;
+class wxStaticBox;
+
+namespace Tarvo::models {
+class InstalacionTermica;
+}
+namespace Tarvo::controlesBase::rotuloFijo {
+class RotuloFijo;
+}
+namespace Tarvo::controlesBase::campoTexto {
+class CampoTexto;
+}
+namespace Tarvo::controlesBase::campoDecimal {
+class CampoDecimal;
+}
+namespace Tarvo::controlesBase::campoEntero {
+class CampoEntero;
+}
+namespace Tarvo::controlesBase::selectorLista {
+class SelectorLista;
+}
+
+namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle {
+
+// The module's window ids, drawn once for the process in this order; every panel uses the same ones, and
+// several controls share an id (their events are bound on the control itself).
+struct Identificadores {
+    wxWindowID wxID_PANEL1, wxID_PANEL1NUMERO, wxID_CARACTERISTICASTATICBOX, wxID_PANEL1DESCRIPCIONTEXT,
+        wxID_PANEL1DESCRIPCION, wxID_PANEL1ANNOINSTALACIONESTEXT, wxID_PANEL1ANNOINSTALACIONES,
+        wxID_PANEL1ACTUALIZARBUTTON, wxID_ONSUMOENERGETICOSTATICBOX, wxID_PANEL1FACTORAJUSTETEXT,
+        wxID_PANEL1FACTORAJUSTE, wxID_PANEL1ILUMINACIONCHOICE, wxID_PANEL1ILUMINACIONTEXT,
+        wxID_ILUMINACIONSTATICBOX, wxID_SISTEMACONTROLSTATICBOX, wxID_PANEL1SISTEMACONTROLTEXT,
+        wxID_PANEL1SISTEMACONTROLCHOICE, wxID_PANEL1CLASEFUNCIONTEXT, wxID_PANEL1CLASEFUNCIONCHOICE,
+        wxID_PANEL1PREGUNTACHECK, wxID_PANEL1VERBUTTON;
+};
+const Identificadores& identificadores();
+
+// The host's installation folder, asked once of the host's folder locator (start folder of the picture
+// dialog).
+const std::string& Directorio();
+
+// The extension of a picture file's path as the panel judges it: lower-cased, from the last "." of the file
+// name; empty when the name has no dot or only dots before its last one.
+std::string extensionImagen(const std::string& ruta);
+
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+public:
+    // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
+    // `parent` (the window parent when null).
+    VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name, wxWindow* real_parent = nullptr);
+
+    // Shows an installation, or clears the form (null).
+    void cargarDatos(const std::shared_ptr<models::InstalacionTermica>& instancia);
+    // The widget check: (every control passes, the list of failing controls).
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // Copies the form into the installation, then runs the model check (its own message box).
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
+    void comprobarDatosNivelModels(const std::shared_ptr<models::InstalacionTermica>& instancia);
+    // Lays out the lighting and control-system groups for the record's kind (null: no record).
+    void OnMostrarIluminacion(const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
+    void habilitarBoton();
+
+    void OnEleccionSistemaControl(wxCommandEvent& evt);
+    void OnCargarImagen(wxCommandEvent& event);
+    void OnVerImagen(wxCommandEvent& event);
+    void OnBorrarImagen(wxCommandEvent& event);
+    void OnActualizarInstalacionesVADRO3Button(wxCommandEvent& event);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the logical owner (the section page); not owned
+
+    wxButton* actualizarButton = nullptr;
+    wxButton* imagenButton = nullptr;
+    wxButton* verButton = nullptr;
+    wxButton* borrarButton = nullptr;
+    wxStaticBox* caracteristicasStaticBox = nullptr;
+    controlesBase::campoTexto::CampoTexto* descripcion = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* annoText = nullptr;
+    controlesBase::campoEntero::CampoEntero* anno = nullptr;
+    wxStaticBox* consumoEnergeticoStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* factorAjusteText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* factorAjuste = nullptr;
+    wxStaticBox* iluminacionStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* iluminacionText = nullptr;
+    controlesBase::selectorLista::SelectorLista* iluminacionChoice = nullptr;
+    wxStaticBox* sistemaControlStaticBox = nullptr;
+    wxCheckBox* sistemaControlCheckBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* claseFuncionText = nullptr;
+    controlesBase::selectorLista::SelectorLista* claseFuncionChoice = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* descripcionClaseFuncionText = nullptr;
+    controlesBase::campoTexto::CampoTexto* descripcionClaseFuncion = nullptr;
+
+    std::string imageFile;     // the picture file last chosen
+    std::string imagenString;  // the picture on show as Base64 text; empty for none
+
+private:
+    void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
+                     const wxString& named);
+};
+
+}  // namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle

@@ -1,0 +1,20 @@
+#include "Tarvo/paneles/renovable/barraAcciones.h"
+
+#include <wx/windowid.h>
+
+#include "Tarvo/models.h"
+
+namespace Tarvo::paneles::renovable::barraAcciones {
+
+const Identificadores& identificadores() {
+    static const wxWindowIDRef panel = wxWindow::NewControlId(), anadir = wxWindow::NewControlId(),
+                               borrar = wxWindow::NewControlId(), modificar = wxWindow::NewControlId();
+    static const Identificadores ids{panel, anadir, borrar, modificar};
+    return ids;
+}
+
+BarraAcciones::BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                             const wxString& name)
+    : BarraAnadirModificarBorrar(parent, id, pos, size, style, name, models::Renovable::meta(), identificadores()) {}
+
+}  // namespace Tarvo::paneles::renovable::barraAcciones

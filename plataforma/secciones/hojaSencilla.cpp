@@ -1,0 +1,268 @@
+#include "plataforma/secciones/hojaSencilla.h"
+
+#include <stdexcept>
+#include <variant>
+
+#include <wx/bitmap.h>
+#include <wx/checkbox.h>
+#include <wx/imaglist.h>
+#include <wx/msgdlg.h>
+#include <wx/treectrl.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/controlesBase/campoEntero.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/franjaTitulo.h"
+#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "Tarvo/tablasBase.h"
+#include "plataforma/controlesBase/rotuloFijo.h"
+#include "plataforma/controlesBase/selectorLista.h"
+
+namespace vadro::secciones::hojaSencilla {
+
+namespace avisos = Tarvo::librerias::avisos;
+namespace barras = Tarvo::paneles::instalacionesTermicas::barraAcciones;
+namespace cb = Tarvo::controlesBase;
+using cb::arbolFoco::ArbolFoco;
+using Tarvo::estadoComun::vg;
+
+namespace {
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+wxString traducido(const std::string& s) { return _(s); }
+
+wxString textoCampo(const orm::Valor& v) {
+    if (v.esNada()) return wxString();
+    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
+    return wxString::FromUTF8(orm::textoDe(v));
+}
+
+orm::Valor valorDe(const cb::campoDecimal::ValorCampo& v) {
+    return std::visit([](const auto& x) -> orm::Valor {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
+        else return orm::Valor(x);
+    }, v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+VistaDetalle::VistaDetalle(const Seccion& seccion, wxWindow* parent_, wxWindowID id, const wxPoint& pos,
+                           const wxSize& size, long style, const wxString& name)
+    : parent(parent_), seccion_(seccion) {
+    Create(parent_, id, pos, size, style, name);
+    int y = 10;
+    for (const Campo& c : seccion_.campos) {
+        const wxString nombre = wxString::FromUTF8(c.control);
+        const wxPoint lugar(250, y);
+        auto* rotulo = new cb::rotuloFijo::RotuloFijo(this, wxID_ANY, traducido(c.rotulo), wxPoint(25, y + 2),
+                                                       wxSize(210, 21), 0, nombre + "Text");
+        if (!c.puedeSerVacio) rotulo->SetFormatoTextoNormalNegrita();
+        wxWindow* control = nullptr;
+        switch (c.tipo) {
+            case Campo::Tipo::Texto:
+                control = new cb::campoTexto::CampoTexto(this, wxID_ANY, nombre, lugar, wxSize(400, 21), 0, wxString(),
+                                                         c.puedeSerVacio, traducido(c.mensajeError));
+                break;
+            case Campo::Tipo::Decimal: {
+                cb::campoDecimal::Limites limites;
+                limites.mayorOIgualQ = 0.0;
+                control = new cb::campoDecimal::CampoDecimal(this, wxID_ANY, nombre, lugar, wxSize(190, 21), 0,
+                                                             wxString(), c.puedeSerVacio, traducido(c.mensajeError),
+                                                             limites);
+                break;
+            }
+            case Campo::Tipo::Entero:
+                control = new cb::campoEntero::CampoEntero(this, wxID_ANY, nombre, lugar, wxSize(190, 21), 0,
+                                                           wxString(), c.puedeSerVacio, traducido(c.mensajeError));
+                break;
+            case Campo::Tipo::Lista: {
+                cb::selectorLista::Opciones opciones;
+                for (const auto& fila : c.opciones()) opciones.emplace_back(fila.clave, fila.rotulo());
+                auto* lista = new cb::selectorLista::SelectorLista(this, wxID_ANY, opciones, nombre, lugar,
+                                                                   wxSize(190, 21), 0);
+                lista->mensajeError = traducido(c.mensajeError);
+                control = lista;
+                break;
+            }
+            case Campo::Tipo::Casilla:
+                control = new wxCheckBox(this, wxID_ANY, wxString(), lugar, wxSize(21, 21), 0, wxDefaultValidator,
+                                         nombre);
+                break;
+        }
+        controles[c.control] = control;
+        y += 35;
+    }
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
+    for (const Campo& c : seccion_.campos) {
+        wxWindow* control = controles.at(c.control);
+        const orm::Valor v = instancia ? instancia->get(c.atributo) : orm::Valor();
+        switch (c.tipo) {
+            case Campo::Tipo::Lista: {
+                auto* lista = static_cast<cb::selectorLista::SelectorLista*>(control);
+                if (v.esTexto()) lista->SetStringSelection(v.comoTexto());
+                else lista->SetSelection(wxNOT_FOUND);
+                break;
+            }
+            case Campo::Tipo::Casilla:
+                static_cast<wxCheckBox*>(control)->SetValue(v.esNumero() && v.numero() != 0.0);
+                break;
+            default:
+                static_cast<wxTextCtrl*>(control)->SetValue(textoCampo(v));
+        }
+    }
+}
+
+std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+    bool datosCorrectos = true;
+    std::string listadoErrores;
+    for (const Campo& c : seccion_.campos) {
+        wxWindow* control = controles.at(c.control);
+        bool correcto = true;
+        wxString mensaje;
+        if (auto* campo = dynamic_cast<cb::campoTexto::CampoTexto*>(control)) {
+            correcto = campo->esCorrecto();
+            mensaje = campo->mensajeError;
+        } else if (auto* lista = dynamic_cast<cb::selectorLista::SelectorLista*>(control)) {
+            correcto = lista->esCorrecto();
+            mensaje = lista->mensajeError;
+        }
+        if (correcto) continue;
+        datosCorrectos = false;
+        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
+        listadoErrores += texto(control->GetName()) + ": " + texto(mensaje);
+    }
+    return {datosCorrectos, listadoErrores};
+}
+
+void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
+    const bool nuevo = accion == "anadirBoton";
+    if (nuevo) {
+        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+        instancia = seccion_.clase().crear();
+        instancia->set("proyecto", vg.proyecto);
+    }
+    if (!instancia) return;
+    for (const Campo& c : seccion_.campos) {
+        wxWindow* control = controles.at(c.control);
+        switch (c.tipo) {
+            case Campo::Tipo::Texto:
+                instancia->set(c.atributo, texto(static_cast<wxTextCtrl*>(control)->GetValue()));
+                break;
+            case Campo::Tipo::Decimal:
+            case Campo::Tipo::Entero:
+                instancia->set(c.atributo, valorDe(static_cast<cb::campoDecimal::CampoDecimal*>(control)->GetValue()));
+                break;
+            case Campo::Tipo::Lista: {
+                const auto clave = static_cast<cb::selectorLista::SelectorLista*>(control)->GetStringSelection();
+                instancia->set(c.atributo, std::visit([](const auto& x) { return orm::Valor(x); }, clave));
+                break;
+            }
+            case Campo::Tipo::Casilla:
+                instancia->set(c.atributo, static_cast<wxCheckBox*>(control)->GetValue());
+                break;
+        }
+    }
+    if (seccion_.completar) seccion_.completar(*instancia);
+    comprobarDatosNivelModels(instancia, nuevo);
+}
+
+void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo) {
+    const orm::DiccErrores errores = instancia->getDiccErrores();
+    if (errores.empty()) return;
+    if (nuevo) instancia->delete_();
+    std::string mensaje = "Revise los siguientes campos:\n";
+    for (const auto& [campo, entrada] : errores)
+        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
+    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+HojaSencilla::HojaSencilla(const Seccion& seccion, const std::string& nombreArbol, wxWindow* parent_, wxWindowID id,
+                           const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+    : parent(parent_), seccion_(seccion) {
+    if (!vg.proyecto) throw std::runtime_error("la página necesita la auditoría abierta");
+    Create(parent_, id, pos, size, style, name);
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    arbol_ = new ArbolFoco(this, wxID_ANY, wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS,
+                           wxString::FromUTF8(nombreArbol));
+    arbol_->Bind(wxEVT_TREE_SEL_CHANGED, &HojaSencilla::OnArbol, this, arbol_->GetId());
+    vistaDetalle = new VistaDetalle(seccion_, this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL,
+                                    "vistaDetalle");
+    if (seccion_.tips) seccion_.tips(vistaDetalle);
+    barraAcciones = seccion_.crearBarra(this);
+    franjaTitulo = new Tarvo::paneles::franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75),
+                                                                  wxTAB_TRAVERSAL, "franjaTitulo");
+    nombre_ = texto(traducido(seccion_.nombre));
+    iniciaIconosArbol();
+    cargarArbol(arbol_);
+}
+
+HojaSencilla::~HojaSencilla() {
+    if (arbol_) arbol_->SetImageList(nullptr);
+}
+
+anfitrion::ConPadreTarvo* HojaSencilla::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void HojaSencilla::iniciaIconosArbol() {
+    iconosArbol = std::make_unique<wxImageList>(14, 14, true, 1);
+    for (const auto& partes : seccion_.iconos) {
+        std::string ruta = Tarvo::tablasBase::DirectorioImagenes();
+        for (const std::string& parte : partes) ruta = Tarvo::tablasBase::unirRuta({ruta, parte});
+        iconosArbol->Add(Tarvo::paneles::hojaClima::iconoArbol(ruta));
+    }
+    arbol_->SetImageList(iconosArbol.get());
+}
+
+void HojaSencilla::cargarArbol(ArbolFoco* arbol) {
+    reconstruyendo_ = true;
+    struct Fin {
+        bool& bandera;
+        ~Fin() { bandera = false; }
+    } fin{reconstruyendo_};
+    arbol->DeleteAllItems();
+    const wxTreeItemId raiz = arbol->AddRoot(_("Edificio Objeto"));
+    arbol->SetItemTextColour(raiz, wxColour("black"));
+    arbol->SetItemBold(raiz);
+    arbol->SetItemImage(raiz, vg.proyecto->posicionIcono(), wxTreeItemIcon_Normal);
+    arbol->diccElementos.clear();
+    for (const auto& registro : vg.proyecto->listaDe<Tarvo::models::Registro>(seccion_.lista)) {
+        const wxTreeItemId item = arbol->AppendItem(raiz, textoCampo(registro->get("nombre")));
+        arbol->diccElementos[registro->getEntero("id")] = item;
+        arbol->SetItemTextColour(item, wxColour(0, 64, 128));
+        arbol->SetItemBold(item);
+        const int icono = registro->posicionIcono();
+        arbol->SetItemImage(item, icono < iconosArbol->GetImageCount() ? icono : 0, wxTreeItemIcon_Normal);
+    }
+    arbol->Expand(raiz);
+}
+
+void HojaSencilla::OnArbol(wxTreeEvent&) {
+    if (reconstruyendo_) return;
+    barras::protegerManejador("No se ha podido mostrar el elemento.", [this] {
+        const wxTreeItemId elemento = arbol_->GetSelection();
+        std::shared_ptr<orm::Model> instancia;
+        for (const auto& [clave, item] : arbol_->diccElementos)
+            if (elemento.IsOk() && item == elemento)
+                instancia = seccion_.clase().objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
+        vistaDetalle->cargarDatos(instancia);
+    });
+}
+
+void HojaSencilla::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    const auto [datosCorrectos, mensajeError] = vistaDetalle->comprobarDatos(accion);
+    if (datosCorrectos) vistaDetalle->cogerDatos(accion, instancia);
+    else barras::mostrarRechazo(accion, mensajeError);
+}
+
+}  // namespace vadro::secciones::hojaSencilla

@@ -1,0 +1,113 @@
+// The stand-in host's pages for the sibling sections whose real pages this repository does not hold (energy
+// consumption, renewable installations): a section page that follows the section protocol with a small
+// detail panel of plain fields, built from a description of the section. They exist so that the sections'
+// button bars run against a real page.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Tarvo/librerias/ormLigero/models.h"
+#include "Tarvo/listados.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxImageList;
+class wxTreeEvent;
+
+namespace Tarvo::paneles::franjaTitulo {
+class FranjaTitulo;
+}
+
+namespace vadro::secciones::hojaSencilla {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+
+// One control of the detail panel: its window name (the tooltip table knows it), the record field it edits,
+// its caption and kind, and its own check.
+struct Campo {
+    enum class Tipo { Texto, Decimal, Entero, Lista, Casilla };
+    std::string control;
+    std::string atributo;
+    std::string rotulo;             // Spanish; translated when the panel is built
+    Tipo tipo = Tipo::Texto;
+    const Tarvo::listados::Listado& (*opciones)() = nullptr;  // Lista
+    bool puedeSerVacio = false;
+    std::string mensajeError;       // Spanish
+};
+
+// What a section is made of.
+struct Seccion {
+    std::string nombre;                  // caption, Spanish ("CA - …")
+    orm::Clase& (*clase)();        // record class
+    std::string lista;                   // the project's related list ("consumos")
+    std::vector<Campo> campos;
+    // Values the panel derives when it stores a record (after the fields are copied); may be empty.
+    std::function<void(orm::Model&)> completar;
+    std::vector<std::vector<std::string>> iconos;   // per index, path components under DirectorioImagenes
+    void (*tips)(wxWindow*) = nullptr;
+    // Builds the section's bar with the page as parent.
+    std::function<wxWindow*(wxWindow* pagina)> crearBarra;
+};
+
+// The detail panel: one row per field, the record's values in and out.
+class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+public:
+    VistaDetalle(const Seccion& seccion, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 long style, const wxString& name);
+
+    void cargarDatos(const std::shared_ptr<orm::Model>& instancia);
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // "anadirBoton" creates the record for vg.proyecto; otherwise `instancia` takes the values.
+    void cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia = nullptr);
+    // On errors lists the fields; a record just added is deleted again.
+    void comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;
+    std::map<std::string, wxWindow*> controles;   // by window name
+
+private:
+    const Seccion& seccion_;
+};
+
+class HojaSencilla : public Tarvo::controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::PaginaTarvo,
+                     public Tarvo::paneles::instalacionesTermicas::barraAcciones::PaginaSeccion {
+public:
+    // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
+    // `nombreArbol` is the tree's window name ("arbolConsumo").
+    HojaSencilla(const Seccion& seccion, const std::string& nombreArbol, wxWindow* parent, wxWindowID id,
+                 const wxPoint& pos, const wxSize& size, long style, const wxString& name);
+    ~HojaSencilla() override;
+
+    void cargarArbol(Tarvo::controlesBase::arbolFoco::ArbolFoco* arbol) override;
+    void cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
+    void iniciaIconosArbol();
+    Tarvo::controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbol_; }
+    void OnArbol(wxTreeEvent& event);
+
+    std::string nombre() const override { return nombre_; }
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;
+    VistaDetalle* vistaDetalle = nullptr;
+    wxWindow* barraAcciones = nullptr;
+    Tarvo::paneles::franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
+    std::unique_ptr<wxImageList> iconosArbol;
+
+protected:
+    Tarvo::controlesBase::arbolFoco::ArbolFoco* arbol_ = nullptr;
+
+private:
+    const Seccion& seccion_;
+    std::string nombre_;
+    bool reconstruyendo_ = false;
+};
+
+}  // namespace vadro::secciones::hojaSencilla

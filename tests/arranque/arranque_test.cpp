@@ -1,0 +1,407 @@
+// Opening the audit on the stand-in host: first-use import, restore and correction of the stored audit,
+// reconciliation by name, export and reopen, and the stored audit that cannot be read.
+#include "Tarvo/arranque.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/tablasBase.h"
+#include "arranque/anfitrionPrueba.h"
+#include "plataforma/anfitrion/complemento.h"
+
+namespace ar = Tarvo::arranque;
+namespace m = Tarvo::models;
+namespace orm = Tarvo::librerias::ormLigero::models;
+namespace puente = Tarvo::librerias::puenteAnfitrion::models;
+using orm::Valor;
+using pruebaArranque::cadena;
+using pruebaArranque::caldera;
+using pruebaArranque::conjunto;
+using pruebaArranque::instalacion;
+
+namespace {
+
+auto& vg = Tarvo::estadoComun::vg;
+
+std::vector<std::string> nombres(const char* lista) {
+    std::vector<std::string> r;
+    if (!vg.proyecto->tieneAtributo(lista)) return r;
+    for (const Valor& v : *vg.proyecto->getLista(lista)) r.push_back(v.comoObjeto()->getTexto("nombre"));
+    return r;
+}
+
+template <class T>
+std::shared_ptr<T> registro(const char* lista, const std::string& nombre) {
+    for (const auto& r : vg.proyecto->listaDe<T>(lista))
+        if (r->getTexto("nombre") == nombre) return r;
+    return nullptr;
+}
+
+const std::string kResultados = R"({"enFinalCal_GasNatural": 80.0, "enFinalACS_GasNatural": 10.0, "ddaNetaCal": 68.0, "ddaNetaRef": 9.0})";
+const std::string kResultadosBdC = R"({"enFinalCal_Electricidad": 20.0, "enFinalACS_Electricidad": 3.0, "ddaNetaCal": 68.0, "ddaNetaRef": 9.0})";
+
+class Arranque : public testing::Test {
+protected:
+    // A host with installations A (boiler) and B (lighting) and the set "BdC".
+    pruebaArranque::Partes partes(const std::string& informacionExtra = "null") {
+        pruebaArranque::Partes p;
+        p.instalaciones = "[" + caldera("A") + ", " + instalacion("InstalacionIluminacion", "B", "iluminacion", "\"potenciaReal\": 250.0, \"tipoLampara\": \"LED\"") + "]";
+        p.resultados = kResultados;
+        p.conjuntos = "[" + conjunto("BdC", "", kResultadosBdC) + "]";
+        p.informacionExtra = informacionExtra;
+        return p;
+    }
+    // Exports the open audit, saves the document and opens it again, as the host does.
+    void exportarYReabrir() {
+        vg.proyecto->exportarAInterfazVadro();
+        h.app.guardar(h.app.documento()->rutaArchivo().value());
+        h.app.abrir(h.app.documento()->rutaArchivo().value());
+        ar::inicializarProyecto();
+    }
+    pruebaArranque::Anfitrion h;
+};
+
+TEST_F(Arranque, ElModuloRegistraSusEntradasAlCargarse) {
+    const anfitrion::ArranqueComplemento* e = anfitrion::arranque();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->inicializarProyecto && e->inicializarPaneles && e->hayProyecto && e->exportarAInterfazVadro);
+    EXPECT_FALSE(e->hayProyecto());
+    h.abrir(pruebaArranque::documento(partes()));
+    e->inicializarProyecto();
+    EXPECT_TRUE(e->hayProyecto());
+}
+
+TEST_F(Arranque, PrimerUsoImportaInstalacionesYConjuntos) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    ASSERT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "B"}));
+    auto a = registro<m::InstalacionTermica>("instalacionesTermicas", "A");
+    EXPECT_EQ(a->get("existeEnVadro"), Valor(true));
+    EXPECT_EQ(a->get("esMixto2"), Valor(true));
+    EXPECT_EQ(a->getObjeto("instalacionInterfazVadro")->getObjeto("instalacionTermicaTarvo"), a);
+    EXPECT_EQ(registro<m::InstalacionTermica>("instalacionesTermicas", "B")->get("esIluminacion"), Valor(true));
+
+    auto bdc = registro<m::MedidaMejora>("medidasMejora", "BdC");
+    ASSERT_TRUE(bdc);
+    EXPECT_EQ(bdc->get("esMedidaVadro"), Valor(true));
+    EXPECT_EQ(bdc->get("vidaUtil"), Valor(20.0));
+    EXPECT_EQ(bdc->get("coste"), Valor(9000.0));
+    EXPECT_EQ(bdc->get("tipo"), Valor("Medida de mejora del VADRO3"));
+    EXPECT_EQ(bdc->get("caracteristicas"), Valor("")) << "copied only by the reconciliation";
+    EXPECT_EQ(bdc->get("fuenteEnergiaAhorrada"), Valor("GasNatural"));
+    EXPECT_EQ(bdc->get("energiaAhorrada"), Valor(9000.0));
+    EXPECT_EQ(bdc->get("fuenteOtraEnergia"), Valor("Electricidad"));
+    EXPECT_EQ(bdc->get("incrementoConsumo"), Valor(2300.0));
+    EXPECT_TRUE(std::filesystem::is_directory(h.carpeta / "casa"));
+    EXPECT_EQ(vg.proyecto->get("nombreXML"), Valor((h.carpeta / "casaAuditoriaTarvo.xml").string()));
+}
+
+TEST_F(Arranque, SinInformacionExtraEsPrimerUso) {
+    h.abrir(pruebaArranque::documento(partes("")));
+    ar::inicializarProyecto();
+    EXPECT_FALSE(vg.proyecto->proyectoInterfazVadro()->tieneAtributo("informacionExtra"));
+    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "BdC")->get("caracteristicas"), Valor("")) << "imported, not reconciled";
+}
+
+TEST_F(Arranque, UnaMedidaPropiaConElNombreDeUnConjuntoPasaASerDelAnfitrion) {
+    h.abrir(pruebaArranque::documento(partes("[]")));
+    ar::inicializarProyecto();
+    auto propia = orm::crear<m::MedidaMejora>({{"nombre", "Y"}, {"tipo", "Otra iluminación"}});
+    propia->set("proyecto", Valor(vg.proyecto));
+    exportarYReabrir();
+    auto y = registro<m::MedidaMejora>("medidasMejora", "Y");
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->get("esMedidaVadro"), Valor(false));
+    auto conjuntoY = puente::ConjuntoMedidaMejora::crear(
+        {{"nombre", "Y"}, {"caracteristicas", "del conjunto"}, {"otrosDatos", ""},
+         {"medidas", Valor::lista({Valor(orm::crear<puente::MedidaVadro>({{"vidaUtil", 10.0}, {"inversion", 5.0}}))})},
+         {"resultados", vg.proyecto->resultados()}});
+    vg.proyecto->proyectoInterfazVadro()->getLista("conjuntos")->push_back(Valor(conjuntoY));
+    vg.proyecto->actualizarMejorasDeInterfazVadro();
+    EXPECT_EQ(y->get("esMedidaVadro"), Valor(true));
+    EXPECT_EQ(y->get("caracteristicas"), Valor("del conjunto"));
+    EXPECT_EQ(y->getObjeto("medidaMejoraInterfazVadro"), conjuntoY);
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"Y", "BdC"})) << "restored own measures come first";
+}
+
+TEST_F(Arranque, SinRegistroDeLaAuditoriaSeReconcilia) {
+    h.abrir(pruebaArranque::documento(partes("[]")));
+    ar::inicializarProyecto();
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "BdC")->get("caracteristicas"), Valor("Características de BdC"));
+}
+
+TEST_F(Arranque, ExportarYReabrirRestauraCadaClaseDeRegistro) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    auto p = vg.proyecto;
+    auto hijo = [&](orm::Clase& c, orm::Nombrados valores) {
+        auto r = c.crear(valores);
+        r->set("proyecto", Valor(p));
+        return r;
+    };
+    hijo(m::OtroEquipo::meta(), {{"nombre", "Nevera"}, {"categoria", "Sistemas y equipos"}, {"consumoTotal", 300.0}});
+    hijo(m::DatosGenerales::meta(), {{"codigoIdentificador", "ED-1"}, {"antecedentes", "Bloque de 1978 ñ"}});
+    hijo(m::EstandaresGestion::meta(), {{"nombre", "ISO"}, {"checkISO50001", true}});
+    hijo(m::Vehiculo::meta(), {{"nombre", "Furgoneta"}, {"unidades", 2}});
+    hijo(m::Renovable::meta(), {{"nombre", "Eólica"}});
+    hijo(m::Iluminacion::meta(), {{"nombre", "Garaje"}, {"superficie", 200.0}});
+    hijo(m::MedidaMejora::meta(), {{"nombre", "Propia"}, {"tipo", "Otra iluminación"}, {"energiaAhorrada", 50.0}});
+    hijo(m::Consumo::meta(), {{"nombre", "Gas 2024"}, {"consumoEnero", 120.5}});
+    registro<m::InstalacionTermica>("instalacionesTermicas", "A")->set("factorAjuste", 0.9);
+    registro<m::MedidaMejora>("medidasMejora", "BdC")->set("factorAjuste", 0.7);
+
+    exportarYReabrir();
+    ASSERT_NE(vg.proyecto, p);
+    ASSERT_EQ(h.informacionExtra().size(), 1u);
+    EXPECT_EQ(h.informacionExtra()[0].first, "Tarvo");
+    EXPECT_EQ(h.app.llamadasActualizarInformacionExtra, 1);
+    EXPECT_EQ(nombres("otrosEquipos"), std::vector<std::string>{"Nevera"});
+    EXPECT_EQ(nombres("estandaresGestion"), std::vector<std::string>{"ISO"});
+    EXPECT_EQ(nombres("vehiculos"), std::vector<std::string>{"Furgoneta"});
+    EXPECT_EQ(nombres("renovables"), std::vector<std::string>{"Eólica"});
+    EXPECT_EQ(nombres("iluminaciones"), std::vector<std::string>{"Garaje"});
+    EXPECT_EQ(nombres("consumos"), std::vector<std::string>{"Gas 2024"});
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"Propia", "BdC"}));
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "B"}));
+    auto datos = vg.proyecto->listaDe<m::DatosGenerales>("datosGenerales");
+    ASSERT_EQ(datos.size(), 1u);
+    EXPECT_EQ(datos[0]->get("antecedentes"), Valor("Bloque de 1978 ñ"));
+    EXPECT_TRUE(datos[0]->getDiccErrores().empty()) << "no stale twin from the previous opening";
+    EXPECT_EQ(m::DatosGenerales::meta().objects().all()->size(), 1u);
+    EXPECT_EQ(registro<m::Consumo>("consumos", "Gas 2024")->get("consumoEnero"), Valor(120.5));
+    EXPECT_EQ(registro<m::Vehiculo>("vehiculos", "Furgoneta")->get("unidades"), Valor(2));
+    EXPECT_EQ(registro<m::EstandaresGestion>("estandaresGestion", "ISO")->get("checkISO50001"), Valor(true));
+
+    auto a = registro<m::InstalacionTermica>("instalacionesTermicas", "A");
+    EXPECT_EQ(a->get("factorAjuste"), Valor(0.9));
+    EXPECT_TRUE(a->getObjeto("instalacionInterfazVadro")) << "relinked by name";
+    auto bdc = registro<m::MedidaMejora>("medidasMejora", "BdC");
+    EXPECT_EQ(bdc->get("factorAjuste"), Valor(0.7));
+    EXPECT_EQ(bdc->get("caracteristicas"), Valor("Características de BdC"));
+    EXPECT_EQ(bdc->getObjeto("medidaMejoraInterfazVadro")->getObjeto("medidaMejoraTarvo"), bdc);
+    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "Propia")->get("energiaAhorrada"), Valor(50.0));
+}
+
+TEST_F(Arranque, DosExportacionesDejanUnSoloRegistro) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    vg.proyecto->exportarAInterfazVadro();
+    orm::crear<m::Vehiculo>({{"nombre", "Moto"}})->set("proyecto", Valor(vg.proyecto));
+    vg.proyecto->exportarAInterfazVadro();
+    auto info = h.informacionExtra();
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_NE(info[0].second.find("Moto"), std::string::npos);
+    EXPECT_EQ(puente::InformacionExtra::meta().objects().filter({{"nombre", "Tarvo"}})->size(), 1u);
+}
+
+TEST_F(Arranque, UnaSerializacionFallidaNoBorraElRegistroGuardado) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    vg.proyecto->exportarAInterfazVadro();
+    auto guardado = puente::InformacionExtra::meta().objects().get({{"nombre", "Tarvo"}});
+    const Valor texto = guardado->get("informacion");
+    vg.proyecto->set("rotos", Valor::lista({Valor(std::make_shared<orm::Objeto>())}));
+    EXPECT_THROW(vg.proyecto->exportarAInterfazVadro(), orm::ErrorModelo);
+    auto sigue = puente::InformacionExtra::meta().objects().get({{"nombre", "Tarvo"}});
+    EXPECT_EQ(sigue, guardado);
+    EXPECT_EQ(sigue->get("informacion"), texto);
+}
+
+TEST_F(Arranque, ExportarSinProyectoAnfitrionFallaAlEntregar) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    auto suelto = orm::crear<m::Proyecto>();
+    EXPECT_THROW(suelto->exportarAInterfazVadro(), orm::ErrorAtributo);
+    auto r = puente::InformacionExtra::meta().objects().get({{"nombre", "Tarvo"}});
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->get("proyecto").esNada());
+}
+
+// The stored audit of a host with installations A, B and sets S1, S2, with own records between them.
+std::string auditoriaGuardada() {
+    auto inst = [](const std::string& n, bool host) {
+        return "{\"className\": \"InstalacionTermica\", \"classModuleName\": \"Tarvo.models\", \"nombre\": " + cadena(n) +
+               ", \"existeEnVadro\": " + (host ? "true" : "false") + ", \"factorAjuste\": 0.5}";
+    };
+    auto med = [](const std::string& n, bool host, const std::string& tipo) {
+        return "{\"className\": \"MedidaMejora\", \"classModuleName\": \"Tarvo.models\", \"nombre\": " + cadena(n) +
+               ", \"esMedidaVadro\": " + (host ? "true" : "false") + ", \"tipo\": " + cadena(tipo) +
+               ", \"energiaAhorrada\": 11.0, \"fuenteEnergiaAhorrada\": \"GLP\"}";
+    };
+    std::string otro = R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "PC", "categoria": "Ofimatica", "categoria2": "x", "categoria3": "y"})";
+    std::string doc = "{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"instalacionesTermicas\": [" +
+                      cadena(inst("A", true)) + ", " + cadena(inst("Propia", false)) + ", " + cadena(inst("B", true)) + ", " +
+                      cadena(inst("a", true)) + "], \"medidasMejora\": [" + cadena(med("S1", true, "Medida de mejora del VADRO3")) +
+                      ", " + cadena(med("Mia", false, "Iluminación")) + ", " + cadena(med("S2", true, "Medida de mejora del VADRO3")) +
+                      ", " + cadena(med("Otra", false, "Sin tabla")) + "], \"otrosEquipos\": [" + cadena(otro) + "]}";
+    return doc;
+}
+
+class Reconciliacion : public Arranque {
+protected:
+    // The host now has A, C (B renamed) and the sets S1, S3 (S2 renamed).
+    void abrirCon(const std::string& informacion) {
+        pruebaArranque::Partes p;
+        p.instalaciones = "[" + caldera("A") + ", " + caldera("C") + "]";
+        p.resultados = kResultados;
+        p.conjuntos = "[" + conjunto("S1", "", kResultadosBdC) + ", " + conjunto("S3", "", kResultadosBdC) + "]";
+        p.informacionExtra = "[{\"nombre\": \"Tarvo\", \"informacion\": " + cadena(informacion) + "}, " +
+                             "{\"nombre\": \"OtroComplemento\", \"informacion\": \"x\"}]";
+        h.abrir(pruebaArranque::documento(p));
+        ar::inicializarProyecto();
+    }
+};
+
+TEST_F(Reconciliacion, PorNombreConAltasBajasYRenombradas) {
+    abrirCon(auditoriaGuardada());
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"Propia", "A", "C"}));
+    auto a = registro<m::InstalacionTermica>("instalacionesTermicas", "A");
+    EXPECT_EQ(a->get("factorAjuste"), Valor(0.5));
+    EXPECT_TRUE(a->getObjeto("instalacionInterfazVadro"));
+    EXPECT_EQ(registro<m::InstalacionTermica>("instalacionesTermicas", "C")->get("existeEnVadro"), Valor(true));
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"Mia", "Otra", "S1", "S3"}));
+    auto s1 = registro<m::MedidaMejora>("medidasMejora", "S1");
+    EXPECT_EQ(s1->get("fuenteEnergiaAhorrada"), Valor("GasNatural")) << "savings recomputed from the set";
+    EXPECT_TRUE(s1->getObjeto("medidaMejoraInterfazVadro"));
+    auto mia = registro<m::MedidaMejora>("medidasMejora", "Mia");
+    EXPECT_EQ(mia->get("tipo"), Valor("Otra iluminación"));
+    EXPECT_EQ(mia->get("energiaAhorrada"), Valor(11.0));
+    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "Otra")->get("tipo"), Valor("Sin tabla"));
+    auto pc = registro<m::OtroEquipo>("otrosEquipos", "PC");
+    EXPECT_EQ(pc->get("categoria"), Valor("Sistemas y equipos"));
+    EXPECT_EQ(pc->get("categoria2"), Valor("Equipos TIC"));
+    EXPECT_EQ(pc->get("categoria3"), Valor(""));
+}
+
+TEST_F(Reconciliacion, CorrigeDiccionarioOrdenaPropiasPrimero) {
+    abrirCon(auditoriaGuardada());
+    rapidjson::Document d;
+    const std::string texto = R"({"medidasMejora": [)" + cadena(R"({"nombre": "A", "esMedidaVadro": true})") + ", " +
+                              cadena(R"({"nombre": "B", "esMedidaVadro": 0})") + ", " +
+                              cadena(R"({"nombre": "S3", "esMedidaVadro": 1})") + R"(], "otro": 1})";
+    d.Parse(texto.c_str());
+    ASSERT_FALSE(d.HasParseError());
+    ar::corrigeDiccionario(d);
+    ASSERT_TRUE(d.HasMember("instalacionesTermicas"));
+    ASSERT_TRUE(d["instalacionesTermicas"].IsArray());
+    EXPECT_TRUE(d["instalacionesTermicas"].Empty());
+    ASSERT_EQ(d["medidasMejora"].Size(), 2u);
+    EXPECT_EQ(std::string(d["medidasMejora"][0].GetString()), R"({"nombre": "B", "esMedidaVadro": 0})");
+    EXPECT_EQ(std::string(d["medidasMejora"][1].GetString()), R"({"nombre": "S3", "esMedidaVadro": 1})");
+    EXPECT_EQ(d["otro"].GetInt(), 1);
+
+    rapidjson::Document sinBandera;
+    const std::string sinFlag = R"({"medidasMejora": [)" + cadena(R"({"nombre": "A"})") + "]}";
+    sinBandera.Parse(sinFlag.c_str());
+    EXPECT_THROW(ar::corrigeDiccionario(sinBandera), std::exception);
+    rapidjson::Document lista;
+    lista.Parse("[1]");
+    EXPECT_THROW(ar::corrigeDiccionario(lista), std::exception);
+}
+
+TEST_F(Reconciliacion, AuditoriaIlegibleSeAbreSinEllaYSeConserva) {
+    const std::string roto = "{\"className\": \"Proyecto\", \"instalacionesTermicas\": [";
+    abrirCon(roto);
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "C"})) << "reconciled into the empty project";
+    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "S1")->get("caracteristicas"), Valor("Características de S1"));
+    ASSERT_EQ(h.registro.size(), 1u);
+    EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::aviso);
+    EXPECT_NE(std::get<1>(h.registro[0]).find("Tarvo.ilegible"), std::string::npos);
+
+    vg.proyecto->exportarAInterfazVadro();
+    auto info = h.informacionExtra();
+    ASSERT_EQ(info.size(), 3u);
+    EXPECT_EQ(info[0].first, "OtroComplemento");
+    EXPECT_EQ(info[1], (std::pair<std::string, std::string>{"Tarvo.ilegible", roto}));
+    EXPECT_EQ(info[2].first, "Tarvo");
+
+    h.app.guardar(h.app.documento()->rutaArchivo().value());
+    h.app.abrir(h.app.documento()->rutaArchivo().value());
+    ar::inicializarProyecto();
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(h.registro.size(), 1u) << "the readable audit is kept no second time";
+}
+
+TEST_F(Reconciliacion, ListaQueNoEsDeTextosTambienSePasaPorAlto) {
+    abrirCon(R"({"className": "Proyecto", "medidasMejora": [1, 2]})");
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"S1", "S3"}));
+    EXPECT_EQ(h.registro.size(), 1u);
+}
+
+TEST_F(Arranque, PodarRelinkaLasQueQuedan) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    auto a = registro<m::InstalacionTermica>("instalacionesTermicas", "A");
+    for (const char* n : {"X", "Y"}) {
+        auto r = orm::crear<m::InstalacionTermica>({{"nombre", n}, {"existeEnVadro", true}});
+        r->set("proyecto", Valor(vg.proyecto));
+    }
+    a->set("instalacionInterfazVadro", Valor());
+    vg.proyecto->actualizarInstalacionesDeInterfazDeVadro();
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(m::InstalacionTermica::meta().objects().all()->size(), 4u) << "pruned records stay registered";
+    ASSERT_TRUE(a->getObjeto("instalacionInterfazVadro"));
+    EXPECT_EQ(a->getObjeto("instalacionInterfazVadro")->get("nombre"), Valor("A"));
+}
+
+TEST_F(Arranque, ConjuntoSinMedidasFallaDejandoElRegistro) {
+    pruebaArranque::Partes p = partes();
+    p.conjuntos = R"([{"nombre": "Vacio", "caracteristicas": "", "otrosDatos": "", "medidas": [], "resultados": {}}])";
+    h.abrir(pruebaArranque::documento(p));
+    EXPECT_THROW(ar::inicializarProyecto(), orm::ErrorIndice);
+    EXPECT_EQ(nombres("medidasMejora"), std::vector<std::string>{"Vacio"});
+}
+
+TEST_F(Arranque, SinRutaDeArchivoLaAperturaFallaEnLaCarpetaDeImagenes) {
+    h.app.nuevo();
+    EXPECT_THROW(ar::inicializarProyecto(), std::exception);
+    ASSERT_TRUE(vg.proyecto);
+    EXPECT_TRUE(vg.proyecto->proyectoInterfazVadro());
+}
+
+TEST_F(Arranque, UnaImportacionFallidaQuedaEnElRegistroYLaAperturaFalla) {
+    h.abrir(pruebaArranque::documento(partes()));
+    h.app.falloImportacion = "documento bloqueado";
+    EXPECT_THROW(ar::inicializarProyecto(), orm::ErrorAtributo);
+    ASSERT_EQ(h.registro.size(), 1u);
+    EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::informacion);
+    EXPECT_EQ(std::get<1>(h.registro[0]), "Exception");
+    EXPECT_NE(std::get<2>(h.registro[0]).find("documento bloqueado"), std::string::npos);
+    EXPECT_FALSE(vg.proyecto->proyectoInterfazVadro());
+}
+
+TEST_F(Arranque, AbrirDosVecesDejaSoloLaSegunda) {
+    h.abrir(pruebaArranque::documento(partes()));
+    std::filesystem::create_directories(h.carpeta / "casa" / "ya");
+    ar::inicializarProyecto();
+    auto primero = vg.proyecto;
+    auto a = registro<m::InstalacionTermica>("instalacionesTermicas", "A");
+    ar::inicializarProyecto();
+    EXPECT_NE(vg.proyecto, primero);
+    EXPECT_EQ(m::Proyecto::meta().objects().all()->size(), 1u);
+    for (const auto& r : *m::InstalacionTermica::meta().objects().all()) EXPECT_NE(r, a);
+    EXPECT_TRUE(std::filesystem::is_directory(h.carpeta / "casa" / "ya")) << "an existing folder is left as it is";
+}
+
+TEST_F(Arranque, ElProyectoDeEjemploSeAbreYSeReabre) {
+    std::filesystem::copy_file(std::filesystem::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", h.carpeta / "almendros12.vadro");
+    h.app.abrir((h.carpeta / "almendros12.vadro").string());
+    ar::inicializarProyecto();
+    EXPECT_EQ(nombres("instalacionesTermicas").size(), 8u);
+    EXPECT_EQ(nombres("medidasMejora").size() >= 2u, true);
+    for (const auto& medida : vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora")) {
+        if (medida->getObjeto("medidaMejoraInterfazVadro")) {
+            EXPECT_NO_THROW(medida->listadoInstalaciones()) << medida->getTexto("nombre");
+        }
+    }
+    const std::size_t medidas = nombres("medidasMejora").size();
+    exportarYReabrir();
+    EXPECT_EQ(nombres("instalacionesTermicas").size(), 8u);
+    EXPECT_EQ(nombres("medidasMejora").size(), medidas);
+}
+
+}  // namespace

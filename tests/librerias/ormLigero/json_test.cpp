@@ -1,0 +1,240 @@
+// JSON documents of whole object graphs: writing, loading, and stored documents that must not harm.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <fstream>
+#include <sstream>
+
+#include "librerias/ormLigero/clasesPrueba.h"
+
+namespace {
+
+using namespace pruebas;
+using orm::Valor;
+
+// Escapes a document so it can stand inside another as a JSON string.
+std::string comoTexto(const std::string& doc) {
+    std::string e = "\"";
+    for (char ch : doc) {
+        if (ch == '"' || ch == '\\') e += '\\';
+        e += ch;
+    }
+    return e + "\"";
+}
+
+class Json : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vaciarRegistros();
+        orm::fijarSalida([this](const std::string& l) { lineas.push_back(l); });
+    }
+    void TearDown() override { orm::fijarSalida(nullptr); }
+    std::vector<std::string> lineas;
+};
+
+TEST_F(Json, UnHijoSeEscribeComoDocumentoEnUnaLinea) {
+    auto c = orm::crear<Consumo>({{"potencia", 2.5}, {"meses", 12}, {"activo", true}, {"tipo", "gas"}});
+    EXPECT_EQ(c->serializarInstanciaJson(),
+              "{\"className\": \"Consumo\", \"classModuleName\": \"pruebas.auditoria\", \"potencia\": 2.5, "
+              "\"meses\": 12, \"activo\": true, \"tipo\": \"gas\", \"fecha\": null, \"valores\": null, \"codigo\": null, "
+              "\"proyecto\": null}");
+}
+
+TEST_F(Json, UnProyectoConDosConsumosVuelveAUnProyectoNuevo) {
+    auto p = orm::crear<Proyecto>({{"nombre", "Casa"}, {"superficie", 120.0}});
+    orm::crear<Consumo>({{"proyecto", p}, {"potencia", 1.0}, {"codigo", "añadido €"}});
+    orm::crear<Consumo>({{"proyecto", p}, {"potencia", 2.0}, {"valores", Valor::lista({1.5, 2})}});
+    std::string json = p->serializarInstanciaJson();
+    EXPECT_NE(json.find("añadido €"), std::string::npos);  // written as themselves
+    EXPECT_EQ(json.find("\"id\""), std::string::npos);
+    EXPECT_EQ(json.find("instanciaPadre"), std::string::npos);
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(json);
+    EXPECT_EQ(q->get("nombre"), Valor("Casa"));
+    EXPECT_EQ(q->get("superficie"), Valor(120.0));
+    auto hijos = q->listaDe<Consumo>("consumos");
+    ASSERT_EQ(hijos.size(), 2u);
+    EXPECT_EQ(hijos[0]->getEntero("id"), 3);
+    EXPECT_EQ(hijos[1]->getEntero("id"), 4);
+    EXPECT_EQ(hijos[0]->getObjeto("proyecto"), q);
+    EXPECT_EQ(hijos[0]->get("codigo"), Valor("añadido €"));
+    EXPECT_EQ(hijos[1]->get("valores"), Valor::lista({1.5, 2}));
+    EXPECT_TRUE(hijos[1]->getLista("valores")->at(1).esEntero());
+    q->loadDesdeJson(json);
+    EXPECT_EQ(q->listaDe<Consumo>("consumos").size(), 4u);  // loading appends
+}
+
+TEST_F(Json, LosAtributosSimplesVuelvenIguales) {
+    auto p = orm::crear<Proyecto>();
+    p->set("vacia", Valor::lista());
+    p->set("textos", Valor::lista({"{\"a\": 1}", "b"}));
+    p->set("entero", 5);
+    p->set("grande", Valor(static_cast<std::int64_t>(1) << 40));
+    p->set("bandera", false);
+    p->set("nada", Valor());
+    p->set("tupla", Valor::tupla({1, "x"}));
+    p->set("bytes", Valor::bytes("caf\xE9"));
+    p->set("mapa", Valor::mapa({{"k", Valor::lista({Valor(), true})}}));
+    p->set("_oculto", 1);
+    p->set("datosOriginalVadro", "x");
+    p->set("fecha", orm::Fecha{2020, 1, 1});
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(p->serializarInstanciaJson());
+    EXPECT_EQ(q->get("vacia"), Valor::lista());
+    EXPECT_EQ(q->get("textos"), Valor::lista({"{\"a\": 1}", "b"}));
+    EXPECT_EQ(q->get("entero"), Valor(5));
+    EXPECT_EQ(q->get("grande"), Valor(static_cast<std::int64_t>(1) << 40));
+    EXPECT_EQ(q->get("bandera"), Valor(false));
+    EXPECT_TRUE(q->get("nada").esNada());
+    EXPECT_EQ(q->get("tupla"), Valor::lista({1, "x"}));
+    EXPECT_EQ(q->get("bytes"), Valor("café"));
+    EXPECT_EQ(q->get("mapa"), Valor::mapa({{"k", Valor::lista({Valor(), true})}}));
+    EXPECT_FALSE(q->tieneAtributo("_oculto"));
+    EXPECT_FALSE(q->tieneAtributo("datosOriginalVadro"));
+    EXPECT_FALSE(q->tieneAtributo("fecha"));
+}
+
+TEST_F(Json, LosDecimalesNoFinitosSeEscribenYSeLeen) {
+    auto p = orm::crear<Proyecto>({{"superficie", std::numeric_limits<double>::infinity()}});
+    p->set("x", std::nan(""));
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(p->serializarInstanciaJson());
+    EXPECT_TRUE(std::isinf(q->getDecimal("superficie")));
+    EXPECT_TRUE(std::isnan(q->getDecimal("x")));
+}
+
+TEST_F(Json, UnaRelacionSinValorSeEscribeComoNullYAlCargarBorraElEnlace) {
+    auto puente = orm::nuevo<ProyectoPuente>();
+    auto suelto = orm::crear<Proyecto>();
+    std::string json = suelto->serializarInstanciaJson();
+    EXPECT_NE(json.find("\"proyectoAnfitrion\": null"), std::string::npos);
+    auto enlazado = orm::crear<Proyecto>({{"proyectoAnfitrion", puente}});
+    EXPECT_EQ(enlazado->serializarInstanciaJson().find("proyectoAnfitrion"), std::string::npos);
+    enlazado->loadDesdeJson(json);
+    EXPECT_TRUE(enlazado->get("proyectoAnfitrion").esNada());
+}
+
+TEST_F(Json, UnHijoUnicoEnUnAtributoSeReconstruyeYSeEnlazaUnoAUno) {
+    auto p = orm::crear<Proyecto>();
+    auto c = orm::crear<Caldera>({{"nombre", "Sala"}, {"anexo", p}});
+    std::string json = p->serializarInstanciaJson();
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(json);
+    auto hijo = q->getObjeto<Caldera>("caldera");
+    ASSERT_TRUE(hijo);
+    EXPECT_NE(hijo, c);
+    EXPECT_EQ(hijo->get("nombre"), Valor("Sala"));
+    EXPECT_EQ(hijo->getObjeto("anexo"), q);
+}
+
+TEST_F(Json, UnaClaseNoDeclaradaDejaElValorTalCual) {
+    std::string hijo = R"({"className": "Consumo", "classModuleName": "no.cargado"})";
+    auto p = orm::crear<Proyecto>();
+    std::string doc = "{\"lista\": [\"" + std::string("{\\\"className\\\": \\\"Consumo\\\", \\\"classModuleName\\\": \\\"no.cargado\\\"}") + "\"]}";
+    p->loadDesdeJson(doc);
+    EXPECT_EQ(p->get("lista"), Valor::lista({hijo}));
+    EXPECT_TRUE(Consumo::meta().objects().all()->empty());
+}
+
+TEST_F(Json, SinRelacionConElDuenioLosHijosSeCreanPeroNoSeEnlazan) {
+    std::string json = orm::crear<Luminaria>()->serializarInstanciaJson();
+    auto q = orm::crear<Luminaria>();
+    q->loadDesdeJson("{\"hijas\": [" + comoTexto(json) + "]}");
+    EXPECT_FALSE(q->tieneAtributo("hijas"));
+    EXPECT_EQ(Luminaria::meta().objects().all()->size(), 3u);
+}
+
+TEST_F(Json, UnHijoIlegibleSeOmiteYSeAnotaSinPerderLosDemas) {
+    std::string bueno = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1.0})";
+    std::string fechaMala = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "fecha": "31/02/2020"})";
+    std::string doc = "{\"consumos\": [" + comoTexto(bueno) + ", \"no es json\", " + comoTexto(fechaMala) + ", 7, " +
+                      comoTexto(bueno) + "]}";
+    auto p = orm::crear<Proyecto>();
+    p->loadDesdeJson(doc);
+    EXPECT_EQ(p->listaDe<Consumo>("consumos").size(), 2u);
+    EXPECT_EQ(Consumo::meta().objects().all()->size(), 2u);  // the half-built child is not left behind
+    ASSERT_EQ(lineas.size(), 3u);
+    EXPECT_EQ(lineas[0].rfind("Se ha omitido el elemento 1 de 'consumos'", 0), 0u);
+}
+
+TEST_F(Json, UnDocumentoNoEligeNiIdNiRegistroNiTablaNiOperaciones) {
+    auto p = orm::crear<Proyecto>();
+    p->loadDesdeJson(R"({"id": 99, "objects": 1, "nombreTabla": "otra", "rutaBaseDatos": "/tmp/x.db",
+                         "encoding": "utf-8", "duplicarDescendientes": false, "listaAtributosObligatorios": ["x"],
+                         "esCorrecto": 1, "serializarInstanciaJson": 2, "nombreTablaSqlite": "t",
+                         "instanciaPadreProyecto": 3, "_nombre": "x", "nombre": "ok"})");
+    EXPECT_EQ(p->getEntero("id"), 1);
+    EXPECT_EQ(p->get("nombre"), Valor("ok"));
+    for (const char* n : {"objects", "nombreTabla", "rutaBaseDatos", "encoding", "duplicarDescendientes",
+                          "listaAtributosObligatorios", "esCorrecto", "serializarInstanciaJson", "nombreTablaSqlite"})
+        EXPECT_FALSE(p->tieneAtributo(n)) << n;
+    EXPECT_TRUE(p->atributoPropio("instanciaPadreProyecto")->esNada());
+    EXPECT_EQ(p->nombreTablaSqlite(), "pruebas_auditoria_Proyecto");
+    // A document cannot make objects of the library's own classes either.
+    p->loadDesdeJson(R"({"x": "{\"className\": \"ForeignKey\", \"classModuleName\": \"Tarvo.librerias.ormLigero.models\"}"})");
+    EXPECT_TRUE(p->get("x").esTexto());
+}
+
+TEST_F(Json, UnDocumentoMalFormadoODemasiadoHondoEsUnError) {
+    auto p = orm::crear<Proyecto>();
+    for (const char* malo : {"", "{", "[1, 2]", "\"texto\"", "{\"a\": }", "{\"\": 1}", "{\"nombre\": \"\xFF\"}"}) {
+        SCOPED_TRACE(malo);
+        EXPECT_THROW(p->loadDesdeJson(malo), orm::ErrorValor);
+    }
+    std::string hondo(100000, '[');
+    EXPECT_THROW(p->loadDesdeJson("{\"a\": " + hondo + std::string(100000, ']') + "}"), orm::ErrorValor);
+    // Documents nested inside documents, far deeper than any stored audit (each level doubles the
+    // escapes, so real documents never get near the limit).
+    auto anidado = [](int niveles) {
+        std::string doc = R"({"className": "Caldera", "classModuleName": "pruebas.auditoria"})";
+        for (int i = 0; i < niveles; ++i)
+            doc = R"({"className": "Caldera", "classModuleName": "pruebas.auditoria", "hijo": )" + comoTexto(doc) + "}";
+        return "{\"hijo\": " + comoTexto(doc) + "}";
+    };
+    EXPECT_NO_THROW(p->loadDesdeJson(anidado(8)));
+    EXPECT_THROW(p->loadDesdeJson(anidado(14)), orm::ErrorValor);
+}
+
+TEST_F(Json, UnCicloAlEscribirTerminaEnError) {
+    auto p = orm::crear<Proyecto>();
+    auto c = orm::crear<Consumo>();
+    p->set("hijos", Valor::lista({Valor(c)}));
+    c->set("hijos", Valor::lista({Valor(p)}));
+    EXPECT_THROW(p->serializarInstanciaJson(), orm::ErrorValor);
+    c->set("hijos", Valor::lista());
+}
+
+TEST_F(Json, UnValorQueJsonNoAdmiteHaceFallarLaEscritura) {
+    auto p = orm::crear<Proyecto>();
+    p->set("mezcla", Valor::lista({1, Valor(orm::crear<Consumo>())}));
+    EXPECT_THROW(p->serializarInstanciaJson(), orm::ErrorTipo);
+    p->set("mezcla", Valor::lista({Valor(orm::crear<Consumo>()), 1}));
+    EXPECT_THROW(p->serializarInstanciaJson(), orm::ErrorAtributo);
+    p->set("mezcla", Valor("\xFF"));
+    EXPECT_THROW(p->serializarInstanciaJson(), orm::ErrorValor);
+}
+
+// Inputs the loader's fuzzer once found troublesome; each must load or fail with the library's errors.
+TEST_F(Json, LosCasosDelFuzzerNoRompenElCargador) {
+    namespace fs = std::filesystem;
+    fs::path carpeta = fs::path(TARVO_FUENTES) / "tests/librerias/ormLigero/fuzz";
+    if (!fs::exists(carpeta)) GTEST_SKIP() << "sin casos";
+    for (const auto& f : fs::directory_iterator(carpeta)) {
+        std::ifstream in(f.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        SCOPED_TRACE(f.path().filename().string());
+        auto p = orm::crear<Proyecto>();
+        try {
+            p->loadDesdeJson(ss.str());
+            p->getDiccErrores(true);
+            p->serializarInstanciaJson();
+        } catch (const orm::ErrorModelo&) {
+        }
+        vaciarRegistros();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The add, modify and delete bars of the consumption and renewable sections, on their pages (the stand-in
+// host's sibling pages) over the example project: the buttons, adding, the refusal, modifying the selected
+// record, and deleting it after the confirmation answered yes or no.
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/avisoSiNo.h"
+#include "Tarvo/paneles/consumoEnergetico/barraAcciones.h"
+#include "Tarvo/paneles/renovable/barraAcciones.h"
+#include "paneles/instalacionesTermicas_soporte.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/secciones/hojaConsumos.h"
+#include "plataforma/secciones/hojaRenovables.h"
+#include "soporte/gui.h"
+
+namespace {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+using barras = Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar;
+using pruebaClima::hijoConTexto;
+using pruebaClima::textosHijos;
+using pruebaClima::utf8;
+using Tarvo::estadoComun::vg;
+using vadro::secciones::hojaSencilla::HojaSencilla;
+
+struct Seccion {
+    const char* nombre;
+    std::function<HojaSencilla*(wxWindow*)> crear;
+    const char* lista;                       // the project's related list
+    orm::Clase& (*clase)();
+    const char* nombreArbol;
+    // Valid values for a record named `nombre`.
+    std::function<void(HojaSencilla*, const std::string& nombre)> rellenar;
+};
+
+void escribir(HojaSencilla* h, const char* control, const std::string& texto) {
+    static_cast<wxTextCtrl*>(h->vistaDetalle->controles.at(control))->SetValue(wxString::FromUTF8(texto));
+}
+void elegir(HojaSencilla* h, const char* control, int indice) {
+    soporte::elegirEnLista(static_cast<wxChoice*>(h->vistaDetalle->controles.at(control)), indice);
+}
+
+const Seccion kSecciones[] = {
+    {"consumos",
+     [](wxWindow* p) -> HojaSencilla* {
+         return new vadro::secciones::hojaConsumos::HojaConsumos(p, -1, wxPoint(0, 0), wxSize(1000, 700),
+                                                                 wxTAB_TRAVERSAL, "hojaConsumos");
+     },
+     "consumos", &Tarvo::models::Consumo::meta, "arbolConsumo",
+     [](HojaSencilla* h, const std::string& nombre) {
+         escribir(h, "nombre", nombre);
+         elegir(h, "tipoEnergiaChoice", 0);
+         escribir(h, "listaCoste", "40000");
+         escribir(h, "costeAnual", "3000");
+         escribir(h, "costeFijoMensual", "0.075");
+     }},
+    {"renovables",
+     [](wxWindow* p) -> HojaSencilla* {
+         return new vadro::secciones::hojaRenovables::HojaRenovables(p, -1, wxPoint(0, 0), wxSize(1000, 700),
+                                                                     wxTAB_TRAVERSAL, "hojaRenovables");
+     },
+     "renovables", &Tarvo::models::Renovable::meta, "arbolRenovable",
+     [](HojaSencilla* h, const std::string& nombre) {
+         escribir(h, "nombre", nombre);
+         elegir(h, "tipoEnergiaChoice", 1);
+         escribir(h, "energiaGenerada", "2200");
+         escribir(h, "anno", "2015");
+     }},
+};
+
+class Barras : public testing::TestWithParam<Seccion> {
+protected:
+    void SetUp() override {
+        marco = pruebaClima::crearMarco();
+        hoja = GetParam().crear(marco);
+        arbol = hoja->arbolSeccion();
+        barra = dynamic_cast<barras*>(hoja->barraAcciones);
+        ASSERT_NE(barra, nullptr);
+    }
+    void TearDown() override {
+        marco->Destroy();
+        soporte::procesarEventos();
+    }
+    // Item handles may be reused by a rebuild, so the root's text tells a rebuilt tree from an untouched one.
+    void marcarArbol() { arbol->SetItemText(arbol->GetRootItem(), "sin reconstruir"); }
+    bool reconstruido() const { return utf8(arbol->GetItemText(arbol->GetRootItem())) == "Edificio Objeto"; }
+    std::vector<std::shared_ptr<orm::Model>> registros() const {
+        return vg.proyecto->listaDe<orm::Model>(GetParam().lista);
+    }
+    void anadir(const std::string& nombre) {
+        GetParam().rellenar(hoja, nombre);
+        soporte::pulsarBoton(barra->anadirBoton);
+    }
+    void seleccionar(const std::string& nombre) {
+        const wxTreeItemId item = hijoConTexto(arbol, nombre);
+        ASSERT_TRUE(item.IsOk()) << nombre;
+        soporte::seleccionarElemento(arbol, item);
+        soporte::enfocar(arbol);
+    }
+    // Presses "Borrar"; a confirmation is answered with "Aceptar" (true) or "Cancelar"; its question is kept.
+    int borrar(bool aceptar) {
+        soporte::ModalContestado respuesta([&](wxDialog& d) {
+            auto& dialogo = static_cast<Tarvo::paneles::avisoSiNo::Dialog1&>(d);
+            pregunta = utf8(dialogo.staticText1->GetLabel());
+            soporte::pulsarBoton(aceptar ? dialogo.botonAceptar : dialogo.botonCancelar);
+        });
+        soporte::pulsarBoton(barra->borrarBoton);
+        return respuesta.vistos();
+    }
+
+    pruebaClima::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    wxFrame* marco = nullptr;
+    HojaSencilla* hoja = nullptr;
+    Tarvo::controlesBase::arbolFoco::ArbolFoco* arbol = nullptr;
+    barras* barra = nullptr;
+    std::string pregunta;
+};
+
+TEST_P(Barras, LosTresBotonesEnFila) {
+    EXPECT_EQ(barra->GetRect(), wxRect(230, 600, 770, 100));
+    EXPECT_EQ(barra->parent, hoja);
+    const struct {
+        wxButton* boton;
+        const char* etiqueta;
+        const char* nombre;
+        int x;
+    } botones[] = {{barra->anadirBoton, "Añadir", "anadirBoton", 0},
+                   {barra->modificarBoton, "Modificar", "modificarBoton", 90},
+                   {barra->borrarBoton, "Borrar", "borrarBoton", 225}};
+    for (const auto& b : botones) {
+        SCOPED_TRACE(b.nombre);
+        EXPECT_EQ(utf8(b.boton->GetLabel()), b.etiqueta);
+        EXPECT_EQ(utf8(b.boton->GetName()), b.nombre);
+        EXPECT_EQ(b.boton->GetRect(), wxRect(b.x, 0, 75, 23));
+        EXPECT_EQ(b.boton->GetForegroundColour(), wxColour(0, 64, 128));
+        EXPECT_EQ(b.boton->GetBackgroundColour(), wxColour("white"));
+    }
+    EXPECT_NE(barra->anadirBoton->GetId(), barra->modificarBoton->GetId());
+    EXPECT_TRUE(textosHijos(arbol).empty());   // the example's audit has none yet
+    EXPECT_FALSE(vg.proyecto->tieneAtributo(GetParam().lista));
+}
+
+TEST_P(Barras, AnadirCreaElRegistroYElArbolLoLista) {
+    anadir("Primero");
+    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(registros().size(), 1u);
+    EXPECT_EQ(registros()[0]->getTexto("nombre"), "Primero");
+    EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Primero"});
+
+    // With a record selected the add still creates a new one and leaves the selected record as it was.
+    seleccionar("Primero");
+    anadir("Segundo");
+    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(registros().size(), 2u);
+    EXPECT_EQ(registros()[0]->getTexto("nombre"), "Primero");
+    EXPECT_EQ(textosHijos(arbol), (std::vector<std::string>{"Primero", "Segundo"}));
+    const wxTreeItemId elegido = arbol->GetSelection();
+    ASSERT_TRUE(elegido.IsOk());
+    EXPECT_EQ(utf8(arbol->GetItemText(elegido)), "Primero");
+}
+
+TEST_P(Barras, UnPanelQueNoPasaSusComprobacionesNoCreaNada) {
+    GetParam().rellenar(hoja, "");
+    marcarArbol();
+    soporte::pulsarBoton(barra->anadirBoton);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se puede añadir el equipo. Necesita revisar los siguientes campos:\n   - nombre: Introduzca un nombre");
+    EXPECT_TRUE(registros().empty());
+    EXPECT_TRUE(reconstruido());  // all the same
+
+    // A record refused by its own checks after the widget checks passed is deleted again.
+    const std::size_t vivos = GetParam().clase().objects().all()->size();
+    GetParam().rellenar(hoja, "Repetido");
+    soporte::pulsarBoton(barra->anadirBoton);
+    soporte::pulsarBoton(barra->anadirBoton);   // the same name twice: the name must be unique
+    ASSERT_EQ(avisos.vistos().size(), 2u);
+    EXPECT_EQ(avisos.vistos()[1].texto.rfind("Revise los siguientes campos:\n- ", 0), 0u) << avisos.vistos()[1].texto;
+    EXPECT_EQ(registros().size(), 1u);
+    EXPECT_EQ(GetParam().clase().objects().all()->size(), vivos + 1);
+}
+
+TEST_P(Barras, ModificarGuardaElPanelEnElRegistroElegido) {
+    anadir("Original");
+    marcarArbol();
+    soporte::pulsarBoton(barra->modificarBoton);   // nothing selected: no message, nothing changes
+    EXPECT_TRUE(avisos.vistos().empty());
+    EXPECT_TRUE(reconstruido());
+    seleccionar("Original");
+    escribir(hoja, "nombre", "Cambiado");
+    soporte::pulsarBoton(barra->modificarBoton);
+    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(registros().size(), 1u);
+    EXPECT_EQ(registros()[0]->getTexto("nombre"), "Cambiado");
+    EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Cambiado"});
+    soporte::seleccionarElemento(arbol, arbol->GetRootItem());
+    escribir(hoja, "nombre", "Otro");
+    soporte::pulsarBoton(barra->modificarBoton);   // the root: nothing is stored
+    EXPECT_EQ(registros()[0]->getTexto("nombre"), "Cambiado");
+}
+
+TEST_P(Barras, BorrarPreguntaYSoloBorraTrasAceptar) {
+    anadir("Suministro \"viejo\"");
+    anadir("Otro");
+    soporte::seleccionarElemento(arbol, arbol->GetRootItem());
+    marcarArbol();
+    EXPECT_EQ(borrar(true), 0);   // nothing to delete: no question, no rebuild
+    EXPECT_FALSE(reconstruido());
+
+    seleccionar("Suministro \"viejo\"");
+    marcarArbol();
+    auto registro = registros()[0];
+    const long long id = registro->getEntero("id");
+    EXPECT_EQ(borrar(false), 1);
+    EXPECT_EQ(pregunta, "¿Desea borrar el elemento \"Suministro \"viejo\"\"?");
+    EXPECT_EQ(registros().size(), 2u);
+    EXPECT_FALSE(reconstruido());
+    EXPECT_NE(GetParam().clase().objects().get({{"id", id}}), nullptr);
+
+    EXPECT_EQ(borrar(true), 1);
+    EXPECT_EQ(registros().size(), 1u);
+    EXPECT_EQ(GetParam().clase().objects().get({{"id", id}}), nullptr);
+    EXPECT_TRUE(reconstruido());
+    EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Otro"});
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Secciones, Barras, testing::ValuesIn(kSecciones),
+                         [](const testing::TestParamInfo<Seccion>& i) { return std::string(i.param.nombre); });
+
+TEST(PaginasHermanas, SeRegistranEnElAnfitrion) {
+    EXPECT_NE(anfitrion::buscarPagina("Tarvo.paneles.hojaConsumos.HojaConsumos"), nullptr);
+    EXPECT_NE(anfitrion::buscarPagina("Tarvo.paneles.hojaRenovables.HojaRenovables"), nullptr);
+}
+
+}  // namespace
