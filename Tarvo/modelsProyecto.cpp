@@ -105,7 +105,7 @@ orm::RefObjeto objetoDe(const Valor& v, std::string_view nombre) {
     return v.comoObjeto();
 }
 
-const orm::Lista& listaValor(const Valor& v) {
+orm::Lista listaValor(const Valor& v) {
     if (!v.esLista()) throw orm::ErrorTipo("'NoneType' object is not iterable");
     return v.comoLista();
 }
@@ -152,7 +152,7 @@ void rellenarMedida(MedidaMejora& r, const orm::RefObjeto& conjunto, Proyecto& p
         r.set("otrosDatos", conjunto->get("otrosDatos"));
     }
     r.set("proyecto", Valor(p.shared_from_this()));
-    const orm::Lista& medidas = listaValor(conjunto->get("medidas"));
+    const orm::Lista medidas = listaValor(conjunto->get("medidas"));
     if (medidas->empty()) throw orm::ErrorIndice("list index out of range");
     orm::RefObjeto primera = objetoDe(medidas->front(), "vidaUtil");
     r.set("vidaUtil", primera->get("vidaUtil"));
@@ -449,19 +449,19 @@ const bool miembrosProyecto = [] {
 void MedidaMejora::declararAhorrosPorNombre(orm::Clase& c) {
     using M = MedidaMejora;
     c.calculado("resultados", calculado<M>([](const M& m) { return m.resultados(); }))
-            .calculado("energiaAhorradaConFactor", calculado<M>([](const M& m) { return Valor(m.energiaAhorradaConFactor()); }))
-            .calculado("ahorroEconomicoAnual", calculado<M>([](const M& m) { return Valor(m.ahorroEconomicoAnual()); }))
-            .calculado("listadoInstalaciones", calculado<M>([](const M& m) {
-                Valor lista = Valor::lista();
-                for (auto& r : m.listadoInstalaciones()) lista.comoLista()->push_back(mapaDeTabla(std::move(r)));
-                return lista;
-            }))
-            .operacion("ahorroFuentesEnergeticas", operacion<M>([](M& m) {
-                orm::Tabla t;
-                for (const auto& [fuente, ahorro] : m.ahorroFuentesEnergeticas()) t.poner(fuente, ahorro);
-                return mapaDeTabla(std::move(t));
-            }))
-            .operacion("getAhorroEnergetico", operacion<M>([](M& m) { m.getAhorroEnergetico(); return Valor(); }));
+        .calculado("energiaAhorradaConFactor", calculado<M>([](const M& m) { return Valor(m.energiaAhorradaConFactor()); }))
+        .calculado("ahorroEconomicoAnual", calculado<M>([](const M& m) { return Valor(m.ahorroEconomicoAnual()); }))
+        .calculado("listadoInstalaciones", calculado<M>([](const M& m) {
+            Valor lista = Valor::lista();
+            for (auto& r : m.listadoInstalaciones()) lista.comoLista()->push_back(mapaDeTabla(std::move(r)));
+            return lista;
+        }))
+        .operacion("ahorroFuentesEnergeticas", operacion<M>([](M& m) {
+            orm::Tabla t;
+            for (const auto& [fuente, ahorro] : m.ahorroFuentesEnergeticas()) t.poner(fuente, ahorro);
+            return mapaDeTabla(std::move(t));
+        }))
+        .operacion("getAhorroEnergetico", operacion<M>([](M& m) { m.getAhorroEnergetico(); return Valor(); }));
 }
 
 // ==== Proyecto: views onto the host project ============================================================

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/tablasBase.h"
@@ -104,6 +105,8 @@ struct CasoXML {
     std::optional<std::string> ruta;
     std::optional<std::string> xml;  // nothing: the documents folder's file
 };
+
+void PrintTo(const CasoXML& c, std::ostream* os) { *os << c.ruta.value_or("None"); }
 
 class NombreXML : public ProyectoAnfitrion, public testing::WithParamInterface<CasoXML> {};
 

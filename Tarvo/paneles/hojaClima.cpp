@@ -81,6 +81,27 @@ wxWindowID wxID_PANEL1TREECTRL1() {
     return id;
 }
 
+wxTreeItemId empezarArbol(ArbolFoco* arbol) {
+    arbol->DeleteAllItems();
+    const wxTreeItemId raiz = arbol->AddRoot(_("Edificio Objeto"));
+    arbol->SetItemTextColour(raiz, wxColour("black"));
+    arbol->SetItemBold(raiz);
+    arbol->SetItemImage(raiz, vg.proyecto->posicionIcono(), wxTreeItemIcon_Normal);
+    arbol->diccElementos.clear();
+    return raiz;
+}
+
+wxTreeItemId anadirRegistro(ArbolFoco* arbol, const wxTreeItemId& raiz, const orm::Model& registro, int icono) {
+    const orm::Valor nombre = registro.get("nombre");
+    const wxTreeItemId item =
+        arbol->AppendItem(raiz, wxString::FromUTF8(nombre.esTexto() ? nombre.comoTexto() : orm::textoDe(nombre)));
+    arbol->diccElementos[registro.getEntero("id")] = item;
+    arbol->SetItemTextColour(item, wxColour(0, 64, 128));
+    arbol->SetItemBold(item);
+    arbol->SetItemImage(item, icono, wxTreeItemIcon_Normal);
+    return item;
+}
+
 const std::vector<std::vector<std::string>>& archivosIconos() {
     static const std::vector<std::vector<std::string>> archivos = {
         {"edificioObjeto.ico"},
@@ -113,8 +134,13 @@ HojaClima::HojaClima(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const
 }
 
 HojaClima::~HojaClima() {
-    // The tree goes with the page's children, after this body: it must not keep the list that goes now.
-    if (arbolInstalacionesTermicas) arbolInstalacionesTermicas->SetImageList(nullptr);
+    // The tree goes with the page's children, after this body. Its items go now, while it is still whole (their
+    // deletion events reach its own handlers), and it must not keep the image list that goes with the page.
+    if (arbolInstalacionesTermicas) {
+        reconstruyendo_ = true;
+        arbolInstalacionesTermicas->DeleteAllItems();
+        arbolInstalacionesTermicas->SetImageList(nullptr);
+    }
 }
 
 void HojaClima::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
@@ -172,13 +198,8 @@ void HojaClima::cargarArbol(ArbolFoco* arbol) {
         ~Fin() { bandera = false; }
     } fin{reconstruyendo_};
 
-    arbol->DeleteAllItems();
+    const wxTreeItemId raiz = empezarArbol(arbol);
     elementosArbol.clear();
-    const wxTreeItemId raiz = arbol->AddRoot(_("Edificio Objeto"));
-    arbol->SetItemTextColour(raiz, wxColour("black"));
-    arbol->SetItemBold(raiz);
-    arbol->SetItemImage(raiz, vg.proyecto->posicionIcono(), wxTreeItemIcon_Normal);
-    arbolInstalacionesTermicas->diccElementos.clear();
 
     std::pair<const char*, Instalaciones*> tipos[] = {
         {"esSoloACS", &ACS},          {"esSoloCal", &calefaccion},     {"esSoloRef", &refrigeracion},
@@ -196,18 +217,9 @@ void HojaClima::cargarArbol(ArbolFoco* arbol) {
             }
         }
     }
-    for (auto& [bandera, lista] : tipos) {
-        for (const auto& instalacion : *lista) {
-            const orm::Valor nombre = instalacion->get("nombre");
-            const wxTreeItemId item = arbol->AppendItem(
-                raiz, wxString::FromUTF8(nombre.esTexto() ? nombre.comoTexto() : orm::textoDe(nombre)));
-            arbol->diccElementos[instalacion->getEntero("id")] = item;
-            elementosArbol.push_back(item);
-            arbol->SetItemTextColour(item, wxColour(0, 64, 128));
-            arbol->SetItemBold(item);
-            arbol->SetItemImage(item, instalacion->posicionIcono(), wxTreeItemIcon_Normal);
-        }
-    }
+    for (auto& [bandera, lista] : tipos)
+        for (const auto& instalacion : *lista)
+            elementosArbol.push_back(anadirRegistro(arbol, raiz, *instalacion, instalacion->posicionIcono()));
     arbol->Expand(raiz);
 }
 

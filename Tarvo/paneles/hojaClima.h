@@ -41,6 +41,14 @@ const std::vector<std::vector<std::string>>& archivosIconos();
 // cannot be read, so that the icons after it keep their indices.
 wxBitmap iconoArbol(const std::string& ruta);
 
+// What a section tree starts from at every rebuild: emptied, with its diccElementos, then the root
+// "Edificio Objeto" in black and bold with the open project's icon (normal state). Answers the root.
+wxTreeItemId empezarArbol(controlesBase::arbolFoco::ArbolFoco* arbol);
+// A record's item under the root: its stored name, dark blue (0, 64, 128) and bold, the icon given (normal
+// state), recorded in diccElementos under the record's id.
+wxTreeItemId anadirRegistro(controlesBase::arbolFoco::ArbolFoco* arbol, const wxTreeItemId& raiz,
+                            const librerias::ormLigero::models::Model& registro, int icono);
+
 class HojaClima : public controlesBase::lienzoBase::LienzoBase,
                   public anfitrion::PaginaTarvo,
                   public instalacionesTermicas::barraAcciones::PaginaSeccion {

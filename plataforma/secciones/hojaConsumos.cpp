@@ -47,9 +47,9 @@ const hojaSencilla::Seccion& seccion() {
         };
         // The stand-in form has no month grid: the year is spread evenly over the months.
         r.completar = [](Tarvo::librerias::ormLigero::models::Model& m) {
-            const auto anual = m.get("consumoAnual");
-            for (const char* mes : kMeses)
-                m.set(mes, anual.esNumero() ? Tarvo::librerias::ormLigero::models::Valor(anual.numero() / 12.0) : anual);
+            namespace orm = Tarvo::librerias::ormLigero::models;
+            const orm::Valor anual = m.get("consumoAnual");
+            for (const char* mes : kMeses) m.set(mes, anual.esNumero() ? orm::Valor(anual.numero() / 12.0) : anual);
         };
         r.iconos = {{"edificioObjeto.ico"}};
         for (int i = 0; i < 13; ++i) r.iconos.push_back({"consumos", "consumo.png"});

@@ -209,7 +209,12 @@ HojaSencilla::HojaSencilla(const Seccion& seccion, const std::string& nombreArbo
 }
 
 HojaSencilla::~HojaSencilla() {
-    if (arbol_) arbol_->SetImageList(nullptr);
+    // As the thermal page: the items go while the tree is whole, and the tree lets go of the image list.
+    if (arbol_) {
+        reconstruyendo_ = true;
+        arbol_->DeleteAllItems();
+        arbol_->SetImageList(nullptr);
+    }
 }
 
 anfitrion::ConPadreTarvo* HojaSencilla::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
@@ -230,19 +235,11 @@ void HojaSencilla::cargarArbol(ArbolFoco* arbol) {
         bool& bandera;
         ~Fin() { bandera = false; }
     } fin{reconstruyendo_};
-    arbol->DeleteAllItems();
-    const wxTreeItemId raiz = arbol->AddRoot(_("Edificio Objeto"));
-    arbol->SetItemTextColour(raiz, wxColour("black"));
-    arbol->SetItemBold(raiz);
-    arbol->SetItemImage(raiz, vg.proyecto->posicionIcono(), wxTreeItemIcon_Normal);
-    arbol->diccElementos.clear();
+    const wxTreeItemId raiz = Tarvo::paneles::hojaClima::empezarArbol(arbol);
     for (const auto& registro : vg.proyecto->listaDe<Tarvo::models::Registro>(seccion_.lista)) {
-        const wxTreeItemId item = arbol->AppendItem(raiz, textoCampo(registro->get("nombre")));
-        arbol->diccElementos[registro->getEntero("id")] = item;
-        arbol->SetItemTextColour(item, wxColour(0, 64, 128));
-        arbol->SetItemBold(item);
         const int icono = registro->posicionIcono();
-        arbol->SetItemImage(item, icono < iconosArbol->GetImageCount() ? icono : 0, wxTreeItemIcon_Normal);
+        Tarvo::paneles::hojaClima::anadirRegistro(arbol, raiz, *registro,
+                                                  icono < iconosArbol->GetImageCount() ? icono : 0);
     }
     arbol->Expand(raiz);
 }

@@ -187,7 +187,8 @@ TEST_P(Barras, UnPanelQueNoPasaSusComprobacionesNoCreaNada) {
     soporte::pulsarBoton(barra->anadirBoton);
     soporte::pulsarBoton(barra->anadirBoton);   // the same name twice: the name must be unique
     ASSERT_EQ(avisos.vistos().size(), 2u);
-    EXPECT_EQ(avisos.vistos()[1].texto.rfind("Revise los siguientes campos:\n- ", 0), 0u) << avisos.vistos()[1].texto;
+    const std::string& modelo = avisos.vistos()[1].texto;
+    EXPECT_EQ(modelo.rfind("Revise los siguientes campos:\n- ", 0), 0u) << modelo;
     EXPECT_EQ(registros().size(), 1u);
     EXPECT_EQ(GetParam().clase().objects().all()->size(), vivos + 1);
 }

@@ -4,6 +4,7 @@
 #include "Tarvo/paneles/hojaClima.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -101,7 +102,8 @@ TEST_F(PaginaClima, LaPaginaNuevaTieneSusCuatroHijosYSuRotulo) {
     EXPECT_EQ(utf8(hoja->vistaDetalle->GetName()), "vistaDetalle");
     // The help text is on the description field, which keeps its window name.
     ASSERT_NE(hoja->vistaDetalle->descripcion->GetToolTip(), nullptr);
-    EXPECT_EQ(utf8(hoja->vistaDetalle->descripcion->GetToolTip()->GetTip()).rfind("Descripción detallada de la instalación.", 0), 0u);
+    const std::string ayuda = utf8(hoja->vistaDetalle->descripcion->GetToolTip()->GetTip());
+    EXPECT_EQ(ayuda.rfind("Descripción detallada de la instalación. Como mínimoindicar:", 0), 0u) << ayuda;
     EXPECT_EQ(utf8(hoja->vistaDetalle->descripcion->GetName()), "Descripcion");
     EXPECT_EQ(hoja->vistaDetalle->descripcionClaseFuncion->GetToolTip(), nullptr);
     // Registered with the host under its module path.
@@ -309,7 +311,14 @@ TEST_F(PaginaClima, LaBarraGuardaLaEdicionEnLaInstalacionElegida) {
 TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfitrion) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    vadro::CargadorModulos cargador(std::string(TARVO_BUILD) + "/lib");
+    // The menu loads the start-up and the page modules it finds in its folder: here only this section's page.
+    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
+    std::filesystem::create_directories(modulos);
+    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaClima"}) {
+        const std::string archivo = std::string("lib") + modulo + ".so";
+        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
+    }
+    vadro::CargadorModulos cargador(modulos.string());
     auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
     struct Cierre {
         vadro::VentanaPrincipalVadro* ventana;

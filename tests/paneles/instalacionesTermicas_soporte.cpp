@@ -23,7 +23,8 @@ EjemploAbierto::EjemploAbierto() {
     static const bool manejadores = (wxInitAllImageHandlers(), true);
     (void)manejadores;
     static int numero = 0;
-    carpeta = fs::temp_directory_path() / ("tarvo-clima-" + std::to_string(::getpid()) + "-" + std::to_string(++numero));
+    carpeta = fs::temp_directory_path() /
+              ("tarvo-clima-" + std::to_string(::getpid()) + "-" + std::to_string(++numero));
     fs::create_directories(carpeta);
     archivo = carpeta / "almendros12.vadro";
     fs::copy_file(fs::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", archivo);
@@ -46,7 +47,8 @@ void EjemploAbierto::abrirAuditoria() {
 }
 
 std::shared_ptr<Tarvo::models::InstalacionTermica> EjemploAbierto::instalacion(const std::string& nombre) const {
-    for (const auto& i : Tarvo::estadoComun::vg.proyecto->listaDe<Tarvo::models::InstalacionTermica>("instalacionesTermicas"))
+    const auto& proyecto = Tarvo::estadoComun::vg.proyecto;
+    for (const auto& i : proyecto->listaDe<Tarvo::models::InstalacionTermica>("instalacionesTermicas"))
         if (i->getTexto("nombre") == nombre) return i;
     ADD_FAILURE() << "no installation named " << nombre;
     return nullptr;

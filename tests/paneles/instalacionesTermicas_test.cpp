@@ -102,7 +102,8 @@ TEST_F(PanelInstalaciones, ElPanelNuevoTieneSusControlesYSuEstadoInicial) {
     EXPECT_TRUE(panel->descripcionClaseFuncion->puedeSerVacio);
     EXPECT_FALSE(negrita(panel->descripcionClaseFuncionText));
     EXPECT_TRUE(negrita(panel->annoText));
-    EXPECT_EQ(utf8(panel->claseFuncionText->GetLabel()), "¿Qué clase de función de eficiencia\nBAC tiene el edificio?");
+    EXPECT_EQ(utf8(panel->claseFuncionText->GetLabel()),
+              "¿Qué clase de función de eficiencia\nBAC tiene el edificio?");
     EXPECT_EQ(utf8(panel->caracteristicasStaticBox->GetLabel()), "Características");
     EXPECT_EQ(panel->caracteristicasStaticBox->GetForegroundColour(), wxColour(0, 0, 100));
     EXPECT_EQ(panel->caracteristicasStaticBox->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);

@@ -343,7 +343,7 @@ TEST_F(MenuTarvo, TituloYPaginaEdificio) {
     EXPECT_NE(texto.find("Edificio: Edificio de viviendas Calle de los Almendros 12\n"), std::string::npos);
     EXPECT_NE(texto.find("Superficie útil: 450.0 m²\n"), std::string::npos);
     EXPECT_NE(texto.find("  - Bomba circuladora de calefacción  [BombaConocida, bombas]\n"), std::string::npos);
-    EXPECT_NE(texto.find("Conjuntos de medidas de mejora (2):\n"), std::string::npos);
+    EXPECT_NE(texto.find("Conjuntos de medidas de mejora (7):\n"), std::string::npos);
     avisos.responder(wxNO);
     EXPECT_TRUE(ventana->nuevoProyecto());  // modified: it asks first
     ASSERT_EQ(avisos.vistos().size(), 1u);

@@ -164,7 +164,7 @@ TEST_F(Puente, LosResultadosSeLeenPorNombre) {
 TEST_F(Puente, LosConjuntosTraenSuCasoMejorado) {
     auto p = importar();
     auto conjuntos = p->listaDe<puente::ConjuntoMedidaMejora>("conjuntos");
-    ASSERT_EQ(conjuntos.size(), 2u);
+    ASSERT_EQ(conjuntos.size(), 7u);
     auto sate = conjuntos[0];
     auto bdc = conjuntos[1];
     EXPECT_EQ(sate->nombreClase(), "ConjuntoMedidaMejora");
@@ -349,13 +349,13 @@ TEST_F(Puente, InformacionExtraAusenteONula) {
 TEST_F(Puente, ResetVaciaLosRegistrosPeroNoLoRetenido) {
     auto p = importar();
     auto inst = p->listaDe<puente::Instalacion>("instalaciones");
-    EXPECT_EQ(puente::Instalacion::meta().objects().all()->size(), 24u);  // base + two sets
+    EXPECT_EQ(puente::Instalacion::meta().objects().all()->size(), 64u);  // base + seven sets
     puente::Proyecto::resetTodosObjetos();
     for (orm::Clase* c : {&puente::Proyecto::meta(), &puente::Instalacion::meta(), &puente::ConjuntoMedidaMejora::meta(),
                           &puente::Resultados::meta(), &puente::Hueco::meta()})
         EXPECT_TRUE(c->objects().all()->empty()) << c->nombre();
     EXPECT_EQ(inst[0]->getTexto("nombre"), "Caldera central de gas natural");
-    EXPECT_EQ(p->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").size(), 2u);
+    EXPECT_EQ(p->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").size(), 7u);
 
     puente::ganchos().falloResetTodosObjetos = "registros bloqueados";
     EXPECT_THROW(puente::Proyecto::resetTodosObjetos(), std::runtime_error);

@@ -563,15 +563,22 @@ struct Resuelto {
     // Where the name (or the field's slot) stood last time in an attribute table: objects of one class
     // mostly keep their attributes in the same order.
     std::size_t pista = 0;
+    // The operation "validador_<name>" along the chain, looked up once.
+    bool validadorBuscado = false;
+    const Miembro* validador = nullptr;
 };
 
 struct Clase::Cache {
     std::uint64_t generacion = 0;
     std::unordered_map<std::string, Resuelto, HashTexto, std::equal_to<>> resueltos;
-    std::unordered_map<std::string, const Miembro*, HashTexto, std::equal_to<>> validadores;
     std::unordered_map<const DescriptorBase*, std::optional<std::string>> ranuras;
     std::optional<std::vector<std::string>> nombresCampos;
+    std::optional<std::vector<std::string>> camposUnicos;   // the same, each name once at its first place
+    std::string inicioJson;                                   // {"className": ..., "classModuleName": ...
+    std::vector<std::string> clavesJson;                      // ", \"<field>\": " per unique field
     std::unordered_set<std::string, HashTexto, std::equal_to<>> conjuntoCampos;
+    bool campoConGuion = false;        // some field name begins with "_"
+    int tieneValidadores = -1;         // -1 not yet known
     bool registroBuscado = false;
     Manager* registro = nullptr;
 };
@@ -596,11 +603,24 @@ struct AccesoInterno {
     // The value of a name read through the class rules without copying it, when it is a field read the
     // common way or a plain attribute; nullptr otherwise (the caller then reads it with get).
     static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre);
+    static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r);
     static Resuelto& resolverCampo(const Clase& c, std::string_view nombre);
+    // Objeto::set for a name already resolved on the object's class.
+    static void escribir(Objeto& o, std::string_view nombre, Valor valor);
+    static void escribir(Objeto& o, std::string_view nombre, Valor valor, Resuelto& r);
 };
 
 namespace {
-const Valor& opcionRef(const Objeto& d, std::string_view nombre) {
+// An option of a descriptor. Descriptors of one kind keep their options in one order, so the place
+// found last time (remembered per length of the name) is tried first.
+template <std::size_t N>
+const Valor& opcionRef(const Objeto& d, const char (&nombre)[N]) {
+    static const Valor nada;
+    static std::size_t pista = 0;
+    const Valor* v = AccesoInterno::referencia(d, std::string_view(nombre, N - 1), &pista);
+    return v ? *v : nada;
+}
+const Valor& opcionRef(const Objeto& d, const char* nombre) {
     static const Valor nada;
     const Valor* v = AccesoInterno::referencia(d, nombre);
     return v ? *v : nada;
@@ -794,6 +814,7 @@ const std::vector<std::string>& Clase::nombresCampos() const {
                 if (m.tipo == Miembro::Tipo::Descriptor && esTipoDeDescriptor(m.descriptor->clase().nombre()))
                     r.push_back(nombre);
         c.conjuntoCampos = {r.begin(), r.end()};
+        c.campoConGuion = std::any_of(r.begin(), r.end(), [](const std::string& n) { return !n.empty() && n[0] == '_'; });
         c.nombresCampos = std::move(r);
     }
     return *c.nombresCampos;
@@ -975,7 +996,10 @@ const Valor* AccesoInterno::referencia(const Objeto& o, std::string_view nombre,
 }
 
 const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre) {
-    Resuelto& r = resolverCampo(*o.clase_, nombre);
+    return leerSinCopia(o, nombre, resolverCampo(*o.clase_, nombre));
+}
+
+const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r) {
     if (r.campoSimple > 0) {
         if (r.sinNombre) return nullptr;
         if (auto* a = buscarConPista(o.atributos_, r.ranura, r.pista)) return a->esDebil ? nullptr : &a->valor;
@@ -1006,24 +1030,30 @@ Valor Objeto::get(std::string_view nombre) const {
     sinAtributo(*this, nombre);
 }
 
-void Objeto::set(std::string_view nombre, Valor valor) {
-    Resuelto& r = AccesoInterno::resolverCampo(*clase_, nombre);
+void Objeto::set(std::string_view nombre, Valor valor) { AccesoInterno::escribir(*this, nombre, std::move(valor)); }
+
+void AccesoInterno::escribir(Objeto& o, std::string_view nombre, Valor valor) {
+    escribir(o, nombre, std::move(valor), resolverCampo(*o.clase_, nombre));
+}
+
+void AccesoInterno::escribir(Objeto& o, std::string_view nombre, Valor valor, Resuelto& r) {
+    auto& atributos_ = o.atributos_;
     const Miembro* m = r.miembro;
     if (r.campoSimple == 2 && !r.sinNombre) {
         if (auto* a = buscarConPista(atributos_, r.ranura, r.pista); a && !a->esDebil && !valor.esObjeto()) {
             a->valor = std::move(valor);
             return;
         }
-        setAtributoPropio(r.ranura, std::move(valor));
+        o.setAtributoPropio(r.ranura, std::move(valor));
         return;
     }
     if (m && m->tipo == Miembro::Tipo::Descriptor) {
-        m->descriptor->escribir(*this, valor);
+        m->descriptor->escribir(o, valor);
         return;
     }
     if (m && m->tipo == Miembro::Tipo::Calculado)
         throw ErrorAtributo("El atributo '" + std::string(nombre) + "' es de solo lectura");
-    setAtributoPropio(nombre, std::move(valor));
+    o.setAtributoPropio(nombre, std::move(valor));
 }
 
 void Objeto::quitarAtributo(std::string_view nombre) {
@@ -1257,9 +1287,8 @@ std::optional<std::string> FloatField::getErrorTipoVariable(const Valor& val) co
 }
 
 namespace {
-std::optional<std::string> comprobarCota(const FloatField& f, const char* opcion, const Valor& val,
+std::optional<std::string> comprobarCota(const Valor& cota, const char* opcion, const Valor& val,
                                          const char* mensaje, bool (*falla)(double, double)) {
-    const Valor& cota = opcionRef(f, opcion);
     if (cota.esNada()) return std::nullopt;
     if (!cota.esNumero() || !val.esNumero()) throw ErrorTipo(std::string("Cota no numérica: ") + opcion);
     if (falla(val.numero(), cota.numero())) return reemplazar(mensaje, "{0}", textoDe(cota));
@@ -1268,19 +1297,19 @@ std::optional<std::string> comprobarCota(const FloatField& f, const char* opcion
 }  // namespace
 
 std::optional<std::string> FloatField::getErrorValorMin(const Valor& val) const {
-    return comprobarCota(*this, "min", val, "El valor debe ser superior o igual a {0}",
+    return comprobarCota(opcionRef(*this, "min"), "min", val, "El valor debe ser superior o igual a {0}",
                          [](double v, double c) { return v < c; });
 }
 std::optional<std::string> FloatField::getErrorValorMax(const Valor& val) const {
-    return comprobarCota(*this, "max", val, "El valor debe ser inferior o igual a {0}",
+    return comprobarCota(opcionRef(*this, "max"), "max", val, "El valor debe ser inferior o igual a {0}",
                          [](double v, double c) { return v > c; });
 }
 std::optional<std::string> FloatField::getErrorValorMinNoPuedeSerIgual(const Valor& val) const {
-    return comprobarCota(*this, "minNoPuedeSerIgual", val, "El valor debe ser superior a {0}",
+    return comprobarCota(opcionRef(*this, "minNoPuedeSerIgual"), "minNoPuedeSerIgual", val, "El valor debe ser superior a {0}",
                          [](double v, double c) { return v <= c; });
 }
 std::optional<std::string> FloatField::getErrorValorMaxNoPuedeSerIgual(const Valor& val) const {
-    return comprobarCota(*this, "maxNoPuedeSerIgual", val, "El valor debe ser inferior a {0}",
+    return comprobarCota(opcionRef(*this, "maxNoPuedeSerIgual"), "maxNoPuedeSerIgual", val, "El valor debe ser inferior a {0}",
                          [](double v, double c) { return v >= c; });
 }
 
@@ -1541,8 +1570,22 @@ std::shared_ptr<ForeignKey> ForeignKey::crear(const Nombrados& opciones) {
 }
 
 std::string ForeignKey::nombreRanura() const {
+    // Built once per declaration, and again only if its id or model were changed by hand.
+    struct Ranura {
+        Valor id;
+        const Clase* modelo = nullptr;
+        std::string nombre;
+    };
+    static std::unordered_map<const ForeignKey*, Ranura> ranuras;
     auto id = atributoPropio("id");
-    return "instanciaPadre" + modeloDe(*this).nombre() + "_" + (id ? textoDe(*id) : "None");
+    const Clase& modelo = modeloDe(*this);
+    Ranura& r = ranuras[this];
+    if (r.nombre.empty() || r.modelo != &modelo || !(r.id == (id ? *id : Valor())) || r.id.tipo() != (id ? id->tipo() : Valor::Tipo::Nada)) {
+        r.id = id ? *id : Valor();
+        r.modelo = &modelo;
+        r.nombre = "instanciaPadre" + modelo.nombre() + "_" + (id ? textoDe(*id) : "None");
+    }
+    return r.nombre;
 }
 
 Valor ForeignKey::leer(const Objeto* objeto, const Clase&) const {
@@ -1696,13 +1739,22 @@ Clase& Model::meta() {
 
 namespace {
 const Miembro* validadorDe(const Clase& clase, std::string_view atributo) {
-    auto& c = AccesoInterno::cache(clase);
-    auto it = c.validadores.find(atributo);
-    if (it != c.validadores.end()) return it->second;
-    const Miembro* m = clase.buscarMiembro("validador_" + std::string(atributo));
-    if (m && (m->tipo != Miembro::Tipo::Operacion || (!m->operacion && !m->validador))) m = nullptr;
-    c.validadores.emplace(std::string(atributo), m);
-    return m;
+    auto& cache = AccesoInterno::cache(clase);
+    if (cache.tieneValidadores < 0) {
+        cache.tieneValidadores = 0;
+        for (const Clase* k = &clase; k; k = k->base())
+            for (const auto& [nombre, m] : k->declaraciones())
+                if (nombre.rfind("validador_", 0) == 0 && m.tipo == Miembro::Tipo::Operacion) cache.tieneValidadores = 1;
+    }
+    if (!cache.tieneValidadores) return nullptr;
+    Resuelto& r = AccesoInterno::resolverCampo(clase, atributo);
+    if (!r.validadorBuscado) {
+        const Miembro* m = clase.buscarMiembro("validador_" + std::string(atributo));
+        if (m && (m->tipo != Miembro::Tipo::Operacion || (!m->operacion && !m->validador))) m = nullptr;
+        r.validador = m;
+        r.validadorBuscado = true;
+    }
+    return r.validador;
 }
 
 std::vector<std::string> llamarValidador(const Miembro& m, Model& objeto, const Nombrados& nombrados) {
@@ -1714,16 +1766,29 @@ std::vector<std::string> llamarValidador(const Miembro& m, Model& objeto, const 
     return textos;
 }
 
-bool esNombreListable(std::string_view n, const std::unordered_set<std::string, HashTexto, std::equal_to<>>& campos) {
+bool esNombreListable(std::string_view n, const std::unordered_set<std::string, HashTexto, std::equal_to<>>& campos,
+                      bool campoConGuion = true) {
     if (n.empty()) return false;
     if (n.size() >= 2 && n.substr(0, 2) == "__" && n.substr(n.size() - 2) == "__") return false;
     if (n == "objects" || n == "id" || contiene(n, "instanciaPadre")) return false;
+    if (n[0] == '_' && !campoConGuion) return true;   // a value slot, and no field bears such a name
     return campos.find(n) == campos.end();
 }
 
 const std::unordered_set<std::string, HashTexto, std::equal_to<>>& conjuntoCampos(const Clase& c) {
     c.nombresCampos();
     return AccesoInterno::cache(c).conjuntoCampos;
+}
+
+const std::vector<std::string>& camposUnicos(const Clase& c) {
+    auto& cache = AccesoInterno::cache(c);
+    if (!cache.camposUnicos) {
+        std::vector<std::string> r;
+        for (const auto& n : c.nombresCampos())
+            if (std::find(r.begin(), r.end(), n) == r.end()) r.push_back(n);
+        cache.camposUnicos = std::move(r);
+    }
+    return *cache.camposUnicos;
 }
 }  // namespace
 
@@ -1760,7 +1825,7 @@ std::vector<std::string> erroresDelDescriptor(Model& o, std::string_view nombre,
     Resuelto& r = AccesoInterno::resolverCampo(o.clase(), nombre);
     if (!r.miembro || r.miembro->tipo != Miembro::Tipo::Descriptor) return {};
     const DescriptorBase& d = *r.miembro->descriptor;
-    const Valor* sinCopia = r.campoSimple > 0 ? AccesoInterno::leerSinCopia(o, nombre) : nullptr;
+    const Valor* sinCopia = r.campoSimple > 0 ? AccesoInterno::leerSinCopia(o, nombre, r) : nullptr;
     Valor copia;
     if (!sinCopia) copia = d.leer(&o, o.clase());
     const Valor& valor = sinCopia ? *sinCopia : copia;
@@ -1791,8 +1856,9 @@ DiccErrores Model::getDiccErrores(bool getErroresInstanciasRelacionadas, const N
     const auto& campos = conjuntoCampos(clase());
     Valor obligatorios = get("listaAtributosObligatorios");
     std::vector<std::string> atributos;
+    bool conGuion = AccesoInterno::cache(clase()).campoConGuion;
     for (const auto& a : atributos_)
-        if (esNombreListable(a.nombre, campos)) atributos.push_back(a.nombre);
+        if (esNombreListable(a.nombre, campos, conGuion)) atributos.push_back(a.nombre);
     for (const auto& n : atributos) {
         auto errores = erroresDelAtributo(*this, n, obligatorios, nombrados);
         if (!errores.empty()) dicc.poner(n, EntradaError{n, std::move(errores)});
@@ -2083,8 +2149,7 @@ std::shared_ptr<Model> Model::duplicar(const Nombrados& nombrados) {
 namespace {
 
 using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                       rapidjson::CrtAllocator,
-                                       rapidjson::kWriteNanAndInfFlag | rapidjson::kWriteValidateEncodingFlag>;
+                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
 using Documento = rapidjson::Document;
 constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
 
@@ -2099,10 +2164,12 @@ public:
     void literal(const char* s) {
         while (*s) buf_.Put(*s++);
     }
+    void literal(std::string_view s) {
+        std::memcpy(buf_.Push(s.size()), s.data(), s.size());
+    }
     void texto(std::string_view s) {
-        w_.Reset(buf_);
-        if (!w_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())))
-            throw ErrorValor("Texto que no es UTF-8 válido: no se puede escribir en JSON");
+        if (!esUtf8Valido(s)) throw ErrorValor("Texto que no es UTF-8 válido: no se puede escribir en JSON");
+        textoConfiado(s);
     }
     // A text this library wrote itself (a nested document): valid UTF-8 by construction.
     void textoConfiado(std::string_view s) {
@@ -2270,39 +2337,64 @@ struct GeneradorJson {
     }
 };
 
-// Reads a document. `terminado` says texto[longitud] is a null byte already (texts of a parsed document);
-// `validado` that the text is known to be valid UTF-8 (it came out of a document that was checked).
-std::unique_ptr<Documento> leerDocumento(const char* texto, std::size_t longitud, std::string& motivo,
-                                         bool terminado = false, bool validado = false) {
+int& profundidadCarga();
+
+// Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
+// checked document).
+bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::string& motivo,
+                   bool validado = false) {
     if (std::memchr(texto, '\0', longitud)) {
         motivo = "el texto contiene un byte nulo";
-        return nullptr;
+        return false;
     }
     if (!validado && !esUtf8Valido(std::string_view(texto, longitud))) {
         motivo = "el texto no es UTF-8 válido";
-        return nullptr;
+        return false;
     }
-    std::string copia;
-    if (!terminado) copia.assign(texto, longitud);
-    auto d = std::make_unique<Documento>();
-    GeneradorJson generador{terminado ? texto : copia.c_str(), {}};
-    d->Populate(generador);
+    // RapidJSON's vector scan reads whole aligned 16-byte blocks, past the terminator: the text is read
+    // from a copy of our own followed by sixteen zero bytes.
+    static std::vector<std::string> copias;
+    auto nivel = static_cast<std::size_t>(std::max(profundidadCarga(), 0));
+    if (copias.size() <= nivel) copias.resize(nivel + 1);
+    std::string& copia = copias[nivel];
+    copia.assign(texto, longitud);
+    copia.append(16, '\0');
+    GeneradorJson generador{copia.c_str(), {}};
+    d.Populate(generador);
     if (generador.resultado.IsError()) {
         motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +
                  ", posición " + std::to_string(generador.resultado.Offset()) + ")";
-        return nullptr;
+        return false;
     }
-    if (!d->IsObject()) {
+    if (!d.IsObject()) {
         motivo = "el documento no es un objeto JSON";
-        return nullptr;
+        return false;
     }
-    return d;
+    return true;
+}
+
+// One reusable document per nesting level for the stored children, so that loading thousands of
+// children does not allocate a document each.
+struct DocumentoReutilizable {
+    std::vector<char> memoria = std::vector<char>(1 << 16);
+    rapidjson::MemoryPoolAllocator<> asignador{memoria.data(), memoria.size()};
+    Documento documento{&asignador};
+};
+
+Documento& documentoDeNivel(int nivel) {
+    static std::vector<std::unique_ptr<DocumentoReutilizable>> niveles;
+    auto n = static_cast<std::size_t>(std::max(nivel, 0));
+    while (niveles.size() <= n) niveles.push_back(std::make_unique<DocumentoReutilizable>());
+    DocumentoReutilizable& r = *niveles[n];
+    r.documento.SetNull();
+    r.asignador.Clear();
+    return r.documento;
 }
 
 // A stored child: a text holding the document of an object of a declared model class. The class is
 // chosen only among the classes that using modules have declared; nothing is ever loaded for it.
 struct Hijo {
-    std::unique_ptr<Documento> documento;
+    Documento* documento = nullptr;
     const Clase* clase = nullptr;
 };
 
@@ -2312,8 +2404,8 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
         return std::nullopt;
     }
     Hijo h;
-    h.documento = leerDocumento(v.GetString(), v.GetStringLength(), motivo, true, true);
-    if (!h.documento) return std::nullopt;
+    h.documento = &documentoDeNivel(profundidadCarga());
+    if (!leerDocumento(*h.documento, v.GetString(), v.GetStringLength(), motivo, true)) return std::nullopt;
     const rapidjson::Value* nombre = nullptr;
     const rapidjson::Value* modulo = nullptr;
     for (const auto& m : h.documento->GetObject()) {
@@ -2367,10 +2459,10 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
 // Names a stored document may never set: the identity, the upward links, and every class member that is
 // not a field or relation (the register, class values such as the table name or database path,
 // operations, computed attributes).
-bool nombreVedado(const Model& duenio, std::string_view k, const Miembro*& miembro) {
+bool nombreVedado(const Model& duenio, std::string_view k, Resuelto*& resuelto) {
     if (k == "id" || contiene(k, "instanciaPadre")) return true;
-    miembro = duenio.clase().buscarMiembro(k);
-    return miembro && miembro->tipo != Miembro::Tipo::Descriptor;
+    resuelto = &AccesoInterno::resolverCampo(duenio.clase(), k);
+    return resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
 }
 
 void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
@@ -2378,18 +2470,18 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
         std::string_view k(m.name.GetString(), m.name.GetStringLength());
         if (k.empty()) throw ErrorValor("El documento tiene un miembro sin nombre");
         if (k[0] == '_' || k == "className" || k == "classModuleName") continue;
-        const Miembro* miembro = nullptr;
-        if (nombreVedado(duenio, k, miembro)) continue;
+        Resuelto* resuelto = nullptr;
+        if (nombreVedado(duenio, k, resuelto)) continue;
         const rapidjson::Value& v = m.value;
-        if (miembro) {
-            duenio.set(k, desdeJson(v));
+        if (resuelto->miembro) {
+            AccesoInterno::escribir(duenio, k, desdeJson(v), *resuelto);
             continue;
         }
         if (v.IsArray()) {
             std::string motivo;
             std::optional<Hijo> primero = v.Empty() ? std::nullopt : leerHijo(v[0], motivo);
             if (!primero) {
-                duenio.set(k, desdeJson(v));
+                duenio.setAtributoPropio(k, desdeJson(v));
                 continue;
             }
             for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
@@ -2416,34 +2508,58 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
             } catch (const std::exception&) {
             }
         }
-        duenio.set(k, desdeJson(v));
+        duenio.setAtributoPropio(k, desdeJson(v));
     }
 }
 
 }  // namespace
 
+namespace {
+// The parts of a class's documents that depend only on the class, written once by the JSON writer.
+void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vector<std::string>*& claves) {
+    auto& cache = AccesoInterno::cache(c);
+    const auto& campos = camposUnicos(c);
+    if (cache.inicioJson.empty()) {
+        SalidaJson s;
+        s.caracter('{');
+        s.texto("className");
+        s.literal(": ");
+        s.texto(c.nombre());
+        s.literal(", ");
+        s.texto("classModuleName");
+        s.literal(": ");
+        s.texto(c.modulo());
+        cache.inicioJson = s.resultado();
+        for (const auto& n : campos) {
+            SalidaJson k;
+            k.literal(", ");
+            k.texto(n);
+            k.literal(": ");
+            cache.clavesJson.push_back(k.resultado());
+        }
+    }
+    inicio = &cache.inicioJson;
+    claves = &cache.clavesJson;
+}
+}  // namespace
+
 std::string Model::serializarInstanciaJson() const {
     Profundidad p(profundidadEscritura(), "escribir");
     SalidaJson s;
-    std::vector<std::string_view> escritos;
-    bool primero = true;
+    const std::string* inicio = nullptr;
+    const std::vector<std::string>* claves = nullptr;
+    fragmentosJson(clase(), inicio, claves);
     auto miembro = [&](std::string_view nombre) {
-        if (!primero) s.literal(", ");
-        primero = false;
+        s.literal(", ");
         s.texto(nombre);
         s.literal(": ");
-        escritos.push_back(nombre);
     };
-    s.caracter('{');
-    miembro("className");
-    s.texto(clase().nombre());
-    miembro("classModuleName");
-    s.texto(clase().modulo());
+    s.literal(std::string_view(*inicio));
     const auto& campos = conjuntoCampos(clase());
     for (const auto& a : atributos_) {
         const std::string& n = a.nombre;
-        if (!esNombreListable(n, campos) || n[0] == '_' || n == "datosOriginalVadro") continue;
-        if (std::find(escritos.begin(), escritos.end(), n) != escritos.end()) continue;
+        if (n.empty() || n[0] == '_' || !esNombreListable(n, campos) || n == "datosOriginalVadro") continue;
+        if (n == "className" || n == "classModuleName") continue;
         Valor v = get(n);
         if (v.esLista() && !v.comoLista()->empty() && !esPlano(v.comoLista()->front())) {
             std::vector<std::string> documentos;
@@ -2483,17 +2599,19 @@ std::string Model::serializarInstanciaJson() const {
             s.textoConfiado(documento);
         }
     }
-    for (const auto& n : clase().nombresCampos()) {
-        if (std::find(escritos.begin(), escritos.end(), n) != escritos.end()) continue;
+    // Plain attributes never bear a field's name, so each field is written once, under its name.
+    const auto& unicos = camposUnicos(clase());
+    for (std::size_t i = 0; i < unicos.size(); ++i) {
+        const std::string& n = unicos[i];
         if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n)) {
             if (!esPlano(*sinCopia)) continue;
-            miembro(n);
+            s.literal(std::string_view((*claves)[i]));
             s.valor(*sinCopia);
             continue;
         }
         Valor v = get(n);
         if (!esPlano(v)) continue;
-        miembro(n);
+        s.literal(std::string_view((*claves)[i]));
         s.valor(v);
     }
     s.caracter('}');
@@ -2502,10 +2620,11 @@ std::string Model::serializarInstanciaJson() const {
 
 void Model::loadDesdeJson(std::string_view string) {
     std::string motivo;
-    auto documento = leerDocumento(string.data(), string.size(), motivo);
-    if (!documento) throw ErrorValor("No se puede cargar el documento: " + motivo);
+    Documento documento;
+    if (!leerDocumento(documento, string.data(), string.size(), motivo))
+        throw ErrorValor("No se puede cargar el documento: " + motivo);
     Profundidad p(profundidadCarga(), "cargar");
-    cargarDocumento(*this, *documento);
+    cargarDocumento(*this, documento);
 }
 
 // ==========================================================================================

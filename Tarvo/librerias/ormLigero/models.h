@@ -53,7 +53,17 @@
 //   std::string json = p->serializarInstanciaJson();             // project with its children
 //   auto q = orm::crear<Proyecto>(); q->loadDesdeJson(json);     // fresh children, re-attached to q
 //   auto mismo = Consumo::meta().objects().get({{"id", c->getEntero("id")}});
+//   c->delete_();                                                // `delete`: out of register and lists
 //   Consumo::meta().reset();                                     // empties the register
+//
+//   // A class with no C++ type of its own (rows of a table): objects are plain Model objects.
+//   static orm::Clase& fila = orm::Clase::declarar<orm::Model>("Fila", "Tarvo.librerias.x").registro()
+//       .campo("valor", orm::FloatField::crear({}));
+//   auto f = fila.crear({{"valor", 0.5}});
+//
+//   // Host-bridge objects: plain objects (no register) with their own class in the registry.
+//   class ProyectoPuente : public orm::Objeto { public: static orm::Clase& meta(); };   // declarar<ProyectoPuente>
+//   auto h = orm::nuevo<ProyectoPuente>(); h->set("proyectoTarvo", p); h->quitarAtributo("proyectoTarvo");
 #pragma once
 
 #include <compare>

@@ -1,4 +1,5 @@
-// The consumption section's button bar: "Añadir", "Modificar" and "Borrar" on the consumption records (Consumo) of the page's tree arbolConsumo.
+// The consumption section's button bar: "Añadir", "Modificar" and "Borrar" on the energy supplies (Consumo)
+// of the page's tree arbolConsumo.
 #pragma once
 
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"

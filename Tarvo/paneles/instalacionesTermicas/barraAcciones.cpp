@@ -1,5 +1,6 @@
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
+#include <deque>
 #include <exception>
 #include <stdexcept>
 
@@ -121,6 +122,13 @@ void BarraAcciones::OnModificarBotonButton(wxCommandEvent& event) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+
+BarraAnadirModificarBorrar::Identificadores BarraAnadirModificarBorrar::reservarIdentificadores() {
+    static std::deque<wxWindowIDRef> reservados;
+    wxWindowID ids[4];
+    for (wxWindowID& id : ids) id = reservados.emplace_back(wxWindow::NewControlId());
+    return {ids[0], ids[1], ids[2], ids[3]};
+}
 
 BarraAnadirModificarBorrar::BarraAnadirModificarBorrar(wxWindow* parent_, wxWindowID id, const wxPoint& pos,
                                                        const wxSize& size, long style, const wxString& name,

@@ -31,7 +31,8 @@ public:
     virtual controlesBase::arbolFoco::ArbolFoco* arbolSeccion() = 0;
     // Checks the detail panel for the action ("anadirBoton", "modificarBoton") and, when it passes, has the
     // panel create a record (add) or store itself into `instancia` (modify); otherwise shows the refusal.
-    virtual void cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) = 0;
+    virtual void cogerDatosDelPanel(const std::string& accion,
+                                    const std::shared_ptr<orm::Model>& instancia = nullptr) = 0;
     // Empties the tree and fills it anew from the open project.
     virtual void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol) = 0;
 };
@@ -87,6 +88,8 @@ public:
     struct Identificadores {
         wxWindowID wxID_PANEL1, wxID_PANEL1ANADIRBOTON, wxID_PANEL1BORRARBOTON, wxID_PANEL1MODIFICARBOTON;
     };
+    // Four fresh ids in that order, reserved for the life of the process (each bar module draws its own once).
+    static Identificadores reservarIdentificadores();
 
     void OnAnadirBotonButton(wxCommandEvent& event);
     void OnModificarBotonButton(wxCommandEvent& event);

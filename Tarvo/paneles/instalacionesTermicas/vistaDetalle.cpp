@@ -296,17 +296,7 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<InstalacionTermica>& instan
     factorAjuste->SetValue(textoCampo(instancia->get("factorAjuste")));
     const bool tieneSistema = verdadero(instancia->get("tieneSistema"));
     sistemaControlCheckBox->SetValue(tieneSistema);
-    if (tieneSistema) {
-        claseFuncionChoice->Show();
-        claseFuncionText->Show();
-        descripcionClaseFuncion->puedeSerVacio = false;
-        descripcionClaseFuncionText->SetFormatoTextoNormalNegrita();
-    } else {
-        claseFuncionChoice->Hide();
-        claseFuncionText->Hide();
-        descripcionClaseFuncion->puedeSerVacio = true;
-        descripcionClaseFuncionText->SetFormatoTextoNormal();
-    }
+    mostrarSistemaControl(tieneSistema);  // the description text itself is loaded below
     claseFuncionChoice->SetStringSelection(claveDe(instancia->get("clase")));
     descripcionClaseFuncion->SetValue(textoCampo(instancia->get("descripcionSistema")));
     if (verdadero(instancia->get("esIluminacion"))) {
@@ -360,19 +350,20 @@ void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<InstalacionTe
 
 void VistaDetalle::OnEleccionSistemaControl(wxCommandEvent&) {
     protegido("No se ha podido cambiar el sistema de control.", [this] {
-        if (sistemaControlCheckBox->IsChecked()) {
-            claseFuncionText->Show();
-            claseFuncionChoice->Show();
-            descripcionClaseFuncion->puedeSerVacio = false;
-            descripcionClaseFuncionText->SetFormatoTextoNormalNegrita();
-        } else {
-            descripcionClaseFuncion->Clear();
-            descripcionClaseFuncion->puedeSerVacio = true;
-            claseFuncionText->Hide();
-            claseFuncionChoice->Hide();
-            descripcionClaseFuncionText->SetFormatoTextoNormal();
-        }
+        const bool marcado = sistemaControlCheckBox->IsChecked();
+        if (!marcado) descripcionClaseFuncion->Clear();  // what was typed is dropped
+        mostrarSistemaControl(marcado);
     });
+}
+
+// With a control system the class question shows and its description must be filled (bold caption); without
+// one both hide and the description is optional.
+void VistaDetalle::mostrarSistemaControl(bool tieneSistema) {
+    claseFuncionText->Show(tieneSistema);
+    claseFuncionChoice->Show(tieneSistema);
+    descripcionClaseFuncion->puedeSerVacio = !tieneSistema;
+    if (tieneSistema) descripcionClaseFuncionText->SetFormatoTextoNormalNegrita();
+    else descripcionClaseFuncionText->SetFormatoTextoNormal();
 }
 
 void VistaDetalle::OnCargarImagen(wxCommandEvent&) {

@@ -70,7 +70,8 @@ public:
     // The widget check: (every control passes, the list of failing controls).
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
     // Copies the form into the installation, then runs the model check (its own message box).
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
+    void cogerDatos(const std::string& accion = {},
+                    const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
     void comprobarDatosNivelModels(const std::shared_ptr<models::InstalacionTermica>& instancia);
     // Lays out the lighting and control-system groups for the record's kind (null: no record).
     void OnMostrarIluminacion(const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
@@ -113,6 +114,7 @@ public:
 private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
+    void mostrarSistemaControl(bool tieneSistema);
 };
 
 }  // namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle

@@ -1,15 +1,12 @@
 #include "Tarvo/paneles/renovable/barraAcciones.h"
 
-#include <wx/windowid.h>
-
 #include "Tarvo/models.h"
 
 namespace Tarvo::paneles::renovable::barraAcciones {
 
 const Identificadores& identificadores() {
-    static const wxWindowIDRef panel = wxWindow::NewControlId(), anadir = wxWindow::NewControlId(),
-                               borrar = wxWindow::NewControlId(), modificar = wxWindow::NewControlId();
-    static const Identificadores ids{panel, anadir, borrar, modificar};
+    static const Identificadores ids =
+        instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::reservarIdentificadores();
     return ids;
 }
 

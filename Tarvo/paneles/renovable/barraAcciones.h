@@ -1,4 +1,5 @@
-// The renewable section's button bar: "Añadir", "Modificar" and "Borrar" on the renewable installations (Renovable) of the page's tree arbolRenovable.
+// The renewable section's button bar: "Añadir", "Modificar" and "Borrar" on the renewable installations
+// (Renovable) of the page's tree arbolRenovable.
 #pragma once
 
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"

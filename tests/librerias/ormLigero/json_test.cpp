@@ -105,6 +105,26 @@ TEST_F(Json, LosDecimalesNoFinitosSeEscribenYSeLeen) {
     EXPECT_TRUE(std::isnan(q->getDecimal("x")));
 }
 
+TEST_F(Json, LosNumerosSeLeenExactosYSinComportamientoIndefinido) {
+    auto p = orm::crear<Proyecto>();
+    p->loadDesdeJson(R"({"a": 0E40, "b": 0.1, "c": 1e308, "d": -0.0, "e": 18446744073709551615, "f": 5e-324,
+                         "g": 0.30000000000000004, "h": -9223372036854775808})");
+    EXPECT_EQ(p->get("a"), Valor(0.0));
+    EXPECT_TRUE(p->get("a").esDecimal());
+    EXPECT_EQ(p->getDecimal("b"), 0.1);
+    EXPECT_EQ(p->getDecimal("c"), 1e308);
+    EXPECT_TRUE(std::signbit(p->getDecimal("d")));
+    EXPECT_EQ(p->getDecimal("e"), 18446744073709551615.0);
+    EXPECT_EQ(p->getDecimal("f"), 5e-324);
+    EXPECT_EQ(p->getDecimal("g"), 0.1 + 0.2);
+    EXPECT_EQ(p->get("h"), Valor(std::numeric_limits<std::int64_t>::min()));
+    // What is written reads back as the same double.
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(p->serializarInstanciaJson());
+    EXPECT_EQ(q->getDecimal("g"), 0.1 + 0.2);
+    EXPECT_EQ(q->getDecimal("f"), 5e-324);
+}
+
 TEST_F(Json, UnaRelacionSinValorSeEscribeComoNullYAlCargarBorraElEnlace) {
     auto puente = orm::nuevo<ProyectoPuente>();
     auto suelto = orm::crear<Proyecto>();

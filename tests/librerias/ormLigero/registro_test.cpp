@@ -159,6 +159,7 @@ TEST_F(Registro, DuplicarSinElPadreCuelgaLaCopiaDeUnaCopiaDelPadre) {
     EXPECT_EQ(padreCopia->get("nombre"), Valor("Obra"));
     EXPECT_EQ(Proyecto::meta().objects().all()->size(), 1u);
     EXPECT_EQ(p->listaDe<Consumo>("consumos").size(), 1u);
+    copia->delete_();  // the copy and its parent's copy hold each other until the copy leaves
 }
 
 TEST_F(Registro, DuplicarUnPadreCopiaSusHijosYSusMapas) {
