@@ -29,20 +29,7 @@ bool esTextoVacio(const Valor& v) { return v.esTexto() && v.comoTexto().empty();
 bool esTexto(const Valor& v, std::string_view texto) { return v.esTexto() && v.comoTexto() == texto; }
 
 // Ordinary truth of a stored value.
-bool verdadero(const Valor& v) {
-    switch (v.tipo()) {
-        case Valor::Tipo::Nada: return false;
-        case Valor::Tipo::Booleano: return v.comoBool();
-        case Valor::Tipo::Entero: return v.comoEntero() != 0;
-        case Valor::Tipo::Decimal: return v.comoDecimal() != 0.0;
-        case Valor::Tipo::Texto: return !v.comoTexto().empty();
-        case Valor::Tipo::Bytes: return !v.comoBytes().bytes.empty();
-        case Valor::Tipo::Lista: return !v.comoLista()->empty();
-        case Valor::Tipo::Tupla: return !v.comoTupla().elementos->empty();
-        case Valor::Tipo::Mapa: return !v.comoMapa()->empty();
-        default: return true;
-    }
-}
+bool verdadero(const Valor& v) { return v.esVerdadero(); }
 
 // The field made required (on its shared declaration) and checked.
 Errores exigir(orm::Model& m, std::string_view campo) {

@@ -383,14 +383,10 @@ orm::Tabla registroInstalacion(const std::string& nombre, const ConjuntoMedidaMe
 // ---- Members by name ----------------------------------------------------------------------------------
 
 template <class T, class F>
-orm::Operacion operacion(F f) {
-    return [f](orm::Model& m, const orm::Nombrados&) -> Valor { return f(dynamic_cast<T&>(m)); };
-}
+orm::Operacion operacion(F f) { return orm::operacionDe<T>(std::move(f)); }
 
 template <class T, class F>
-std::function<Valor(const orm::Objeto&)> calculado(F f) {
-    return [f](const orm::Objeto& o) -> Valor { return f(dynamic_cast<const T&>(o)); };
-}
+std::function<Valor(const orm::Objeto&)> calculado(F f) { return orm::calculadoDe<T>(std::move(f)); }
 
 Valor mapaDeTabla(orm::Tabla t) { return Valor(std::make_shared<orm::Tabla>(std::move(t))); }
 

@@ -52,10 +52,12 @@ function(tarvo_declarar_clima)
   tarvo_modulo(Tarvo.paneles.hojaConsumos
     FUENTES plataforma/secciones/hojaConsumos.cpp
     CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.consumoEnergetico.barraAcciones Tarvo.listados
+          Tarvo.paneles.consumoEnergetico.vistaDetalle
     WX)
   tarvo_modulo(Tarvo.paneles.hojaRenovables
     FUENTES plataforma/secciones/hojaRenovables.cpp
     CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.renovable.barraAcciones Tarvo.listados
+          Tarvo.paneles.renovable.vistaDetalle
     WX)
 
   # The tests open the example project with the real start-up.

@@ -18,22 +18,7 @@ namespace numeros = Tarvo::librerias::numeros;
 // ---------------------------------------------------------------------------------------------
 // From the document's JSON to values of the object model (integers stay integers, decimals decimals).
 
-Valor aValor(const Value& v) {
-    if (v.IsNull()) return Valor();
-    if (v.IsBool()) return Valor(v.GetBool());
-    if (v.IsInt64()) return Valor(static_cast<long long>(v.GetInt64()));
-    if (v.IsNumber()) return Valor(v.GetDouble());
-    if (v.IsString()) return Valor(std::string(v.GetString(), v.GetStringLength()));
-    if (v.IsArray()) {
-        Valor lista = Valor::lista();
-        for (const auto& e : v.GetArray()) lista.comoLista()->push_back(aValor(e));
-        return lista;
-    }
-    Valor mapa = Valor::mapa();
-    for (const auto& m : v.GetObject())
-        mapa.comoMapa()->poner(std::string(m.name.GetString(), m.name.GetStringLength()), aValor(m.value));
-    return mapa;
-}
+Valor aValor(const Value& v) { return orm::valorDeJson(v); }
 
 Valor nuevaLista() { return Valor::lista(); }
 
@@ -410,9 +395,7 @@ orm::Clase& declarar(const char* nombre) {
 }
 
 template <class T, class F>
-orm::Operacion operacion(F f) {
-    return [f](orm::Model& m, const orm::Nombrados&) -> Valor { return f(dynamic_cast<T&>(m)); };
-}
+orm::Operacion operacion(F f) { return orm::operacionDe<T>(std::move(f)); }
 
 }  // namespace
 

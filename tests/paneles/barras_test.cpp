@@ -1,6 +1,6 @@
 // The add, modify and delete bars of the consumption and renewable sections, on their pages (the stand-in
-// host's sibling pages) over the example project: the buttons, adding, the refusal, modifying the selected
-// record, and deleting it after the confirmation answered yes or no.
+// host's sibling pages, with the sections' real detail panels) over the example project: the buttons, adding,
+// the refusal, modifying the selected record, and deleting it after the confirmation answered yes or no.
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <wx/treectrl.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/controlesBase/campoEntero.h"
+#include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/avisoSiNo.h"
@@ -19,6 +21,8 @@
 #include "Tarvo/paneles/renovable/barraAcciones.h"
 #include "paneles/instalacionesTermicas_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
+#include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/selectorLista.h"
 #include "plataforma/secciones/hojaConsumos.h"
 #include "plataforma/secciones/hojaRenovables.h"
 #include "soporte/gui.h"
@@ -43,11 +47,14 @@ struct Seccion {
     std::function<void(HojaSencilla*, const std::string& nombre)> rellenar;
 };
 
-void escribir(HojaSencilla* h, const char* control, const std::string& texto) {
-    static_cast<wxTextCtrl*>(h->vistaDetalle->controles.at(control))->SetValue(wxString::FromUTF8(texto));
-}
-void elegir(HojaSencilla* h, const char* control, int indice) {
-    soporte::elegirEnLista(static_cast<wxChoice*>(h->vistaDetalle->controles.at(control)), indice);
+using vadro::secciones::hojaConsumos::HojaConsumos;
+using vadro::secciones::hojaRenovables::HojaRenovables;
+
+void escribir(wxTextCtrl* campo, const std::string& texto) { campo->SetValue(wxString::FromUTF8(texto)); }
+// The name field of either page's panel.
+wxTextCtrl* campoNombre(HojaSencilla* h) {
+    if (auto* consumos = dynamic_cast<HojaConsumos*>(h)) return consumos->panel->nombre;
+    return static_cast<HojaRenovables*>(h)->panel->nombre;
 }
 
 const Seccion kSecciones[] = {
@@ -58,11 +65,13 @@ const Seccion kSecciones[] = {
      },
      "consumos", &Tarvo::models::Consumo::meta, "arbolConsumo",
      [](HojaSencilla* h, const std::string& nombre) {
-         escribir(h, "nombre", nombre);
-         elegir(h, "tipoEnergiaChoice", 0);
-         escribir(h, "listaCoste", "40000");
-         escribir(h, "costeAnual", "3000");
-         escribir(h, "costeFijoMensual", "0.075");
+         auto* panel = static_cast<HojaConsumos*>(h)->panel;
+         escribir(panel->nombre, nombre);
+         escribir(panel->descripcion, "Contador general");
+         soporte::elegirEnLista(panel->tipoEnergiaChoice, 0);   // its price into the grid
+         for (int mes = 0; mes < 12; ++mes) panel->listaCoste->SetCellValue(0, mes, "3333.3");
+         panel->listaCoste->SetCellValue(1, 0, "40000");
+         panel->listaCoste->SetCellValue(3, 0, "3000");
      }},
     {"renovables",
      [](wxWindow* p) -> HojaSencilla* {
@@ -71,10 +80,12 @@ const Seccion kSecciones[] = {
      },
      "renovables", &Tarvo::models::Renovable::meta, "arbolRenovable",
      [](HojaSencilla* h, const std::string& nombre) {
-         escribir(h, "nombre", nombre);
-         elegir(h, "tipoEnergiaChoice", 1);
-         escribir(h, "energiaGenerada", "2200");
-         escribir(h, "anno", "2015");
+         auto* panel = static_cast<HojaRenovables*>(h)->panel;
+         escribir(panel->nombre, nombre);
+         soporte::elegirEnLista(panel->tipoEnergiaChoice, 1);
+         escribir(panel->descripcion, "Colectores solares");
+         escribir(panel->energiaGenerada, "2200");
+         escribir(panel->anno, "2015");
      }},
 };
 
@@ -177,7 +188,7 @@ TEST_P(Barras, UnPanelQueNoPasaSusComprobacionesNoCreaNada) {
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
     EXPECT_EQ(avisos.vistos()[0].texto,
-              "No se puede añadir el equipo. Necesita revisar los siguientes campos:\n   - nombre: Introduzca un nombre");
+              "No se puede añadir el equipo. Necesita revisar los siguientes campos:\n   - Nombre: Introduzca un nombre");
     EXPECT_TRUE(registros().empty());
     EXPECT_TRUE(reconstruido());  // all the same
 
@@ -200,14 +211,14 @@ TEST_P(Barras, ModificarGuardaElPanelEnElRegistroElegido) {
     EXPECT_TRUE(avisos.vistos().empty());
     EXPECT_TRUE(reconstruido());
     seleccionar("Original");
-    escribir(hoja, "nombre", "Cambiado");
+    escribir(campoNombre(hoja), "Cambiado");
     soporte::pulsarBoton(barra->modificarBoton);
     EXPECT_TRUE(avisos.vistos().empty());
     ASSERT_EQ(registros().size(), 1u);
     EXPECT_EQ(registros()[0]->getTexto("nombre"), "Cambiado");
     EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Cambiado"});
     soporte::seleccionarElemento(arbol, arbol->GetRootItem());
-    escribir(hoja, "nombre", "Otro");
+    escribir(campoNombre(hoja), "Otro");
     soporte::pulsarBoton(barra->modificarBoton);   // the root: nothing is stored
     EXPECT_EQ(registros()[0]->getTexto("nombre"), "Cambiado");
 }

@@ -287,25 +287,12 @@ void aplicarOpciones(Objeto& d, const Nombrados& dadas,
     }
 }
 
+bool verdadero(const Valor& v) { return v.esVerdadero(); }
+
 std::string reemplazar(std::string texto, std::string_view marca, const std::string& por) {
     auto p = texto.find(marca);
     if (p != std::string::npos) texto.replace(p, marca.size(), por);
     return texto;
-}
-
-bool verdadero(const Valor& v) {
-    switch (v.tipo()) {
-        case Valor::Tipo::Nada: return false;
-        case Valor::Tipo::Booleano: return v.comoBool();
-        case Valor::Tipo::Entero: return v.comoEntero() != 0;
-        case Valor::Tipo::Decimal: return v.comoDecimal() != 0.0;
-        case Valor::Tipo::Texto: return !v.comoTexto().empty();
-        case Valor::Tipo::Bytes: return !v.comoBytes().bytes.empty();
-        case Valor::Tipo::Lista: return !v.comoLista()->empty();
-        case Valor::Tipo::Tupla: return !v.comoTupla().elementos->empty();
-        case Valor::Tipo::Mapa: return !v.comoMapa()->empty();
-        default: return true;
-    }
 }
 
 }  // namespace
@@ -325,6 +312,21 @@ Valor Valor::mapa(std::initializer_list<Tabla::Entrada> entradas) {
     return Valor(m);
 }
 Valor Valor::bytes(std::string b) { return Valor(models::Bytes{std::move(b)}); }
+
+bool Valor::esVerdadero() const {
+    switch (tipo()) {
+        case Tipo::Nada: return false;
+        case Tipo::Booleano: return std::get<bool>(v_);
+        case Tipo::Entero: return std::get<std::int64_t>(v_) != 0;
+        case Tipo::Decimal: return std::get<double>(v_) != 0.0;
+        case Tipo::Texto: return !std::get<std::string>(v_).empty();
+        case Tipo::Bytes: return !std::get<models::Bytes>(v_).bytes.empty();
+        case Tipo::Lista: return !std::get<models::Lista>(v_)->empty();
+        case Tipo::Tupla: return !std::get<models::Tupla>(v_).elementos->empty();
+        case Tipo::Mapa: return !std::get<models::Mapa>(v_)->empty();
+        default: return true;
+    }
+}
 
 namespace {
 [[noreturn]] void tipoEquivocado(const char* esperado, const Valor& v) {
@@ -560,6 +562,7 @@ struct Resuelto {
     int campoSimple = -1;
     bool sinNombre = false;
     std::string ranura;
+    bool ranuraDePadre = false;   // the slot's name holds "instanciaPadre" (an upward link when an object)
     // Where the name (or the field's slot) stood last time in an attribute table: objects of one class
     // mostly keep their attributes in the same order.
     std::size_t pista = 0;
@@ -576,6 +579,9 @@ struct Clase::Cache {
     std::optional<std::vector<std::string>> camposUnicos;   // the same, each name once at its first place
     std::string inicioJson;                                   // {"className": ..., "classModuleName": ...
     std::vector<std::string> clavesJson;                      // ", \"<field>\": " per unique field
+    std::vector<Resuelto*> resueltosJson;                     // the resolution of each unique field
+    // The relation fields of the chain (nombresCampos order, repeats kept) with their descriptors.
+    std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relaciones;
     std::unordered_set<std::string, HashTexto, std::equal_to<>> conjuntoCampos;
     bool campoConGuion = false;        // some field name begins with "_"
     int tieneValidadores = -1;         // -1 not yet known
@@ -879,7 +885,8 @@ void Clase::imprimeInstanciasClase(std::string_view separador) const {
         cabecera += nombres[i];
     }
     escribirLinea(cabecera);
-    for (const auto& o : *objects().all()) {
+    const auto registro = objects().all();   // held: a read below may replace the register
+    for (const auto& o : *registro) {
         std::string linea;
         bool primeraColumna = true;
         for (const auto& n : nombres) {
@@ -984,6 +991,7 @@ Resuelto& AccesoInterno::resolverCampo(const Clase& c, std::string_view nombre) 
             auto n = r.miembro->descriptor->snoop_name(c);
             r.sinNombre = !n;
             if (n) r.ranura = "_" + *n;
+            r.ranuraDePadre = contiene(r.ranura, "instanciaPadre");
         }
     }
     return r;
@@ -1040,8 +1048,14 @@ void AccesoInterno::escribir(Objeto& o, std::string_view nombre, Valor valor, Re
     auto& atributos_ = o.atributos_;
     const Miembro* m = r.miembro;
     if (r.campoSimple == 2 && !r.sinNombre) {
-        if (auto* a = buscarConPista(atributos_, r.ranura, r.pista); a && !a->esDebil && !valor.esObjeto()) {
+        auto* a = buscarConPista(atributos_, r.ranura, r.pista);
+        if (a && !a->esDebil && !valor.esObjeto()) {
             a->valor = std::move(valor);
+            return;
+        }
+        if (!a && !(valor.esObjeto() && r.ranuraDePadre)) {   // a new plain slot (never "id")
+            r.pista = atributos_.size();
+            atributos_.push_back(Objeto::Atributo{r.ranura, std::move(valor), {}, false});
             return;
         }
         o.setAtributoPropio(r.ranura, std::move(valor));
@@ -1832,7 +1846,8 @@ std::vector<std::string> erroresDelDescriptor(Model& o, std::string_view nombre,
     std::vector<std::string> errores = d.getListaErrores(valor);
     if (verdadero(opcionRef(d, "unico"))) {
         int cuenta = 0;
-        for (const auto& otro : *r.declarante->objects().all())
+        const auto registro = r.declarante->objects().all();   // held: a read may replace the register
+        for (const auto& otro : *registro)
             if (d.leer(otro.get(), otro->clase()) == valor) ++cuenta;
         if (cuenta > 1)
             errores.push_back("El atributo '" + std::string(nombre) + "' con el valor '" + textoDe(valor) +
@@ -2002,6 +2017,8 @@ void Model::inicializaDescriptoresANone() {
 // ---- Deletion and duplication ------------------------------------------------------------
 
 bool Model::delete_(const Clase* claseExclusionAscendente) {
+    // The register may hold the last owner of this object: keep it alive until the deletion is done.
+    const auto guarda = weak_from_this().lock();
     if (clase().tieneRegistro()) {
         auto& l = *clase().objects().listadoObjetos;
         for (auto it = l.begin(); it != l.end(); ++it)
@@ -2153,13 +2170,27 @@ using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<
 using Documento = rapidjson::Document;
 constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
 
-// One line of JSON: members separated by ", ", names from values by ": ". Every scalar goes through
-// RapidJSON's writer (escaping, numbers); only the separators are put by hand.
-using EscritorConfiado = rapidjson::Writer<rapidjson::StringBuffer>;
+// The escape of each byte inside a JSON string, as RapidJSON's writer puts it: 0 for none, 'u' for
+// \u00XX, else the letter after the backslash.
+constexpr std::array<char, 256> kEscapeJson = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = 'u';
+    t['\b'] = 'b';
+    t['\t'] = 't';
+    t['\n'] = 'n';
+    t['\f'] = 'f';
+    t['\r'] = 'r';
+    t['"'] = '"';
+    t['\\'] = '\\';
+    return t;
+}();
 
+// One line of JSON: members separated by ", ", names from values by ": ". Numbers, booleans and null go
+// through RapidJSON's writer; strings are escaped here the way that writer escapes them (byte for byte
+// the same text), in one pass without its stream layers; only the separators are put by hand.
 class SalidaJson {
 public:
-    SalidaJson() : buf_(nullptr, 1024), w_(buf_), confiado_(buf_) {}
+    SalidaJson() : buf_(nullptr, 1024), w_(buf_) {}
     void caracter(char c) { buf_.Put(c); }
     void literal(const char* s) {
         while (*s) buf_.Put(*s++);
@@ -2173,8 +2204,29 @@ public:
     }
     // A text this library wrote itself (a nested document): valid UTF-8 by construction.
     void textoConfiado(std::string_view s) {
-        confiado_.Reset(buf_);
-        confiado_.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const std::size_t reserva = 2 + s.size() * 6;   // every byte as \u00XX at worst
+        char* inicio = buf_.Push(reserva);
+        char* p = inicio;
+        *p++ = '"';
+        for (char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
+            const char e = kEscapeJson[c];
+            if (!e) {
+                *p++ = ch;
+                continue;
+            }
+            *p++ = '\\';
+            *p++ = e;
+            if (e == 'u') {
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = kHex[c >> 4];
+                *p++ = kHex[c & 0xF];
+            }
+        }
+        *p++ = '"';
+        buf_.Pop(reserva - static_cast<std::size_t>(p - inicio));
     }
     void valor(const Valor& v, int profundidad = 0);
     std::string resultado() const { return std::string(buf_.GetString(), buf_.GetSize()); }
@@ -2185,7 +2237,6 @@ public:
 private:
     rapidjson::StringBuffer buf_;
     EscritorJson w_;
-    EscritorConfiado confiado_;
 };
 
 void SalidaJson::valor(const Valor& v, int profundidad) {
@@ -2202,7 +2253,22 @@ void SalidaJson::valor(const Valor& v, int profundidad) {
         case Valor::Tipo::Nada: w_.Reset(buf_); w_.Null(); break;
         case Valor::Tipo::Booleano: w_.Reset(buf_); w_.Bool(v.comoBool()); break;
         case Valor::Tipo::Entero: w_.Reset(buf_); w_.Int64(v.comoEntero()); break;
-        case Valor::Tipo::Decimal: w_.Reset(buf_); w_.Double(v.comoDecimal()); break;
+        case Valor::Tipo::Decimal: {
+            const double d = v.comoDecimal();
+            if (d != 0.0 && std::fabs(d) < 1e15 && d == std::trunc(d)) {
+                // A whole decimal: its digits and ".0", as RapidJSON's writer puts it (without the search
+                // for the shortest digits).
+                char* inicio = buf_.Push(24);
+                char* fin = std::to_chars(inicio, inicio + 22, static_cast<long long>(d)).ptr;
+                *fin++ = '.';
+                *fin++ = '0';
+                buf_.Pop(24 - static_cast<std::size_t>(fin - inicio));
+            } else {
+                w_.Reset(buf_);
+                w_.Double(d);
+            }
+            break;
+        }
         case Valor::Tipo::Texto: texto(v.comoTexto()); break;
         case Valor::Tipo::Bytes: {
             const std::string& b = v.comoBytes().bytes;
@@ -2325,14 +2391,16 @@ private:
     Documento& d_;
 };
 
+// Parses in place: the document's strings stay in (and point into) the text, which is our own copy.
 struct GeneradorJson {
-    const char* texto;  // null-terminated
+    char* texto;  // null-terminated, changed by the parse
     rapidjson::ParseResult resultado;
     bool operator()(Documento& d) {
-        rapidjson::StringStream entrada(texto);
+        rapidjson::InsituStringStream entrada(texto);
         rapidjson::Reader lector;
         NumerosExactos manejador(d);
-        resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag>(entrada, manejador);
+        resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(
+            entrada, manejador);
         return !resultado.IsError();
     }
 };
@@ -2340,9 +2408,10 @@ struct GeneradorJson {
 int& profundidadCarga();
 
 // Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
-// checked document).
+// checked document). The document's strings point into `copia` (the text's copy, parsed in place), which
+// must outlive it; without one, the copy of the nesting level is used (paired with documentoDeNivel).
 bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::string& motivo,
-                   bool validado = false) {
+                   bool validado = false, std::string* copiaPropia = nullptr) {
     if (std::memchr(texto, '\0', longitud)) {
         motivo = "el texto contiene un byte nulo";
         return false;
@@ -2353,13 +2422,14 @@ bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::s
     }
     // RapidJSON's vector scan reads whole aligned 16-byte blocks, past the terminator: the text is read
     // from a copy of our own followed by sixteen zero bytes.
-    static std::vector<std::string> copias;
+    static std::deque<std::string> copias;   // a deque: the copies of other levels never move
     auto nivel = static_cast<std::size_t>(std::max(profundidadCarga(), 0));
     if (copias.size() <= nivel) copias.resize(nivel + 1);
-    std::string& copia = copias[nivel];
-    copia.assign(texto, longitud);
-    copia.append(16, '\0');
-    GeneradorJson generador{copia.c_str(), {}};
+    std::string& copia = copiaPropia ? *copiaPropia : copias[nivel];
+    copia.resize(longitud + 16);
+    std::memcpy(copia.data(), texto, longitud);
+    std::memset(copia.data() + longitud, 0, 16);
+    GeneradorJson generador{copia.data(), {}};
     d.Populate(generador);
     if (generador.resultado.IsError()) {
         motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +
@@ -2430,6 +2500,19 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento);
 // Builds a new registered object from a stored child and attaches it to the owner through its relations
 // of kind `tipoRelacion` aimed at the owner's class name. On failure the half-built object is deleted
 // again and the failure passed on.
+// The relation fields of an object's class with their descriptors, found once per class.
+std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relacionesDe(const Model& m) {
+    auto& cache = AccesoInterno::cache(m.clase());
+    if (!cache.relaciones) {
+        auto r = std::make_shared<std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>>();
+        for (const auto& campo : m.clase().nombresCampos())
+            if (auto d = m.getInstanciaDescriptor(campo); d && (esForeignKey(*d) || esOneToOne(*d)))
+                r->emplace_back(campo, std::move(d));
+        cache.relaciones = std::move(r);
+    }
+    return cache.relaciones;
+}
+
 std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRelacion)(const DescriptorBase&)) {
     auto hijo = h.clase->crear();
     try {
@@ -2438,9 +2521,9 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
             cargarDocumento(*hijo, *h.documento);
         }
         bool enlazado = false;
-        for (const auto& campo : hijo->clase().nombresCampos()) {
-            auto d = hijo->getInstanciaDescriptor(campo);
-            if (!d || !tipoRelacion(*d) || modeloDe(*d).nombre() != duenio.clase().nombre()) continue;
+        const auto relaciones = relacionesDe(*hijo);   // held: the class cache may be renewed meanwhile
+        for (const auto& [campo, d] : *relaciones) {
+            if (!tipoRelacion(*d) || modeloDe(*d).nombre() != duenio.clase().nombre()) continue;
             Valor padre(duenio.shared_from_this());
             if (esForeignKey(*d)) escribirForeignKey(static_cast<const ForeignKey&>(*d), *hijo, padre, !enlazado);
             else hijo->set(campo, padre);
@@ -2516,10 +2599,13 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
 
 namespace {
 // The parts of a class's documents that depend only on the class, written once by the JSON writer.
-void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vector<std::string>*& claves) {
+void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vector<std::string>*& claves,
+                    const std::vector<Resuelto*>*& resueltos) {
     auto& cache = AccesoInterno::cache(c);
     const auto& campos = camposUnicos(c);
     if (cache.inicioJson.empty()) {
+        // Entries of the resolution table stay where they are while others are added.
+        for (const auto& n : campos) cache.resueltosJson.push_back(&AccesoInterno::resolverCampo(c, n));
         SalidaJson s;
         s.caracter('{');
         s.texto("className");
@@ -2540,6 +2626,7 @@ void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vecto
     }
     inicio = &cache.inicioJson;
     claves = &cache.clavesJson;
+    resueltos = &cache.resueltosJson;
 }
 }  // namespace
 
@@ -2548,7 +2635,8 @@ std::string Model::serializarInstanciaJson() const {
     SalidaJson s;
     const std::string* inicio = nullptr;
     const std::vector<std::string>* claves = nullptr;
-    fragmentosJson(clase(), inicio, claves);
+    const std::vector<Resuelto*>* resueltos = nullptr;
+    fragmentosJson(clase(), inicio, claves, resueltos);
     auto miembro = [&](std::string_view nombre) {
         s.literal(", ");
         s.texto(nombre);
@@ -2603,7 +2691,7 @@ std::string Model::serializarInstanciaJson() const {
     const auto& unicos = camposUnicos(clase());
     for (std::size_t i = 0; i < unicos.size(); ++i) {
         const std::string& n = unicos[i];
-        if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n)) {
+        if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n, *(*resueltos)[i])) {
             if (!esPlano(*sinCopia)) continue;
             s.literal(std::string_view((*claves)[i]));
             s.valor(*sinCopia);
@@ -2620,8 +2708,9 @@ std::string Model::serializarInstanciaJson() const {
 
 void Model::loadDesdeJson(std::string_view string) {
     std::string motivo;
+    std::string copia;   // the document's own text: a load started while another is under way keeps apart
     Documento documento;
-    if (!leerDocumento(documento, string.data(), string.size(), motivo))
+    if (!leerDocumento(documento, string.data(), string.size(), motivo, false, &copia))
         throw ErrorValor("No se puede cargar el documento: " + motivo);
     Profundidad p(profundidadCarga(), "cargar");
     cargarDocumento(*this, documento);

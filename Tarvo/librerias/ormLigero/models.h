@@ -272,6 +272,10 @@ public:
         return std::dynamic_pointer_cast<T>(comoObjeto());
     }
 
+    // Ordinary truth: no value, false, zero, empty texts (Unicode or byte) and empty containers are
+    // false; everything else (dates, objects, classes) is true.
+    bool esVerdadero() const;
+
     // Ordinary equality: texts by content (Unicode text equals byte text only when that is plain ASCII
     // spelling the same), numbers by value across boolean, integer and decimal (true == 1, 3 == 3.0),
     // lists and tuples element by element, maps entry by entry, objects and classes by identity.
@@ -286,6 +290,29 @@ private:
 std::string textoDe(const Valor& v);
 // A date as day/month/year with two, two and four digits ("05/03/2021").
 std::string textoFecha(const Fecha& f);
+
+// A RapidJSON value (or any value with its reading interface) as a value of the object model: null as no
+// value, numbers that fit a 64-bit integer as integers and the other numbers as decimals, strings as
+// Unicode text, arrays as lists and objects as maps in member order (a repeated name keeps its first
+// place and takes the last value). A template, so that only the modules that read JSON see RapidJSON.
+template <class Json>
+Valor valorDeJson(const Json& v) {
+    if (v.IsNull()) return Valor();
+    if (v.IsBool()) return Valor(v.GetBool());
+    if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
+    if (v.IsNumber()) return Valor(v.GetDouble());
+    if (v.IsString()) return Valor(std::string(v.GetString(), v.GetStringLength()));
+    if (v.IsArray()) {
+        auto l = std::make_shared<std::vector<Valor>>();
+        l->reserve(v.Size());
+        for (const auto& e : v.GetArray()) l->push_back(valorDeJson(e));
+        return Valor(Lista(std::move(l)));
+    }
+    auto m = std::make_shared<Tabla>();
+    for (const auto& e : v.GetObject())
+        m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()), valorDeJson(e.value));
+    return Valor(Mapa(std::move(m)));
+}
 
 // The entries of `in_dict` (a map) with every Unicode text value turned into byte text of its UTF-8
 // encoding; only the top level. Keys are already UTF-8 text in this library and stay as they are.
@@ -597,7 +624,9 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> filterDe(const Nombrados& criterios = {}) const {
         std::vector<std::shared_ptr<T>> r;
-        for (const auto& m : *filter(criterios))
+        // With criteria the list is a new one that only the returned pointer owns: hold it while walking it.
+        const std::shared_ptr<ListaModelos> lista = filter(criterios);
+        for (const auto& m : *lista)
             if (auto t = std::dynamic_pointer_cast<T>(m)) r.push_back(std::move(t));
         return r;
     }
@@ -739,6 +768,19 @@ std::shared_ptr<T> crear(const Nombrados& valores = {}) {
 template <class T>
 std::shared_ptr<T> nuevo() {                          // bare object, no register (host-bridge objects)
     return std::dynamic_pointer_cast<T>(T::meta().instanciar());
+}
+
+// Operations and computed attributes written as functions of the declaring class's own C++ type T:
+//   .operacion("posicionIcono", orm::operacionDe<Consumo>([](Consumo& c) { return orm::Valor(c.icono()); }))
+//   .calculado("total", orm::calculadoDe<Consumo>([](const Consumo& c) { return orm::Valor(c.total()); }))
+// The named values of a call are not passed on. An object of another C++ type: std::bad_cast.
+template <class T, class F>
+Operacion operacionDe(F f) {
+    return [f = std::move(f)](Model& m, const Nombrados&) -> Valor { return f(dynamic_cast<T&>(m)); };
+}
+template <class T, class F>
+std::function<Valor(const Objeto&)> calculadoDe(F f) {
+    return [f = std::move(f)](const Objeto& o) -> Valor { return f(dynamic_cast<const T&>(o)); };
 }
 
 }  // namespace Tarvo::librerias::ormLigero::models

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <rapidjson/document.h>
+
 #include "librerias/ormLigero/clasesPrueba.h"
 
 namespace {
@@ -40,6 +42,59 @@ TEST_F(Json, UnHijoSeEscribeComoDocumentoEnUnaLinea) {
               "{\"className\": \"Consumo\", \"classModuleName\": \"pruebas.auditoria\", \"potencia\": 2.5, "
               "\"meses\": 12, \"activo\": true, \"tipo\": \"gas\", \"fecha\": null, \"valores\": null, \"codigo\": null, "
               "\"proyecto\": null}");
+}
+
+// Texts are escaped as RapidJSON escapes them: quotes, backslashes and control bytes only (short forms
+// where JSON has them, \u00XX with capitals otherwise); "/", DEL and non-ASCII stay as they are. The child
+// inside its parent is escaped once more.
+TEST_F(Json, LosTextosSeEscapanComoEscribeRapidJson) {
+    auto p = orm::crear<Proyecto>({{"nombre", std::string("a\"b\\c/\x01\x1f\b\f\n\r\t\x7f\xc3\xb1", 16)}});
+    auto c = orm::crear<Consumo>({{"proyecto", p}, {"codigo", "x\"\n"}});
+    EXPECT_EQ(c->serializarInstanciaJson(),
+              "{\"className\": \"Consumo\", \"classModuleName\": \"pruebas.auditoria\", \"potencia\": null, "
+              "\"meses\": null, \"activo\": null, \"tipo\": null, \"fecha\": null, \"valores\": null, "
+              "\"codigo\": \"x\\\"\\n\"}");
+    const std::string json = p->serializarInstanciaJson();
+    EXPECT_NE(json.find("\"nombre\": \"a\\\"b\\\\c/\\u0001\\u001F\\b\\f\\n\\r\\t\x7f\xc3\xb1\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"consumos\": [\"{\\\"className\\\": \\\"Consumo\\\", "), std::string::npos) << json;
+    EXPECT_NE(json.find("\\\"codigo\\\": \\\"x\\\\\\\"\\\\n\\\"}\"]"), std::string::npos) << json;
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(json);
+    EXPECT_EQ(q->get("nombre"), p->get("nombre"));
+    ASSERT_EQ(q->listaDe<Consumo>("consumos").size(), 1u);
+    EXPECT_EQ(q->listaDe<Consumo>("consumos")[0]->get("codigo"), Valor("x\"\n"));
+}
+
+TEST_F(Json, LosDecimalesSeEscribenConSusCifrasMasCortas) {
+    const std::vector<std::pair<double, std::string>> casos = {
+        {2400.0, "2400.0"}, {-3.0, "-3.0"}, {0.0, "0.0"}, {-0.0, "-0.0"}, {0.92, "0.92"}, {1250.75, "1250.75"},
+        {9007199254740993.0, "9007199254740992.0"}, {999999999999999.0, "999999999999999.0"},
+        {1e15, "1000000000000000.0"}, {1e22, "1e22"}, {1e-7, "1e-7"}};
+    for (const auto& [x, texto] : casos) {
+        auto p = orm::crear<Proyecto>({{"superficie", x}});
+        EXPECT_NE(p->serializarInstanciaJson().find("\"superficie\": " + texto + ","), std::string::npos) << texto;
+    }
+}
+
+TEST(ValorDeJson, CadaTipoDeJsonDaSuValor) {
+    rapidjson::Document d;
+    d.Parse(R"({"n": null, "b": true, "i": -7, "g": 18446744073709551615, "x": 2.5, "t": "añ",
+               "l": [1, [2.0], {}], "m": {"a": 1, "b": 2, "a": 3}})");
+    ASSERT_FALSE(d.HasParseError());
+    Valor v = orm::valorDeJson(d);
+    ASSERT_TRUE(v.esMapa());
+    const orm::Tabla& m = *v.comoMapa();
+    EXPECT_EQ(m.claves(), (std::vector<std::string>{"n", "b", "i", "g", "x", "t", "l", "m"}));
+    EXPECT_TRUE(m.at("n").esNada());
+    EXPECT_EQ(m.at("b"), Valor(true));
+    EXPECT_TRUE(m.at("i").esEntero());
+    EXPECT_EQ(m.at("i"), Valor(-7));
+    EXPECT_TRUE(m.at("g").esDecimal());            // beyond a 64-bit integer
+    EXPECT_EQ(m.at("x"), Valor(2.5));
+    EXPECT_EQ(m.at("t"), Valor("añ"));
+    EXPECT_EQ(m.at("l"), Valor::lista({1, Valor::lista({2.0}), Valor::mapa()}));
+    EXPECT_TRUE(m.at("l").comoLista()->at(1).comoLista()->at(0).esDecimal());
+    EXPECT_EQ(m.at("m"), Valor::mapa({{"a", 3}, {"b", 2}}));   // a repeated name: first place, last value
 }
 
 TEST_F(Json, UnProyectoConDosConsumosVuelveAUnProyectoNuevo) {

@@ -101,6 +101,39 @@ TEST_F(Nucleo, ElRegistroDeClasesDistingueModuloYNombre) {
     EXPECT_THROW(orm::Model::meta().crear(), orm::ErrorAtributo);
 }
 
+TEST(Verdad, CadaTipoTieneSuVerdadOrdinaria) {
+    const std::vector<std::pair<Valor, bool>> casos = {
+        {Valor(), false}, {Valor(false), false}, {Valor(true), true}, {Valor(0), false}, {Valor(-3), true},
+        {Valor(0.0), false}, {Valor(-0.0), false}, {Valor(0.1), true}, {Valor(""), false}, {Valor(" "), true},
+        {Valor::bytes(""), false}, {Valor::bytes("x"), true}, {Valor::lista(), false}, {Valor::lista({0}), true},
+        {Valor::tupla(), false}, {Valor::tupla({0}), true}, {Valor::mapa(), false}, {Valor::mapa({{"a", 0}}), true},
+        {Valor(orm::Fecha{1, 1, 1}), true}, {Valor(Proyecto::meta()), true}, {Valor(orm::crear<Proyecto>()), true}};
+    for (const auto& [v, esperado] : casos) EXPECT_EQ(v.esVerdadero(), esperado) << orm::textoDe(v);
+}
+
+// Operations and computed attributes written as functions of the class's own C++ type.
+class Termo : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c =
+            orm::Clase::declarar<Termo>("Termo", "pruebas.adaptadores")
+                .registro()
+                .campo("litros", orm::FloatField::crear({}))
+                .operacion("doble", orm::operacionDe<Termo>([](Termo& t) { return Valor(2 * t.getDecimal("litros")); }))
+                .calculado("vacio", orm::calculadoDe<Termo>([](const Termo& t) { return Valor(t.getDecimal("litros") == 0); }));
+        return c;
+    }
+};
+
+TEST(Adaptadores, OperacionDeYCalculadoDeRecibenElObjetoConSuTipo) {
+    auto t = orm::crear<Termo>({{"litros", 80.0}});
+    EXPECT_EQ(t->llamar("doble", {{"ignorado", 1}}), Valor(160.0));
+    EXPECT_EQ(t->get("vacio"), Valor(false));
+    t->set("litros", 0.0);
+    EXPECT_EQ(t->get("vacio"), Valor(true));
+    Termo::meta().reset();
+}
+
 TEST_F(Nucleo, LasOperacionesSeEncuentranPorNombreEnLaTablaDeLaClase) {
     auto l = orm::crear<Luminaria>();
     EXPECT_TRUE(l->ofrece("posicionIcono"));

@@ -81,6 +81,30 @@ TEST_F(Registro, GetOrCreateDevuelveCreaOFalla) {
     }
 }
 
+// The typed filter keeps its own hold on the list it walks: with criteria that list is a new one that
+// nobody else owns (the register itself when there are none).
+TEST_F(Registro, FilterDeDevuelveLosObjetosDelTipoPedidoQueCumplen) {
+    for (int i = 0; i < 6; ++i) orm::crear<Consumo>({{"meses", i % 3}, {"tipo", i < 3 ? "gas" : "luz"}});
+    auto idsDe = [](const std::vector<std::shared_ptr<Consumo>>& l) {
+        std::vector<std::int64_t> r;
+        for (const auto& c : l) r.push_back(c->getEntero("id"));
+        return r;
+    };
+    const auto& objetos = Consumo::meta().objects();
+    EXPECT_EQ(idsDe(objetos.filterDe<Consumo>()), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(idsDe(objetos.filterDe<Consumo>({{"meses", 1}})), (std::vector<std::int64_t>{2, 5}));
+    EXPECT_EQ(idsDe(objetos.filterDe<Consumo>({{"meses", 2}, {"tipo", "luz"}})), (std::vector<std::int64_t>{6}));
+    EXPECT_TRUE(objetos.filterDe<Consumo>({{"meses", 7}}).empty());
+
+    // In a register shared by subclasses only the objects of the asked type come back.
+    orm::crear<Caldera>({{"nombre", "A"}});
+    orm::crear<Equipo>({{"nombre", "A"}});
+    orm::crear<Caldera>({{"nombre", "B"}});
+    auto calderas = Equipo::meta().objects().filterDe<Caldera>({{"nombre", "A"}});
+    ASSERT_EQ(calderas.size(), 1u);
+    EXPECT_EQ(calderas[0]->getEntero("id"), 1);
+}
+
 TEST_F(Registro, GetCamposDescriptoresListaSoloLasRelacionesPropias) {
     EXPECT_TRUE(orm::crear<Caldera>()->getCamposDescriptores().empty());
     auto e = orm::crear<Equipo>();

@@ -49,20 +49,7 @@ const std::string kCargaFin = instanteActual();
 // Reading host values by name.
 
 // Truth as the host's flags count it: no value, false, zero, empty texts and containers are not set.
-bool verdadero(const Valor& v) {
-    switch (v.tipo()) {
-        case Valor::Tipo::Nada: return false;
-        case Valor::Tipo::Booleano: return v.comoBool();
-        case Valor::Tipo::Entero: return v.comoEntero() != 0;
-        case Valor::Tipo::Decimal: return v.comoDecimal() != 0.0;
-        case Valor::Tipo::Texto: return !v.comoTexto().empty();
-        case Valor::Tipo::Bytes: return !v.comoBytes().bytes.empty();
-        case Valor::Tipo::Lista: return !v.comoLista()->empty();
-        case Valor::Tipo::Tupla: return !v.comoTupla().elementos->empty();
-        case Valor::Tipo::Mapa: return !v.comoMapa()->empty();
-        default: return true;
-    }
-}
+bool verdadero(const Valor& v) { return v.esVerdadero(); }
 
 orm::RefObjeto obj(const Valor& v, std::string_view que) {
     if (!v.esObjeto()) throw orm::ErrorAtributo("'" + std::string(que) + "' no es un objeto (" + orm::textoDe(v) + ")");
@@ -188,21 +175,7 @@ std::string json(const Valor& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-Valor aValor(const rapidjson::Value& v) {
-    if (v.IsNull()) return Valor();
-    if (v.IsBool()) return Valor(v.GetBool());
-    if (v.IsInt64()) return Valor(static_cast<long long>(v.GetInt64()));
-    if (v.IsNumber()) return Valor(v.GetDouble());
-    if (v.IsString()) return Valor(std::string(v.GetString(), v.GetStringLength()));
-    if (v.IsArray()) {
-        Valor l = Valor::lista();
-        for (const auto& e : v.GetArray()) l.comoLista()->push_back(aValor(e));
-        return l;
-    }
-    Valor m = Valor::mapa();
-    for (const auto& e : v.GetObject()) m.comoMapa()->poner(std::string(e.name.GetString(), e.name.GetStringLength()), aValor(e.value));
-    return m;
-}
+Valor aValor(const rapidjson::Value& v) { return orm::valorDeJson(v); }
 
 // ---------------------------------------------------------------------------------------------
 // Arithmetic of the stored savings (numbers of either kind, and the refused sheet's texts).
@@ -235,14 +208,10 @@ std::shared_ptr<orm::FloatField> decimal(const char* verbose, Valor porDefecto =
 }
 
 template <class T, class F>
-orm::Operacion operacion(F f) {
-    return [f](orm::Model& m, const orm::Nombrados&) -> Valor { return f(dynamic_cast<T&>(m)); };
-}
+orm::Operacion operacion(F f) { return orm::operacionDe<T>(std::move(f)); }
 
 template <class T, class F>
-std::function<Valor(const orm::Objeto&)> calculado(F f) {
-    return [f](const orm::Objeto& o) -> Valor { return f(dynamic_cast<const T&>(o)); };
-}
+std::function<Valor(const orm::Objeto&)> calculado(F f) { return orm::calculadoDe<T>(std::move(f)); }
 
 // A sheet class with its own register, below `base`.
 template <class T>

@@ -1,0 +1,122 @@
+// The detail form of the energy-consumption section: one energy supply of the building (name, description,
+// energy carrier) with its cost grid of four rows by twelve months: the monthly consumption, the yearly
+// total that follows the months, the price per kWh that follows the chosen fuel (the host project's energy
+// prices) and the yearly cost; the widget and model checks, and the record taken from the form or shown in it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <wx/string.h>
+
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxCommandEvent;
+class wxGridEvent;
+class wxStaticBox;
+
+namespace Tarvo::librerias::ormLigero::models {
+class Model;
+class Valor;
+}
+namespace Tarvo::controlesBase::rotuloFijo {
+class RotuloFijo;
+}
+namespace Tarvo::controlesBase::campoTexto {
+class CampoTexto;
+}
+namespace Tarvo::controlesBase::selectorLista {
+class SelectorLista;
+}
+namespace Tarvo::controlesBase::tablaEditable {
+class MyGrid;
+}
+
+namespace Tarvo::paneles::consumoEnergetico::vistaDetalle {
+
+// The module's window ids, drawn once for the process in this order; every panel uses the same ones.
+struct Identificadores {
+    wxWindowID wxID_PANEL1, wxID_TIPOCONSUMOSTATICBOX, wxID_PANEL1NOMBRETEXT, wxID_PANEL1NOMBRE,
+        wxID_CARACTERISTICASTATICBOX, wxID_PANEL1DESCRIPCIONTEXT, wxID_PANEL1DESCRIPCION,
+        wxID_CONSUMOENERGETICOSTATICBOX, wxID_PANEL1TIPOENERGIATEXT, wxID_PANEL1TIPOENERGIACHOICE,
+        wxID_PANEL1GRID3;
+};
+const Identificadores& identificadores();
+
+// A cell text as a number: blanks around dropped, an optional sign, digits with at most one point and an
+// optional exponent, or inf / infinity / nan in any case; whatever the process locale. Nothing otherwise
+// (decimal commas, thousands separators, units, the empty text).
+std::optional<double> leerNumero(const wxString& texto);
+
+// The value cells of the grid in record order: the twelve months (row 0), then the yearly consumption
+// (1, 0), the price per kWh (2, 0) and the yearly cost (3, 0), with the Consumo field each one holds.
+struct CeldaValor {
+    int fila, columna;
+    const char* campo;
+};
+inline constexpr CeldaValor kCeldasValor[15] = {
+    {0, 0, "consumoEnero"},      {0, 1, "consumoFebrero"},  {0, 2, "consumoMarzo"},     {0, 3, "consumoAbril"},
+    {0, 4, "consumoMayo"},       {0, 5, "consumoJunio"},    {0, 6, "consumoJulio"},     {0, 7, "consumoAgosto"},
+    {0, 8, "consumoSeptiembre"}, {0, 9, "consumoOctubre"},  {0, 10, "consumoNoviembre"}, {0, 11, "consumoDiciembre"},
+    {1, 0, "consumoAnual"},      {2, 0, "costeFijoMensual"}, {3, 0, "costeAnual"},
+};
+
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+public:
+    using Registro = librerias::ormLigero::models::Model;
+
+    // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
+    // `parent` (the window parent when null). Loads no record: every cell starts empty.
+    VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name, wxWindow* real_parent = nullptr);
+
+    // The model check: on errors lists each failing field with its first error under "Aviso"; a record just
+    // created by cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
+    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
+    // The widget check: (every check passes, the list of failures), name, description, energy, grid.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // Whether one of the fifteen value cells is the empty text (blanks are not empty).
+    bool hayValoresTablaVacios() const;
+    // "anadirBoton" creates a Consumo of vg.proyecto (`instancia` is not read); any other action stores the
+    // form into `instancia`. Ends with the model check.
+    void cogerDatos(const std::string& accion = {}, std::shared_ptr<Registro> instancia = nullptr);
+    // The fifteen cells into the record: numbers as decimals, other texts unchanged.
+    void cogerDatosTabla(const std::shared_ptr<Registro>& instancia);
+    // Shows a Consumo, or clears the form (null) with the host's electricity price offered.
+    void cargarDatos(const std::shared_ptr<Registro>& instancia);
+    void formateaTabla();
+    // The record's fifteen values into the emptied grid (null: only emptied), then formatted and fitted.
+    void cargarDatosTabla(const std::shared_ptr<Registro>& instancia);
+    void _init_coll_listaCoste_Columns(controlesBase::tablaEditable::MyGrid* parent);
+
+    // The host price of the chosen fuel into the price cell.
+    void OnCambioCombustible(wxCommandEvent& event);
+    // The yearly total, the sum of the twelve month cells, into (1, 0).
+    void OnListaCoste(wxGridEvent& event);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the logical owner (the section page); not owned
+
+    wxStaticBox* consumoStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
+    controlesBase::campoTexto::CampoTexto* nombre = nullptr;
+    wxStaticBox* caracteristicasStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* descripcionText = nullptr;
+    controlesBase::campoTexto::CampoTexto* descripcion = nullptr;
+    wxStaticBox* consumoEnergeticoStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* tipoEnergiaText = nullptr;
+    controlesBase::selectorLista::SelectorLista* tipoEnergiaChoice = nullptr;
+    controlesBase::tablaEditable::MyGrid* listaCoste = nullptr;
+
+private:
+    void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
+                     const wxString& named);
+
+    std::shared_ptr<Registro> recienCreado_;  // the record the add in progress created
+};
+
+}  // namespace Tarvo::paneles::consumoEnergetico::vistaDetalle

@@ -1,0 +1,180 @@
+#include "Tarvo/paneles/hojaAparatos.h"
+
+#include <stdexcept>
+
+#include <wx/bitmap.h>
+#include <wx/imaglist.h>
+#include <wx/treectrl.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/franjaTitulo.h"
+#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "Tarvo/tablasBase.h"
+#include "Tarvo/tips.h"
+#include "plataforma/anfitrion/complemento.h"
+
+namespace Tarvo::paneles::hojaAparatos {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+using controlesBase::arbolFoco::ArbolFoco;
+using estadoComun::vg;
+using instalacionesTermicas::barraAcciones::protegerManejador;
+using models::OtroEquipo;
+
+namespace {
+
+constexpr int kPrimerIconoCategoria = 9;  // the node of the first category; the others follow
+
+const bool registrada = [] {
+    anfitrion::registrarPagina("Tarvo.paneles.hojaAparatos.HojaAparatos",
+                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                  const wxString& name) -> wxWindow* {
+                                   return new HojaAparatos(parent, id, pos, size, style, name);
+                               });
+    return true;
+}();
+
+}  // namespace
+
+wxWindowID wxID_PANEL1TREECTRL1() {
+    static const wxWindowIDRef id = wxWindow::NewControlId();
+    return id;
+}
+
+const std::vector<std::vector<std::string>>& archivosIconos() {
+    static const std::vector<std::vector<std::string>> archivos = [] {
+        std::vector<std::vector<std::string>> r = {{"edificioObjeto.ico"}};
+        for (const char* archivo : {"mixto3.ico", "electrodomesticos.png", "tratamientoAgua.png", "elevador.png",
+                                    "edificio.png", "consumo.png", "parking.png", "vending.png", "verde.png",
+                                    "rojo.png", "azul.png", "naranja.png"})
+            r.push_back({"otrosEquipos", archivo});
+        return r;
+    }();
+    return archivos;
+}
+
+const std::vector<std::string>& categorias() {
+    static const std::vector<std::string> claves = {"Otros sistemas de clima y ACS", "Sistemas y equipos",
+                                                    "Procesos propios del edificio", "Puntos de carga"};
+    return claves;
+}
+
+HojaAparatos::HojaAparatos(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name)
+    : parent(parent_) {
+    (void)registrada;
+    if (!vg.proyecto) throw std::runtime_error("la página de otros equipos necesita la auditoría abierta");
+    _init_ctrls(parent_, id, pos, size, style, name);
+    nombre_ = std::string(_("CA - Otros equipos").utf8_str());
+    iniciaIconosArbol();
+    elementosArbol.clear();
+    cargarArbol(arbolOtrosEquipos);
+}
+
+HojaAparatos::~HojaAparatos() {
+    // The items go while the tree is whole, and the tree lets go of the image list that goes with the page.
+    if (arbolOtrosEquipos) {
+        reconstruyendo_ = true;
+        arbolOtrosEquipos->DeleteAllItems();
+        arbolOtrosEquipos->SetImageList(nullptr);
+    }
+}
+
+void HojaAparatos::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt,
+                               const wxSize& size_prnt, long style_prnt, const wxString& name_prnt) {
+    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    parent = prnt;
+
+    arbolOtrosEquipos = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
+                                      wxTR_HAS_BUTTONS, "arbolOtrosEquipos");
+    arbolOtrosEquipos->SetName("arbolOtrosEquipos");  // the tree widget does not take the name it is given
+    arbolOtrosEquipos->Bind(wxEVT_TREE_SEL_CHANGED, &HojaAparatos::OnArbolOtrosEquipos, this,
+                            wxID_PANEL1TREECTRL1());
+    vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL,
+                                    "vistaDetalle");
+    tips::tipsOtrosEquipos(vistaDetalle);
+    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 150), wxTAB_TRAVERSAL,
+                                      "barraAcciones");
+    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
+                                                  "franjaTitulo");
+}
+
+anfitrion::ConPadreTarvo* HojaAparatos::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void HojaAparatos::iniciaIconosArbol() {
+    iconosArbol = std::make_unique<wxImageList>(14, 14, true, 1);
+    std::vector<wxBitmap> iconos;
+    for (const auto& partes : archivosIconos()) {
+        std::string ruta = tablasBase::DirectorioImagenes();
+        for (const std::string& parte : partes) ruta = tablasBase::unirRuta({ruta, parte});
+        iconos.push_back(hojaClima::iconoArbol(ruta));
+    }
+    for (const wxBitmap& icono : iconos) iconosArbol->Add(icono);
+    arbolOtrosEquipos->SetImageList(iconosArbol.get());
+}
+
+void HojaAparatos::cargarArbol(ArbolFoco* arbol) {
+    reconstruyendo_ = true;
+    struct Fin {
+        bool& bandera;
+        ~Fin() { bandera = false; }
+    } fin{reconstruyendo_};
+    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    elementosArbol.clear();
+    if (vg.proyecto->tieneAtributo("otrosEquipos")) {
+        std::vector<Equipos> porCategoria;
+        for (const std::string& clave : categorias()) {
+            // The manager's list is held here while it is read (filterDe would read it after it is gone).
+            const auto encontrados =
+                OtroEquipo::meta().objects().filter({{"categoria", clave}, {"proyecto", vg.proyecto}});
+            Equipos& equipos = porCategoria.emplace_back();
+            for (const auto& registro : *encontrados)
+                if (auto equipo = std::dynamic_pointer_cast<OtroEquipo>(registro)) equipos.push_back(equipo);
+        }
+        for (std::size_t i = 0; i < categorias().size(); ++i)
+            anadirHijo(raiz, arbol, porCategoria[i], _(categorias()[i]));
+    }
+    arbol->ExpandAll();
+}
+
+void HojaAparatos::anadirHijo(const wxTreeItemId& root, ArbolFoco* arbol, const Equipos& listado,
+                              const wxString& nombreCategoriaegoria) {
+    const wxTreeItemId nodo = arbol->AppendItem(root, nombreCategoriaegoria);
+    elementosArbol.push_back(nodo);
+    arbol->SetItemTextColour(nodo, wxColour(0, 64, 128));
+    arbol->SetItemBold(nodo);
+    for (std::size_t i = 0; i < categorias().size(); ++i) {
+        if (nombreCategoriaegoria == _(categorias()[i])) {
+            arbol->SetItemImage(nodo, kPrimerIconoCategoria + static_cast<int>(i), wxTreeItemIcon_Normal);
+            break;
+        }
+    }
+    for (const auto& equipo : listado)
+        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, nodo, *equipo, equipo->posicionIcono()));
+}
+
+void HojaAparatos::OnArbolOtrosEquipos(wxTreeEvent&) {
+    if (reconstruyendo_) return;
+    protegerManejador("No se ha podido mostrar el equipo.", [this] {
+        const wxTreeItemId elemento = arbolOtrosEquipos->GetSelection();
+        std::shared_ptr<OtroEquipo> instancia;
+        for (const auto& [clave, item] : arbolOtrosEquipos->diccElementos)
+            if (elemento.IsOk() && item == elemento)
+                instancia =
+                    OtroEquipo::meta().objects().getDe<OtroEquipo>({{"proyecto", vg.proyecto}, {"id", clave}});
+        vistaDetalle->cargarDatos(instancia);
+    });
+}
+
+void HojaAparatos::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    const auto [datosCorrectos, mensajeError] = vistaDetalle->comprobarDatos(accion);
+    if (datosCorrectos) vistaDetalle->cogerDatos(accion, instancia);
+    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
+}
+
+}  // namespace Tarvo::paneles::hojaAparatos

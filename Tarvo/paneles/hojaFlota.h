@@ -1,0 +1,75 @@
+// The mobility page: on the left the tree of the open audit's vehicles under "Edificio Objeto", in the order of
+// the audit's list, each with the icon of its vehicle class; on the right the header strip, the vehicle's detail
+// panel and the section's add, modify and delete bar. Loading the module registers the page class with the host
+// ("Tarvo.paneles.hojaFlota.HojaFlota").
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/treebase.h>
+
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+#include "plataforma/secciones/aparatosFlota.h"
+
+class wxImageList;
+class wxTreeEvent;
+
+namespace Tarvo::paneles::franjaTitulo {
+class FranjaTitulo;
+}
+
+namespace Tarvo::paneles::hojaFlota {
+
+// The tree's window id, drawn once for the process.
+wxWindowID wxID_PANEL1TREECTRL1();
+
+// The five icon files of the tree, in the order of their indices (path components under DirectorioImagenes):
+// the building, then the vehicle classes "Motocicleta", "Coche", "Furgoneta" (also any other class) and "Otro".
+const std::vector<std::vector<std::string>>& archivosIconos();
+
+class HojaFlota : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::PaginaTarvo,
+                     public instalacionesTermicas::barraAcciones::PaginaSeccion {
+public:
+    using VistaDetalle = vadro::secciones::aparatosFlota::VistaMovilidad;
+    using BarraAcciones = vadro::secciones::aparatosFlota::BarraMovilidad;
+
+    // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
+    HojaFlota(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+              const wxString& name);
+    ~HojaFlota() override;
+
+    // The section protocol.
+    void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol) override;
+    void cogerDatosDelPanel(const std::string& accion,
+                            const std::shared_ptr<librerias::ormLigero::models::Model>& instancia = nullptr) override;
+    void iniciaIconosArbol();
+    controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolMovilidad; }
+
+    void OnArbolMovilidad(wxTreeEvent& event);
+
+    // The notebook caption, "CA - Movilidad" translated.
+    std::string nombre() const override { return nombre_; }
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the window the host built the page under; not owned
+    controlesBase::arbolFoco::ArbolFoco* arbolMovilidad = nullptr;
+    VistaDetalle* vistaDetalle = nullptr;
+    BarraAcciones* barraAcciones = nullptr;
+    franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
+    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
+    std::vector<wxTreeItemId> elementosArbol;  // the vehicle items of the last fill, in order
+
+private:
+    void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
+                     long style_prnt, const wxString& name_prnt);
+
+    std::string nombre_;
+    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
+};
+
+}  // namespace Tarvo::paneles::hojaFlota

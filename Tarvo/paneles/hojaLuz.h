@@ -1,0 +1,122 @@
+// The lighting page (other lighting, outside the energy certification): on the left the tree of the open
+// audit's lighting records under "Edificio Objeto", in the order they were attached; on the right the header
+// strip, the record's detail form and the section's bar, which has the page check and store the form and
+// then rebuild the tree. Loading the module registers "Tarvo.paneles.hojaLuz.HojaLuz" with the host.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/treebase.h>
+
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxImageList;
+class wxTreeEvent;
+
+namespace Tarvo::paneles::iluminacion::vistaDetalle {
+class VistaDetalle;
+}
+namespace Tarvo::paneles::iluminacion::barraAcciones {
+class BarraAcciones;
+}
+namespace Tarvo::paneles::franjaTitulo {
+class FranjaTitulo;
+}
+
+namespace Tarvo::paneles::hojaLuz {
+
+// The tree's window id, drawn once for the process.
+wxWindowID wxID_PANEL1TREECTRL1();
+
+// ---- What the record pages of the section protocol share (this page is the protocol's reference; the
+// ---- management-standards and general-data pages use the same steps).
+
+// The tree's image list: the building (index 0, edificioObjeto.ico) and the section's record icon (index 1,
+// path components under DirectorioImagenes), 14 × 14; set on the tree, owned by the caller.
+std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* arbol,
+                                           std::initializer_list<std::string> icono);
+// The record of class `clase` of the open project behind the tree's selection; null for the root, nothing
+// selected or an item that is not in diccElementos.
+std::shared_ptr<librerias::ormLigero::models::Model> registroElegido(controlesBase::arbolFoco::ArbolFoco* arbol,
+                                                                     const librerias::ormLigero::models::Clase& clase);
+// One record per project, applied after a tree load: while the project has its related list `lista`, the
+// add button is disabled when the list holds a record and enabled when it is empty; a project without
+// the list leaves the button as it is.
+void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton);
+// Marks a tree rebuild while alive: the tree's own events meanwhile are not selections.
+class Reconstruyendo {
+public:
+    explicit Reconstruyendo(bool& bandera) : bandera_(bandera) { bandera_ = true; }
+    ~Reconstruyendo() { bandera_ = false; }
+    Reconstruyendo(const Reconstruyendo&) = delete;
+    Reconstruyendo& operator=(const Reconstruyendo&) = delete;
+
+private:
+    bool& bandera_;
+};
+// What a page does before its children go: the tree's items go while it is whole (their deletion events reach
+// its own handlers, told apart by `reconstruyendo`), and the tree lets go of the page's image list.
+void soltarArbol(controlesBase::arbolFoco::ArbolFoco* arbol, bool& reconstruyendo);
+// Step 7 of the protocol: the form's widget check for `accion`; when it passes the form stores itself (a new
+// record for "anadirBoton", else `instancia`), otherwise the refusal is shown and nothing changes.
+template <class Vista, class Registro>
+void guardarOPedirRevision(Vista& vista, const std::string& accion,
+                           const std::shared_ptr<librerias::ormLigero::models::Model>& instancia) {
+    const auto [datosCorrectos, mensajeError] = vista.comprobarDatos(accion);
+    if (datosCorrectos) vista.cogerDatos(accion, std::dynamic_pointer_cast<Registro>(instancia));
+    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
+}
+
+// What a record page of the section protocol holds besides its own children.
+class PaginaRegistros : public controlesBase::lienzoBase::LienzoBase,
+                        public anfitrion::PaginaTarvo,
+                        public instalacionesTermicas::barraAcciones::PaginaSeccion {
+public:
+    // The notebook caption.
+    std::string nombre() const override { return nombre_; }
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the window the host built the page under; not owned
+    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
+    std::vector<wxTreeItemId> elementosArbol;  // the record items of the last load, in order
+
+protected:
+    explicit PaginaRegistros(wxWindow* parent) : parent(parent) {}
+
+    std::string nombre_;
+    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
+};
+
+class HojaLuz : public PaginaRegistros {
+public:
+    // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
+    // The caption is "CA - Otra iluminación" translated.
+    HojaLuz(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+            const wxString& name);
+    ~HojaLuz() override;
+
+    // The section protocol.
+    void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol) override;
+    void cogerDatosDelPanel(const std::string& accion,
+                            const std::shared_ptr<librerias::ormLigero::models::Model>& instancia = nullptr) override;
+    void iniciaIconosArbol();
+    controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolIluminacion; }
+
+    void OnArbolIluminacion(wxTreeEvent& event);
+
+    controlesBase::arbolFoco::ArbolFoco* arbolIluminacion = nullptr;
+    iluminacion::vistaDetalle::VistaDetalle* vistaDetalle = nullptr;
+    iluminacion::barraAcciones::BarraAcciones* barraAcciones = nullptr;
+    franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
+
+private:
+    void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
+                     long style_prnt, const wxString& name_prnt);
+};
+
+}  // namespace Tarvo::paneles::hojaLuz

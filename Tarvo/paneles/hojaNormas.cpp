@@ -1,0 +1,117 @@
+#include "Tarvo/paneles/hojaNormas.h"
+
+#include <stdexcept>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/imaglist.h>
+#include <wx/treectrl.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/franjaTitulo.h"
+#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/hojaLuz.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "Tarvo/tablasBase.h"
+#include "Tarvo/tips.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/secciones/estandaresGestion/barraAcciones.h"
+#include "plataforma/secciones/estandaresGestion/vistaDetalle.h"
+
+namespace Tarvo::paneles::hojaNormas {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+using controlesBase::arbolFoco::ArbolFoco;
+using estadoComun::vg;
+using estandaresGestion::barraAcciones::BarraAcciones;
+using estandaresGestion::vistaDetalle::VistaDetalle;
+using instalacionesTermicas::barraAcciones::protegerManejador;
+using models::EstandaresGestion;
+
+namespace {
+
+const bool registrada = [] {
+    anfitrion::registrarPagina("Tarvo.paneles.hojaNormas.HojaNormas",
+                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                  const wxString& name) -> wxWindow* {
+                                   return new HojaNormas(parent, id, pos, size, style, name);
+                               });
+    return true;
+}();
+
+}  // namespace
+
+wxWindowID wxID_PANEL1TREECTRL1() {
+    static const wxWindowIDRef id = wxWindow::NewControlId();
+    return id;
+}
+
+HojaNormas::HojaNormas(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                       const wxString& name)
+    : hojaLuz::PaginaRegistros(parent_) {
+    (void)registrada;
+    if (!vg.proyecto) throw std::runtime_error("la página de estándares de gestión necesita la auditoría abierta");
+    _init_ctrls(parent_, id, pos, size, style, name);
+    nombre_ = std::string(_("CA - Estándares de Gestión").utf8_str());
+    iniciaIconosArbol();
+    elementosArbol.clear();
+    cargarArbol(arbolEstandaresGestion);
+}
+
+HojaNormas::~HojaNormas() { hojaLuz::soltarArbol(arbolEstandaresGestion, reconstruyendo_); }
+
+void HojaNormas::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
+                             long style_prnt, const wxString& name_prnt) {
+    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    parent = prnt;
+
+    arbolEstandaresGestion = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
+                                           wxTR_HAS_BUTTONS, "arbolEstandaresGestion");
+    arbolEstandaresGestion->Bind(wxEVT_TREE_SEL_CHANGED, &HojaNormas::OnArbolEstandaresGestion, this,
+                                 wxID_PANEL1TREECTRL1());
+    vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
+    tips::tipsEstandaresGestion(vistaDetalle);
+    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL,
+                                      "barraAcciones");
+    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
+                                                  "franjaTitulo");
+}
+
+void HojaNormas::iniciaIconosArbol() {
+    iconosArbol = hojaLuz::iconosSeccion(arbolEstandaresGestion, {"estandaresGestion", "actuacion.png"});
+}
+
+void HojaNormas::cargarArbol(ArbolFoco* arbol) {
+    const hojaLuz::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    elementosArbol.clear();
+    for (const auto& registro : vg.proyecto->listaDe<EstandaresGestion>("estandaresGestion"))
+        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, raiz, *registro, registro->posicionIcono()));
+    hojaLuz::unSoloRegistro("estandaresGestion", barraAcciones->anadirBoton);
+    arbol->Expand(raiz);
+}
+
+void HojaNormas::OnArbolEstandaresGestion(wxTreeEvent&) {
+    if (reconstruyendo_) return;
+    protegerManejador("No se ha podido mostrar el estándar de gestión.", [this] {
+        vistaDetalle->cargarDatos(hojaLuz::registroElegido(arbolEstandaresGestion, EstandaresGestion::meta()));
+        if (!vistaDetalle->certificadoVoluntarioCheckBox->IsChecked()) {
+            vistaDetalle->descripcionVoluntarioText->Hide();
+            vistaDetalle->descripcionVoluntario->Hide();
+        }
+        if (vistaDetalle->certificadoVoluntarioCheckBox->IsChecked()) {
+            vistaDetalle->descripcionVoluntarioText->Show();
+            vistaDetalle->descripcionVoluntario->Show();
+        }
+    });
+}
+
+void HojaNormas::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    hojaLuz::guardarOPedirRevision<VistaDetalle, EstandaresGestion>(*vistaDetalle, accion, instancia);
+}
+
+}  // namespace Tarvo::paneles::hojaNormas

@@ -1,0 +1,124 @@
+#include "Tarvo/paneles/hojaPortada.h"
+
+#include <stdexcept>
+
+#include <wx/button.h>
+#include <wx/imaglist.h>
+#include <wx/treectrl.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/datosGenerales/vistaDetalle.h"
+#include "Tarvo/paneles/franjaTitulo.h"
+#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/hojaLuz.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "Tarvo/tablasBase.h"
+#include "Tarvo/tips.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/secciones/datosGenerales/barraAcciones.h"
+
+namespace Tarvo::paneles::hojaPortada {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+using controlesBase::arbolFoco::ArbolFoco;
+using datosGenerales::barraAcciones::BarraAcciones;
+using datosGenerales::vistaDetalle::VistaDetalle;
+using estadoComun::vg;
+using instalacionesTermicas::barraAcciones::protegerManejador;
+using models::DatosGenerales;
+
+namespace {
+
+const bool registrada = [] {
+    anfitrion::registrarPagina("Tarvo.paneles.hojaPortada.HojaPortada",
+                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                  const wxString& name) -> wxWindow* {
+                                   return new HojaPortada(parent, id, pos, size, style, name);
+                               });
+    return true;
+}();
+
+// The item text of a record: its building code exactly as stored; a code that is not text (never stored
+// by the form nor by a stored audit) shows in its printed form.
+wxString etiqueta(const orm::Model& registro) {
+    const orm::Valor codigo = registro.get("codigoIdentificador");
+    if (codigo.esTexto()) return wxString::FromUTF8(codigo.comoTexto());
+    return codigo.esNada() ? wxString() : wxString::FromUTF8(orm::textoDe(codigo));
+}
+
+}  // namespace
+
+wxWindowID wxID_PANEL1TREECTRL1() {
+    static const wxWindowIDRef id = wxWindow::NewControlId();
+    return id;
+}
+
+HojaPortada::HojaPortada(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                         const wxString& name)
+    : hojaLuz::PaginaRegistros(parent_) {
+    (void)registrada;
+    if (!vg.proyecto) throw std::runtime_error("la página de datos generales necesita la auditoría abierta");
+    _init_ctrls(parent_, id, pos, size, style, name);
+    nombre_ = std::string(_("CA - Datos generales").utf8_str());
+    iniciaIconosArbol();
+    elementosArbol.clear();
+    cargarArbol(arbolDatosGenerales);
+}
+
+HojaPortada::~HojaPortada() { hojaLuz::soltarArbol(arbolDatosGenerales, reconstruyendo_); }
+
+void HojaPortada::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
+                              long style_prnt, const wxString& name_prnt) {
+    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    parent = prnt;
+
+    arbolDatosGenerales = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
+                                        wxTR_HAS_BUTTONS, "arbolDatosGenerales");
+    arbolDatosGenerales->Bind(wxEVT_TREE_SEL_CHANGED, &HojaPortada::OnArbolDatosGenerales, this,
+                              wxID_PANEL1TREECTRL1());
+    vistaDetalle =
+        new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    vistaDetalle->conNombresDeAtributo([this] { tips::tipsDatosGenerales(vistaDetalle); });
+    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL,
+                                      "barraAcciones");
+    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
+                                                  "franjaTitulo");
+}
+
+void HojaPortada::iniciaIconosArbol() {
+    iconosArbol = hojaLuz::iconosSeccion(arbolDatosGenerales, {"datosGenerales", "icono.png"});
+}
+
+void HojaPortada::cargarArbol(ArbolFoco* arbol) {
+    const hojaLuz::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    elementosArbol.clear();
+    for (const auto& registro : vg.proyecto->listaDe<DatosGenerales>("datosGenerales")) {
+        const wxTreeItemId item = arbol->AppendItem(raiz, etiqueta(*registro));
+        arbol->diccElementos[registro->getEntero("id")] = item;
+        elementosArbol.push_back(item);
+        arbol->SetItemTextColour(item, wxColour(0, 64, 128));
+        arbol->SetItemBold(item);
+        arbol->SetItemImage(item, registro->posicionIcono(), wxTreeItemIcon_Normal);
+    }
+    hojaLuz::unSoloRegistro("datosGenerales", barraAcciones->anadirBoton);
+    arbol->Expand(raiz);
+}
+
+void HojaPortada::OnArbolDatosGenerales(wxTreeEvent&) {
+    if (reconstruyendo_) return;
+    protegerManejador("No se han podido mostrar los datos generales.", [this] {
+        vistaDetalle->cargarDatos(std::dynamic_pointer_cast<DatosGenerales>(
+            hojaLuz::registroElegido(arbolDatosGenerales, DatosGenerales::meta())));
+    });
+}
+
+void HojaPortada::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    hojaLuz::guardarOPedirRevision<VistaDetalle, DatosGenerales>(*vistaDetalle, accion, instancia);
+}
+
+}  // namespace Tarvo::paneles::hojaPortada

@@ -1,0 +1,369 @@
+#include "Tarvo/paneles/iluminacion/vistaDetalle.h"
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/numeros.h"
+#include "Tarvo/listados.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
+#include "Tarvo/paneles/visorFoto.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/rotuloFijo.h"
+#include "plataforma/controlesBase/selectorLista.h"
+
+namespace Tarvo::paneles::iluminacion::vistaDetalle {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+namespace avisos = Tarvo::librerias::avisos;
+namespace numeros = Tarvo::librerias::numeros;
+using controlesBase::campoDecimal::CampoDecimal;
+using controlesBase::campoDecimal::ValorCampo;
+using controlesBase::campoTexto::CampoTexto;
+using controlesBase::rotuloFijo::RotuloFijo;
+using controlesBase::selectorLista::Clave;
+using controlesBase::selectorLista::Opciones;
+using controlesBase::selectorLista::SelectorLista;
+using estadoComun::vg;
+using instalacionesTermicas::barraAcciones::protegerManejador;
+using models::Iluminacion;
+
+namespace {
+
+Opciones opcionesDe(const listados::Listado& listado) {
+    Opciones r;
+    r.reserve(listado.size());
+    for (const auto& fila : listado) r.emplace_back(fila.clave, fila.rotulo());
+    return r;
+}
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
+// What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
+wxString textoCampo(const orm::Valor& v) {
+    if (v.esNada()) return wxString();
+    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
+    return wxString::FromUTF8(orm::textoDe(v));
+}
+
+orm::Valor valorDe(const ValorCampo& v) {
+    return std::visit([](const auto& x) -> orm::Valor {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
+        else return orm::Valor(x);
+    }, v);
+}
+
+orm::Valor valorDe(const Clave& c) {
+    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
+}
+
+Clave claveDe(const orm::Valor& v) {
+    if (v.esTexto()) return v.comoTexto();
+    if (v.esEntero()) return static_cast<long long>(v.comoEntero());
+    return std::string();
+}
+
+// A field's value as a number: numbers as they are, a text read with a decimal point; none otherwise.
+std::optional<double> numeroDe(const ValorCampo& v) {
+    if (const double* d = std::get_if<double>(&v)) return *d;
+    if (const long long* n = std::get_if<long long>(&v)) return static_cast<double>(*n);
+    if (const std::string* s = std::get_if<std::string>(&v)) return numeros::leerDecimal(*s);
+    return std::nullopt;
+}
+
+void aviso(const wxString& mensaje) { avisos::mostrarAviso(texto(mensaje), texto(_("Aviso")), wxOK | wxCENTRE); }
+
+// Gives a window its own name back when the scope ends.
+class NombreProvisional {
+public:
+    NombreProvisional(wxWindow* w, const wxString& provisional) : w_(w), propio_(w->GetName()) {
+        w_->SetName(provisional);
+    }
+    ~NombreProvisional() { w_->SetName(propio_); }
+    NombreProvisional(const NombreProvisional&) = delete;
+    NombreProvisional& operator=(const NombreProvisional&) = delete;
+
+private:
+    wxWindow* w_;
+    wxString propio_;
+};
+
+}  // namespace
+
+const Identificadores& identificadores() {
+    static const std::vector<wxWindowIDRef> reservados = [] {
+        std::vector<wxWindowIDRef> r;
+        for (int i = 0; i < 23; ++i) r.emplace_back(wxWindow::NewControlId());
+        return r;
+    }();
+    static const Identificadores ids{
+        reservados[0],  reservados[1],  reservados[2],  reservados[3],  reservados[4],  reservados[5],
+        reservados[6],  reservados[7],  reservados[8],  reservados[9],  reservados[10], reservados[11],
+        reservados[12], reservados[13], reservados[14], reservados[15], reservados[16], reservados[17],
+        reservados[18], reservados[19], reservados[20], reservados[21], reservados[22]};
+    return ids;
+}
+
+const std::string& Directorio() {
+    static const std::string carpeta = anfitrion::LocalizadorCarpetas().Directorio();
+    return carpeta;
+}
+
+std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::string& carpeta, std::string* elegido) {
+    // The seam answers one path, so the dialog asks for one file.
+    const avisos::PeticionArchivo peticion{"Seleccione una imagen del edificio", carpeta + "/Imagenes",
+                                           "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|"
+                                           "ICO files (*.ico)|*.ico|TIF files (*.tif)|*.tif|All files (*.*)|*.*",
+                                           wxFD_OPEN};
+    const std::optional<std::string> ruta = avisos::elegirArchivo(peticion, panel);
+    if (!ruta) return std::nullopt;
+    if (elegido) *elegido = *ruta;
+    static const char* aceptadas[] = {".jpg", ".png", ".bmp", ".ico", ".tif"};
+    const std::string extension = instalacionesTermicas::vistaDetalle::extensionImagen(*ruta);
+    if (std::none_of(std::begin(aceptadas), std::end(aceptadas), [&](const char* e) { return extension == e; })) {
+        aviso(_("La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos "
+                "disponibles son: .jpg, .png, .bmp, .ico, .tif."));
+        return std::nullopt;
+    }
+    if (std::optional<std::string> base64 = anfitrion::imagenATexto(*ruta)) return *base64;
+    aviso(_("La imagen seleccionada no puede ser cargada."));
+    return std::string();
+}
+
+void estiloDeGrupo(wxStaticBox* caja) {
+    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
+    caja->SetForegroundColour(wxColour(0, 0, 100));
+}
+
+void verImagen(wxWindow* padre, const std::string& imagen) {
+    if (imagen.empty()) return;
+    auto* visor = new visorFoto::Dialog1(padre, imagen);
+    if (visor->imagenCargada()) visor->Show();
+    else visor->Destroy();  // it has said why; a hidden viewer would only wait for its parent
+}
+
+VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name, wxWindow* real_parent)
+    : parent(real_parent ? real_parent : parent_) {
+    _init_ctrls(parent_, id, pos, size, style, name);
+}
+
+void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, const wxSize& siz, long styles,
+                               const wxString& named) {
+    const Identificadores& ids = identificadores();
+    Directorio();  // the host's folder is asked before any window exists
+    Create(prnt, ids.wxID_PANEL1, posi, siz, styles, named);
+
+    nombreText = new RotuloFijo(this, ids.wxID_PANEL1NOMBREINSTALACIONTEXT, _("Nombre"), wxPoint(15, 12),
+                                wxSize(102, 13), 0, "nombreText");
+    nombreText->SetFormatoTextoNormalNegrita();
+    nombre = new CampoTexto(this, ids.wxID_PANEL1NOMBREINSTALACION, _("Nombre"), wxPoint(170, 10), wxSize(190, 21), 0,
+                            _("Iluminación"), false, _("Introduzca un nombre"));
+    imagenButton = new wxButton(this, ids.wxID_PANEL1ACTUALIZARBUTTON, _("Cargar imagen"), wxPoint(370, 10),
+                                wxSize(90, 20), 0, wxDefaultValidator, "actualizarButton");
+    imagenButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnCargarImagen, this, ids.wxID_PANEL1ACTUALIZARBUTTON);
+    verButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Ver imagen"), wxPoint(480, 10), wxSize(80, 20), 0,
+                             wxDefaultValidator, "verButton");
+    verButton->Disable();
+    verButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnVerImagen, this, ids.wxID_PANEL1VERBUTTON);
+    borrarButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Borrar imagen"), wxPoint(580, 10),
+                                wxSize(90, 20), 0, wxDefaultValidator, "borrarButton");
+    borrarButton->Disable();
+    borrarButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnBorrarImagen, this, ids.wxID_PANEL1VERBUTTON);
+
+    CaracteristicasLineaText = new wxStaticBox(this, ids.wxID_CARACTERISTICASLINEATEXT, _("Características"),
+                                               wxPoint(0, 36), wxSize(710, 120), 0, "CaracteristicasLineaText");
+    estiloDeGrupo(CaracteristicasLineaText);
+    descripcionText = new RotuloFijo(this, ids.wxID_PANEL1DESCRIPCIONTEXT, _("Descripción"), wxPoint(15, 56),
+                                     wxSize(110, 25), 0, "descripcionText");
+    descripcionText->SetFormatoTextoNormalNegrita();
+    descripcion = new CampoTexto(this, ids.wxID_PANEL1DESCRIPCION, _("descripcion"), wxPoint(150, 56),
+                                 wxSize(520, 81), wxTE_MULTILINE, wxString(), false, _("Introduzca una descripción"));
+
+    eficienciaEnergeticaText = new wxStaticBox(this, ids.wxID_DEMANDALINEATEXT, _("Eficiencia energética"),
+                                               wxPoint(0, 160), wxSize(710, 138), 0, "eficienciaEnergeticaText");
+    estiloDeGrupo(eficienciaEnergeticaText);
+    potenciaInstaladaText = new RotuloFijo(this, ids.wxID_PANEL1POTENCIAINSTALDATEXT, _("Potencia instalada"),
+                                           wxPoint(15, 208), wxSize(150, 13), 0, "potenciaInstaladaText");
+    potenciaInstaladaText->SetFormatoTextoNormalNegrita();
+    potenciaInstalada = new CampoDecimal(this, ids.wxID_PANEL1POTENCIAINSTALDA, "potenciaInstalada",
+                                         wxPoint(185, 206), wxSize(60, 21), 0, wxString(), false,
+                                         _("Introduzca una potencia instalada correcta"));
+    potenciaInstalada->Bind(wxEVT_TEXT, &VistaDetalle::OnCambioConsumo, this, ids.wxID_PANEL1POTENCIAINSTALDA);
+    potenciaInstaladaUnidadesText = new RotuloFijo(this, ids.wxID_PANEL1POTENCIAUNIDDESTEXT, _("W"),
+                                                   wxPoint(250, 208), wxSize(14, 13), 0,
+                                                   "potenciaInstaladaUnidadesText");
+    numeroHorasText = new RotuloFijo(this, ids.wxID_PANEL1NUMEROHORASTEXT, _("Número de horas equivalente"),
+                                     wxPoint(15, 233), wxSize(150, 13), 0, "numeroHorasText");
+    numeroHorasText->SetFormatoTextoNormalNegrita();
+    numeroHoras = new CampoDecimal(this, ids.wxID_PANEL1NUMEROHORAS, "numeroHoras", wxPoint(185, 231),
+                                   wxSize(60, 21), 0);
+    numeroHoras->Bind(wxEVT_TEXT, &VistaDetalle::OnCambioConsumo, this, ids.wxID_PANEL1NUMEROHORAS);
+    numeroHorasUnidadesText = new wxStaticText(this, ids.wxID_PANEL1ILUMINANCIAUNIDDESTEXT, _("h/año"),
+                                               wxPoint(250, 231), wxSize(160, 60), 0, "numeroHorasUnidadesText");
+    consumoAnualText = new RotuloFijo(this, ids.wxID_PANEL1CONSUMOANUALTEXT, _("Consumo anual"), wxPoint(15, 260),
+                                      wxSize(150, 13), 0, "consumoAnualText");
+    consumoAnual = new CampoDecimal(this, ids.wxID_PANEL1CONSUMOANUAL, "consumoAnual", wxPoint(185, 258),
+                                    wxSize(60, 21), 0);
+    consumoAnualUnidadesText = new wxStaticText(this, ids.wxID_PANEL1CONSUMOANUALUNIDADESTEXT, _("kWh/año"),
+                                                wxPoint(250, 258), wxSize(160, 20), 0, "consumoAnualsUnidadesText");
+    consumoAnual->Enable(false);
+
+    iluminacionStaticBox = new wxStaticBox(this, ids.wxID_ILUMINACIONSTATICBOX, _("Iluminación"), wxPoint(0, 300),
+                                           wxSize(710, 60), 0, "iluminacionStaticBox");
+    estiloDeGrupo(iluminacionStaticBox);
+    iluminacionText = new RotuloFijo(this, ids.wxID_PANEL1ILUMINACIONTEXT, _("Tipo de equipo"), wxPoint(25, 327),
+                                     wxSize(110, 25), 0, "iluminacionText");
+    iluminacionText->SetFormatoTextoNormalNegrita();
+    iluminacionChoice = new SelectorLista(this, ids.wxID_PANEL1ILUMINACIONCHOICE,
+                                          opcionesDe(listados::listaTipoEquipoIluminacion()), "iluminacionChoice",
+                                          wxPoint(150, 325), wxSize(190, 21), 0);
+
+    tipoStaticBox = new wxStaticBox(this, ids.wxID_TIPOSTATICBOX, _("Tipo"), wxPoint(0, 365), wxSize(710, 60), 0,
+                                    "tipoStaticBox");
+    estiloDeGrupo(tipoStaticBox);
+    tipoText = new RotuloFijo(this, ids.wxID_PANEL1TIPOCHOICE, _("Tipo"), wxPoint(25, 387), wxSize(110, 25), 0,
+                              "tipoText");
+    tipoText->SetFormatoTextoNormalNegrita();
+    tipoChoice = new SelectorLista(this, ids.wxID_PANEL1TIPOCHOICE, opcionesDe(listados::listaTipo()), "tipoChoice",
+                                   wxPoint(150, 385), wxSize(190, 21), 0);
+
+    imageFile.clear();
+    imagenString.clear();
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void VistaDetalle::conNombresDeAtributo(const std::function<void()>& trabajo) {
+    NombreProvisional n(nombre, "nombre");
+    NombreProvisional d(descripcion, "descripcion");
+    trabajo();
+}
+
+void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<Iluminacion>& instancia, bool creado) {
+    if (!instancia) return;
+    const orm::DiccErrores diccErrores = instancia->getDiccErrores();
+    std::string mensaje = "Revise los siguientes campos:\n";
+    for (const auto& [campo, entrada] : diccErrores)
+        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
+    if (diccErrores.empty()) return;
+    if (creado) instancia->delete_();
+    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
+}
+
+std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+    bool datosCorrectos = true;
+    std::string listadoErrores;
+    auto anotar = [&](bool correcto, const wxWindow* control, const wxString& mensajeError) {
+        if (correcto) return;
+        datosCorrectos = false;
+        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
+        listadoErrores += texto(control->GetName()) + ": " + texto(mensajeError);
+    };
+    for (const CampoTexto* campo : {static_cast<CampoTexto*>(nombre), descripcion,
+                                    static_cast<CampoTexto*>(potenciaInstalada), static_cast<CampoTexto*>(numeroHoras),
+                                    static_cast<CampoTexto*>(consumoAnual)})
+        anotar(campo->esCorrecto(), campo, campo->mensajeError);
+    for (const SelectorLista* lista : {iluminacionChoice, tipoChoice})
+        anotar(lista->esCorrecto(), lista, lista->mensajeError);
+    return {datosCorrectos, listadoErrores};
+}
+
+void VistaDetalle::OnCambioConsumo(wxCommandEvent&) {
+    protegerManejador("No se ha podido calcular el consumo anual.", [this] {
+        const std::optional<double> horas = numeroDe(numeroHoras->GetValue());
+        if (!horas) return;
+        const std::optional<double> potencia = numeroDe(potenciaInstalada->GetValue());
+        if (!potencia) return;
+        const double consumo = (*horas * *potencia) / 1000.0;
+        consumoAnual->SetValue(wxString::FromUTF8(numeros::textoDecimal(consumo)));
+    });
+}
+
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Iluminacion>& instancia) {
+    std::shared_ptr<Iluminacion> registro = instancia;
+    const bool creado = accion == "anadirBoton";
+    if (creado) {
+        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+        registro = orm::crear<Iluminacion>();
+        registro->set("proyecto", vg.proyecto);
+    }
+    if (!registro) return;  // a modification always names its record
+    registro->set("nombre", texto(nombre->GetValue()));
+    registro->set("descripcion", texto(descripcion->GetValue()));
+    registro->set("potenciaInstalada", valorDe(potenciaInstalada->GetValue()));
+    registro->set("numeroHoras", valorDe(numeroHoras->GetValue()));
+    registro->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
+    registro->set("tipoTipo", valorDe(tipoChoice->GetStringSelection()));
+    registro->set("imagen", imagenString);
+    comprobarDatosNivelModels(registro, creado);
+}
+
+void VistaDetalle::cargarDatos(const std::shared_ptr<Iluminacion>& instancia) {
+    if (instancia) {
+        nombre->SetValue(textoCampo(instancia->get("nombre")));
+        descripcion->SetValue(textoCampo(instancia->get("descripcion")));
+        potenciaInstalada->SetValue(textoCampo(instancia->get("potenciaInstalada")));
+        numeroHoras->SetValue(textoCampo(instancia->get("numeroHoras")));
+        iluminacionChoice->SetStringSelectionValue(claveDe(instancia->get("tipoIluminacion")));
+        tipoChoice->SetStringSelectionValue(claveDe(instancia->get("tipoTipo")));
+        const orm::Valor imagen = instancia->get("imagen");
+        imagenString = imagen.esTexto() ? imagen.comoTexto() : std::string();
+    } else {
+        nombre->SetValue(wxString());
+        descripcion->SetValue(wxString());
+        potenciaInstalada->SetValue(wxString());
+        numeroHoras->SetValue(wxString());
+        iluminacionChoice->SetStringSelectionValue(std::string());
+        tipoChoice->SetStringSelectionValue(std::string());
+        imagenString.clear();
+    }
+    habilitarBoton();
+}
+
+void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
+    protegerManejador("No se ha podido cargar la imagen.", [this] {
+        if (std::optional<std::string> imagen = cargarImagenDeArchivo(this, Directorio(), &imageFile)) {
+            imagenString = *imagen;
+            habilitarBoton();
+        }
+    });
+}
+
+void VistaDetalle::OnVerImagen(wxCommandEvent&) {
+    protegerManejador("No se ha podido mostrar la imagen.", [this] { verImagen(parent, imagenString); });
+}
+
+void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {
+    imagenString.clear();
+    habilitarBoton();
+}
+
+void VistaDetalle::habilitarBoton() {
+    if (!imagenString.empty()) {
+        verButton->Enable();
+        borrarButton->Enable();
+    } else {
+        verButton->Disable();
+        borrarButton->Disable();
+    }
+}
+
+}  // namespace Tarvo::paneles::iluminacion::vistaDetalle

@@ -1,0 +1,141 @@
+// The detail form of the lighting section: one record of other lighting (name, description, installed power,
+// equivalent hours of use, the annual consumption derived from those two, lamp technology, kind of lighting
+// and one picture), the widget and record checks that store it, and the picture buttons.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxButton;
+class wxCommandEvent;
+class wxStaticBox;
+class wxStaticText;
+
+namespace Tarvo::models {
+class Iluminacion;
+}
+namespace Tarvo::controlesBase::rotuloFijo {
+class RotuloFijo;
+}
+namespace Tarvo::controlesBase::campoTexto {
+class CampoTexto;
+}
+namespace Tarvo::controlesBase::campoDecimal {
+class CampoDecimal;
+}
+namespace Tarvo::controlesBase::selectorLista {
+class SelectorLista;
+}
+
+namespace Tarvo::paneles::iluminacion::vistaDetalle {
+
+// The module's window ids, drawn once for the process in this order; every panel uses the same ones, and
+// two pairs of controls share an id (their events are bound on the control itself).
+struct Identificadores {
+    wxWindowID wxID_PANEL1, wxID_PANEL1NOMBREINSTALACION, wxID_PANEL1NOMBREINSTALACIONTEXT, wxID_PANEL1DESCRIPCION,
+        wxID_PANEL1DESCRIPCIONTEXT, wxID_PANEL1POTENCIAINSTALDATEXT, wxID_PANEL1POTENCIAINSTALDA,
+        wxID_PANEL1POTENCIAUNIDDESTEXT, wxID_PANEL1ILUMINANCIAUNIDDESTEXT, wxID_CARACTERISTICASLINEATEXT,
+        wxID_DEMANDALINEATEXT, wxID_PANEL1NUMEROHORASTEXT, wxID_PANEL1NUMEROHORAS,
+        wxID_PANEL1CONSUMOANUALUNIDADESTEXT, wxID_PANEL1CONSUMOANUALTEXT, wxID_PANEL1CONSUMOANUAL,
+        wxID_ILUMINACIONSTATICBOX, wxID_PANEL1ILUMINACIONCHOICE, wxID_PANEL1ILUMINACIONTEXT, wxID_TIPOSTATICBOX,
+        wxID_PANEL1TIPOCHOICE, wxID_PANEL1VERBUTTON, wxID_PANEL1ACTUALIZARBUTTON;
+};
+const Identificadores& identificadores();
+
+// The host's installation folder, asked once of the host's folder locator (before the first panel is built; start
+// folder of the picture dialog: Directorio() + "/Imagenes").
+const std::string& Directorio();
+
+// "Cargar imagen" as every single-picture group of a panel does it: asks for a picture file below
+// `carpeta` (through the dialog seam, owned by `panel`), refuses any extension but .jpg, .png, .bmp, .ico
+// and .tif with the format message, and has the host turn the file into Base64 text; when the host
+// cannot, shows "La imagen seleccionada no puede ser cargada." and answers the empty text.
+// Nothing (the held picture stays) when the dialog is cancelled or the format refused. `elegido`, when
+// given, receives the path chosen (also for a refused one).
+std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::string& carpeta,
+                                                 std::string* elegido = nullptr);
+// The look of a panel's group box: 8-point italic Swiss "Tahoma", label colour RGB (0, 0, 100).
+void estiloDeGrupo(wxStaticBox* caja);
+
+// "Ver imagen": a modeless image viewer owned by `padre` showing `imagen`; nothing for the empty text. A
+// picture the viewer cannot decode opens nothing (the viewer says why).
+void verImagen(wxWindow* padre, const std::string& imagen);
+
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+public:
+    // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
+    // `parent` (the window parent when null). The page builds it with itself as parent, id -1, (230, 83),
+    // 770 × 500, wxTAB_TRAVERSAL.
+    VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name, wxWindow* real_parent = nullptr);
+
+    // The record-level check of the record just stored: on errors lists the fields ("Revise los siguientes
+    // campos:\n", one "- name: first error\n" per field, captioned "Aviso") and deletes the record when
+    // `creado` (the same store added it). Called by cogerDatos.
+    void comprobarDatosNivelModels(const std::shared_ptr<models::Iluminacion>& instancia, bool creado = false);
+    // The widget check of the seven inputs: (every control passes, the list of failing controls as
+    // "  - name: message" lines joined by "\n   - "). `accion` is not consulted. Shows nothing.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // Keeps consumoAnual = hours × power / 1000 (kWh/año); silent when either is no number.
+    void OnCambioConsumo(wxCommandEvent& event);
+    // "anadirBoton": a new Iluminacion attached to vg.proyecto takes the form (any `instancia` is ignored);
+    // otherwise `instancia` takes it (nothing when null). Then the record check.
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<models::Iluminacion>& instancia = nullptr);
+    // Shows a record, or empties the form (null: the tree's root).
+    void cargarDatos(const std::shared_ptr<models::Iluminacion>& instancia);
+    void OnCargarImagen(wxCommandEvent& event);
+    void OnVerImagen(wxCommandEvent& event);
+    void OnBorrarImagen(wxCommandEvent& event);
+    // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.
+    void habilitarBoton();
+
+    // The tooltip table (Tarvo/tips.h) finds controls by window name, while `nombre` and `descripcion` carry
+    // their translated window names ("Nombre", "descripcion"; the check messages show them).
+    // Runs `trabajo` (the page's tips call) while those controls carry their attribute names, then gives
+    // them back their own names, also when `trabajo` throws.
+    void conNombresDeAtributo(const std::function<void()>& trabajo);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the logical owner (the section page); not owned
+
+    controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
+    controlesBase::campoTexto::CampoTexto* nombre = nullptr;
+    wxButton* imagenButton = nullptr;
+    wxButton* verButton = nullptr;
+    wxButton* borrarButton = nullptr;
+    wxStaticBox* CaracteristicasLineaText = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* descripcionText = nullptr;
+    controlesBase::campoTexto::CampoTexto* descripcion = nullptr;
+    wxStaticBox* eficienciaEnergeticaText = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* potenciaInstaladaText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* potenciaInstalada = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* potenciaInstaladaUnidadesText = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* numeroHorasText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* numeroHoras = nullptr;
+    wxStaticText* numeroHorasUnidadesText = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* consumoAnualText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* consumoAnual = nullptr;
+    wxStaticText* consumoAnualUnidadesText = nullptr;
+    wxStaticBox* iluminacionStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* iluminacionText = nullptr;
+    controlesBase::selectorLista::SelectorLista* iluminacionChoice = nullptr;
+    wxStaticBox* tipoStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* tipoText = nullptr;
+    controlesBase::selectorLista::SelectorLista* tipoChoice = nullptr;
+
+    std::string imageFile;     // the picture file last chosen
+    std::string imagenString;  // the picture on show as Base64 text; empty for none
+
+private:
+    void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
+                     const wxString& named);
+};
+
+}  // namespace Tarvo::paneles::iluminacion::vistaDetalle

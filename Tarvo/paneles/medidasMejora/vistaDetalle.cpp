@@ -1,0 +1,630 @@
+#include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
+
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/font.h>
+#include <wx/msgdlg.h>
+#include <wx/statbox.h>
+#include <wx/windowid.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/numeros.h"
+#include "Tarvo/listados.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/campoTexto.h"
+#include "plataforma/controlesBase/rotuloFijo.h"
+#include "plataforma/controlesBase/selectorLista.h"
+
+namespace Tarvo::paneles::medidasMejora::vistaDetalle {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+namespace avisos = Tarvo::librerias::avisos;
+namespace numeros = Tarvo::librerias::numeros;
+namespace li = Tarvo::listados;
+using controlesBase::campoDecimal::CampoDecimal;
+using controlesBase::campoDecimal::Limites;
+using controlesBase::campoDecimal::ValorCampo;
+using controlesBase::campoTexto::CampoTexto;
+using controlesBase::rotuloFijo::RotuloFijo;
+using controlesBase::selectorLista::Clave;
+using controlesBase::selectorLista::Opciones;
+using controlesBase::selectorLista::SelectorLista;
+using estadoComun::vg;
+using instalacionesTermicas::barraAcciones::protegerManejador;
+using models::MedidaMejora;
+
+namespace {
+
+constexpr const char* kOtrosEquipos = "Otros equipos";
+
+Opciones opcionesDe(std::initializer_list<const li::Listado*> listados) {
+    Opciones r;
+    for (const li::Listado* listado : listados)
+        for (const auto& fila : *listado) r.emplace_back(fila.clave, fila.rotulo());
+    return r;
+}
+
+// The entries of the two energy-source choices: the carriers, then the hybrid and the combustion vehicle
+// energies, repeats kept (18 entries; position 3 is "Electricidad").
+Opciones opcionesFuentes() {
+    return opcionesDe({&li::listadoTipoEnergia(), &li::listadoTiposHidrido(), &li::listadoTiposMCI()});
+}
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
+std::string textoClave(const Clave& c) {
+    if (const auto* s = std::get_if<std::string>(&c)) return *s;
+    return std::to_string(std::get<long long>(c));
+}
+
+// A stored text field, or the empty text for no value.
+std::string textoGuardado(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : std::string(); }
+
+// What a number field shows of a stored value: whole numbers in digits, decimals in their display form,
+// no value as nothing.
+wxString textoNumero(const orm::Valor& v) {
+    if (v.esNada()) return wxString();
+    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
+    return wxString::FromUTF8(orm::textoDe(v));
+}
+
+orm::Valor valorDe(const ValorCampo& v) {
+    return std::visit([](const auto& x) -> orm::Valor {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
+        else return orm::Valor(x);
+    }, v);
+}
+
+orm::Valor valorDe(const Clave& c) {
+    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
+}
+
+std::optional<double> leerTexto(const std::string& s) {
+    const auto primero = s.find_first_not_of(" \t\r\n");
+    if (primero == std::string::npos) return std::nullopt;
+    const auto ultimo = s.find_last_not_of(" \t\r\n");
+    return numeros::leerDecimal(std::string_view(s).substr(primero, ultimo - primero + 1));
+}
+
+// A value as a number: numbers as they are, a text holding a decimal number read; anything else nothing.
+std::optional<double> comoNumero(const ValorCampo& v) {
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* e = std::get_if<long long>(&v)) return static_cast<double>(*e);
+    if (const auto* s = std::get_if<std::string>(&v)) return leerTexto(*s);
+    return std::nullopt;
+}
+std::optional<double> comoNumero(const orm::Valor& v) {
+    if (v.esNumero()) return v.numero();
+    if (v.esTexto()) return leerTexto(v.comoTexto());
+    return std::nullopt;
+}
+
+void fuenteDeGrupo(wxStaticBox* caja) {
+    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
+    caja->SetForegroundColour(wxColour(0, 0, 100));
+}
+
+RotuloFijo* rotulo(wxWindow* padre, wxWindowID id, const wxString& etiqueta, const wxPoint& pos, const wxSize& tam,
+                   const char* nombre, bool negrita) {
+    auto* r = new RotuloFijo(padre, id, etiqueta, pos, tam, 0, nombre);
+    if (negrita) r->SetFormatoTextoNormalNegrita();
+    return r;
+}
+
+// The fields that storing writes, in its order (the three categories only for "Otros equipos").
+const char* const kCamposEscritos[] = {"nombre",           "tipo",       "caracteristicas",
+                                       "otrosDatos",       "fuenteEnergiaAhorrada", "energiaAhorrada",
+                                       "incrementaConsumoOtraFuente", "fuenteOtraEnergia", "incrementoConsumo",
+                                       "coste",            "vidaUtil",   "factorAjuste",
+                                       "categoria",        "categoria2", "categoria3"};
+
+}  // namespace
+
+const Identificadores& identificadores() {
+    static const std::vector<wxWindowIDRef> reservados = [] {
+        std::vector<wxWindowIDRef> r;
+        for (int i = 0; i < 35; ++i) r.emplace_back(wxWindow::NewControlId());
+        return r;
+    }();
+    static const Identificadores ids = [] {
+        Identificadores i;
+        wxWindowID* campos[] = {
+            &i.wxID_PANEL1, &i.wxID_TIPOMEDIDASTATICBOX, &i.wxID_PANEL1NOMBRETEXT, &i.wxID_PANEL1NOMBRE,
+            &i.wxID_PANEL1TIPOMEDIDATEXT, &i.wxID_PANEL1TIPOMEDIDA, &i.wxID_ARACTERISTICASTATICBOX,
+            &i.wxID_PANEL1CARACTERISTICASTEXT, &i.wxID_PANEL1CARACTERISTICAS, &i.wxID_CONSUMOENERGETICOSTATICBOX,
+            &i.wxID_PANEL1FACTORAJUSTE, &i.wxID_PANEL1FACTORAJUSTETEXT, &i.wxID_PANEL1FUENTEOTRATEXT,
+            &i.wxID_PANEL1FUENTEOTRA, &i.wxID_PANEL1ENERGIAINCREMENTATEXT, &i.wxID_PANEL1ENERGIAINCREMENTA,
+            &i.wxID_PANEL1PREGUNTACHECK, &i.wxID_PANEL1ENERGIAGASOIL, &i.wxID_PANEL1ENERGIAELECTRICA,
+            &i.wxID_PANEL1PROPANOCHECK, &i.wxID_PANEL1ENERGIAPROPANOTEXT, &i.wxID_PANEL1ENERGIAPROPANO,
+            &i.wxID_PANEL1COSTETEXT, &i.wxID_PANEL1COSTE, &i.wxID_PANEL1CATEGORIATEXT,
+            &i.wxID_PANEL1CATEGORIAOCHOICE, &i.wxID_PANEL1VIDAUTILTEXT, &i.wxID_PANEL1VIDAUTIL,
+            &i.wxID_PANEL1OTROSDATOSTEXT, &i.wxID_PANEL1OTROSDATOS, &i.wxID_PANEL1ACTUALIZARBUTTON,
+            &i.wxID_PANEL1FUENTEENERGIATEXT, &i.wxID_PANEL1FUENTEENERGIA, &i.wxID_PANEL1ENERGIATEXT,
+            &i.wxID_PANEL1ENERGIA};
+        static_assert(sizeof(campos) / sizeof(campos[0]) == 35);
+        for (std::size_t n = 0; n < 35; ++n) *campos[n] = reservados[n];
+        return i;
+    }();
+    return ids;
+}
+
+std::string claveFuente(const std::string& guardada) {
+    if (guardada == "GasNatural") return "Gas Natural";
+    if (guardada == "Gasoil") return "Gasóleo-C";
+    if (guardada == "Carbon") return "Carbón";
+    if (guardada == "BiomasaNoDens") return "Biomasa/Renovable";
+    return guardada;
+}
+
+VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name, wxWindow* real_parent)
+    : parent(real_parent ? real_parent : parent_) {
+    _init_ctrls(parent_, id, pos, size, style, name);
+}
+
+void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, const wxSize& siz, long styles,
+                               const wxString& named) {
+    const Identificadores& ids = identificadores();
+    Create(prnt, ids.wxID_PANEL1, posi, siz, styles, named);
+
+    actualizarButton = new wxButton(this, ids.wxID_PANEL1ACTUALIZARBUTTON,
+                                    _("Actualizar lista de medidas de mejora del certificado"), wxPoint(0, 0),
+                                    wxSize(300, 20), 0, wxDefaultValidator, "actualizarButton");
+    actualizarButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { OnActualizarConjuntosVADRO3Button(&e); },
+                           ids.wxID_PANEL1ACTUALIZARBUTTON);
+
+    tipoMedidaStaticBox = new wxStaticBox(this, ids.wxID_TIPOMEDIDASTATICBOX, _("Escoja el tipo de mejora"),
+                                          wxPoint(0, 25), wxSize(720, 120), 0, "tipoMedida");
+    fuenteDeGrupo(tipoMedidaStaticBox);
+    nombreText = rotulo(this, ids.wxID_PANEL1NOMBRETEXT, _("Nombre"), wxPoint(25, 52), wxSize(50, 25), "nombreText",
+                        true);
+    nombre = new CampoTexto(this, ids.wxID_PANEL1NOMBRE, _("Nombre"), wxPoint(150, 50), wxSize(250, 21), 0,
+                            wxString(), false, _("Introduzca un nombre"));
+    tipoMedidaText = rotulo(this, ids.wxID_PANEL1TIPOMEDIDATEXT, _("Tipo de\nmejora"), wxPoint(420, 50),
+                            wxSize(50, 25), "tipoMedidaText", true);
+
+    // The type list of a project with other equipment offers "Otros equipos" first.
+    const li::Listado* tipos = &li::listadoMejoras();
+    try {
+        const auto& proyecto = vg.proyecto;
+        if (proyecto && proyecto->tiene("otrosEquipos")) {
+            const orm::Valor lista = proyecto->get("otrosEquipos");
+            if (lista.esLista() && lista.comoLista() && !lista.comoLista()->empty())
+                tipos = &li::listadoMejorasOtrosEquipos();
+        }
+    } catch (const std::exception&) {
+        tipos = &li::listadoMejoras();
+    }
+    tipoChoice = new SelectorLista(this, ids.wxID_PANEL1TIPOMEDIDA, opcionesDe({tipos}), "tipoChoice",
+                                   wxPoint(480, 50), wxSize(190, 21), 0);
+    tipoChoice->SetStringSelection(std::string());
+    tipoChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnTipoEvent(&e); }, ids.wxID_PANEL1TIPOMEDIDA);
+
+    categoriaText = rotulo(this, ids.wxID_PANEL1CATEGORIATEXT, _("Categoria"), wxPoint(25, 82), wxSize(50, 25),
+                           "categoriaText", false);
+    categoriaText->Hide();
+    categoriaText->SetFormatoTextoNormalNegrita();
+    categoriaChoice = new SelectorLista(this, ids.wxID_PANEL1CATEGORIAOCHOICE,
+                                        opcionesDe({&li::listadoCategoriaOtrosEquipos()}), "categoriaChoice",
+                                        wxPoint(150, 80), wxSize(250, 21), 0);
+    categoriaChoice->SetSelection(0);
+    categoriaChoice->Hide();
+    categoriaChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnCategoriaEvent(&e); },
+                          ids.wxID_PANEL1CATEGORIAOCHOICE);
+    categoria2Text = rotulo(this, ids.wxID_PANEL1CATEGORIATEXT, _("Categoria 2"), wxPoint(370, 100), wxSize(50, 25),
+                            "categoria2Text", false);
+    categoria2Text->Hide();
+    categoria2Choice = new SelectorLista(this, ids.wxID_PANEL1CATEGORIAOCHOICE,
+                                         opcionesDe({&li::listadoCategoria2ClimaACS()}), "categoria2Choice",
+                                         wxPoint(150, 110), wxSize(250, 21), 0);
+    categoria2Choice->SetSelection(0);
+    categoria2Choice->Hide();
+    categoria2Choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnCategoria2Event(&e); },
+                           ids.wxID_PANEL1CATEGORIAOCHOICE);
+    categoria3Text = rotulo(this, ids.wxID_PANEL1CATEGORIATEXT, _("Categoria 3"), wxPoint(370, 100), wxSize(50, 25),
+                            "categoria3Text", false);
+    categoria3Text->Hide();
+    categoria3Choice = new SelectorLista(this, ids.wxID_PANEL1CATEGORIAOCHOICE, Opciones(), "categoria3Choice",
+                                         wxPoint(420, 110), wxSize(250, 21), 0);
+    categoria3Choice->Hide();
+
+    caracteristicasStaticBox = new wxStaticBox(this, ids.wxID_ARACTERISTICASTATICBOX, _("Características"),
+                                               wxPoint(0, 150), wxSize(720, 150), 0, "caracteristicasStaticBox");
+    fuenteDeGrupo(caracteristicasStaticBox);
+    caracteristicasText = rotulo(this, ids.wxID_PANEL1CARACTERISTICASTEXT, _("Descripción"), wxPoint(25, 172),
+                                 wxSize(110, 25), "caracteristicassText", true);
+    caracteristicas = new CampoTexto(this, ids.wxID_PANEL1CARACTERISTICAS, _("Descripcion"), wxPoint(150, 170),
+                                     wxSize(520, 51), wxTE_MULTILINE, wxString(), false,
+                                     _("Introduzca la descripción"));
+    otrosDatosText = rotulo(this, ids.wxID_PANEL1OTROSDATOSTEXT, _("Otros Datos"), wxPoint(25, 232), wxSize(110, 25),
+                            "otrosDatosText", false);
+    otrosDatos = new CampoTexto(this, ids.wxID_PANEL1OTROSDATOS, _("Otros Datos"), wxPoint(150, 230),
+                                wxSize(520, 51), wxTE_MULTILINE, wxString(), false, _("Introduzca otros datos"));
+
+    consumoEnergeticoStaticBox = new wxStaticBox(this, ids.wxID_CONSUMOENERGETICOSTATICBOX, _("Ahorro energético"),
+                                                 wxPoint(0, 310), wxSize(720, 180), 0, "consumoEnergeticoStaticBox");
+    fuenteDeGrupo(consumoEnergeticoStaticBox);
+    fuenteEnergiaAhorradaText = rotulo(this, ids.wxID_PANEL1FUENTEENERGIATEXT, _("Fuente de energía\nahorrada"),
+                                       wxPoint(25, 332), wxSize(90, 25), "fuenteEnergiaAhorradaText", true);
+    fuenteEnergiaAhorrada = new SelectorLista(this, ids.wxID_PANEL1FUENTEENERGIA, opcionesFuentes(),
+                                              _("Fuente de energía\nahorrada"), wxPoint(150, 330), wxSize(190, 21), 0);
+    fuenteEnergiaAhorrada->SetSelection(3);
+    factorAjusteText = rotulo(this, ids.wxID_PANEL1FACTORAJUSTETEXT, _("Factor de ajuste"), wxPoint(370, 332),
+                              wxSize(90, 25), "factorAjusteText", true);
+    Limites limitesFactor;
+    limitesFactor.mayorOIgualQ = 0;
+    factorAjuste = new CampoDecimal(this, ids.wxID_PANEL1FACTORAJUSTE, _("Factor de ajuste"), wxPoint(490, 330),
+                                    wxSize(190, 21), 0, wxString(), false, _("Introduzca un número entre 0 y 1"),
+                                    limitesFactor);
+    factorAjuste->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { OnRecalcularFactorAjuste(&e); },
+                       ids.wxID_PANEL1FACTORAJUSTE);
+    energiaAhorradaText = rotulo(this, ids.wxID_PANEL1ENERGIATEXT, _("Energía ahorrada\n(kWh/año)"), wxPoint(25, 362),
+                                 wxSize(90, 25), "energiaText", true);
+    energia = new CampoDecimal(this, ids.wxID_PANEL1ENERGIA, _("Energía ahorrada"), wxPoint(150, 360),
+                               wxSize(190, 21), 0, wxString(), false, _("Introduzca un número"));
+    preguntaCheck = new wxCheckBox(
+        this, ids.wxID_PANEL1PREGUNTACHECK,
+        _("¿La medida propuesta ocasiona un incremento de consumo de otra fuente de energía?"), wxPoint(25, 390),
+        wxSize(550, 25), 0, wxDefaultValidator, "esGasoilAhorrada");
+    preguntaCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { OnPreguntaCheck(&e); },
+                        ids.wxID_PANEL1PREGUNTACHECK);
+    fuenteOtraEnergiaText = rotulo(this, ids.wxID_PANEL1FUENTEOTRATEXT, _("Fuente de otra\nenergía"), wxPoint(25, 422),
+                                   wxSize(110, 25), "fuenteOtraEnergiaText", false);
+    fuenteOtraEnergiaText->Hide();
+    fuenteOtraEnergia = new SelectorLista(this, ids.wxID_PANEL1FUENTEOTRA, opcionesFuentes(),
+                                          _("Fuente de otra energía"), wxPoint(150, 420), wxSize(190, 21), 0);
+    fuenteOtraEnergia->SetSelection(3);
+    fuenteOtraEnergia->Hide();
+    incrementoConsumoText = rotulo(this, ids.wxID_PANEL1ENERGIAINCREMENTATEXT, _("Incremento de\nconsumo (kWh/año)"),
+                                   wxPoint(370, 422), wxSize(110, 25), "incrementoConsumoText", false);
+    incrementoConsumoText->Hide();
+    incrementoConsumo = new CampoDecimal(this, ids.wxID_PANEL1ENERGIAINCREMENTA,
+                                         _("Incremento de consumo\n(kWh/año)"), wxPoint(490, 420), wxSize(190, 21),
+                                         0, wxString(), false, _("Introduzca un número"));
+    incrementoConsumo->Hide();
+    costeText = rotulo(this, ids.wxID_PANEL1COSTETEXT, _("Coste de la medida\n(€)"), wxPoint(25, 450),
+                       wxSize(110, 25), "costeText", true);
+    coste = new CampoDecimal(this, ids.wxID_PANEL1COSTE, _("Coste de la medida (€)"), wxPoint(150, 450),
+                             wxSize(190, 21), 0, wxString(), false, _("Introduzca un número"));
+    vidaUtilText = rotulo(this, ids.wxID_PANEL1VIDAUTILTEXT, _("Vida útil (años)"), wxPoint(370, 452),
+                          wxSize(110, 25), "vidaUtilText", true);
+    vidaUtil = new CampoDecimal(this, ids.wxID_PANEL1VIDAUTIL, _("Vida útil (años)"), wxPoint(490, 450),
+                                wxSize(190, 21), 0, wxString(), false, _("Introduzca un número"));
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+// ---- Storing ----------------------------------------------------------------------------------------------
+
+void VistaDetalle::comprobarDatosNivelModels(const Medida& instancia) {
+    if (!instancia) return;
+    const orm::DiccErrores errores = instancia->getDiccErrores();
+    const bool anadida = medidaAnadida_ && medidaAnadida_ == instancia;
+    medidaAnadida_.reset();
+    if (errores.empty()) return;
+    std::string mensaje = "Revise los siguientes campos:\n";
+    for (const auto& [campo, entrada] : errores)
+        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
+    if (anadida) instancia->delete_();
+    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
+}
+
+std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+    bool datosCorrectos = true;
+    std::string listadoErrores;
+    // Each failing control adds "<window name>: <message>"; cost and useful life say where to fill them in.
+    auto anotar = [&](const wxString& nombreVentana, const wxString& mensaje, const char* cola = "") {
+        datosCorrectos = false;
+        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
+        listadoErrores += texto(nombreVentana) + ": " + texto(mensaje) + cola;
+    };
+    auto campo = [&](CampoTexto* c, const char* cola = "") {
+        if (!c->esCorrecto()) anotar(c->GetName(), c->mensajeError, cola);
+    };
+    auto lista = [&](SelectorLista* s, const char* mensaje) {
+        if (!s->esCorrecto()) anotar(s->GetName(), _(mensaje));
+    };
+    campo(nombre);
+    lista(tipoChoice, "Seleccione un tipo de mejora");
+    campo(caracteristicas);
+    lista(fuenteEnergiaAhorrada, "Seleccione una fuente de energía ahorrada");
+    campo(factorAjuste);
+    campo(energia);
+    if (preguntaCheck->GetValue()) {
+        lista(fuenteOtraEnergia, "Seleccione una fuente de otra energía");
+        campo(incrementoConsumo);
+    }
+    campo(coste, " en la parte de certificación");
+    campo(vidaUtil, " en la parte de certificación");
+    return {datosCorrectos, listadoErrores};
+}
+
+void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia_) {
+    Medida instancia = instancia_;
+    medidaAnadida_.reset();
+    if (accion == "anadirBoton") {
+        instancia = orm::crear<MedidaMejora>();
+        instancia->set("proyecto", vg.proyecto);
+        medidaAnadida_ = instancia;
+    }
+    if (!instancia) throw std::invalid_argument("no hay medida que modificar");
+
+    // What a modification that the record's own checks refuse puts back.
+    std::vector<std::pair<std::string, orm::Valor>> anteriores;
+    if (!medidaAnadida_)
+        for (const char* c : kCamposEscritos) anteriores.emplace_back(c, instancia->get(c));
+
+    // The saving and the increase are kept before the factor: a field still showing the factor handler's
+    // adjusted text stores the value it was derived from.
+    auto sinFactor = [](CampoDecimal* campoDecimal, const Ajustado& ajustado) -> orm::Valor {
+        if (ajustado.activo && campoDecimal->wxTextCtrl::GetValue() == ajustado.texto)
+            return orm::Valor(ajustado.origen);
+        return valorDe(campoDecimal->GetValue());
+    };
+
+    instancia->set("nombre", texto(nombre->GetValue()));
+    instancia->set("tipo", valorDe(tipoChoice->GetStringSelection()));
+    instancia->set("caracteristicas", texto(caracteristicas->GetValue()));
+    instancia->set("otrosDatos", texto(otrosDatos->GetValue()));
+    instancia->set("fuenteEnergiaAhorrada", valorDe(fuenteEnergiaAhorrada->GetStringSelection()));
+    instancia->set("energiaAhorrada", sinFactor(energia, energiaAjustada_));
+    instancia->set("incrementaConsumoOtraFuente", preguntaCheck->GetValue());
+    instancia->set("fuenteOtraEnergia", valorDe(fuenteOtraEnergia->GetStringSelection()));
+    instancia->set("incrementoConsumo", sinFactor(incrementoConsumo, incrementoAjustado_));
+    instancia->set("coste", valorDe(coste->GetValue()));
+    instancia->set("vidaUtil", valorDe(vidaUtil->GetValue()));
+    instancia->set("factorAjuste", valorDe(factorAjuste->GetValue()));
+    if (textoGuardado(instancia->get("tipo")) == kOtrosEquipos) {
+        instancia->set("categoria", valorDe(categoriaChoice->GetStringSelection()));
+        instancia->set("categoria2", valorDe(categoria2Choice->GetStringSelection()));
+        instancia->set("categoria3", valorDe(categoria3Choice->GetStringSelection()));
+    }
+
+    const bool rechazada = !medidaAnadida_ && !instancia->getDiccErrores().empty();
+    comprobarDatosNivelModels(instancia);
+    if (rechazada)
+        for (const auto& [campo, valor] : anteriores) instancia->set(campo, valor);
+}
+
+void VistaDetalle::actualizarListado(const Medida& instancia) {
+    const li::Listado* lista = &li::listadoMejoras();
+    if (instancia && instancia->get("esMedidaVadro").esVerdadero()) {
+        lista = &li::listadoMejorasVADRO();
+    } else if (const auto& proyecto = vg.proyecto; proyecto && proyecto->tiene("otrosEquipos")) {
+        const orm::Valor otros = proyecto->get("otrosEquipos");
+        if (otros.esLista() && otros.comoLista() && !otros.comoLista()->empty())
+            lista = &li::listadoMejorasOtrosEquipos();
+    }
+    const Opciones opciones = opcionesDe({lista});
+    tipoChoice->SetItems(opciones);
+    tipoChoice->choices = opciones;
+}
+
+// ---- Showing ------------------------------------------------------------------------------------------------
+
+void VistaDetalle::cargarDatos(const Medida& instancia) {
+    energiaAjustada_ = {};
+    incrementoAjustado_ = {};
+    wxWindow* entradas[] = {coste,      vidaUtil, nombre,           tipoChoice,        caracteristicas,
+                            otrosDatos, energia,  fuenteOtraEnergia, fuenteEnergiaAhorrada, incrementoConsumo,
+                            preguntaCheck};
+    if (!instancia) {
+        nombre->SetValue(wxString());
+        tipoChoice->SetSelection(0);
+        categoriaChoice->SetSelection(0);
+        categoria2Choice->SetSelection(0);
+        caracteristicas->SetValue(wxString());
+        otrosDatos->SetValue(wxString());
+        coste->SetValue(wxString());
+        vidaUtil->SetValue(wxString());
+        fuenteEnergiaAhorrada->SetSelection(3);
+        energia->SetValue(wxString());
+        preguntaCheck->SetValue(false);
+        fuenteOtraEnergia->SetSelection(3);
+        incrementoConsumo->SetValue(wxString());
+        for (wxWindow* w : entradas) w->Enable(true);
+        factorAjuste->Enable(true);
+        actualizarListado();
+        OnTipoEvent(nullptr);
+        OnPreguntaCheck(nullptr);
+        return;
+    }
+
+    nombre->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("nombre"))));
+    actualizarListado(instancia);
+    // A type stored as its label is held as its key from now on.
+    const orm::Valor tipoGuardado = instancia->get("tipo");
+    if (tipoGuardado.esTexto()) {
+        std::optional<std::string> clave;
+        for (const auto& [k, etiqueta] : tipoChoice->choices)
+            if (tipoGuardado.comoTexto() == textoClave(k) || tipoGuardado.comoTexto() == texto(etiqueta))
+                clave = textoClave(k);
+        if (clave) instancia->set("tipo", *clave);
+    }
+    const std::string tipo = textoGuardado(instancia->get("tipo"));
+    tipoChoice->SetStringSelection(tipo);
+    caracteristicas->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("caracteristicas"))));
+    otrosDatos->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("otrosDatos"))));
+
+    const std::string categoria2 = textoGuardado(instancia->get("categoria2"));
+    const std::string categoria3 = textoGuardado(instancia->get("categoria3"));
+    auto categoriasInferiores = [&] {
+        if (!categoria2.empty()) {
+            categoria2Choice->SetStringSelection(categoria2);
+            OnCategoria2Event(nullptr);
+        }
+        if (!categoria3.empty()) categoria3Choice->SetStringSelection(categoria3);
+    };
+    categoriaChoice->SetStringSelection(textoGuardado(instancia->get("categoria")));
+    OnCategoriaEvent(nullptr);
+    categoriasInferiores();
+
+    coste->SetValue(textoNumero(instancia->get("coste")));
+    vidaUtil->SetValue(textoNumero(instancia->get("vidaUtil")));
+    fuenteEnergiaAhorrada->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteEnergiaAhorrada"))));
+    energia->SetValue(textoNumero(instancia->get("energiaAhorrada")));
+    preguntaCheck->SetValue(instancia->get("incrementaConsumoOtraFuente").esVerdadero());
+    fuenteOtraEnergia->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteOtraEnergia"))));
+    incrementoConsumo->SetValue(textoNumero(instancia->get("incrementoConsumo")));
+    factorAjuste->SetValue(textoNumero(instancia->get("factorAjuste")));  // runs the factor handler
+
+    const bool esVadro = instancia->get("esMedidaVadro").esVerdadero();
+    for (wxWindow* w : entradas) w->Enable(!esVadro);
+    factorAjuste->Enable(true);
+    // A host measure whose description never came from the host would fail its check for ever behind a
+    // disabled field: the auditor may write it.
+    if (esVadro && caracteristicas->GetValue().empty()) caracteristicas->Enable(true);
+
+    OnTipoEvent(nullptr);
+    if (textoClave(tipoChoice->GetStringSelection()) == kOtrosEquipos) categoriasInferiores();
+    OnPreguntaCheck(nullptr);
+}
+
+// ---- Handlers ----------------------------------------------------------------------------------------------
+
+void VistaDetalle::OnPreguntaCheck(wxCommandEvent*) {
+    protegerManejador("No se ha podido mostrar la otra fuente de energía.", [this] {
+        const bool marcado = preguntaCheck->GetValue();
+        fuenteOtraEnergiaText->Show(marcado);
+        fuenteOtraEnergia->Show(marcado);
+        incrementoConsumoText->Show(marcado);
+        incrementoConsumo->Show(marcado);
+        if (marcado) {
+            fuenteOtraEnergiaText->SetFormatoTextoNormalNegrita();
+            incrementoConsumoText->SetFormatoTextoNormalNegrita();
+        } else {
+            fuenteOtraEnergiaText->SetFormatoTextoNormal();
+            incrementoConsumoText->SetFormatoTextoNormal();
+        }
+    });
+}
+
+void VistaDetalle::OnTipoEvent(wxCommandEvent*) {
+    protegerManejador("No se ha podido cambiar el tipo de medida.", [this] {
+        if (textoClave(tipoChoice->GetStringSelection()) == kOtrosEquipos) {
+            categoriaChoice->Show();
+            categoriaText->Show();
+            OnCategoriaEvent(nullptr);
+            OnCategoria2Event(nullptr);
+        } else {
+            categoriaChoice->Hide();
+            categoria2Choice->Hide();
+            categoria3Choice->Hide();
+            categoriaText->Hide();
+        }
+    });
+}
+
+void VistaDetalle::OnCategoriaEvent(wxCommandEvent*) {
+    protegerManejador("No se ha podido cambiar la categoría.", [this] {
+        categoria2Choice->Hide();
+        categoria2Text->Hide();
+        categoria3Choice->Hide();
+        categoria3Text->Hide();
+        categoria2Choice->choices.clear();
+        categoria2Choice->SetItems(Opciones());
+        categoria3Choice->choices.clear();
+        categoria3Choice->SetItems(Opciones());
+        const li::Listado* segundo = nullptr;
+        switch (categoriaChoice->GetSelection()) {
+            case 0: segundo = &li::listadoCategoria2ClimaACS(); break;
+            case 1: segundo = &li::listadoCategoria2SistemasEquipos(); break;
+            default: break;
+        }
+        if (segundo) {
+            const Opciones opciones = opcionesDe({segundo});
+            categoria2Choice->Show();
+            categoria2Choice->SetItems(opciones);
+            categoria2Choice->choices = opciones;
+            categoria2Choice->SetSelection(0);
+        }
+        OnCategoria2Event(nullptr);
+    });
+}
+
+void VistaDetalle::OnCategoria2Event(wxCommandEvent*) {
+    protegerManejador("No se ha podido cambiar la categoría.", [this] {
+        categoria3Choice->Show(false);
+        categoria3Text->Show(false);
+        categoria3Choice->choices.clear();
+        categoria3Choice->SetItems(Opciones());
+        static const std::pair<const char*, const li::Listado& (*)()> tercerNivel[] = {
+            {"Sistema eléctrico", &li::listadoCategoria3SistemaElectrico},
+            {"Equipos eléctricos", &li::listadoCategoria3EquipoElectrico},
+            {"Equipos TIC", &li::listadoCategoria3TIC},
+            {"Sistema térmico", &li::listadoCategoria3Termicos}};
+        const std::string segundo = textoClave(categoria2Choice->GetStringSelection());
+        for (const auto& [clave, listado] : tercerNivel) {
+            if (segundo != clave) continue;
+            const Opciones opciones = opcionesDe({&listado()});
+            categoria3Choice->Show(true);
+            categoria3Choice->SetItems(opciones);
+            categoria3Choice->choices = opciones;
+            categoria3Choice->SetSelection(0);
+            return;
+        }
+    });
+}
+
+// Writes the audit into the host project and has the host's plug-in menu close every plug-in page and open
+// the audit again, on the improvement-measures section. The menu removes the pages now and destroys them
+// once this handler has returned.
+void VistaDetalle::OnActualizarConjuntosVADRO3Button(wxCommandEvent*) {
+    protegerManejador("No se ha podido actualizar la lista de medidas de mejora.", [this] {
+        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+        vg.proyecto->exportarAInterfazVadro();
+        vg.panelSeleccionado = "mejoras";
+        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
+        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
+    });
+}
+
+VistaDetalle::Medida VistaDetalle::medidaSeleccionada() {
+    auto* pagina = dynamic_cast<instalacionesTermicas::barraAcciones::PaginaSeccion*>(parent);
+    controlesBase::arbolFoco::ArbolFoco* arbol = pagina ? pagina->arbolSeccion() : nullptr;
+    if (!arbol) return nullptr;
+    const wxTreeItemId elemento = arbol->GetSelection();
+    Medida instancia;
+    for (const auto& [clave, item] : arbol->diccElementos)
+        if (elemento.IsOk() && item == elemento)
+            instancia = std::dynamic_pointer_cast<MedidaMejora>(
+                MedidaMejora::meta().objects().get({{"proyecto", vg.proyecto}, {"id", clave}}));
+    return instancia;
+}
+
+// The saving and the increase shown are the stored ones of the measure selected in the page's tree times the
+// factor typed; a factor, saving or increase that is no number changes neither field.
+void VistaDetalle::OnRecalcularFactorAjuste(wxCommandEvent*) {
+    protegerManejador("No se ha podido aplicar el factor de ajuste.", [this] {
+        const Medida instancia = medidaSeleccionada();
+        if (!instancia) return;
+        const std::optional<double> factor = comoNumero(factorAjuste->GetValue());
+        if (!factor) return;
+        const std::optional<double> ahorro = comoNumero(instancia->get("energiaAhorrada"));
+        if (!ahorro) return;
+        const std::optional<double> incremento = comoNumero(instancia->get("incrementoConsumo"));
+        if (!incremento) return;
+        const wxString textoEnergia =
+            wxString::FromUTF8(numeros::textoDecimal(numeros::redondear(*ahorro * *factor, 2)));
+        const wxString textoIncremento =
+            wxString::FromUTF8(numeros::textoDecimal(numeros::redondear(*factor * *incremento, 2)));
+        energia->SetValue(textoEnergia);
+        energiaAjustada_ = {true, textoEnergia, *ahorro};
+        incrementoConsumo->SetValue(textoIncremento);
+        incrementoAjustado_ = {true, textoIncremento, *incremento};
+    });
+}
+
+}  // namespace Tarvo::paneles::medidasMejora::vistaDetalle

@@ -1,0 +1,151 @@
+// The detail form of the improvement-measures section: one improvement measure of the audit (name, type and,
+// for measures on other equipment, three category levels; description and other data; saved energy source,
+// adjustment factor, saved energy, the other energy whose consumption it raises, cost and useful life). It
+// shows a measure, checks its inputs, creates or updates the record and runs the record's own checks; a
+// measure that stands for an improvement set of the host project only lets its adjustment factor change. Its
+// refresh button writes the audit into the host project and reopens it, so that the host's sets come in anew.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxButton;
+class wxCheckBox;
+class wxCommandEvent;
+class wxStaticBox;
+
+namespace Tarvo::models {
+class MedidaMejora;
+}
+namespace Tarvo::controlesBase::rotuloFijo {
+class RotuloFijo;
+}
+namespace Tarvo::controlesBase::campoTexto {
+class CampoTexto;
+}
+namespace Tarvo::controlesBase::campoDecimal {
+class CampoDecimal;
+}
+namespace Tarvo::controlesBase::selectorLista {
+class SelectorLista;
+}
+
+namespace Tarvo::paneles::medidasMejora::vistaDetalle {
+
+// The module's 35 window ids, drawn once for the process in this order; every panel uses the same ones. The
+// three category captions share one id, and so do the three category choices (events are bound on the
+// control itself); five ids are reserved and used by no control.
+struct Identificadores {
+    wxWindowID wxID_PANEL1, wxID_TIPOMEDIDASTATICBOX, wxID_PANEL1NOMBRETEXT, wxID_PANEL1NOMBRE,
+        wxID_PANEL1TIPOMEDIDATEXT, wxID_PANEL1TIPOMEDIDA, wxID_ARACTERISTICASTATICBOX,
+        wxID_PANEL1CARACTERISTICASTEXT, wxID_PANEL1CARACTERISTICAS, wxID_CONSUMOENERGETICOSTATICBOX,
+        wxID_PANEL1FACTORAJUSTE, wxID_PANEL1FACTORAJUSTETEXT, wxID_PANEL1FUENTEOTRATEXT, wxID_PANEL1FUENTEOTRA,
+        wxID_PANEL1ENERGIAINCREMENTATEXT, wxID_PANEL1ENERGIAINCREMENTA, wxID_PANEL1PREGUNTACHECK,
+        wxID_PANEL1ENERGIAGASOIL, wxID_PANEL1ENERGIAELECTRICA, wxID_PANEL1PROPANOCHECK,
+        wxID_PANEL1ENERGIAPROPANOTEXT, wxID_PANEL1ENERGIAPROPANO, wxID_PANEL1COSTETEXT, wxID_PANEL1COSTE,
+        wxID_PANEL1CATEGORIATEXT, wxID_PANEL1CATEGORIAOCHOICE, wxID_PANEL1VIDAUTILTEXT, wxID_PANEL1VIDAUTIL,
+        wxID_PANEL1OTROSDATOSTEXT, wxID_PANEL1OTROSDATOS, wxID_PANEL1ACTUALIZARBUTTON,
+        wxID_PANEL1FUENTEENERGIATEXT, wxID_PANEL1FUENTEENERGIA, wxID_PANEL1ENERGIATEXT, wxID_PANEL1ENERGIA;
+};
+const Identificadores& identificadores();
+
+// The carrier key that the energy-source choices select for a stored source: the host's codes "GasNatural",
+// "Gasoil", "Carbon" and "BiomasaNoDens" become "Gas Natural", "Gasóleo-C", "Carbón" and "Biomasa/Renovable";
+// every other value is its own key.
+std::string claveFuente(const std::string& guardada);
+
+// The panel's logical owner is the improvement-measures page; the factor handler reads the measure selected
+// in the page's tree through it, as a barraAcciones::PaginaSeccion (its arbolSeccion(), the measures tree).
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+public:
+    using Medida = std::shared_ptr<models::MedidaMejora>;
+
+    // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
+    // `parent` (the window parent when null). Shows no record and selects no type.
+    VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name, wxWindow* real_parent = nullptr);
+
+    // The section protocol.
+    // The record's own checks on the measure just written: with errors, a box "Aviso" lists the first
+    // message of each failing field, and a measure that the add in progress created is deleted again.
+    void comprobarDatosNivelModels(const Medida& instancia);
+    // The widget check: (every control passes, the list of failing controls). `accion` changes nothing.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // "anadirBoton": creates a measure of the open project and writes the form into it; any other action
+    // writes the form into `instancia`. Then the model check.
+    void cogerDatos(const std::string& accion = {}, const Medida& instancia = nullptr);
+    // The type list for the measure about to be shown (null: a new measure); selects nothing.
+    void actualizarListado(const Medida& instancia = nullptr);
+    // Shows a measure, or clears the form for a new one (null).
+    void cargarDatos(const Medida& instancia);
+
+    // Event handlers; the panel runs them itself with a null event to bring dependent controls in line.
+    void OnPreguntaCheck(wxCommandEvent* event = nullptr);
+    void OnTipoEvent(wxCommandEvent* event = nullptr);
+    void OnCategoriaEvent(wxCommandEvent* event = nullptr);
+    void OnCategoria2Event(wxCommandEvent* event = nullptr);
+    void OnActualizarConjuntosVADRO3Button(wxCommandEvent* event = nullptr);
+    void OnRecalcularFactorAjuste(wxCommandEvent* event = nullptr);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the logical owner (the section page); not owned
+
+    wxButton* actualizarButton = nullptr;
+    wxStaticBox* tipoMedidaStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
+    controlesBase::campoTexto::CampoTexto* nombre = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* tipoMedidaText = nullptr;
+    controlesBase::selectorLista::SelectorLista* tipoChoice = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* categoriaText = nullptr;
+    controlesBase::selectorLista::SelectorLista* categoriaChoice = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* categoria2Text = nullptr;
+    controlesBase::selectorLista::SelectorLista* categoria2Choice = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* categoria3Text = nullptr;
+    controlesBase::selectorLista::SelectorLista* categoria3Choice = nullptr;
+    wxStaticBox* caracteristicasStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* caracteristicasText = nullptr;
+    controlesBase::campoTexto::CampoTexto* caracteristicas = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* otrosDatosText = nullptr;
+    controlesBase::campoTexto::CampoTexto* otrosDatos = nullptr;
+    wxStaticBox* consumoEnergeticoStaticBox = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* fuenteEnergiaAhorradaText = nullptr;
+    controlesBase::selectorLista::SelectorLista* fuenteEnergiaAhorrada = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* factorAjusteText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* factorAjuste = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* energiaAhorradaText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* energia = nullptr;
+    wxCheckBox* preguntaCheck = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* fuenteOtraEnergiaText = nullptr;
+    controlesBase::selectorLista::SelectorLista* fuenteOtraEnergia = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* incrementoConsumoText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* incrementoConsumo = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* costeText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* coste = nullptr;
+    controlesBase::rotuloFijo::RotuloFijo* vidaUtilText = nullptr;
+    controlesBase::campoDecimal::CampoDecimal* vidaUtil = nullptr;
+
+private:
+    void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
+                     const wxString& named);
+    // The measure behind the page's tree selection, or null (nothing, the root, no page tree).
+    Medida medidaSeleccionada();
+
+    Medida medidaAnadida_;  // the measure the add in progress created, until its model check is done
+
+    // The saving and the increase on show are the stored ones times the factor. What the factor handler last
+    // wrote, and the stored value it came from, so that storing keeps the saving before the factor: a field
+    // still showing the handler's text stores its source; a text the auditor typed is stored as typed.
+    struct Ajustado {
+        bool activo = false;
+        wxString texto;
+        double origen = 0.0;
+    };
+    Ajustado energiaAjustada_, incrementoAjustado_;
+};
+
+}  // namespace Tarvo::paneles::medidasMejora::vistaDetalle

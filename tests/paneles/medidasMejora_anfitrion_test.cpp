@@ -1,0 +1,122 @@
+// The improvement-measures panel inside the real measures page, opened by the stand-in host's plug-in menu on
+// the example project: a host measure shown from the tree, its factor stored with the section's bar, and the
+// refresh of the measure sets through the page's parent chain up to the host's menu.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/treectrl.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/hojaPropuestas.h"
+#include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
+#include "paneles/instalacionesTermicas_soporte.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/campoTexto.h"
+#include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/menuTarvo.h"
+#include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/gui.h"
+
+namespace {
+
+using Tarvo::estadoComun::vg;
+using Tarvo::models::MedidaMejora;
+using Tarvo::paneles::hojaPropuestas::HojaPropuestas;
+using pruebaClima::hijoConTexto;
+using pruebaClima::utf8;
+
+constexpr const char* kConjunto1 = "Aislamiento térmico de fachadas y cubierta (SATE)";
+
+TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
+    pruebaClima::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
+    std::filesystem::create_directories(modulos);
+    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"}) {
+        const std::string archivo = std::string("lib") + modulo + ".so";
+        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
+    }
+    vadro::CargadorModulos cargador(modulos.string());
+    auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
+    struct Cierre {
+        vadro::VentanaPrincipalVadro* ventana;
+        ~Cierre() {
+            ventana->cerrarAuditoria();
+            ventana->Destroy();
+            soporte::procesarEventos();
+        }
+    } cierre{ventana};
+    ventana->Show();
+    auto buscarHoja = [&]() -> HojaPropuestas* {
+        for (size_t i = 0; i < ventana->notebook()->GetPageCount(); ++i)
+            if (auto* h = dynamic_cast<HojaPropuestas*>(ventana->notebook()->GetPage(i))) return h;
+        return nullptr;
+    };
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    ASSERT_EQ(ventana->menu().ultimoError(), "");
+    HojaPropuestas* hoja = buscarHoja();
+    ASSERT_NE(hoja, nullptr);
+    auto* panel = hoja->vistaDetalle;
+    EXPECT_EQ(panel->parent, hoja);
+    EXPECT_EQ(&anfitrion::menuPorCadena(panel, 3), &ventana->menu());
+
+    // A host measure from the tree: only its factor is editable, the saving shown follows the factor.
+    soporte::seleccionarElemento(hoja->arbolMedidasMejora, hijoConTexto(hoja->arbolMedidasMejora, kConjunto1));
+    EXPECT_EQ(utf8(panel->nombre->GetValue()), kConjunto1);
+    EXPECT_FALSE(panel->nombre->IsEnabled());
+    EXPECT_TRUE(panel->factorAjuste->IsEnabled());
+    EXPECT_EQ(utf8(panel->energia->wxTextCtrl::GetValue()), "15617.65");
+    soporte::escribirTexto(panel->factorAjuste, "0.9");
+    EXPECT_EQ(utf8(panel->energia->wxTextCtrl::GetValue()), "14055.89");
+
+    // Stored with the bar: first opened, the measure has no description, which the auditor may write.
+    EXPECT_TRUE(panel->caracteristicas->IsEnabled());
+    panel->caracteristicas->SetValue("SATE de 8 cm");
+    soporte::pulsarBoton(hoja->barraAcciones->modificarBoton);
+    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
+    auto medida = std::dynamic_pointer_cast<MedidaMejora>(
+        MedidaMejora::meta().objects().get({{"proyecto", vg.proyecto}, {"nombre", kConjunto1}}));
+    ASSERT_NE(medida, nullptr);
+    EXPECT_DOUBLE_EQ(medida->getDecimal("factorAjuste"), 0.9);
+    EXPECT_DOUBLE_EQ(medida->getDecimal("energiaAhorrada"), 15617.65);  // before the factor
+    EXPECT_EQ(medida->getTexto("caracteristicas"), "SATE de 8 cm");
+    // Shown again, the description is the host measure's own and locked.
+    soporte::seleccionarElemento(hoja->arbolMedidasMejora, hoja->arbolMedidasMejora->GetRootItem());
+    soporte::seleccionarElemento(hoja->arbolMedidasMejora, hijoConTexto(hoja->arbolMedidasMejora, kConjunto1));
+    EXPECT_EQ(utf8(panel->caracteristicas->GetValue()), "SATE de 8 cm");
+    EXPECT_EQ(utf8(panel->energia->wxTextCtrl::GetValue()), "14055.89");
+    EXPECT_FALSE(panel->caracteristicas->IsEnabled());
+
+    const auto proyectoAntes = vg.proyecto;
+    const std::size_t llamadasAntes = ventana->menu().llamadas().size();
+    soporte::pulsarBoton(panel->actualizarButton);
+    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
+    EXPECT_EQ(ventana->menu().ultimoError(), "");
+    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("mejoras"));
+    EXPECT_NE(vg.proyecto, proyectoAntes);
+    const auto& llamadas = ventana->menu().llamadas();
+    ASSERT_EQ(llamadas.size(), llamadasAntes + 2);
+    EXPECT_EQ(llamadas[llamadasAntes].que, "cerrar");
+    EXPECT_EQ(llamadas[llamadasAntes + 1].que, "abrir");
+    EXPECT_TRUE(llamadas[llamadasAntes + 1].eventoNulo);
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
+
+    // The old page is off the notebook but alive until the host destroys it; the new one is on show.
+    EXPECT_EQ(ventana->notebook()->FindPage(hoja), wxNOT_FOUND);
+    EXPECT_EQ(utf8(panel->GetName()), "vistaDetalle");
+    HojaPropuestas* nueva = buscarHoja();
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_NE(nueva, hoja);
+    EXPECT_EQ(ventana->notebook()->GetCurrentPage(), nueva);
+    ventana->menu().destruirPaginasCerradas();
+    EXPECT_EQ(pruebaClima::textosHijos(nueva->arbolMedidasMejora).size(),
+              vg.proyecto->listaDe<MedidaMejora>("medidasMejora").size());
+}
+
+}  // namespace

@@ -1,0 +1,624 @@
+// The summary view on the example project opened by the real start-up: the five grids and their columns, the
+// choice of the listing shown, each listing's rows and figures, the refresh that empties a grid before
+// refilling it, and the update of the measure listings (export, pages closed and the audit reopened from
+// inside the button's handler, the old panel still written to until the handler returns).
+#include <clocale>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/ormLigero/models.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/resumen/vistaDetalle.h"
+#include "paneles/instalacionesTermicas_soporte.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+#include "soporte/gui.h"
+
+namespace {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+using Tarvo::estadoComun::vg;
+using Tarvo::paneles::resumen::vistaDetalle::identificadores;
+using Tarvo::paneles::resumen::vistaDetalle::Tabla;
+using Tarvo::paneles::resumen::vistaDetalle::textoConsumo;
+using Tarvo::paneles::resumen::vistaDetalle::VistaDetalle;
+using pruebaClima::utf8;
+using Filas = std::vector<std::vector<std::string>>;
+
+// The written rows of a grid (the trailing empty row left out; a test fails when it is not empty).
+Filas filas(Tabla* t, int columnas = -1) {
+    Filas r;
+    const int n = t->GetNumberRows();
+    if (columnas < 0) columnas = t->GetNumberCols();
+    for (int f = 0; f < n; ++f) {
+        std::vector<std::string> fila;
+        bool vacia = true;
+        for (int c = 0; c < columnas; ++c) {
+            fila.push_back(utf8(t->GetCellValue(f, c)));
+            vacia = vacia && fila.back().empty();
+        }
+        if (f == n - 1) {
+            EXPECT_TRUE(vacia) << "the last row is not empty";
+            break;
+        }
+        r.push_back(fila);
+    }
+    return r;
+}
+
+std::vector<std::string> cabeceras(Tabla* t) {
+    std::vector<std::string> r;
+    for (int c = 0; c < t->GetNumberCols(); ++c) r.push_back(utf8(t->GetColLabelValue(c)));
+    return r;
+}
+
+void elegir(wxRadioButton* boton) {
+    boton->SetValue(true);
+    wxCommandEvent evento(wxEVT_RADIOBUTTON, boton->GetId());
+    evento.SetEventObject(boton);
+    evento.SetInt(1);
+    boton->HandleWindowEvent(evento);
+}
+
+void celdaCambiada(Tabla* t) {
+    wxGridEvent evento(t->GetId(), wxEVT_GRID_CELL_CHANGED, t, 0, 0);
+    t->GetEventHandler()->ProcessEvent(evento);
+}
+
+// The plug-in menu of a stand-in main window: closing hides the pages and keeps them for later destruction;
+// opening runs the real start-up and builds a new page.
+struct MenuFalso : anfitrion::MenuComplementoTarvo {
+    std::vector<std::string> llamadas;
+    std::function<void()> alCerrar, alAbrir;
+    void cerrarPanelesComplemento() override {
+        llamadas.push_back("cerrar");
+        if (alCerrar) alCerrar();
+    }
+    void OnMenuClickAbrirAuditoria(wxCommandEvent* evento) override {
+        llamadas.push_back(evento ? "abrir" : "abrir sin evento");
+        if (alAbrir) alAbrir();
+    }
+};
+
+struct Principal : wxFrame, anfitrion::ConPadreTarvo, anfitrion::PortaMenuTarvo {
+    Principal() : wxFrame(nullptr, wxID_ANY, "principal", wxPoint(0, 0), wxSize(1024, 760)) {}
+    MenuFalso menu;
+    anfitrion::ConPadreTarvo* parentTarvo() override { return nullptr; }
+    anfitrion::MenuComplementoTarvo* menuComplementoTarvo() override { return &menu; }
+};
+
+// The window the host builds the pages in (its notebook).
+struct Cuaderno : wxPanel, anfitrion::ConPadreTarvo {
+    Cuaderno(Principal* p) : wxPanel(p, wxID_ANY, wxPoint(0, 0), wxSize(1010, 710)), principal(p) {}
+    Principal* principal;
+    anfitrion::ConPadreTarvo* parentTarvo() override { return principal; }
+};
+
+// The summary page as the section's page holds the panel.
+struct Pagina : Tarvo::controlesBase::lienzoBase::LienzoBase, anfitrion::PaginaTarvo {
+    Pagina(Cuaderno* c) : LienzoBase(c, wxID_ANY, wxPoint(0, 0), wxSize(1000, 700)), parent(c) {
+        vistaDetalle = new VistaDetalle(this, -1, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    }
+    wxWindow* parent;
+    VistaDetalle* vistaDetalle;
+    std::string nombre() const override { return "CA - Resumen"; }
+    anfitrion::ConPadreTarvo* parentTarvo() override { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+};
+
+// What the auditor has entered in the example's audit: the boiler's adjustment factor, other equipment, a
+// vehicle, two renewable installations, other lighting, the first host measure's factor, two measures of
+// the auditor's own and the price of electricity.
+void anotarAuditoria(pruebaClima::EjemploAbierto& ejemplo) {
+    namespace m = Tarvo::models;
+    const orm::Valor p(vg.proyecto);
+    ejemplo.instalacion("Caldera central de gas natural")->set("factorAjuste", 0.99);
+    orm::crear<m::OtroEquipo>({{"nombre", "Ascensor"}, {"tipoEnergia", "Electricidad"}, {"consumoTotal", 4980.0},
+                               {"proyecto", p}});
+    orm::crear<m::Vehiculo>({{"nombre", "Furgoneta de mantenimiento"}, {"tipoEnergia", "Gasoil-A"},
+                             {"consumoEnergiaFinal", 4500.0}, {"proyecto", p}});
+    orm::crear<m::Renovable>({{"nombre", "Placas del garaje"}, {"tipoEnergia", "Electricidad"},
+                              {"energiaGenerada", 450.0}, {"proyecto", p}});
+    orm::crear<m::Renovable>({{"nombre", "Biomasa comunitaria"}, {"tipoEnergia", "Térmica"},
+                              {"energiaGenerada", 2200.0}, {"proyecto", p}});
+    orm::crear<m::Iluminacion>({{"nombre", "Garaje"}, {"potenciaInstalada", 2540.0}, {"numeroHoras", 2190.0},
+                                {"proyecto", p}});
+    auto medidas = m::MedidaMejora::meta().objects().filter({{"proyecto", p}});
+    medidas->front()->set("factorAjuste", 0.9);
+    orm::crear<m::MedidaMejora>({{"nombre", "LED en el aparcamiento"}, {"esMedidaVadro", false}, {"tipo", "Iluminación"},
+                                 {"fuenteEnergiaAhorrada", "Electricidad"}, {"energiaAhorrada", 1971.0},
+                                 {"factorAjuste", 1.0}, {"coste", 1200.0}, {"incrementoConsumo", orm::Valor()},
+                                 {"proyecto", p}});
+    orm::crear<m::MedidaMejora>({{"nombre", "Furgoneta eléctrica de mantenimiento"}, {"esMedidaVadro", false},
+                                 {"tipo", "Movilidad"}, {"fuenteEnergiaAhorrada", "Gasoil-A"},
+                                 {"energiaAhorrada", 4500.0}, {"factorAjuste", 1.0}, {"coste", 28000.0},
+                                 {"incrementoConsumo", 1250.5}, {"fuenteOtraEnergia", "Electricidad"},
+                                 {"proyecto", p}});
+    orm::crear<m::Consumo>({{"tipoEnergia", "Electricidad"}, {"costeFijoMensual", 0.19}, {"proyecto", p}});
+}
+
+class Resumen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anotarAuditoria(ejemplo);
+        marco = pruebaClima::crearMarco();
+        vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    }
+    void TearDown() override {
+        marco->Destroy();
+        soporte::procesarEventos();
+    }
+    std::vector<Tabla*> tablas() const {
+        return {vista->listadoResumenSinAgrupar, vista->listadoResumenAgrupados,
+                vista->listadoResumenAgrupadosPorCombustibles, vista->listadoResumenAgrupadosPorMejoras,
+                vista->listadoInstalacionPorMejoras};
+    }
+    // The one grid shown (a test failure when not exactly one is).
+    Tabla* mostrada() const {
+        Tabla* r = nullptr;
+        int n = 0;
+        for (Tabla* t : tablas())
+            if (t->IsShown()) r = t, ++n;
+        EXPECT_EQ(n, 1);
+        return r;
+    }
+
+    pruebaClima::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    wxFrame* marco = nullptr;
+    VistaDetalle* vista = nullptr;
+};
+
+TEST_F(Resumen, LasCincoTablasTienenSusColumnasYNingunaFilaSalvoLaMostrada) {
+    EXPECT_EQ(cabeceras(vista->listadoResumenAgrupados),
+              (std::vector<std::string>{"Combustible", "Servicio", "Consumo (kWh/año)"}));
+    EXPECT_EQ(cabeceras(vista->listadoResumenSinAgrupar),
+              (std::vector<std::string>{"Nombre", "Servicio", "Tipología", "Combustible", "Consumo\n(kWh/año)",
+                                        "Factor\najuste", "Proviene\nde VADRO3"}));
+    EXPECT_EQ(cabeceras(vista->listadoInstalacionPorMejoras),
+              (std::vector<std::string>{"Nombre\nmedida", "Nombre instalación", "Servicio", "Tipología", "Combustible",
+                                        "Consumo antes\nmedida (kWh/año)", "Consumo despues\nmedida (kWh/año)",
+                                        "% \nahorro", "Factor\najuste", "Proviene\nde VADRO3"}));
+    EXPECT_EQ(cabeceras(vista->listadoResumenAgrupadosPorCombustibles),
+              (std::vector<std::string>{"Combustible", "Consumo (kWh/año)"}));
+    EXPECT_EQ(cabeceras(vista->listadoResumenAgrupadosPorMejoras),
+              (std::vector<std::string>{"Nombre", "Ahorro\neconómico (€)", "Factor\nde ajuste",
+                                        "Costo de\nla medida (€)", "Proviene\nde VADRO3"}));
+
+    // The panel opens on the ungrouped listing, built twice (two clears); the others have no rows.
+    EXPECT_TRUE(vista->sinAgrupar->GetValue());
+    EXPECT_EQ(mostrada(), vista->listadoResumenSinAgrupar);
+    EXPECT_EQ(vista->listadoResumenSinAgrupar->vecesClearGrid, 2);
+    EXPECT_GT(vista->listadoResumenSinAgrupar->GetNumberRows(), 1);
+    for (Tabla* t : tablas()) {
+        EXPECT_FALSE(t->IsEditable());
+        if (t != vista->listadoResumenSinAgrupar) {
+            EXPECT_EQ(t->GetNumberRows(), 0);
+        }
+    }
+
+    const auto& ids = identificadores();
+    EXPECT_EQ(vista->GetId(), ids.wxID_PANEL1);
+    EXPECT_EQ(vista->listadoResumenAgrupados->GetId(), ids.wxID_PANEL1GRID3);
+    EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetId(), ids.wxID_PANEL1GRID4);
+    EXPECT_EQ(vista->parent, marco);
+    EXPECT_EQ(utf8(vista->actualizarButton->GetLabel()), "Actualizar resumen");
+
+    // A second panel, with a real parent: the same ids; `parent` is the real parent, the window parent stays.
+    wxWindow* otro = new wxPanel(marco);
+    auto* segunda = new VistaDetalle(marco, 77, wxPoint(0, 0), wxSize(770, 500), 0, "vistaDetalle", otro);
+    EXPECT_EQ(segunda->GetId(), ids.wxID_PANEL1);
+    EXPECT_EQ(segunda->parent, otro);
+    EXPECT_EQ(segunda->GetParent(), marco);
+}
+
+TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
+    const std::vector<std::pair<wxRadioButton*, Tabla*>> casos = {
+        {vista->agrupados, vista->listadoResumenAgrupados},
+        {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles},
+        {vista->agrupadosPorMejoras, vista->listadoResumenAgrupadosPorMejoras},
+        {vista->instalacionPorMejoras, vista->listadoInstalacionPorMejoras},
+        {vista->sinAgrupar, vista->listadoResumenSinAgrupar},
+    };
+    for (const auto& [boton, tabla] : casos) {
+        const int antes = tabla->vecesClearGrid;
+        elegir(boton);
+        EXPECT_EQ(mostrada(), tabla) << utf8(boton->GetLabel());
+        EXPECT_EQ(tabla->vecesClearGrid, antes + 1) << utf8(boton->GetLabel());
+        EXPECT_GT(tabla->GetNumberRows(), 1) << utf8(boton->GetLabel());
+    }
+    // Choosing a measure listing neither exports nor reopens.
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
+    EXPECT_FALSE(vg.panelSeleccionado.has_value());
+
+    // The same choice again rebuilds the listing.
+    const int antes = vista->listadoResumenSinAgrupar->vecesClearGrid;
+    elegir(vista->sinAgrupar);
+    EXPECT_EQ(vista->listadoResumenSinAgrupar->vecesClearGrid, antes + 1);
+}
+
+TEST_F(Resumen, UnaCeldaCambiadaTraeSuTablaSinTocarLaEleccion) {
+    elegir(vista->agrupados);
+    const int filasPorMejoras = vista->listadoResumenAgrupadosPorMejoras->GetNumberRows();
+    celdaCambiada(vista->listadoResumenAgrupadosPorMejoras);
+    EXPECT_EQ(mostrada(), vista->listadoResumenAgrupadosPorMejoras);
+    EXPECT_TRUE(vista->agrupados->GetValue());
+    EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), filasPorMejoras);
+    // Its neighbour with the same id answers its own event only.
+    celdaCambiada(vista->listadoInstalacionPorMejoras);
+    EXPECT_EQ(mostrada(), vista->listadoInstalacionPorMejoras);
+    // The next radio choice puts them in agreement again.
+    elegir(vista->agrupados);
+    EXPECT_EQ(mostrada(), vista->listadoResumenAgrupados);
+}
+
+TEST_F(Resumen, AgrupadosPorServiciosYCombustiblesDelEjemplo) {
+    elegir(vista->agrupados);
+    EXPECT_EQ(filas(vista->listadoResumenAgrupados), (Filas{
+                                                         {"Gas Natural", "Instalación ACS", "4455.0"},
+                                                         {"Gas Natural", "Instalación Cal", "35640.0"},
+                                                         {"Electricidad", "Instalación Ref", "540.0"},
+                                                         {"Electricidad", "Contribuciones renovables", "-3150.0"},
+                                                         {"Electricidad", "Iluminación", "3232.3"},
+                                                         {"Electricidad", "Ventiladores", "350.0"},
+                                                         {"Electricidad", "Bombeo", "280.0"},
+                                                         {"Electricidad", "Otros Equipos", "4980.0"},
+                                                         {"Gasoil-A", "Movilidad", "4500.0"},
+                                                         {"Electricidad", "Otras renovables", "-450.0"},
+                                                         {"Térmica", "Otras renovables", "-2200.0"},
+                                                         {"Electricidad", "Otra iluminación", "5562.6"},
+                                                     }));
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(vista->listadoResumenAgrupados->GetColSize(c), 195);
+    int horizontal = 0, vertical = 0;
+    vista->listadoResumenAgrupados->GetCellAlignment(0, 2, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_RIGHT);
+    EXPECT_EQ(vertical, wxALIGN_CENTRE);
+}
+
+TEST_F(Resumen, AgrupadosPorCombustiblesDelEjemplo) {
+    elegir(vista->agrupadosPorCombustibles);
+    EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles), (Filas{
+                                                                        {"Gas Natural", "40095.0"},
+                                                                        {"Gasóleo-A", "4500.0"},
+                                                                        {"Electricidad", "11344.9"},
+                                                                        {"Térmica", "-2200.0"},
+                                                                    }));
+    EXPECT_EQ(vista->listadoResumenAgrupadosPorCombustibles->GetColSize(0), 285);
+    EXPECT_EQ(vista->listadoResumenAgrupadosPorCombustibles->GetColSize(1), 285);
+}
+
+TEST_F(Resumen, ListadoSinAgruparDelEjemplo) {
+    EXPECT_EQ(filas(vista->listadoResumenSinAgrupar),
+              (Filas{
+                  {"Caldera central de gas natural", "Instalación ACS", "Equipo de calefacción y ACS", "Gas Natural",
+                   "4455.0", "1.0", "Sí"},
+                  {"Caldera central de gas natural", "Instalación Cal", "Equipo de calefacción y ACS", "Gas Natural",
+                   "35640.0", "1.0", "Sí"},
+                  {"Equipos split de las viviendas", "Instalación Ref", "Equipo de sólo refrigeración", "Electricidad",
+                   "540.0", "1.0", "Sí"},
+                  {"Fotovoltaica de la cubierta", "Contribuciones renovables", "Contribuciones energética",
+                   "Electricidad", "-3150.0", "1.0", "Sí"},
+                  {"Alumbrado del portal y escaleras", "Iluminación", "Equipos de iluminación", "Electricidad",
+                   "2184.0", "1.0", "Sí"},
+                  {"Alumbrado de los trasteros", "Iluminación", "Equipos de iluminación", "Electricidad", "1048.3",
+                   "1.0", "Sí"},
+                  {"Extractores de las cocinas", "Ventiladores", "Ventiladores", "Electricidad", "350.0", "1.0", "Sí"},
+                  {"Bomba circuladora de calefacción", "Bombeo", "Equipos de bombeo", "Electricidad", "280.0", "1.0",
+                   "Sí"},
+                  {"Ascensor", "Otros Equipos", "Otros Equipos", "Electricidad", "4980.0", "1.0", "No"},
+                  {"Furgoneta de mantenimiento", "Movilidad", "Movilidad", "Gasoil-A", "4500.0", "1.0", "No"},
+                  {"Placas del garaje", "Renovable", "Renovable", "Electricidad", "-450.0", "1.0", "No"},
+                  {"Biomasa comunitaria", "Renovable", "Renovable", "Térmica", "-2200.0", "1.0", "No"},
+                  {"Garaje", "Iluminación", "Iluminación", "Electricidad", "5562.6", "1.0", "No"},
+              }));
+    const int anchos[] = {114, 100, 124, 90, 80, 80, 80};
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(vista->listadoResumenSinAgrupar->GetColSize(c), anchos[c]);
+    int horizontal = 0, vertical = 0;
+    vista->listadoResumenSinAgrupar->GetCellAlignment(8, 6, &horizontal, &vertical);
+    EXPECT_EQ(horizontal, wxALIGN_RIGHT);
+    EXPECT_EQ(vertical, wxALIGN_CENTRE);
+}
+
+// Other equipment: the whole kWh (cut, not rounded); no number leaves the cell empty and the listing goes on.
+TEST_F(Resumen, OtrosEquiposSinAgruparMuestranLosKWhEnteros) {
+    const orm::Valor p(vg.proyecto);
+    orm::crear<Tarvo::models::OtroEquipo>(
+        {{"nombre", "Nevera"}, {"tipoEnergia", "Electricidad"}, {"consumoTotal", 99.9}, {"proyecto", p}});
+    orm::crear<Tarvo::models::OtroEquipo>(
+        {{"nombre", "Horno"}, {"tipoEnergia", "Gas Natural"}, {"consumoTotal", orm::Valor()}, {"proyecto", p}});
+    soporte::pulsarBoton(vista->actualizarButton);
+    const Filas r = filas(vista->listadoResumenSinAgrupar);
+    ASSERT_EQ(r.size(), 15u);
+    EXPECT_EQ(r[9], (std::vector<std::string>{"Nevera", "Otros Equipos", "Otros Equipos", "Electricidad", "99.0",
+                                              "1.0", "No"}));
+    EXPECT_EQ(r[10], (std::vector<std::string>{"Horno", "Otros Equipos", "Otros Equipos", "Gas Natural", "", "1.0",
+                                               "No"}));
+    EXPECT_EQ(r[11][0], "Furgoneta de mantenimiento");
+}
+
+TEST_F(Resumen, MedidasDeMejoraDelEjemplo) {
+    elegir(vista->agrupadosPorMejoras);
+    const Filas r = filas(vista->listadoResumenAgrupadosPorMejoras);
+    ASSERT_EQ(r.size(), 9u);
+    EXPECT_EQ(r[0], (std::vector<std::string>{"Aislamiento térmico de fachadas y cubierta (SATE)", "1060.3", "0.9",
+                                              "46500.0", "Sí"}));
+    EXPECT_EQ(r[1], (std::vector<std::string>{"Sustitución de caldera por bomba de calor aerotérmica", "1068.0", "1.0",
+                                              "38000.0", "Sí"}));
+    EXPECT_EQ(r[7], (std::vector<std::string>{"LED en el aparcamiento", "374.5", "1.0", "1200.0", "No"}));
+    EXPECT_EQ(r[8], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "1.0", "28000.0", "No"}));
+    const int anchos[] = {115, 90, 65, 85, 60};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetColSize(c), anchos[c]);
+}
+
+TEST_F(Resumen, MedidasPorInstalacionDelEjemplo) {
+    elegir(vista->instalacionPorMejoras);
+    const Filas r = filas(vista->listadoInstalacionPorMejoras);
+    ASSERT_EQ(r.size(), 63u);
+    // The first host set: each installation and service with its consumption before and after.
+    EXPECT_EQ(r[1], (std::vector<std::string>{"Aislamiento térmico de fachadas y cubierta (SATE)",
+                                              "Caldera central de gas natural", "Instalación Cal",
+                                              "Equipo de calefacción y ACS", "Gas Natural", "35640.0", "20178.5",
+                                              "43.4", "1.0", "Sí"}));
+    // The second: the boiler removed, the heat pump new.
+    EXPECT_EQ(r[8], (std::vector<std::string>{"Sustitución de caldera por bomba de calor aerotérmica",
+                                              "Caldera central de gas natural", "Instalación ACS",
+                                              "Equipo de calefacción y ACS", "Gas Natural", "4455.0", "0.0", "100.0",
+                                              "1.0", "Sí"}));
+    // The auditor's own measures: the saving as a negative "after", the other energy's rise as a second row.
+    EXPECT_EQ(r[60], (std::vector<std::string>{"LED en el aparcamiento", "-", "Iluminación", "-", "Electricidad",
+                                               "0.0", "-1971.0", "100.0", "1.0", "No"}));
+    EXPECT_EQ(r[61], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "Movilidad", "-",
+                                               "Gasoil-A", "0.0", "-4500.0", "100.0", "1.0", "No"}));
+    EXPECT_EQ(r[62], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "Movilidad", "-",
+                                               "Electricidad", "0.0", "1250.5", "100.0", "1.0", "No"}));
+    const int anchos[] = {114, 120, 100, 114, 90, 110, 110, 55, 50, 50};
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(vista->listadoInstalacionPorMejoras->GetColSize(c), anchos[c]);
+}
+
+
+// The host's installations as the listings read them.
+std::shared_ptr<Tarvo::models::InstalacionInterfazVadro> anfitriona(const std::string& nombre) {
+    for (const auto& i :
+         vg.proyecto->proyectoInterfazVadro()->listaDe<Tarvo::models::InstalacionInterfazVadro>("instalaciones"))
+        if (i->getTexto("nombre") == nombre) return i;
+    ADD_FAILURE() << "no host installation named " << nombre;
+    return nullptr;
+}
+
+// Ambient energy comes in two groups (fuel none, fuel the empty text), both shown as "Medioambiente"; a
+// contribution's consumed energy on the empty fuel is shown as "Medioambiente" too.
+TEST_F(Resumen, MedioambienteEnDosGrupos) {
+    anfitriona("Equipos split de las viviendas")->set("combustible", orm::Valor());
+    auto fotovoltaica = anfitriona("Fotovoltaica de la cubierta");
+    fotovoltaica->set("combustible", "");
+    fotovoltaica->set("energiaConsumida", 100.0);
+    elegir(vista->agrupadosPorCombustibles);
+    EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles), (Filas{
+                                                                        {"Gas Natural", "40095.0"},
+                                                                        {"Gasóleo-A", "4500.0"},
+                                                                        {"Electricidad", "10804.9"},
+                                                                        {"Térmica", "-2200.0"},
+                                                                        {"Medioambiente", "540.0"},
+                                                                        {"Medioambiente", "100.0"},
+                                                                    }));
+    elegir(vista->agrupados);
+    const Filas r = filas(vista->listadoResumenAgrupados);
+    ASSERT_GE(r.size(), 5u);
+    EXPECT_EQ(r[2], (std::vector<std::string>{"Medioambiente", "Instalación Ref", "540.0"}));
+    EXPECT_EQ(r[3], (std::vector<std::string>{"Electricidad", "Contribuciones renovables", "-3150.0"}));
+    EXPECT_EQ(r[4], (std::vector<std::string>{"Medioambiente", "Contribuciones renovables", "100.0"}));
+}
+
+// A host installation that no audit record is tied to counts with the factor 1.0 in every listing.
+TEST_F(Resumen, SinRegistroDeAuditoriaElFactorEsUno) {
+    anfitriona("Caldera central de gas natural")->quitarAtributo("instalacionTermicaTarvo");
+    anfitriona("Extractores de las cocinas")->quitarAtributo("instalacionTermicaTarvo");
+    elegir(vista->agrupadosPorCombustibles);
+    const Filas r = filas(vista->listadoResumenAgrupadosPorCombustibles);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0], (std::vector<std::string>{"Gas Natural", "40500.0"}));
+    EXPECT_EQ(r[2], (std::vector<std::string>{"Electricidad", "11344.9"}));
+    elegir(vista->sinAgrupar);
+    EXPECT_EQ(filas(vista->listadoResumenSinAgrupar)[0][4], "4500.0");
+}
+
+// Emptying a grid clears it and deletes its rows one by one from the top; columns and widths stay.
+TEST_F(Resumen, BorradoTablaQuitaCadaFila) {
+    Tabla* t = vista->listadoResumenAgrupadosPorCombustibles;
+    t->AppendRows(3);
+    t->SetColSize(1, 140);
+    const int clears = t->vecesClearGrid, borrados = t->vecesDeleteRows;
+    vista->borradoTabla(t);
+    EXPECT_EQ(t->GetNumberRows(), 0);
+    EXPECT_EQ(t->vecesClearGrid, clears + 1);
+    EXPECT_EQ(t->vecesDeleteRows, borrados + 3);
+    EXPECT_EQ(t->GetNumberCols(), 2);
+    EXPECT_EQ(t->GetColSize(1), 140);
+    vista->borradoTabla(t);
+    EXPECT_EQ(t->vecesClearGrid, clears + 2);
+    EXPECT_EQ(t->vecesDeleteRows, borrados + 3);
+}
+
+// "Actualizar resumen" rebuilds the listing shown from the records as they are now: nothing is kept.
+TEST_F(Resumen, ActualizarRehaceElListadoDesdeCero) {
+    elegir(vista->agrupados);
+    ASSERT_EQ(filas(vista->listadoResumenAgrupados).size(), 12u);
+    auto luces = Tarvo::models::Iluminacion::meta().objects().filter({{"proyecto", orm::Valor(vg.proyecto)}});
+    for (const auto& l : std::vector<std::shared_ptr<orm::Model>>(luces->begin(), luces->end())) l->delete_();
+    orm::crear<Tarvo::models::OtroEquipo>({{"nombre", "Bomba de la piscina"}, {"tipoEnergia", "Electricidad"},
+                                           {"consumoTotal", 20.5}, {"proyecto", orm::Valor(vg.proyecto)}});
+    soporte::pulsarBoton(vista->actualizarButton);
+    const Filas r = filas(vista->listadoResumenAgrupados);
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_EQ(r[7], (std::vector<std::string>{"Electricidad", "Otros Equipos", "5000.5"}));
+    EXPECT_EQ(r.back(), (std::vector<std::string>{"Térmica", "Otras renovables", "-2200.0"}));
+    // Nothing was exported for a consumption listing.
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+// The update of a measure listing from a page in the host's chain of windows: the audit is exported, the
+// pages are closed and the audit opened again from inside the handler, and the old panel's grid is then
+// filled from the reopened project; the old page is destroyed only after the handler has returned.
+TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
+    pruebaClima::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    anotarAuditoria(ejemplo);
+    auto* principal = new Principal();
+    principal->Show();
+    auto* cuaderno = new Cuaderno(principal);
+    auto* vieja = new Pagina(cuaderno);
+    Pagina* nueva = nullptr;
+    bool viejaVivaAlAbrir = false;
+    principal->menu.alCerrar = [&] { vieja->Hide(); };
+    principal->menu.alAbrir = [&] {
+        ejemplo.abrirAuditoria();
+        nueva = new Pagina(cuaderno);
+        viejaVivaAlAbrir = vieja->vistaDetalle->listadoResumenAgrupadosPorMejoras->GetNumberRows() == 1;
+        // A measure only the reopened project has.
+        orm::crear<Tarvo::models::MedidaMejora>(
+            {{"nombre", "Medida tras reabrir"}, {"esMedidaVadro", false}, {"fuenteEnergiaAhorrada", "Electricidad"},
+             {"energiaAhorrada", 100.0}, {"factorAjuste", 1.0}, {"coste", 10.0}, {"proyecto", orm::Valor(vg.proyecto)}});
+    };
+    EXPECT_EQ(&anfitrion::menuPorCadena(vieja->vistaDetalle, 3), &principal->menu);
+
+    VistaDetalle* panel = vieja->vistaDetalle;
+    elegir(panel->agrupadosPorMejoras);
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
+    const auto proyectoAntes = vg.proyecto;
+    soporte::pulsarBoton(panel->actualizarButton);
+
+    EXPECT_EQ(principal->menu.llamadas, (std::vector<std::string>{"cerrar", "abrir sin evento"}));
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
+    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
+    EXPECT_NE(vg.proyecto, proyectoAntes);
+    EXPECT_TRUE(viejaVivaAlAbrir);
+    ASSERT_NE(nueva, nullptr);
+    // The old panel's grid holds the reopened project's measures, the audit's own ones exported and read back.
+    const Filas r = filas(panel->listadoResumenAgrupadosPorMejoras);
+    ASSERT_EQ(r.size(), 10u);
+    auto fila = [&](const std::string& nombre) {
+        for (const auto& f : r)
+            if (f[0] == nombre) return f;
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(fila("Aislamiento térmico de fachadas y cubierta (SATE)")[1], "1060.3");
+    EXPECT_EQ(fila("LED en el aparcamiento")[1], "374.5");
+    EXPECT_EQ(r[9], (std::vector<std::string>{"Medida tras reabrir", "19.0", "1.0", "10.0", "No"}));
+    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
+
+    // The same from the listing by installation and measure.
+    elegir(nueva->vistaDetalle->instalacionPorMejoras);
+    vieja->Destroy();
+    vieja = nueva;
+    principal->menu.llamadas.clear();
+    panel = nueva->vistaDetalle;
+    soporte::pulsarBoton(panel->actualizarButton);
+    EXPECT_EQ(principal->menu.llamadas, (std::vector<std::string>{"cerrar", "abrir sin evento"}));
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 2);
+    EXPECT_EQ(filas(panel->listadoInstalacionPorMejoras).back()[0], "Medida tras reabrir");
+
+    principal->Destroy();
+    soporte::procesarEventos();
+}
+
+// Without a plug-in menu up the chain the update stops after the export: logged, the host goes on.
+TEST(ResumenActualizado, SinMenuSeRegistraElFallo) {
+    pruebaClima::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    std::vector<std::string> registro;
+    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string& d) {
+        if (n == anfitrion::Nivel::error) registro.push_back(m + " | " + d);
+    };
+    wxFrame* marco = pruebaClima::crearMarco();
+    auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    elegir(vista->agrupadosPorMejoras);
+    ASSERT_GT(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
+    soporte::pulsarBoton(vista->actualizarButton);
+    ASSERT_EQ(registro.size(), 1u);
+    EXPECT_EQ(registro[0].rfind("No se ha podido actualizar el resumen.", 0), 0u);
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
+    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
+    EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
+    EXPECT_TRUE(avisos.vistos().empty());
+    anfitrion::facilidades().sumidero = nullptr;
+    marco->Destroy();
+    soporte::procesarEventos();
+}
+
+// Without an open audit nothing is built: the error reaches the builder and the parent keeps no child.
+TEST(ResumenSinAuditoria, NoSeConstruye) {
+    wxFrame* marco = pruebaClima::crearMarco();
+    const std::size_t hijos = marco->GetChildren().size();
+    vg.proyecto.reset();
+    EXPECT_THROW(new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle"),
+                 std::runtime_error);
+    EXPECT_EQ(marco->GetChildren().size(), hijos);
+    marco->Destroy();
+    soporte::procesarEventos();
+}
+
+// A listing that fails (here: a typology the table lacks) stops where it stands, keeps what it wrote, and
+// is logged; the panel is built all the same.
+TEST(ResumenConFallo, ElListadoSeDetieneYSeRegistra) {
+    pruebaClima::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    std::vector<std::string> registro;
+    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string&) {
+        if (n == anfitrion::Nivel::error) registro.push_back(m);
+    };
+    anfitriona("Equipos split de las viviendas")->set("tipoInstalacion", "desconocido");
+    wxFrame* marco = pruebaClima::crearMarco();
+    auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    ASSERT_EQ(registro.size(), 1u);
+    EXPECT_EQ(registro[0], "No se ha podido mostrar el listado del resumen.");
+    // Two rows written, the third (the split) left empty: no row was appended for it.
+    EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 3);
+    EXPECT_EQ(utf8(vista->listadoResumenSinAgrupar->GetCellValue(1, 1)), "Instalación Cal");
+    EXPECT_EQ(utf8(vista->listadoResumenSinAgrupar->GetCellValue(2, 0)), "");
+    // The other listings still work.
+    elegir(vista->agrupadosPorCombustibles);
+    EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles).size(), 2u);
+    anfitrion::facilidades().sumidero = nullptr;
+    marco->Destroy();
+    soporte::procesarEventos();
+}
+
+// Number cells: one decimal, the process locale's decimal mark and grouping.
+TEST(TextoConsumo, UnDecimalSegunElLocale) {
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    const std::pair<double, const char*> casos[] = {
+        {2000.0, "2000.0"}, {12345.67, "12345.7"}, {0.04, "0.0"}, {-0.0, "0.0"}, {-3.0, "-3.0"}, {100, "100.0"}};
+    for (const auto& [valor, texto] : casos) EXPECT_EQ(utf8(textoConsumo(valor)), texto) << valor;
+
+    // A Spanish locale built for the test, when the system can build one.
+    const std::string carpeta = ::testing::TempDir() + "locales-resumen";
+    const std::string orden = "localedef -i es_ES -f UTF-8 " + carpeta + "/es_ES.UTF-8 >/dev/null 2>&1";
+    const bool hecho = std::system(("mkdir -p " + carpeta).c_str()) == 0 && std::system(orden.c_str()) == 0;
+    ::setenv("LOCPATH", carpeta.c_str(), 1);
+    const bool espanol = hecho && std::setlocale(LC_NUMERIC, "es_ES.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    if (espanol) {
+        EXPECT_EQ(utf8(textoConsumo(2000.0)), "2.000,0");
+        EXPECT_EQ(utf8(textoConsumo(12345.67)), "12.345,7");
+        EXPECT_EQ(utf8(textoConsumo(-3.0)), "-3,0");
+    }
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    if (!espanol) GTEST_SKIP() << "no Spanish locale could be built here";
+}
+
+}  // namespace
