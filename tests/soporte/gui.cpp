@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -174,7 +175,10 @@ void cerrarConAspa(wxWindow* ventana) { ventana->Close(); }
 const std::string& instalacionPrueba(const std::string& idioma) {
     static const std::string carpeta = [] {
         namespace fs = std::filesystem;
-        const fs::path raiz = fs::temp_directory_path() / ("tarvo-gui-" + std::to_string(::getpid()));
+        // A fresh folder of its own: a folder named after the process id may be left over from an earlier run.
+        std::string plantilla = (fs::temp_directory_path() / "tarvo-gui-XXXXXX").string();
+        if (::mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("mkdtemp: " + plantilla);
+        static const fs::path raiz = plantilla;
         const fs::path fuentes = fs::path(TARVO_FUENTES) / "datos" / "imagenes";
         const fs::path complemento = raiz / "Plugins_Tarvo" / "Tarvo";
         fs::create_directories(complemento);
@@ -191,9 +195,7 @@ const std::string& instalacionPrueba(const std::string& idioma) {
         }
         std::atexit([] {
             std::error_code ignorado;
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                            ("tarvo-gui-" + std::to_string(::getpid())),
-                                        ignorado);
+            std::filesystem::remove_all(raiz, ignorado);
         });
         return raiz.string();
     }();

@@ -72,7 +72,7 @@ VersionComprobada comprobarVersionActualComplemento(const std::string& versionAc
         std::string cuerpo = obtener("http://" + server + "/controlUsoComplemento/comprobarVersion/" +
                                      segmento(nombreComplemento) + "/" + segmento(versionActual));
         rapidjson::Document d;
-        d.Parse(cuerpo.data(), cuerpo.size());
+        d.Parse<rapidjson::kParseIterativeFlag>(cuerpo.data(), cuerpo.size());
         if (d.HasParseError()) throw std::runtime_error("the reply is not JSON");
         if (!d.IsObject()) throw std::runtime_error("the reply is not a JSON object");
         auto actual = d.FindMember("esVersionActual");
@@ -106,7 +106,7 @@ bool OnComprobarVersionActual(const std::string& server, const std::string& fabr
 rapidjson::Document descargaDatosEnJSONDelServidor(const std::string& server, const std::string& funcionURL) {
     std::string cuerpo = obtener(server + "/" + funcionURL);
     rapidjson::Document d;
-    d.Parse(cuerpo.data(), cuerpo.size());
+    d.Parse<rapidjson::kParseIterativeFlag>(cuerpo.data(), cuerpo.size());
     if (d.HasParseError()) return rapidjson::Document(rapidjson::kArrayType);
     return d;
 }

@@ -207,8 +207,8 @@ std::string repr(const Valor& v) {
 double doceCifras(double d) {
     if (!std::isfinite(d)) return d;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.12g", d);
-    return numeros::leerDecimal(buf).value_or(d);
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 12);  // never the locale's
+    return numeros::leerDecimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).value_or(d);
 }
 
 // ------------------------------------------------------------------------------------------

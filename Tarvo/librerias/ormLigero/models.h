@@ -296,7 +296,9 @@ std::string textoFecha(const Fecha& f);
 // Unicode text, arrays as lists and objects as maps in member order (a repeated name keeps its first
 // place and takes the last value). A template, so that only the modules that read JSON see RapidJSON.
 template <class Json>
-Valor valorDeJson(const Json& v) {
+Valor valorDeJson(const Json& v, int profundidad = 0) {
+    // A reply or document nested deeper than any this system writes is refused, not walked to a stack overflow.
+    if (profundidad > 128) throw ErrorValor("JSON anidado demasiado profundo");
     if (v.IsNull()) return Valor();
     if (v.IsBool()) return Valor(v.GetBool());
     if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
@@ -305,12 +307,12 @@ Valor valorDeJson(const Json& v) {
     if (v.IsArray()) {
         auto l = std::make_shared<std::vector<Valor>>();
         l->reserve(v.Size());
-        for (const auto& e : v.GetArray()) l->push_back(valorDeJson(e));
+        for (const auto& e : v.GetArray()) l->push_back(valorDeJson(e, profundidad + 1));
         return Valor(Lista(std::move(l)));
     }
     auto m = std::make_shared<Tabla>();
     for (const auto& e : v.GetObject())
-        m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()), valorDeJson(e.value));
+        m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()), valorDeJson(e.value, profundidad + 1));
     return Valor(Mapa(std::move(m)));
 }
 

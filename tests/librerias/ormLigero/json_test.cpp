@@ -97,6 +97,17 @@ TEST(ValorDeJson, CadaTipoDeJsonDaSuValor) {
     EXPECT_EQ(m.at("m"), Valor::mapa({{"a", 3}, {"b", 2}}));   // a repeated name: first place, last value
 }
 
+TEST(ValorDeJson, UnAnidamientoSinFinEsUnErrorNoUnDesbordamiento) {
+    const std::string hondo = std::string(100000, '[') + std::string(100000, ']');
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseIterativeFlag>(hondo.c_str(), hondo.size());
+    ASSERT_FALSE(d.HasParseError());
+    EXPECT_THROW(orm::valorDeJson(d), orm::ErrorValor);
+    const std::string justo = std::string(100, '[') + std::string(100, ']');
+    d.Parse(justo.c_str(), justo.size());
+    EXPECT_TRUE(orm::valorDeJson(d).esLista());
+}
+
 TEST_F(Json, UnProyectoConDosConsumosVuelveAUnProyectoNuevo) {
     auto p = orm::crear<Proyecto>({{"nombre", "Casa"}, {"superficie", 120.0}});
     orm::crear<Consumo>({{"proyecto", p}, {"potencia", 1.0}, {"codigo", "añadido €"}});

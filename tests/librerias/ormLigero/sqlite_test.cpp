@@ -1,6 +1,8 @@
 // SQLite tables, rows written and rows read back.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 
 #include <sqlite3.h>
@@ -261,6 +263,27 @@ TEST(Cp1252, ConvierteEnAmbosSentidosYRechazaLoQueNoCabe) {
     EXPECT_THROW(orm::codificar("日本"), orm::ErrorCodificacion);
     EXPECT_THROW(orm::codificar("\xC3"), orm::ErrorCodificacion);
     EXPECT_THROW(orm::codificar("x", "latin9"), orm::ErrorCodificacion);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a locale whose decimal mark is a comma (the summary sets the user's locale for display), stored decimals
+// are still rounded to twelve digits and written in C notation.
+TEST_F(Sqlite, LosDecimalesNoDependenDelLocale) {
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string carpeta = ::testing::TempDir() + "locales-orm";
+    const std::string orden = "localedef -i es_ES -f UTF-8 " + carpeta + "/es_ES.UTF-8 >/dev/null 2>&1";
+    const bool hecho = std::system(("mkdir -p " + carpeta).c_str()) == 0 && std::system(orden.c_str()) == 0;
+    ::setenv("LOCPATH", carpeta.c_str(), 1);
+    const bool coma = hecho && std::setlocale(LC_NUMERIC, "es_ES.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    if (!coma) GTEST_SKIP() << "no comma-decimal locale could be built here";
+    auto m = orm::crear<Muro>({{"nombre", "A"}, {"alto", 1.0 / 3.0}});
+    m->crearInstanciaEnTablaSqlite();
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    EXPECT_EQ(columna("SELECT alto FROM obra_modelos_Muro"), (std::vector<std::string>{"0.333333333333"}));
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ Respuesta enviar(CURL* c, const Ajustes& aj, const std::string& direccion, const
 // The reply body as JSON. A reply outside 2xx counts only when it is an object with an "error" member.
 rapidjson::Document decodificar(const Respuesta& r) {
     rapidjson::Document d;
-    d.Parse(r.cuerpo.data(), r.cuerpo.size());
+    d.Parse<rapidjson::kParseIterativeFlag>(r.cuerpo.data(), r.cuerpo.size());
     if (d.HasParseError())
         throw ErrorEnlace(std::string("La respuesta del servidor no es JSON: ") +
                           rapidjson::GetParseError_En(d.GetParseError()));
