@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include <wx/bitmap.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 #include <wx/windowid.h>
@@ -13,7 +12,6 @@
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/hojaClima.h"
 #include "Tarvo/rotulosIdioma.h"
-#include "Tarvo/tablasBase.h"
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
 
@@ -65,65 +63,33 @@ const std::vector<std::string>& categorias() {
 
 HojaAparatos::HojaAparatos(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : parent(parent_) {
+    : PaginaRegistros(parent_) {
     (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de otros equipos necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
-    nombre_ = std::string(_("CA - Otros equipos").utf8_str());
     iniciaIconosArbol();
-    elementosArbol.clear();
-    cargarArbol(arbolOtrosEquipos);
+    estrenar(_("CA - Otros equipos"));
 }
 
-HojaAparatos::~HojaAparatos() {
-    // The items go while the tree is whole, and the tree lets go of the image list that goes with the page.
-    if (arbolOtrosEquipos) {
-        reconstruyendo_ = true;
-        arbolOtrosEquipos->DeleteAllItems();
-        arbolOtrosEquipos->SetImageList(nullptr);
-    }
-}
+HojaAparatos::~HojaAparatos() { hojaClima::soltarArbol(arbolOtrosEquipos, reconstruyendo_); }
 
 void HojaAparatos::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt,
                                const wxSize& size_prnt, long style_prnt, const wxString& name_prnt) {
-    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    parent = prnt;
+    crearPagina(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
 
-    arbolOtrosEquipos = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
-                                      wxTR_HAS_BUTTONS, "arbolOtrosEquipos");
-    arbolOtrosEquipos->SetName("arbolOtrosEquipos");  // the tree widget does not take the name it is given
-    arbolOtrosEquipos->Bind(wxEVT_TREE_SEL_CHANGED, &HojaAparatos::OnArbolOtrosEquipos, this,
-                            wxID_PANEL1TREECTRL1());
-    vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL,
-                                    "vistaDetalle");
+    arbolOtrosEquipos = crearArbol(wxID_PANEL1TREECTRL1(), "arbolOtrosEquipos", &HojaAparatos::OnArbolOtrosEquipos);
+    vistaDetalle = crearVista<VistaDetalle>();
     tips::tipsOtrosEquipos(vistaDetalle);
-    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 150), wxTAB_TRAVERSAL,
-                                      "barraAcciones");
-    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
-                                                  "franjaTitulo");
+    barraAcciones = crearBarra<BarraAcciones>(150);
+    franjaTitulo = crearFranja();
 }
 
-anfitrion::ConPadreTarvo* HojaAparatos::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
-
 void HojaAparatos::iniciaIconosArbol() {
-    iconosArbol = std::make_unique<wxImageList>(14, 14, true, 1);
-    std::vector<wxBitmap> iconos;
-    for (const auto& partes : archivosIconos()) {
-        std::string ruta = tablasBase::DirectorioImagenes();
-        for (const std::string& parte : partes) ruta = tablasBase::unirRuta({ruta, parte});
-        iconos.push_back(hojaClima::iconoArbol(ruta));
-    }
-    for (const wxBitmap& icono : iconos) iconosArbol->Add(icono);
-    arbolOtrosEquipos->SetImageList(iconosArbol.get());
+    iconosArbol = hojaClima::iconosDeArchivos(arbolOtrosEquipos, archivosIconos());
 }
 
 void HojaAparatos::cargarArbol(ArbolFoco* arbol) {
-    reconstruyendo_ = true;
-    struct Fin {
-        bool& bandera;
-        ~Fin() { bandera = false; }
-    } fin{reconstruyendo_};
+    const hojaClima::Reconstruyendo enObras(reconstruyendo_);
     const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
     elementosArbol.clear();
     if (vg.proyecto->tieneAtributo("otrosEquipos")) {
@@ -161,20 +127,13 @@ void HojaAparatos::anadirHijo(const wxTreeItemId& root, ArbolFoco* arbol, const 
 void HojaAparatos::OnArbolOtrosEquipos(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se ha podido mostrar el equipo.", [this] {
-        const wxTreeItemId elemento = arbolOtrosEquipos->GetSelection();
-        std::shared_ptr<OtroEquipo> instancia;
-        for (const auto& [clave, item] : arbolOtrosEquipos->diccElementos)
-            if (elemento.IsOk() && item == elemento)
-                instancia =
-                    OtroEquipo::meta().objects().getDe<OtroEquipo>({{"proyecto", vg.proyecto}, {"id", clave}});
-        vistaDetalle->cargarDatos(instancia);
+        vistaDetalle->cargarDatos(
+            std::dynamic_pointer_cast<OtroEquipo>(hojaClima::registroElegido(arbolOtrosEquipos, OtroEquipo::meta())));
     });
 }
 
 void HojaAparatos::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    const auto [datosCorrectos, mensajeError] = vistaDetalle->comprobarDatos(accion);
-    if (datosCorrectos) vistaDetalle->cogerDatos(accion, instancia);
-    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
+    hojaClima::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaAparatos

@@ -11,9 +11,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
-#include "plataforma/anfitrion/ventanas.h"
-#include "plataforma/controlesBase/lienzoBase.h"
+#include "Tarvo/paneles/hojaClima.h"
 #include "plataforma/secciones/aparatosFlota.h"
 
 class wxImageList;
@@ -38,15 +36,15 @@ const std::vector<std::vector<std::string>>& archivosIconos();
 // The four category keys (the stored `categoria`), in the tree's order.
 const std::vector<std::string>& categorias();
 
-class HojaAparatos : public controlesBase::lienzoBase::LienzoBase,
-                     public anfitrion::PaginaTarvo,
-                     public instalacionesTermicas::barraAcciones::PaginaSeccion {
+// Its elementosArbol: each category node of the last fill, then its records.
+class HojaAparatos : public hojaClima::PaginaRegistros {
 public:
     using VistaDetalle = vadro::secciones::aparatosFlota::VistaOtrosEquipos;
     using BarraAcciones = vadro::secciones::aparatosFlota::BarraOtrosEquipos;
     using Equipos = std::vector<std::shared_ptr<models::OtroEquipo>>;
 
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
+    // The caption is "CA - Otros equipos" translated.
     HojaAparatos(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name);
     ~HojaAparatos() override;
@@ -64,24 +62,14 @@ public:
 
     void OnArbolOtrosEquipos(wxTreeEvent& event);
 
-    // The notebook caption, "CA - Otros equipos" translated.
-    std::string nombre() const override { return nombre_; }
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;  // the window the host built the page under; not owned
     controlesBase::arbolFoco::ArbolFoco* arbolOtrosEquipos = nullptr;
     VistaDetalle* vistaDetalle = nullptr;
     BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
-    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
-    std::vector<wxTreeItemId> elementosArbol;  // each category node of the last fill, then its records
 
 private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
-
-    std::string nombre_;
-    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
 };
 
 }  // namespace Tarvo::paneles::hojaAparatos

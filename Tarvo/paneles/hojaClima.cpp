@@ -173,6 +173,59 @@ void HojaClima::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& p
                                                   "franjaTitulo");
 }
 
+std::unique_ptr<wxImageList> iconosDeArchivos(ArbolFoco* arbol, const std::vector<std::vector<std::string>>& archivos) {
+    auto iconos = std::make_unique<wxImageList>(kLadoIcono, kLadoIcono, true, 1);
+    for (const auto& partes : archivos) {
+        std::string ruta = tablasBase::DirectorioImagenes();
+        for (const std::string& parte : partes) ruta = tablasBase::unirRuta({ruta, parte});
+        iconos->Add(iconoArbol(ruta));
+    }
+    arbol->SetImageList(iconos.get());
+    return iconos;
+}
+
+std::shared_ptr<orm::Model> registroElegido(ArbolFoco* arbol, const orm::Clase& clase) {
+    const wxTreeItemId elemento = arbol->GetSelection();
+    std::shared_ptr<orm::Model> instancia;
+    for (const auto& [clave, item] : arbol->diccElementos)
+        if (elemento.IsOk() && item == elemento)
+            instancia = clase.objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
+    return instancia;
+}
+
+void soltarArbol(ArbolFoco* arbol, bool& reconstruyendo) {
+    if (!arbol) return;
+    reconstruyendo = true;
+    arbol->DeleteAllItems();
+    arbol->SetImageList(nullptr);
+}
+
+anfitrion::ConPadreTarvo* PaginaRegistros::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void PaginaRegistros::crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                  const wxString& name) {
+    Create(prnt, id, pos, size, style, name);
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    parent = prnt;
+}
+
+franjaTitulo::FranjaTitulo* PaginaRegistros::crearFranja() {
+    return new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
+                                          "franjaTitulo");
+}
+
+void PaginaRegistros::estrenar(const wxString& titulo) {
+    nombre_ = std::string(titulo.utf8_str());
+    elementosArbol.clear();
+    cargarArbol(arbolSeccion());
+}
+
+ArbolFoco* PaginaRegistros::nuevoArbol(wxWindowID id, const char* nombreArbol) {
+    auto* arbol = new ArbolFoco(this, id, wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS, nombreArbol);
+    arbol->SetName(nombreArbol);  // the tree widget does not take the name it is given
+    return arbol;
+}
+
 anfitrion::ConPadreTarvo* HojaClima::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 void HojaClima::iniciaIconosArbol() {

@@ -10,9 +10,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
-#include "plataforma/anfitrion/ventanas.h"
-#include "plataforma/controlesBase/lienzoBase.h"
+#include "Tarvo/paneles/hojaClima.h"
 #include "plataforma/secciones/aparatosFlota.h"
 
 class wxImageList;
@@ -31,14 +29,14 @@ wxWindowID wxID_PANEL1TREECTRL1();
 // the building, then the vehicle classes "Motocicleta", "Coche", "Furgoneta" (also any other class) and "Otro".
 const std::vector<std::vector<std::string>>& archivosIconos();
 
-class HojaFlota : public controlesBase::lienzoBase::LienzoBase,
-                     public anfitrion::PaginaTarvo,
-                     public instalacionesTermicas::barraAcciones::PaginaSeccion {
+// Its elementosArbol: the vehicle items of the last fill, in order.
+class HojaFlota : public hojaClima::PaginaRegistros {
 public:
     using VistaDetalle = vadro::secciones::aparatosFlota::VistaMovilidad;
     using BarraAcciones = vadro::secciones::aparatosFlota::BarraMovilidad;
 
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
+    // The caption is "CA - Movilidad" translated.
     HojaFlota(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
               const wxString& name);
     ~HojaFlota() override;
@@ -52,24 +50,14 @@ public:
 
     void OnArbolMovilidad(wxTreeEvent& event);
 
-    // The notebook caption, "CA - Movilidad" translated.
-    std::string nombre() const override { return nombre_; }
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;  // the window the host built the page under; not owned
     controlesBase::arbolFoco::ArbolFoco* arbolMovilidad = nullptr;
     VistaDetalle* vistaDetalle = nullptr;
     BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
-    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
-    std::vector<wxTreeItemId> elementosArbol;  // the vehicle items of the last fill, in order
 
 private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
-
-    std::string nombre_;
-    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
 };
 
 }  // namespace Tarvo::paneles::hojaFlota

@@ -13,7 +13,6 @@
 #include "Tarvo/paneles/hojaClima.h"
 #include "Tarvo/paneles/iluminacion/vistaDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
-#include "Tarvo/tablasBase.h"
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/secciones/iluminacion/barraAcciones.h"
@@ -47,23 +46,7 @@ wxWindowID wxID_PANEL1TREECTRL1() {
 }
 
 std::unique_ptr<wxImageList> iconosSeccion(ArbolFoco* arbol, std::initializer_list<std::string> icono) {
-    auto iconos = std::make_unique<wxImageList>(14, 14, true, 1);
-    const std::string& carpeta = tablasBase::DirectorioImagenes();
-    std::string ruta = carpeta;
-    for (const std::string& parte : icono) ruta = tablasBase::unirRuta({ruta, parte});
-    iconos->Add(hojaClima::iconoArbol(tablasBase::unirRuta({carpeta, "edificioObjeto.ico"})));
-    iconos->Add(hojaClima::iconoArbol(ruta));
-    arbol->SetImageList(iconos.get());
-    return iconos;
-}
-
-std::shared_ptr<orm::Model> registroElegido(ArbolFoco* arbol, const orm::Clase& clase) {
-    const wxTreeItemId elemento = arbol->GetSelection();
-    std::shared_ptr<orm::Model> instancia;
-    for (const auto& [clave, item] : arbol->diccElementos)
-        if (elemento.IsOk() && item == elemento)
-            instancia = clase.objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
-    return instancia;
+    return hojaClima::iconosDeArchivos(arbol, {{"edificioObjeto.ico"}, std::vector<std::string>(icono)});
 }
 
 void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton) {
@@ -74,46 +57,30 @@ void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton) {
     if (cuantos == 0) anadirBoton->Enable();
 }
 
-void soltarArbol(ArbolFoco* arbol, bool& reconstruyendo) {
-    if (!arbol) return;
-    reconstruyendo = true;
-    arbol->DeleteAllItems();
-    arbol->SetImageList(nullptr);
-}
-
 HojaLuz::HojaLuz(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name)
     : PaginaRegistros(parent_) {
     (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de iluminación necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
-    nombre_ = std::string(_("CA - Otra iluminación").utf8_str());
     iniciaIconosArbol();
-    elementosArbol.clear();
-    cargarArbol(arbolIluminacion);
+    estrenar(_("CA - Otra iluminación"));
 }
 
 HojaLuz::~HojaLuz() { soltarArbol(arbolIluminacion, reconstruyendo_); }
 
 void HojaLuz::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                           long style_prnt, const wxString& name_prnt) {
-    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    parent = prnt;
+    crearPagina(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
 
     arbolIluminacion = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS,
                                      "arbolIluminacion");
     arbolIluminacion->Bind(wxEVT_TREE_SEL_CHANGED, &HojaLuz::OnArbolIluminacion, this, wxID_PANEL1TREECTRL1());
-    vistaDetalle =
-        new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    vistaDetalle = crearVista<VistaDetalle>();
     vistaDetalle->conNombresDeAtributo([this] { tips::tipsIluminacion(vistaDetalle); });
-    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL,
-                                      "barraAcciones");
-    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
-                                                  "franjaTitulo");
+    barraAcciones = crearBarra<BarraAcciones>();
+    franjaTitulo = crearFranja();
 }
-
-anfitrion::ConPadreTarvo* PaginaRegistros::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 void HojaLuz::iniciaIconosArbol() {
     iconosArbol = iconosSeccion(arbolIluminacion, {"iluminacion", "iluminacion.ico"});

@@ -11,6 +11,7 @@
 
 #include <wx/treebase.h>
 
+#include "Tarvo/paneles/hojaClima.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
@@ -34,63 +35,22 @@ namespace Tarvo::paneles::hojaLuz {
 wxWindowID wxID_PANEL1TREECTRL1();
 
 // ---- What the record pages of the section protocol share (this page is the protocol's reference; the
-// ---- management-standards and general-data pages use the same steps).
+// ---- management-standards and general-data pages use the same steps). The common steps live with the
+// ---- thermal page's tree helpers, which every record page loads.
+using hojaClima::guardarOPedirRevision;
+using hojaClima::PaginaRegistros;
+using hojaClima::Reconstruyendo;
+using hojaClima::registroElegido;
+using hojaClima::soltarArbol;
 
 // The tree's image list: the building (index 0, edificioObjeto.ico) and the section's record icon (index 1,
 // path components under DirectorioImagenes), 14 × 14; set on the tree, owned by the caller.
 std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* arbol,
                                            std::initializer_list<std::string> icono);
-// The record of class `clase` of the open project behind the tree's selection; null for the root, nothing
-// selected or an item that is not in diccElementos.
-std::shared_ptr<librerias::ormLigero::models::Model> registroElegido(controlesBase::arbolFoco::ArbolFoco* arbol,
-                                                                     const librerias::ormLigero::models::Clase& clase);
 // One record per project, applied after a tree load: while the project has its related list `lista`, the
 // add button is disabled when the list holds a record and enabled when it is empty; a project without
 // the list leaves the button as it is.
 void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton);
-// Marks a tree rebuild while alive: the tree's own events meanwhile are not selections.
-class Reconstruyendo {
-public:
-    explicit Reconstruyendo(bool& bandera) : bandera_(bandera) { bandera_ = true; }
-    ~Reconstruyendo() { bandera_ = false; }
-    Reconstruyendo(const Reconstruyendo&) = delete;
-    Reconstruyendo& operator=(const Reconstruyendo&) = delete;
-
-private:
-    bool& bandera_;
-};
-// What a page does before its children go: the tree's items go while it is whole (their deletion events reach
-// its own handlers, told apart by `reconstruyendo`), and the tree lets go of the page's image list.
-void soltarArbol(controlesBase::arbolFoco::ArbolFoco* arbol, bool& reconstruyendo);
-// Step 7 of the protocol: the form's widget check for `accion`; when it passes the form stores itself (a new
-// record for "anadirBoton", else `instancia`), otherwise the refusal is shown and nothing changes.
-template <class Vista, class Registro>
-void guardarOPedirRevision(Vista& vista, const std::string& accion,
-                           const std::shared_ptr<librerias::ormLigero::models::Model>& instancia) {
-    const auto [datosCorrectos, mensajeError] = vista.comprobarDatos(accion);
-    if (datosCorrectos) vista.cogerDatos(accion, std::dynamic_pointer_cast<Registro>(instancia));
-    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
-}
-
-// What a record page of the section protocol holds besides its own children.
-class PaginaRegistros : public controlesBase::lienzoBase::LienzoBase,
-                        public anfitrion::PaginaTarvo,
-                        public instalacionesTermicas::barraAcciones::PaginaSeccion {
-public:
-    // The notebook caption.
-    std::string nombre() const override { return nombre_; }
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;  // the window the host built the page under; not owned
-    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
-    std::vector<wxTreeItemId> elementosArbol;  // the record items of the last load, in order
-
-protected:
-    explicit PaginaRegistros(wxWindow* parent) : parent(parent) {}
-
-    std::string nombre_;
-    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
-};
 
 class HojaLuz : public PaginaRegistros {
 public:

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <wx/bitmap.h>
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 #include <wx/windowid.h>
@@ -15,7 +14,6 @@
 #include "Tarvo/paneles/hojaClima.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
-#include "Tarvo/tablasBase.h"
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
@@ -67,43 +65,25 @@ const std::vector<std::vector<std::string>>& archivosIconos() {
 
 HojaPropuestas::HojaPropuestas(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                long style, const wxString& name)
-    : parent(parent_) {
+    : PaginaRegistros(parent_) {
     (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de medidas de mejora necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
-    nombre_ = std::string(_("CA - Medidas de mejora").utf8_str());
     iniciaIconosArbol();
-    elementosArbol.clear();
-    cargarArbol(arbolMedidasMejora);
+    estrenar(_("CA - Medidas de mejora"));
 }
 
-HojaPropuestas::~HojaPropuestas() {
-    // The items go while the tree is whole, and the tree lets go of the image list that goes with the page.
-    if (arbolMedidasMejora) {
-        reconstruyendo_ = true;
-        arbolMedidasMejora->DeleteAllItems();
-        arbolMedidasMejora->SetImageList(nullptr);
-    }
-}
+HojaPropuestas::~HojaPropuestas() { hojaClima::soltarArbol(arbolMedidasMejora, reconstruyendo_); }
 
 void HojaPropuestas::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt,
                                  const wxSize& size_prnt, long style_prnt, const wxString& name_prnt) {
-    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    parent = prnt;
+    crearPagina(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
 
-    arbolMedidasMejora = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
-                                       wxTR_HAS_BUTTONS, "arbolMedidasMejora");
-    arbolMedidasMejora->SetName("arbolMedidasMejora");  // the tree widget does not take the name it is given
-    arbolMedidasMejora->Bind(wxEVT_TREE_SEL_CHANGED, &HojaPropuestas::OnArbolMedidasMejora, this,
-                             wxID_PANEL1TREECTRL1());
-    vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL,
-                                    "vistaDetalle");
+    arbolMedidasMejora = crearArbol(wxID_PANEL1TREECTRL1(), "arbolMedidasMejora", &HojaPropuestas::OnArbolMedidasMejora);
+    vistaDetalle = crearVista<VistaDetalle>();
     ponerTips();
-    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL,
-                                      "barraAcciones");
-    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
-                                                  "franjaTitulo");
+    barraAcciones = crearBarra<BarraAcciones>();
+    franjaTitulo = crearFranja();
 }
 
 void HojaPropuestas::ponerTips() {
@@ -134,24 +114,12 @@ void HojaPropuestas::ponerTips() {
     tips::tipsMejoras(vistaDetalle);
 }
 
-anfitrion::ConPadreTarvo* HojaPropuestas::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
-
 void HojaPropuestas::iniciaIconosArbol() {
-    iconosArbol = std::make_unique<wxImageList>(14, 14, true, 1);
-    for (const auto& partes : archivosIconos()) {
-        std::string ruta = tablasBase::DirectorioImagenes();
-        for (const std::string& parte : partes) ruta = tablasBase::unirRuta({ruta, parte});
-        iconosArbol->Add(hojaClima::iconoArbol(ruta));
-    }
-    arbolMedidasMejora->SetImageList(iconosArbol.get());
+    iconosArbol = hojaClima::iconosDeArchivos(arbolMedidasMejora, archivosIconos());
 }
 
 void HojaPropuestas::cargarArbol(ArbolFoco* arbol) {
-    reconstruyendo_ = true;
-    struct Fin {
-        bool& bandera;
-        ~Fin() { bandera = false; }
-    } fin{reconstruyendo_};
+    const hojaClima::Reconstruyendo enObras(reconstruyendo_);
     const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
     elementosArbol.clear();
     for (const auto& medida : vg.proyecto->listaDe<MedidaMejora>("medidasMejora"))
@@ -162,20 +130,13 @@ void HojaPropuestas::cargarArbol(ArbolFoco* arbol) {
 void HojaPropuestas::OnArbolMedidasMejora(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se ha podido mostrar la medida.", [this] {
-        const wxTreeItemId elemento = arbolMedidasMejora->GetSelection();
-        std::shared_ptr<MedidaMejora> instancia;
-        for (const auto& [clave, item] : arbolMedidasMejora->diccElementos)
-            if (elemento.IsOk() && item == elemento)
-                instancia = MedidaMejora::meta().objects().getDe<MedidaMejora>(
-                    {{"proyecto", vg.proyecto}, {"id", clave}});
-        vistaDetalle->cargarDatos(instancia);
+        vistaDetalle->cargarDatos(
+            std::dynamic_pointer_cast<MedidaMejora>(hojaClima::registroElegido(arbolMedidasMejora, MedidaMejora::meta())));
     });
 }
 
 void HojaPropuestas::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    const auto [datosCorrectos, mensajeError] = vistaDetalle->comprobarDatos(accion);
-    if (datosCorrectos) vistaDetalle->cogerDatos(accion, std::dynamic_pointer_cast<MedidaMejora>(instancia));
-    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
+    hojaClima::guardarOPedirRevision<VistaDetalle, MedidaMejora>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaPropuestas

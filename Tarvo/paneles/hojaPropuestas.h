@@ -11,9 +11,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
-#include "plataforma/anfitrion/ventanas.h"
-#include "plataforma/controlesBase/lienzoBase.h"
+#include "Tarvo/paneles/hojaClima.h"
 #include "plataforma/secciones/aparatosFlota.h"
 
 class wxImageList;
@@ -36,14 +34,14 @@ wxWindowID wxID_PANEL1TREECTRL1();
 // renewables, mobility and control systems.
 const std::vector<std::vector<std::string>>& archivosIconos();
 
-class HojaPropuestas : public controlesBase::lienzoBase::LienzoBase,
-                     public anfitrion::PaginaTarvo,
-                     public instalacionesTermicas::barraAcciones::PaginaSeccion {
+// Its elementosArbol: the measure items of the last fill, in order.
+class HojaPropuestas : public hojaClima::PaginaRegistros {
 public:
     using VistaDetalle = medidasMejora::vistaDetalle::VistaDetalle;
     using BarraAcciones = vadro::secciones::aparatosFlota::BarraMedidas;
 
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
+    // The caption is "CA - Medidas de mejora" translated.
     HojaPropuestas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                    const wxString& name);
     ~HojaPropuestas() override;
@@ -57,26 +55,16 @@ public:
 
     void OnArbolMedidasMejora(wxTreeEvent& event);
 
-    // The notebook caption, "CA - Medidas de mejora" translated.
-    std::string nombre() const override { return nombre_; }
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;  // the window the host built the page under; not owned
     controlesBase::arbolFoco::ArbolFoco* arbolMedidasMejora = nullptr;
     VistaDetalle* vistaDetalle = nullptr;
     BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
-    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
-    std::vector<wxTreeItemId> elementosArbol;  // the measure items of the last fill, in order
 
 private:
     // The section's tooltips on the panel, whose controls the tooltip table knows by their member names.
     void ponerTips();
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
-
-    std::string nombre_;
-    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
 };
 
 }  // namespace Tarvo::paneles::hojaPropuestas

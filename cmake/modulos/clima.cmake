@@ -14,10 +14,17 @@ function(tarvo_declarar_clima)
   set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
                 Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
 
+  # What every section's detail panel shares (value conversions, group look, handler guard, picture buttons).
+  tarvo_modulo(Tarvo.paneles.ayudasDetalle
+    FUENTES Tarvo/paneles/ayudasDetalle.cpp
+    CARGA Tarvo.listados Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
+    ENLACES Tarvo.librerias.ormLigero.models Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista
+            Tarvo.librerias.avisos anfitrion
+    WX)
   tarvo_modulo(Tarvo.paneles.instalacionesTermicas.vistaDetalle
     FUENTES Tarvo/paneles/instalacionesTermicas/vistaDetalle.cpp
-    CARGA Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.listados Tarvo.paneles.visorFoto
-          Tarvo.rotulosIdioma
+    CARGA Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.listados Tarvo.paneles.ayudasDetalle
+          Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
     ENLACES Tarvo.models ${controles} Tarvo.librerias.avisos anfitrion
     WX)
   tarvo_modulo(Tarvo.paneles.instalacionesTermicas.barraAcciones

@@ -4,7 +4,7 @@
 
 function(tarvo_declarar_luzportada)
   foreach(necesario Tarvo.models Tarvo.paneles.visorFoto Tarvo.paneles.instalacionesTermicas.barraAcciones
-                    Tarvo.paneles.instalacionesTermicas.vistaDetalle Tarvo.tips)
+                    Tarvo.paneles.ayudasDetalle Tarvo.tips)
     if(NOT TARGET ${necesario})
       message(STATUS "Lighting and general data panels not built: no ${necesario}")
       return()
@@ -16,14 +16,14 @@ function(tarvo_declarar_luzportada)
   tarvo_modulo(Tarvo.paneles.iluminacion.vistaDetalle
     FUENTES Tarvo/paneles/iluminacion/vistaDetalle.cpp
     CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
-    ENLACES ${controles} Tarvo.paneles.instalacionesTermicas.barraAcciones
-            Tarvo.paneles.instalacionesTermicas.vistaDetalle Tarvo.librerias.avisos
+    ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones
+            Tarvo.librerias.avisos
             Tarvo.librerias.numeros anfitrion
     WX)
   tarvo_modulo(Tarvo.paneles.datosGenerales.vistaDetalle
     FUENTES Tarvo/paneles/datosGenerales/vistaDetalle.cpp
     CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
-    ENLACES ${controles} Tarvo.paneles.iluminacion.vistaDetalle anfitrion
+    ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones anfitrion
     WX)
 
   # The tests open the example project with the real start-up.

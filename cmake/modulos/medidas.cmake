@@ -3,7 +3,8 @@
 # times so that it runs after those declarations; the test inside the real measures page one time more.
 
 function(tarvo_declarar_medidas)
-  foreach(necesario Tarvo.models Tarvo.controlesBase.arbolFoco Tarvo.paneles.instalacionesTermicas.barraAcciones)
+  foreach(necesario Tarvo.models Tarvo.controlesBase.arbolFoco Tarvo.paneles.instalacionesTermicas.barraAcciones
+                    Tarvo.paneles.ayudasDetalle)
     if(NOT TARGET ${necesario})
       message(STATUS "Improvement-measures panel not built: no ${necesario}")
       return()
@@ -14,7 +15,8 @@ function(tarvo_declarar_medidas)
     CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.rotulosIdioma
     ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
             Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista Tarvo.controlesBase.arbolFoco
-            Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.librerias.avisos Tarvo.librerias.numeros
+            Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.librerias.avisos
+            Tarvo.librerias.numeros
             anfitrion
     WX)
 

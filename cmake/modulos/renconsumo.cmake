@@ -5,7 +5,8 @@
 function(tarvo_declarar_renconsumo)
   foreach(necesario Tarvo.models Tarvo.controlesBase.tablaEditable Tarvo.controlesBase.campoEntero
                     Tarvo.paneles.visorFoto Tarvo.paneles.avisoSiNo Tarvo.controlesBase.arbolFoco
-                    Tarvo.paneles.franjaTitulo Tarvo.tips)
+                    Tarvo.paneles.franjaTitulo Tarvo.tips Tarvo.paneles.ayudasDetalle
+                    Tarvo.paneles.instalacionesTermicas.barraAcciones)
     if(NOT TARGET ${necesario})
       message(STATUS "Renewable and consumption panels not built: no ${necesario}")
       return()
@@ -19,12 +20,14 @@ function(tarvo_declarar_renconsumo)
     FUENTES Tarvo/paneles/renovable/vistaDetalle.cpp
     CARGA Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto
           Tarvo.rotulosIdioma
-    ENLACES ${controles} Tarvo.librerias.avisos anfitrion
+    ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones
+            Tarvo.librerias.avisos anfitrion
     WX)
   tarvo_modulo(Tarvo.paneles.consumoEnergetico.vistaDetalle
     FUENTES Tarvo/paneles/consumoEnergetico/vistaDetalle.cpp
     CARGA Tarvo.controlesBase.tablaEditable Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.rotulosIdioma
-    ENLACES Tarvo.paneles.instalacionesTermicas.barraAcciones ${controles} Tarvo.librerias.numeros
+    ENLACES Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones ${controles}
+            Tarvo.librerias.numeros
             Tarvo.librerias.avisos anfitrion
     WX)
 

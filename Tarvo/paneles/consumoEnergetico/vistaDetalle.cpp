@@ -15,6 +15,7 @@
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/controlesBase/campoTexto.h"
@@ -32,26 +33,12 @@ using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using controlesBase::tablaEditable::MyGrid;
 using estadoComun::vg;
+using ayudasDetalle::fuenteDeGrupo;
+using ayudasDetalle::texto;
+using ayudasDetalle::textoCampo;
+using ayudasDetalle::textoClave;
 
 namespace {
-
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
-
-// What a text field shows of a stored value: text as it is, numbers in their display form, none as nothing.
-wxString textoCampo(const orm::Valor& v) {
-    if (v.esNada()) return wxString();
-    return wxString::FromUTF8(orm::textoDe(v));
-}
-
-std::string claveTexto(const Clave& c) {
-    if (const auto* s = std::get_if<std::string>(&c)) return *s;
-    return std::to_string(std::get<long long>(c));
-}
-
-void fuenteDeGrupo(wxStaticBox* caja) {
-    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
-    caja->SetForegroundColour(wxColour(0, 0, 100));
-}
 
 // The host project's price object of the open audit, read anew (throws along a broken chain).
 orm::RefObjeto preciosAnfitrion() {
@@ -267,7 +254,7 @@ void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<Registr
     if (!instancia) return;  // a modification needs the record to store into
     instancia->set("nombre", texto(nombre->GetValue()));
     instancia->set("descripcion", texto(descripcion->GetValue()));
-    instancia->set("tipoEnergia", claveTexto(tipoEnergiaChoice->GetStringSelection()));
+    instancia->set("tipoEnergia", textoClave(tipoEnergiaChoice->GetStringSelection()));
     cogerDatosTabla(instancia);
     comprobarDatosNivelModels(instancia);
     recienCreado_.reset();
@@ -289,7 +276,7 @@ void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<Registro>& in
 
 void VistaDetalle::OnCambioCombustible(wxCommandEvent&) {
     instalacionesTermicas::barraAcciones::protegerManejador("No se ha podido poner el precio del combustible.", [this] {
-        const std::string combustibleEscogido = claveTexto(tipoEnergiaChoice->GetStringSelection());
+        const std::string combustibleEscogido = textoClave(tipoEnergiaChoice->GetStringSelection());
         listados::Diccionario<wxString> diccionarioConCostesVADRO3;
         for (const PrecioCombustible& p : kPrecios)
             diccionarioConCostesVADRO3.poner(p.clave, p.atributo ? textoPrecio(preciosAnfitrion(), p.atributo)

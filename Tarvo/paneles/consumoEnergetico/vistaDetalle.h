@@ -11,25 +11,15 @@
 
 #include <wx/string.h>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxCommandEvent;
 class wxGridEvent;
-class wxStaticBox;
 
 namespace Tarvo::librerias::ormLigero::models {
 class Model;
 class Valor;
-}
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
-}
-namespace Tarvo::controlesBase::selectorLista {
-class SelectorLista;
 }
 namespace Tarvo::controlesBase::tablaEditable {
 class MyGrid;

@@ -9,7 +9,7 @@
 
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/iluminacion/vistaDetalle.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -22,14 +22,12 @@ namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using estadoComun::vg;
+using ayudasDetalle::texto;
+using ayudasDetalle::textoGuardado;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::DatosGenerales;
 
 namespace {
-
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
-
-std::string textoGuardado(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : std::string(); }
 
 // One report text with its picture: the names of the panel's members and of the record's fields.
 struct Grupo {
@@ -135,7 +133,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
         Miembros& m = grupos[i];
         m.caja = new wxStaticBox(this, ids.wxID_CARACTERISTICASLINEATEXT, rotulos[i][0], wxPoint(0, g.y),
                                  wxSize(730, 100), 0, g.caja);
-        iluminacion::vistaDetalle::estiloDeGrupo(m.caja);
+        ayudasDetalle::fuenteDeGrupo(m.caja);
         m.texto = new CampoTexto(this, ids.wxID_PANEL1DESCRIPCION, rotulos[i][1], wxPoint(15, g.y + 20),
                                  wxSize(400, 65), wxTE_MULTILINE, wxString(), false, rotulos[i][2]);
         m.imagen.clear();
@@ -221,7 +219,7 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<DatosGenerales>& instancia)
 void VistaDetalle::OnCargarImagen(wxCommandEvent& event) {
     protegerManejador("No se ha podido cargar la imagen.", [&] {
         const wxString grupo = nombreDelBoton(event);
-        std::optional<std::string> imagen = iluminacion::vistaDetalle::cargarImagenDeArchivo(this, Directorio());
+        std::optional<std::string> imagen = ayudasDetalle::cargarImagenDeArchivo(this, Directorio());
         if (!imagen) return;
         if (std::string* destino = imagenDeGrupo(grupo)) *destino = *imagen;
         habilitarBoton();
@@ -239,7 +237,7 @@ void VistaDetalle::habilitarBoton() {
 void VistaDetalle::OnVerImagen(wxCommandEvent& event) {
     protegerManejador("No se ha podido mostrar la imagen.", [&] {
         if (const std::string* imagen = imagenDeGrupo(nombreDelBoton(event)))
-            iluminacion::vistaDetalle::verImagen(parent, *imagen);
+            ayudasDetalle::verImagen(parent, *imagen);
     });
 }
 

@@ -8,21 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxButton;
-class wxCommandEvent;
-class wxStaticBox;
-
 namespace Tarvo::models {
 class DatosGenerales;
-}
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
 }
 
 namespace Tarvo::paneles::datosGenerales::vistaDetalle {

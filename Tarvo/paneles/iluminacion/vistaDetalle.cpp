@@ -20,8 +20,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
-#include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
-#include "Tarvo/paneles/visorFoto.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
@@ -41,44 +40,18 @@ using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using estadoComun::vg;
+using ayudasDetalle::aviso;
+using ayudasDetalle::cargarImagenDeArchivo;
+using ayudasDetalle::claveDe;
+using ayudasDetalle::opcionesDe;
+using ayudasDetalle::texto;
+using ayudasDetalle::textoCampo;
+using ayudasDetalle::valorDe;
+using ayudasDetalle::verImagen;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::Iluminacion;
 
 namespace {
-
-Opciones opcionesDe(const listados::Listado& listado) {
-    Opciones r;
-    r.reserve(listado.size());
-    for (const auto& fila : listado) r.emplace_back(fila.clave, fila.rotulo());
-    return r;
-}
-
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
-
-// What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
-wxString textoCampo(const orm::Valor& v) {
-    if (v.esNada()) return wxString();
-    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
-    return wxString::FromUTF8(orm::textoDe(v));
-}
-
-orm::Valor valorDe(const ValorCampo& v) {
-    return std::visit([](const auto& x) -> orm::Valor {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
-        else return orm::Valor(x);
-    }, v);
-}
-
-orm::Valor valorDe(const Clave& c) {
-    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
-}
-
-Clave claveDe(const orm::Valor& v) {
-    if (v.esTexto()) return v.comoTexto();
-    if (v.esEntero()) return static_cast<long long>(v.comoEntero());
-    return std::string();
-}
 
 // A field's value as a number: numbers as they are, a text read with a decimal point; none otherwise.
 std::optional<double> numeroDe(const ValorCampo& v) {
@@ -87,8 +60,6 @@ std::optional<double> numeroDe(const ValorCampo& v) {
     if (const std::string* s = std::get_if<std::string>(&v)) return numeros::leerDecimal(*s);
     return std::nullopt;
 }
-
-void aviso(const wxString& mensaje) { avisos::mostrarAviso(texto(mensaje), texto(_("Aviso")), wxOK | wxCENTRE); }
 
 // Gives a window its own name back when the scope ends.
 class NombreProvisional {
@@ -126,39 +97,6 @@ const std::string& Directorio() {
     return carpeta;
 }
 
-std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::string& carpeta, std::string* elegido) {
-    // The seam answers one path, so the dialog asks for one file.
-    const avisos::PeticionArchivo peticion{"Seleccione una imagen del edificio", carpeta + "/Imagenes",
-                                           "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|"
-                                           "ICO files (*.ico)|*.ico|TIF files (*.tif)|*.tif|All files (*.*)|*.*",
-                                           wxFD_OPEN};
-    const std::optional<std::string> ruta = avisos::elegirArchivo(peticion, panel);
-    if (!ruta) return std::nullopt;
-    if (elegido) *elegido = *ruta;
-    static const char* aceptadas[] = {".jpg", ".png", ".bmp", ".ico", ".tif"};
-    const std::string extension = instalacionesTermicas::vistaDetalle::extensionImagen(*ruta);
-    if (std::none_of(std::begin(aceptadas), std::end(aceptadas), [&](const char* e) { return extension == e; })) {
-        aviso(_("La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos "
-                "disponibles son: .jpg, .png, .bmp, .ico, .tif."));
-        return std::nullopt;
-    }
-    if (std::optional<std::string> base64 = anfitrion::imagenATexto(*ruta)) return *base64;
-    aviso(_("La imagen seleccionada no puede ser cargada."));
-    return std::string();
-}
-
-void estiloDeGrupo(wxStaticBox* caja) {
-    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
-    caja->SetForegroundColour(wxColour(0, 0, 100));
-}
-
-void verImagen(wxWindow* padre, const std::string& imagen) {
-    if (imagen.empty()) return;
-    auto* visor = new visorFoto::Dialog1(padre, imagen);
-    if (visor->imagenCargada()) visor->Show();
-    else visor->Destroy();  // it has said why; a hidden viewer would only wait for its parent
-}
-
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
     : parent(real_parent ? real_parent : parent_) {
@@ -190,7 +128,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
 
     CaracteristicasLineaText = new wxStaticBox(this, ids.wxID_CARACTERISTICASLINEATEXT, _("Características"),
                                                wxPoint(0, 36), wxSize(710, 120), 0, "CaracteristicasLineaText");
-    estiloDeGrupo(CaracteristicasLineaText);
+    ayudasDetalle::fuenteDeGrupo(CaracteristicasLineaText);
     descripcionText = new RotuloFijo(this, ids.wxID_PANEL1DESCRIPCIONTEXT, _("Descripción"), wxPoint(15, 56),
                                      wxSize(110, 25), 0, "descripcionText");
     descripcionText->SetFormatoTextoNormalNegrita();
@@ -199,7 +137,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
 
     eficienciaEnergeticaText = new wxStaticBox(this, ids.wxID_DEMANDALINEATEXT, _("Eficiencia energética"),
                                                wxPoint(0, 160), wxSize(710, 138), 0, "eficienciaEnergeticaText");
-    estiloDeGrupo(eficienciaEnergeticaText);
+    ayudasDetalle::fuenteDeGrupo(eficienciaEnergeticaText);
     potenciaInstaladaText = new RotuloFijo(this, ids.wxID_PANEL1POTENCIAINSTALDATEXT, _("Potencia instalada"),
                                            wxPoint(15, 208), wxSize(150, 13), 0, "potenciaInstaladaText");
     potenciaInstaladaText->SetFormatoTextoNormalNegrita();
@@ -228,7 +166,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
 
     iluminacionStaticBox = new wxStaticBox(this, ids.wxID_ILUMINACIONSTATICBOX, _("Iluminación"), wxPoint(0, 300),
                                            wxSize(710, 60), 0, "iluminacionStaticBox");
-    estiloDeGrupo(iluminacionStaticBox);
+    ayudasDetalle::fuenteDeGrupo(iluminacionStaticBox);
     iluminacionText = new RotuloFijo(this, ids.wxID_PANEL1ILUMINACIONTEXT, _("Tipo de equipo"), wxPoint(25, 327),
                                      wxSize(110, 25), 0, "iluminacionText");
     iluminacionText->SetFormatoTextoNormalNegrita();
@@ -238,7 +176,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
 
     tipoStaticBox = new wxStaticBox(this, ids.wxID_TIPOSTATICBOX, _("Tipo"), wxPoint(0, 365), wxSize(710, 60), 0,
                                     "tipoStaticBox");
-    estiloDeGrupo(tipoStaticBox);
+    ayudasDetalle::fuenteDeGrupo(tipoStaticBox);
     tipoText = new RotuloFijo(this, ids.wxID_PANEL1TIPOCHOICE, _("Tipo"), wxPoint(25, 387), wxSize(110, 25), 0,
                               "tipoText");
     tipoText->SetFormatoTextoNormalNegrita();

@@ -9,28 +9,14 @@
 #include <string>
 #include <utility>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxButton;
-class wxCommandEvent;
-class wxStaticBox;
 class wxStaticText;
 
 namespace Tarvo::models {
 class Iluminacion;
-}
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
-}
-namespace Tarvo::controlesBase::campoDecimal {
-class CampoDecimal;
-}
-namespace Tarvo::controlesBase::selectorLista {
-class SelectorLista;
 }
 
 namespace Tarvo::paneles::iluminacion::vistaDetalle {
@@ -51,21 +37,6 @@ const Identificadores& identificadores();
 // The host's installation folder, asked once of the host's folder locator (before the first panel is built; start
 // folder of the picture dialog: Directorio() + "/Imagenes").
 const std::string& Directorio();
-
-// "Cargar imagen" as every single-picture group of a panel does it: asks for a picture file below
-// `carpeta` (through the dialog seam, owned by `panel`), refuses any extension but .jpg, .png, .bmp, .ico
-// and .tif with the format message, and has the host turn the file into Base64 text; when the host
-// cannot, shows "La imagen seleccionada no puede ser cargada." and answers the empty text.
-// Nothing (the held picture stays) when the dialog is cancelled or the format refused. `elegido`, when
-// given, receives the path chosen (also for a refused one).
-std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::string& carpeta,
-                                                 std::string* elegido = nullptr);
-// The look of a panel's group box: 8-point italic Swiss "Tahoma", label colour RGB (0, 0, 100).
-void estiloDeGrupo(wxStaticBox* caja);
-
-// "Ver imagen": a modeless image viewer owned by `padre` showing `imagen`; nothing for the empty text. A
-// picture the viewer cannot decode opens nothing (the viewer says why).
-void verImagen(wxWindow* padre, const std::string& imagen);
 
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:

@@ -22,7 +22,8 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/visorFoto.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -41,70 +42,25 @@ using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using estadoComun::vg;
+using ayudasDetalle::aviso;
+using ayudasDetalle::claveDe;
+using ayudasDetalle::fuenteDeGrupo;
+using ayudasDetalle::opcionesDe;
+using ayudasDetalle::texto;
+using ayudasDetalle::textoCampo;
+using ayudasDetalle::valorDe;
+using barraAcciones::protegerManejador;
 using models::InstalacionTermica;
 
 namespace {
 
 constexpr const char* kConocido = "Conocido(ensayado/justificado)";
 
-// A handler's failure is logged and goes no further: it never reaches the host's event loop.
-template <class F>
-void protegido(const char* que, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
-    } catch (...) {
-        anfitrion::registro(anfitrion::Nivel::error, que, "excepción desconocida");
-    }
-}
-
-Opciones opcionesDe(const listados::Listado& listado) {
-    Opciones r;
-    r.reserve(listado.size());
-    for (const auto& fila : listado) r.emplace_back(fila.clave, fila.rotulo());
-    return r;
-}
-
 bool verdadero(const orm::Valor& v) { return v.esNumero() && v.numero() != 0.0; }
-
-// What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
-wxString textoCampo(const orm::Valor& v) {
-    if (v.esNada()) return wxString();
-    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
-    return wxString::FromUTF8(orm::textoDe(v));
-}
-
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
-
-orm::Valor valorDe(const ValorCampo& v) {
-    return std::visit([](const auto& x) -> orm::Valor {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
-        else return orm::Valor(x);
-    }, v);
-}
-
-orm::Valor valorDe(const Clave& c) {
-    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
-}
-
-Clave claveDe(const orm::Valor& v) {
-    if (v.esTexto()) return v.comoTexto();
-    if (v.esEntero()) return static_cast<long long>(v.comoEntero());
-    return std::string();
-}
 
 wxString textoAnno(int anno) {
     return wxString::Format("%s %d", _("Introduzca el año de las instalaciones entre 1950 y"), anno);
 }
-
-void fuenteDeGrupo(wxStaticBox* caja) {
-    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
-    caja->SetForegroundColour(wxColour(0, 0, 100));
-}
-
-void aviso(const wxString& mensaje) { avisos::mostrarAviso(texto(mensaje), texto(_("Aviso")), wxOK | wxCENTRE); }
 
 }  // namespace
 
@@ -127,18 +83,6 @@ const Identificadores& identificadores() {
 const std::string& Directorio() {
     static const std::string carpeta = anfitrion::LocalizadorCarpetas().Directorio();
     return carpeta;
-}
-
-std::string extensionImagen(const std::string& ruta) {
-    std::string minusculas = ruta;
-    std::transform(minusculas.begin(), minusculas.end(), minusculas.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::size_t barra = minusculas.find_last_of("/\\");
-    const std::string nombre = barra == std::string::npos ? minusculas : minusculas.substr(barra + 1);
-    const std::size_t punto = nombre.rfind('.');
-    if (punto == std::string::npos) return {};
-    if (nombre.find_first_not_of('.') >= punto) return {};
-    return nombre.substr(punto);
 }
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -349,7 +293,7 @@ void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<InstalacionTe
 }
 
 void VistaDetalle::OnEleccionSistemaControl(wxCommandEvent&) {
-    protegido("No se ha podido cambiar el sistema de control.", [this] {
+    protegerManejador("No se ha podido cambiar el sistema de control.", [this] {
         const bool marcado = sistemaControlCheckBox->IsChecked();
         if (!marcado) descripcionClaseFuncion->Clear();  // what was typed is dropped
         mostrarSistemaControl(marcado);
@@ -367,39 +311,16 @@ void VistaDetalle::mostrarSistemaControl(bool tieneSistema) {
 }
 
 void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
-    protegido("No se ha podido cargar la imagen.", [this] {
-        // The seam answers one path, so the dialog asks for one file.
-        avisos::PeticionArchivo peticion{"Seleccione una imagen del edificio", Directorio() + "/Imagenes",
-                                         "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|"
-                                         "ICO files (*.ico)|*.ico|TIF files (*.tif)|*.tif|All files (*.*)|*.*",
-                                         wxFD_OPEN};
-        std::optional<std::string> elegido = avisos::elegirArchivo(peticion, this);
-        if (!elegido) return;
-        imageFile = *elegido;
-        static const char* aceptadas[] = {".jpg", ".png", ".bmp", ".ico", ".tif"};
-        const std::string extension = extensionImagen(imageFile);
-        if (std::none_of(std::begin(aceptadas), std::end(aceptadas), [&](const char* e) { return extension == e; })) {
-            aviso(_("La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos "
-                    "disponibles son: .jpg, .png, .bmp, .ico, .tif."));
-            return;
+    protegerManejador("No se ha podido cargar la imagen.", [this] {
+        if (std::optional<std::string> imagen = ayudasDetalle::cargarImagenDeArchivo(this, Directorio(), &imageFile)) {
+            imagenString = *imagen;
+            habilitarBoton();
         }
-        if (std::optional<std::string> base64 = anfitrion::imagenATexto(imageFile)) {
-            imagenString = *base64;
-        } else {
-            imagenString.clear();
-            aviso(_("La imagen seleccionada no puede ser cargada."));
-        }
-        habilitarBoton();
     });
 }
 
 void VistaDetalle::OnVerImagen(wxCommandEvent&) {
-    protegido("No se ha podido mostrar la imagen.", [this] {
-        if (imagenString.empty()) return;
-        auto* visor = new visorFoto::Dialog1(parent, imagenString);
-        if (visor->imagenCargada()) visor->Show();
-        else visor->Destroy();  // it has said why; a hidden viewer would only wait for its parent
-    });
+    protegerManejador("No se ha podido mostrar la imagen.", [this] { ayudasDetalle::verImagen(parent, imagenString); });
 }
 
 void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {
@@ -420,7 +341,7 @@ void VistaDetalle::habilitarBoton() {
 // Writes the audit into the host project and has the host's plug-in menu close every plug-in page and open
 // the audit again. The menu removes the pages now and destroys them once this handler has returned.
 void VistaDetalle::OnActualizarInstalacionesVADRO3Button(wxCommandEvent&) {
-    protegido("No se ha podido actualizar el listado de instalaciones.", [this] {
+    protegerManejador("No se ha podido actualizar el listado de instalaciones.", [this] {
         if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
         vg.proyecto->exportarAInterfazVadro();
         vg.panelSeleccionado = "instalacionesTermicas";

@@ -8,31 +8,12 @@
 #include <string>
 #include <utility>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxButton;
-class wxCheckBox;
-class wxCommandEvent;
-class wxStaticBox;
-
 namespace Tarvo::models {
 class InstalacionTermica;
-}
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
-}
-namespace Tarvo::controlesBase::campoDecimal {
-class CampoDecimal;
-}
-namespace Tarvo::controlesBase::campoEntero {
-class CampoEntero;
-}
-namespace Tarvo::controlesBase::selectorLista {
-class SelectorLista;
 }
 
 namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle {
@@ -54,9 +35,8 @@ const Identificadores& identificadores();
 // dialog).
 const std::string& Directorio();
 
-// The extension of a picture file's path as the panel judges it: lower-cased, from the last "." of the file
-// name; empty when the name has no dot or only dots before its last one.
-std::string extensionImagen(const std::string& ruta);
+// The extension of a picture file's path as the panels judge it (shared by every detail panel).
+using ayudasDetalle::extensionImagen;
 
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:

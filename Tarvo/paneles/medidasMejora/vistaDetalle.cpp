@@ -18,6 +18,7 @@
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -41,6 +42,13 @@ using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using estadoComun::vg;
+using ayudasDetalle::fuenteDeGrupo;
+using ayudasDetalle::opcionesDe;
+using ayudasDetalle::texto;
+using ayudasDetalle::textoCampo;
+using ayudasDetalle::textoClave;
+using ayudasDetalle::textoGuardado;
+using ayudasDetalle::valorDe;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::MedidaMejora;
 
@@ -48,47 +56,10 @@ namespace {
 
 constexpr const char* kOtrosEquipos = "Otros equipos";
 
-Opciones opcionesDe(std::initializer_list<const li::Listado*> listados) {
-    Opciones r;
-    for (const li::Listado* listado : listados)
-        for (const auto& fila : *listado) r.emplace_back(fila.clave, fila.rotulo());
-    return r;
-}
-
 // The entries of the two energy-source choices: the carriers, then the hybrid and the combustion vehicle
 // energies, repeats kept (18 entries; position 3 is "Electricidad").
 Opciones opcionesFuentes() {
     return opcionesDe({&li::listadoTipoEnergia(), &li::listadoTiposHidrido(), &li::listadoTiposMCI()});
-}
-
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
-
-std::string textoClave(const Clave& c) {
-    if (const auto* s = std::get_if<std::string>(&c)) return *s;
-    return std::to_string(std::get<long long>(c));
-}
-
-// A stored text field, or the empty text for no value.
-std::string textoGuardado(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : std::string(); }
-
-// What a number field shows of a stored value: whole numbers in digits, decimals in their display form,
-// no value as nothing.
-wxString textoNumero(const orm::Valor& v) {
-    if (v.esNada()) return wxString();
-    if (v.esTexto()) return wxString::FromUTF8(v.comoTexto());
-    return wxString::FromUTF8(orm::textoDe(v));
-}
-
-orm::Valor valorDe(const ValorCampo& v) {
-    return std::visit([](const auto& x) -> orm::Valor {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
-        else return orm::Valor(x);
-    }, v);
-}
-
-orm::Valor valorDe(const Clave& c) {
-    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
 }
 
 std::optional<double> leerTexto(const std::string& s) {
@@ -109,11 +80,6 @@ std::optional<double> comoNumero(const orm::Valor& v) {
     if (v.esNumero()) return v.numero();
     if (v.esTexto()) return leerTexto(v.comoTexto());
     return std::nullopt;
-}
-
-void fuenteDeGrupo(wxStaticBox* caja) {
-    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
-    caja->SetForegroundColour(wxColour(0, 0, 100));
 }
 
 RotuloFijo* rotulo(wxWindow* padre, wxWindowID id, const wxString& etiqueta, const wxPoint& pos, const wxSize& tam,
@@ -471,14 +437,14 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
     OnCategoriaEvent(nullptr);
     categoriasInferiores();
 
-    coste->SetValue(textoNumero(instancia->get("coste")));
-    vidaUtil->SetValue(textoNumero(instancia->get("vidaUtil")));
+    coste->SetValue(textoCampo(instancia->get("coste")));
+    vidaUtil->SetValue(textoCampo(instancia->get("vidaUtil")));
     fuenteEnergiaAhorrada->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteEnergiaAhorrada"))));
-    energia->SetValue(textoNumero(instancia->get("energiaAhorrada")));
+    energia->SetValue(textoCampo(instancia->get("energiaAhorrada")));
     preguntaCheck->SetValue(instancia->get("incrementaConsumoOtraFuente").esVerdadero());
     fuenteOtraEnergia->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteOtraEnergia"))));
-    incrementoConsumo->SetValue(textoNumero(instancia->get("incrementoConsumo")));
-    factorAjuste->SetValue(textoNumero(instancia->get("factorAjuste")));  // runs the factor handler
+    incrementoConsumo->SetValue(textoCampo(instancia->get("incrementoConsumo")));
+    factorAjuste->SetValue(textoCampo(instancia->get("factorAjuste")));  // runs the factor handler
 
     const bool esVadro = instancia->get("esMedidaVadro").esVerdadero();
     for (wxWindow* w : entradas) w->Enable(!esVadro);

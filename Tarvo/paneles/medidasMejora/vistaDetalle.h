@@ -10,28 +10,12 @@
 #include <string>
 #include <utility>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxButton;
-class wxCheckBox;
-class wxCommandEvent;
-class wxStaticBox;
-
 namespace Tarvo::models {
 class MedidaMejora;
-}
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
-}
-namespace Tarvo::controlesBase::campoDecimal {
-class CampoDecimal;
-}
-namespace Tarvo::controlesBase::selectorLista {
-class SelectorLista;
 }
 
 namespace Tarvo::paneles::medidasMejora::vistaDetalle {

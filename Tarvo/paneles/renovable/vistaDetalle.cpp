@@ -22,7 +22,8 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/visorFoto.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -42,63 +43,18 @@ using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using estadoComun::vg;
+using ayudasDetalle::aviso;
+using ayudasDetalle::fuenteDeGrupo;
+using ayudasDetalle::texto;
+using ayudasDetalle::textoCampo;
+using ayudasDetalle::valorDe;
+using instalacionesTermicas::barraAcciones::protegerManejador;
 
 namespace {
-
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
-
-// What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
-wxString textoCampo(const orm::Valor& v) {
-    if (v.esNada()) return wxString();
-    return wxString::FromUTF8(orm::textoDe(v));
-}
-
-orm::Valor valorDe(const ValorCampo& v) {
-    return std::visit([](const auto& x) -> orm::Valor {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) return orm::Valor();
-        else return orm::Valor(x);
-    }, v);
-}
-
-orm::Valor valorDe(const Clave& c) {
-    return std::visit([](const auto& x) { return orm::Valor(x); }, c);
-}
 
 Clave claveDe(const orm::Valor& v) {
     if (v.esTexto()) return v.comoTexto();
     return orm::textoDe(v);
-}
-
-void fuenteDeGrupo(wxStaticBox* caja) {
-    caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
-    caja->SetForegroundColour(wxColour(0, 0, 100));
-}
-
-void aviso(const wxString& mensaje) { avisos::mostrarAviso(texto(mensaje), texto(_("Aviso")), wxOK | wxCENTRE); }
-
-// A handler's failure is logged and goes no further: it never reaches the host's event loop.
-template <class F>
-void protegido(anfitrion::Nivel nivel, const char* que, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        anfitrion::registro(nivel, que, anfitrion::descripcionExcepcion(e));
-    } catch (...) {
-        anfitrion::registro(nivel, que, "excepción desconocida");
-    }
-}
-
-// The extension of a picture file's path: lower-cased, from the last "." of the file name on; none when the
-// name has no dot or only dots before its last one (a folder's dot never counts).
-std::string extensionImagen(const std::string& ruta) {
-    const std::size_t barra = ruta.find_last_of("/\\");
-    std::string nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
-    std::transform(nombre.begin(), nombre.end(), nombre.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const std::size_t punto = nombre.rfind('.');
-    if (punto == std::string::npos || nombre.find_first_not_of('.') >= punto) return {};
-    return nombre.substr(punto);
 }
 
 }  // namespace
@@ -339,7 +295,7 @@ void VistaDetalle::OnTipoEnergiaChoice(wxCommandEvent*) {
 void VistaDetalle::OnBateriasCheck(wxCommandEvent&) { mostrarBaterias(baterias->GetValue()); }
 
 void VistaDetalle::cambioEnergiaGenerada(wxCommandEvent&) {
-    protegido(anfitrion::Nivel::informacion, "Exception",
+    ayudasDetalle::protegerConNivel(anfitrion::Nivel::informacion, "Exception",
               [this] { energiaGenerada->SetForegroundColour(wxColour(0, 0, 0)); });
 }
 
@@ -357,38 +313,16 @@ void VistaDetalle::habilitarBoton() {
 }
 
 void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
-    protegido(anfitrion::Nivel::error, "No se ha podido cargar la imagen.", [this] {
-        avisos::PeticionArchivo peticion{"Seleccione una imagen del edificio", Directorio() + "/Imagenes",
-                                         "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|"
-                                         "ICO files (*.ico)|*.ico|TIF files (*.tif)|*.tif|All files (*.*)|*.*",
-                                         wxFD_OPEN};
-        std::optional<std::string> elegido = avisos::elegirArchivo(peticion, this);
-        if (!elegido) return;
-        imageFile = *elegido;
-        static const char* aceptadas[] = {".jpg", ".png", ".bmp", ".ico", ".tif"};
-        const std::string extension = extensionImagen(imageFile);
-        if (std::none_of(std::begin(aceptadas), std::end(aceptadas), [&](const char* e) { return extension == e; })) {
-            aviso(_("La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos "
-                    "disponibles son: .jpg, .png, .bmp, .ico, .tif."));
-            return;
+    protegerManejador("No se ha podido cargar la imagen.", [this] {
+        if (std::optional<std::string> imagen = ayudasDetalle::cargarImagenDeArchivo(this, Directorio(), &imageFile)) {
+            imagenString = *imagen;
+            habilitarBoton();
         }
-        if (std::optional<std::string> base64 = anfitrion::imagenATexto(imageFile)) {
-            imagenString = *base64;
-        } else {
-            imagenString.clear();
-            aviso(_("La imagen seleccionada no puede ser cargada."));
-        }
-        habilitarBoton();
     });
 }
 
 void VistaDetalle::OnVerImagen(wxCommandEvent&) {
-    protegido(anfitrion::Nivel::error, "No se ha podido mostrar la imagen.", [this] {
-        if (imagenString.empty()) return;
-        auto* visor = new visorFoto::Dialog1(parent, imagenString);
-        if (visor->imagenCargada()) visor->Show();
-        else visor->Destroy();  // it has said why; a hidden viewer would only wait for its parent
-    });
+    protegerManejador("No se ha podido mostrar la imagen.", [this] { ayudasDetalle::verImagen(parent, imagenString); });
 }
 
 void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {

@@ -7,31 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxButton;
-class wxCheckBox;
-class wxCommandEvent;
-class wxStaticBox;
-
 namespace Tarvo::librerias::ormLigero::models {
 class Model;
-}
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
-}
-namespace Tarvo::controlesBase::campoDecimal {
-class CampoDecimal;
-}
-namespace Tarvo::controlesBase::campoEntero {
-class CampoEntero;
-}
-namespace Tarvo::controlesBase::selectorLista {
-class SelectorLista;
 }
 
 namespace Tarvo::paneles::renovable::vistaDetalle {

@@ -1,0 +1,84 @@
+// What the detail panels of the sections share: the conversions between their controls and the record
+// values, the look of their group boxes, the warning box, the guard of their event handlers, and the
+// single-picture buttons ("Cargar imagen", "Ver imagen").
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include <wx/string.h>
+
+#include "Tarvo/librerias/ormLigero/models.h"
+#include "Tarvo/listados.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/selectorLista.h"
+
+class wxButton;
+class wxCheckBox;
+class wxCommandEvent;
+class wxStaticBox;
+class wxWindow;
+
+namespace Tarvo::controlesBase::rotuloFijo {
+class RotuloFijo;
+}
+namespace Tarvo::controlesBase::campoTexto {
+class CampoTexto;
+}
+namespace Tarvo::controlesBase::campoEntero {
+class CampoEntero;
+}
+
+namespace Tarvo::paneles::ayudasDetalle {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+
+std::string texto(const wxString& s);
+
+// What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
+wxString textoCampo(const orm::Valor& v);
+// A stored text field, or the empty text for no value (or any other kind of value).
+std::string textoGuardado(const orm::Valor& v);
+
+// The stored value of a field's value (none for an empty field) and of a choice's key.
+orm::Valor valorDe(const controlesBase::campoDecimal::ValorCampo& v);
+orm::Valor valorDe(const controlesBase::selectorLista::Clave& c);
+// The choice key of a stored value: texts and whole numbers as they are; the empty text for anything else.
+controlesBase::selectorLista::Clave claveDe(const orm::Valor& v);
+// A choice key as text (whole numbers in digits).
+std::string textoClave(const controlesBase::selectorLista::Clave& c);
+
+// The entries of a choice: each row's key and label, in the lists' order (repeats kept).
+controlesBase::selectorLista::Opciones opcionesDe(const listados::Listado& listado);
+controlesBase::selectorLista::Opciones opcionesDe(std::initializer_list<const listados::Listado*> listados);
+
+// The look of a panel's group box: 8-point italic Swiss "Tahoma", label colour RGB (0, 0, 100).
+void fuenteDeGrupo(wxStaticBox* caja);
+
+// A warning box captioned "Aviso" (through the box seam).
+void aviso(const wxString& mensaje);
+
+// Runs an event handler's work; a failure is logged at `nivel` (under `que`) and never leaves the handler.
+void protegerConNivel(anfitrion::Nivel nivel, const char* que, const std::function<void()>& trabajo);
+
+// The extension of a picture file's path as the panels judge it: lower-cased, from the last "." of the file
+// name; empty when the name has no dot or only dots before its last one (a folder's dot never counts).
+std::string extensionImagen(const std::string& ruta);
+
+// "Cargar imagen" as every single-picture group of a panel does it: asks for a picture file below
+// `carpeta` (through the dialog seam, owned by `panel`), refuses any extension but .jpg, .png, .bmp, .ico
+// and .tif with the format message, and has the host turn the file into Base64 text; when the host
+// cannot, shows "La imagen seleccionada no puede ser cargada." and answers the empty text.
+// Nothing (the held picture stays) when the dialog is cancelled or the format refused. `elegido`, when
+// given, receives the path chosen (also for a refused one).
+std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::string& carpeta,
+                                                 std::string* elegido = nullptr);
+
+// "Ver imagen": a modeless image viewer owned by `padre` showing `imagen`; nothing for the empty text. A
+// picture the viewer cannot decode opens nothing (the viewer says why).
+void verImagen(wxWindow* padre, const std::string& imagen);
+
+}  // namespace Tarvo::paneles::ayudasDetalle
