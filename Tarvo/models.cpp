@@ -102,14 +102,6 @@ orm::Validador siNoVacio(const char* campo) {
     };
 }
 
-// ---- Proyecto: intercambio con el anfitrión ------------------------------------------------------
-// The host exchange, file names and savings of the project are declared here, on the class `c`.
-void declararOperacionesProyecto(orm::Clase& c) { (void)c; }
-
-// ---- MedidaMejora: ahorros ------------------------------------------------------------------------
-// The savings of a measure are declared here, on the class `c`.
-void declararAhorrosMedidaMejora(orm::Clase& c) { (void)c; }
-
 }  // namespace
 
 int Registro::posicionIcono() const { return static_cast<int>(get("posicionIcono").comoEntero()); }
@@ -124,7 +116,6 @@ orm::Clase& Proyecto::meta() {
                    orm::OneToOneField::crear({{"model", ProyectoInterfazVadro::meta()},
                                               {"related_name", "proyectoTarvo"}}));
         k.calculado("posicionIcono", [](const orm::Objeto&) { return Valor(0); });
-        declararOperacionesProyecto(k);
         return k;
     }();
     return c;
@@ -636,7 +627,6 @@ orm::Clase& MedidaMejora::meta() {
                                             {"choices", opciones({&li::listadoCategoriaOtrosEquipos()})}}))
             .campo("categoria2", campoCategoria2())
             .campo("categoria3", campoCategoria3());
-        declararAhorrosMedidaMejora(k);
         for (const char* campo : {"fuenteOtraEnergia", "incrementoConsumo"}) {
             k.validador(campo, [campo](orm::Model& m, const orm::Nombrados&) -> Errores {
                 if (!verdadero(m.get("incrementaConsumoOtraFuente"))) return {};
