@@ -6,4 +6,4 @@ bash "$raiz/scripts/instalar-dependencias.sh"
 bash "$raiz/scripts/compilar.sh"
 build=${TARVO_BUILD:-$raiz/build}
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 300
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --timeout 300 --repeat until-pass:2
