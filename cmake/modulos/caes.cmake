@@ -9,7 +9,9 @@ function(tarvo_declarar_caes)
     endif()
   endforeach()
   tarvo_modulo(Tarvo.librerias.puenteAnfitrion.caes.models
-    FUENTES Tarvo/librerias/puenteAnfitrion/caes/models.cpp
+    FUENTES Tarvo/librerias/puenteAnfitrion/caes/fichas.cpp Tarvo/librerias/puenteAnfitrion/caes/fichasEnvolvente.cpp
+            Tarvo/librerias/puenteAnfitrion/caes/fichasInstalaciones.cpp Tarvo/librerias/puenteAnfitrion/caes/partes.cpp
+            Tarvo/librerias/puenteAnfitrion/caes/actuacion.cpp Tarvo/librerias/puenteAnfitrion/caes/envio.cpp
     CARGA Tarvo.librerias.ormLigero.models Tarvo.librerias.puenteAnfitrion.caes.auxiliares
           Tarvo.librerias.puenteAnfitrion.caes.controlIdentidad Tarvo.librerias.puenteAnfitrion.caes.enlaceRemoto
           Tarvo.librerias.puenteAnfitrion.models Tarvo.librerias.numeros)

@@ -1,6 +1,9 @@
 # The object model library: declarations, registers, checks, JSON of object graphs, SQLite tables.
 tarvo_modulo(Tarvo.librerias.ormLigero.models
-  FUENTES Tarvo/librerias/ormLigero/models.cpp
+  FUENTES Tarvo/librerias/ormLigero/valor.cpp Tarvo/librerias/ormLigero/cp1252.cpp
+          Tarvo/librerias/ormLigero/clases.cpp Tarvo/librerias/ormLigero/campos.cpp
+          Tarvo/librerias/ormLigero/registro.cpp Tarvo/librerias/ormLigero/validacion.cpp
+          Tarvo/librerias/ormLigero/json.cpp Tarvo/librerias/ormLigero/sqlite.cpp
   ENLACES Tarvo.librerias.numeros SQLite::SQLite3)
 target_include_directories(Tarvo.librerias.ormLigero.models SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 

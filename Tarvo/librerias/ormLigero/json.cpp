@@ -1,0 +1,578 @@
+// JSON of the object model: writing a record as one line of JSON and loading records from it.
+
+#include "Tarvo/librerias/ormLigero/interno.h"
+
+// RapidJSON scans strings sixteen bytes at a time where the processor allows it.
+#if defined(__SSE4_2__)
+#define RAPIDJSON_SSE42
+#elif defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+namespace Tarvo::librerias::ormLigero::models {
+
+// ==========================================================================================
+// JSON.
+
+namespace {
+
+using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+using Documento = rapidjson::Document;
+constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
+
+// The escape of each byte inside a JSON string, as RapidJSON's writer puts it: 0 for none, 'u' for
+// \u00XX, else the letter after the backslash.
+constexpr std::array<char, 256> kEscapeJson = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = 'u';
+    t['\b'] = 'b';
+    t['\t'] = 't';
+    t['\n'] = 'n';
+    t['\f'] = 'f';
+    t['\r'] = 'r';
+    t['"'] = '"';
+    t['\\'] = '\\';
+    return t;
+}();
+
+// One line of JSON: members separated by ", ", names from values by ": ". Numbers, booleans and null go
+// through RapidJSON's writer; strings are escaped here the way that writer escapes them (byte for byte
+// the same text), in one pass without its stream layers; only the separators are put by hand.
+class SalidaJson {
+public:
+    SalidaJson() : buf_(nullptr, 1024), w_(buf_) {}
+    void caracter(char c) { buf_.Put(c); }
+    void literal(const char* s) {
+        while (*s) buf_.Put(*s++);
+    }
+    void literal(std::string_view s) {
+        std::memcpy(buf_.Push(s.size()), s.data(), s.size());
+    }
+    void texto(std::string_view s) {
+        if (!esUtf8Valido(s)) throw ErrorValor("Texto que no es UTF-8 válido: no se puede escribir en JSON");
+        textoConfiado(s);
+    }
+    // A text this library wrote itself (a nested document): valid UTF-8 by construction.
+    void textoConfiado(std::string_view s) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const std::size_t reserva = 2 + s.size() * 6;   // every byte as \u00XX at worst
+        char* inicio = buf_.Push(reserva);
+        char* p = inicio;
+        *p++ = '"';
+        for (char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
+            const char e = kEscapeJson[c];
+            if (!e) {
+                *p++ = ch;
+                continue;
+            }
+            *p++ = '\\';
+            *p++ = e;
+            if (e == 'u') {
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = kHex[c >> 4];
+                *p++ = kHex[c & 0xF];
+            }
+        }
+        *p++ = '"';
+        buf_.Pop(reserva - static_cast<std::size_t>(p - inicio));
+    }
+    void valor(const Valor& v, int profundidad = 0);
+    std::string resultado() const { return std::string(buf_.GetString(), buf_.GetSize()); }
+    void reservar(std::size_t n) {
+        buf_.Reserve(n);
+    }
+
+private:
+    rapidjson::StringBuffer buf_;
+    EscritorJson w_;
+};
+
+void SalidaJson::valor(const Valor& v, int profundidad) {
+    if (profundidad > kProfundidadValores) throw ErrorValor("Valor demasiado anidado para escribirlo en JSON");
+    auto secuencia = [&](const std::vector<Valor>& l) {
+        caracter('[');
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (i) literal(", ");
+            valor(l[i], profundidad + 1);
+        }
+        caracter(']');
+    };
+    switch (v.tipo()) {
+        case Valor::Tipo::Nada: w_.Reset(buf_); w_.Null(); break;
+        case Valor::Tipo::Booleano: w_.Reset(buf_); w_.Bool(v.comoBool()); break;
+        case Valor::Tipo::Entero: w_.Reset(buf_); w_.Int64(v.comoEntero()); break;
+        case Valor::Tipo::Decimal: {
+            const double d = v.comoDecimal();
+            if (d != 0.0 && std::fabs(d) < 1e15 && d == std::trunc(d)) {
+                // A whole decimal: its digits and ".0", as RapidJSON's writer puts it (without the search
+                // for the shortest digits).
+                char* inicio = buf_.Push(24);
+                char* fin = std::to_chars(inicio, inicio + 22, static_cast<long long>(d)).ptr;
+                *fin++ = '.';
+                *fin++ = '0';
+                buf_.Pop(24 - static_cast<std::size_t>(fin - inicio));
+            } else {
+                w_.Reset(buf_);
+                w_.Double(d);
+            }
+            break;
+        }
+        case Valor::Tipo::Texto: texto(v.comoTexto()); break;
+        case Valor::Tipo::Bytes: {
+            const std::string& b = v.comoBytes().bytes;
+            texto(esUtf8Valido(b) ? b : decodificar(b, "cp1252", true));
+            break;
+        }
+        case Valor::Tipo::Lista: secuencia(*v.comoLista()); break;
+        case Valor::Tipo::Tupla: secuencia(*v.comoTupla().elementos); break;
+        case Valor::Tipo::Mapa: {
+            caracter('{');
+            bool primero = true;
+            for (const auto& [k, x] : *v.comoMapa()) {
+                if (!primero) literal(", ");
+                primero = false;
+                texto(k);
+                literal(": ");
+                valor(x, profundidad + 1);
+            }
+            caracter('}');
+            break;
+        }
+        default: throw ErrorTipo(repr(v) + " is not JSON serializable");
+    }
+}
+
+// Plain kinds are written as they are; dates, objects and classes are not.
+bool esPlano(const Valor& v) {
+    switch (v.tipo()) {
+        case Valor::Tipo::Fecha:
+        case Valor::Tipo::Objeto:
+        case Valor::Tipo::Clase: return false;
+        default: return true;
+    }
+}
+
+struct Profundidad {
+    explicit Profundidad(int& contador, const char* que) : c(contador) {
+        if (++c > kProfundidadDocumentos) {
+            --c;
+            throw ErrorProfundidad(std::string("Documento demasiado anidado al ") + que);
+        }
+    }
+    ~Profundidad() { --c; }
+    int& c;
+};
+
+int& profundidadEscritura() {
+    static int p = 0;
+    return p;
+}
+int& profundidadCarga() {
+    static int p = 0;
+    return p;
+}
+
+std::string textoJson(const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); }
+
+Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
+    if (profundidad > kProfundidadValores) throw ErrorProfundidad("Valor JSON demasiado anidado");
+    switch (v.GetType()) {
+        case rapidjson::kNullType: return Valor();
+        case rapidjson::kFalseType: return Valor(false);
+        case rapidjson::kTrueType: return Valor(true);
+        case rapidjson::kStringType: return Valor(textoJson(v));
+        case rapidjson::kNumberType:
+            if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
+            return Valor(v.GetDouble());
+        case rapidjson::kArrayType: {
+            auto l = std::make_shared<std::vector<Valor>>();
+            l->reserve(v.Size());
+            for (const auto& e : v.GetArray()) l->push_back(desdeJson(e, profundidad + 1));
+            return Valor(l);
+        }
+        case rapidjson::kObjectType: {
+            auto m = std::make_shared<Tabla>();
+            for (const auto& e : v.GetObject())
+                m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()), desdeJson(e.value, profundidad + 1));
+            return Valor(m);
+        }
+    }
+    return Valor();
+}
+
+// Hands every JSON event to the document, but reads numbers from their text with std::from_chars: exact
+// and locale-independent (RapidJSON's own full-precision path misbehaves on inputs such as 0E40).
+class NumerosExactos {
+public:
+    explicit NumerosExactos(Documento& d) : d_(d) {}
+    bool Null() { return d_.Null(); }
+    bool Bool(bool b) { return d_.Bool(b); }
+    bool Int(int i) { return d_.Int(i); }
+    bool Uint(unsigned u) { return d_.Uint(u); }
+    bool Int64(std::int64_t i) { return d_.Int64(i); }
+    bool Uint64(std::uint64_t u) { return d_.Uint64(u); }
+    bool Double(double x) { return d_.Double(x); }
+    bool String(const char* s, rapidjson::SizeType n, bool copia) { return d_.String(s, n, copia); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copia) { return d_.Key(s, n, copia); }
+    bool StartObject() { return d_.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { return d_.EndObject(n); }
+    bool StartArray() { return d_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { return d_.EndArray(n); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        std::string_view t(s, n);
+        const char* fin = s + n;
+        if (t.find_first_of(".eEIN") == std::string_view::npos) {
+            std::int64_t i = 0;
+            if (auto r = std::from_chars(s, fin, i); r.ec == std::errc() && r.ptr == fin) return d_.Int64(i);
+            std::uint64_t u = 0;
+            if (auto r = std::from_chars(s, fin, u); r.ec == std::errc() && r.ptr == fin) return d_.Uint64(u);
+        }
+        double x = 0;
+        auto r = std::from_chars(s, fin, x);
+        if (r.ptr != fin) return false;
+        if (r.ec == std::errc::result_out_of_range) x = t.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+        else if (r.ec != std::errc()) return false;
+        return d_.Double(x);
+    }
+
+private:
+    Documento& d_;
+};
+
+// Parses in place: the document's strings stay in (and point into) the text, which is our own copy.
+struct GeneradorJson {
+    char* texto;  // null-terminated, changed by the parse
+    rapidjson::ParseResult resultado;
+    bool operator()(Documento& d) {
+        rapidjson::InsituStringStream entrada(texto);
+        rapidjson::Reader lector;
+        NumerosExactos manejador(d);
+        resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(
+            entrada, manejador);
+        return !resultado.IsError();
+    }
+};
+
+int& profundidadCarga();
+
+// Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
+// checked document). The document's strings point into `copia` (the text's copy, parsed in place), which
+// must outlive it; without one, the copy of the nesting level is used (paired with documentoDeNivel).
+bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::string& motivo,
+                   bool validado = false, std::string* copiaPropia = nullptr) {
+    if (std::memchr(texto, '\0', longitud)) {
+        motivo = "el texto contiene un byte nulo";
+        return false;
+    }
+    if (!validado && !esUtf8Valido(std::string_view(texto, longitud))) {
+        motivo = "el texto no es UTF-8 válido";
+        return false;
+    }
+    // RapidJSON's vector scan reads whole aligned 16-byte blocks, past the terminator: the text is read
+    // from a copy of our own followed by sixteen zero bytes.
+    static std::deque<std::string> copias;   // a deque: the copies of other levels never move
+    auto nivel = static_cast<std::size_t>(std::max(profundidadCarga(), 0));
+    if (copias.size() <= nivel) copias.resize(nivel + 1);
+    std::string& copia = copiaPropia ? *copiaPropia : copias[nivel];
+    copia.resize(longitud + 16);
+    std::memcpy(copia.data(), texto, longitud);
+    std::memset(copia.data() + longitud, 0, 16);
+    GeneradorJson generador{copia.data(), {}};
+    d.Populate(generador);
+    if (generador.resultado.IsError()) {
+        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +
+                 ", posición " + std::to_string(generador.resultado.Offset()) + ")";
+        return false;
+    }
+    if (!d.IsObject()) {
+        motivo = "el documento no es un objeto JSON";
+        return false;
+    }
+    return true;
+}
+
+// One reusable document per nesting level for the stored children, so that loading thousands of
+// children does not allocate a document each.
+struct DocumentoReutilizable {
+    std::vector<char> memoria = std::vector<char>(1 << 16);
+    rapidjson::MemoryPoolAllocator<> asignador{memoria.data(), memoria.size()};
+    Documento documento{&asignador};
+};
+
+Documento& documentoDeNivel(int nivel) {
+    static std::vector<std::unique_ptr<DocumentoReutilizable>> niveles;
+    auto n = static_cast<std::size_t>(std::max(nivel, 0));
+    while (niveles.size() <= n) niveles.push_back(std::make_unique<DocumentoReutilizable>());
+    DocumentoReutilizable& r = *niveles[n];
+    r.documento.SetNull();
+    r.asignador.Clear();
+    return r.documento;
+}
+
+// A stored child: a text holding the document of an object of a declared model class. The class is
+// chosen only among the classes that using modules have declared; nothing is ever loaded for it.
+struct Hijo {
+    Documento* documento = nullptr;
+    const Clase* clase = nullptr;
+};
+
+std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
+    if (!v.IsString()) {
+        motivo = "no es un texto";
+        return std::nullopt;
+    }
+    Hijo h;
+    h.documento = &documentoDeNivel(profundidadCarga());
+    if (!leerDocumento(*h.documento, v.GetString(), v.GetStringLength(), motivo, true)) return std::nullopt;
+    const rapidjson::Value* nombre = nullptr;
+    const rapidjson::Value* modulo = nullptr;
+    for (const auto& m : h.documento->GetObject()) {
+        std::string_view n(m.name.GetString(), m.name.GetStringLength());
+        if (n == "className") nombre = &m.value;
+        else if (n == "classModuleName") modulo = &m.value;
+    }
+    if (!nombre || !modulo || !nombre->IsString() || !modulo->IsString()) {
+        motivo = "el documento no nombra su clase";
+        return std::nullopt;
+    }
+    h.clase = Clase::buscarRegistrada(textoJson(*modulo), textoJson(*nombre));
+    if (!h.clase || h.clase->modulo() == kModuloLibreria || !h.clase->esModelo() || !h.clase->tieneRegistro()) {
+        motivo = "la clase " + textoJson(*modulo) + "." + textoJson(*nombre) + " no está declarada";
+        return std::nullopt;
+    }
+    return h;
+}
+
+void cargarDocumento(Model& duenio, const rapidjson::Value& documento);
+
+// Builds a new registered object from a stored child and attaches it to the owner through its relations
+// of kind `tipoRelacion` aimed at the owner's class name. On failure the half-built object is deleted
+// again and the failure passed on.
+// The relation fields of an object's class with their descriptors, found once per class.
+std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relacionesDe(const Model& m) {
+    auto& cache = AccesoInterno::cache(m.clase());
+    if (!cache.relaciones) {
+        auto r = std::make_shared<std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>>();
+        for (const auto& campo : m.clase().nombresCampos())
+            if (auto d = m.getInstanciaDescriptor(campo); d && (esForeignKey(*d) || esOneToOne(*d)))
+                r->emplace_back(campo, std::move(d));
+        cache.relaciones = std::move(r);
+    }
+    return cache.relaciones;
+}
+
+std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRelacion)(const DescriptorBase&)) {
+    auto hijo = h.clase->crear();
+    try {
+        {
+            Profundidad p(profundidadCarga(), "cargar");
+            cargarDocumento(*hijo, *h.documento);
+        }
+        bool enlazado = false;
+        const auto relaciones = relacionesDe(*hijo);   // held: the class cache may be renewed meanwhile
+        for (const auto& [campo, d] : *relaciones) {
+            if (!tipoRelacion(*d) || modeloDe(*d).nombre() != duenio.clase().nombre()) continue;
+            Valor padre(duenio.shared_from_this());
+            if (esForeignKey(*d)) escribirForeignKey(static_cast<const ForeignKey&>(*d), *hijo, padre, !enlazado);
+            else hijo->set(campo, padre);
+            enlazado = true;
+        }
+    } catch (...) {
+        try {
+            hijo->delete_();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+    return hijo;
+}
+
+// Names a stored document may never set: the identity, the upward links, and every class member that is
+// not a field or relation (the register, class values such as the table name or database path,
+// operations, computed attributes).
+bool nombreVedado(const Model& duenio, std::string_view k, Resuelto*& resuelto) {
+    if (k == "id" || contiene(k, "instanciaPadre")) return true;
+    resuelto = &AccesoInterno::resolverCampo(duenio.clase(), k);
+    return resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
+}
+
+void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
+    for (const auto& m : documento.GetObject()) {
+        std::string_view k(m.name.GetString(), m.name.GetStringLength());
+        if (k.empty()) throw ErrorValor("El documento tiene un miembro sin nombre");
+        if (k[0] == '_' || k == "className" || k == "classModuleName") continue;
+        Resuelto* resuelto = nullptr;
+        if (nombreVedado(duenio, k, resuelto)) continue;
+        const rapidjson::Value& v = m.value;
+        if (resuelto->miembro) {
+            AccesoInterno::escribir(duenio, k, desdeJson(v), *resuelto);
+            continue;
+        }
+        if (v.IsArray()) {
+            std::string motivo;
+            std::optional<Hijo> primero = v.Empty() ? std::nullopt : leerHijo(v[0], motivo);
+            if (!primero) {
+                duenio.setAtributoPropio(k, desdeJson(v));
+                continue;
+            }
+            for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
+                std::optional<Hijo> h = i == 0 ? std::move(primero) : leerHijo(v[i], motivo);
+                try {
+                    if (!h) throw ErrorValor(motivo);
+                    construirHijo(duenio, *h, esForeignKey);
+                } catch (const ErrorProfundidad&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    escribirLinea("Se ha omitido el elemento " + std::to_string(i) + " de '" + std::string(k) +
+                                  "', que no se ha podido leer: " + e.what());
+                }
+            }
+            continue;
+        }
+        std::string motivo;
+        if (auto h = leerHijo(v, motivo)) {
+            try {
+                construirHijo(duenio, *h, esOneToOne);
+                continue;
+            } catch (const ErrorProfundidad&) {
+                throw;
+            } catch (const std::exception&) {
+            }
+        }
+        duenio.setAtributoPropio(k, desdeJson(v));
+    }
+}
+
+}  // namespace
+
+namespace {
+// The parts of a class's documents that depend only on the class, written once by the JSON writer.
+void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vector<std::string>*& claves,
+                    const std::vector<Resuelto*>*& resueltos) {
+    auto& cache = AccesoInterno::cache(c);
+    const auto& campos = camposUnicos(c);
+    if (cache.inicioJson.empty()) {
+        // Entries of the resolution table stay where they are while others are added.
+        for (const auto& n : campos) cache.resueltosJson.push_back(&AccesoInterno::resolverCampo(c, n));
+        SalidaJson s;
+        s.caracter('{');
+        s.texto("className");
+        s.literal(": ");
+        s.texto(c.nombre());
+        s.literal(", ");
+        s.texto("classModuleName");
+        s.literal(": ");
+        s.texto(c.modulo());
+        cache.inicioJson = s.resultado();
+        for (const auto& n : campos) {
+            SalidaJson k;
+            k.literal(", ");
+            k.texto(n);
+            k.literal(": ");
+            cache.clavesJson.push_back(k.resultado());
+        }
+    }
+    inicio = &cache.inicioJson;
+    claves = &cache.clavesJson;
+    resueltos = &cache.resueltosJson;
+}
+}  // namespace
+
+std::string Model::serializarInstanciaJson() const {
+    Profundidad p(profundidadEscritura(), "escribir");
+    SalidaJson s;
+    const std::string* inicio = nullptr;
+    const std::vector<std::string>* claves = nullptr;
+    const std::vector<Resuelto*>* resueltos = nullptr;
+    fragmentosJson(clase(), inicio, claves, resueltos);
+    auto miembro = [&](std::string_view nombre) {
+        s.literal(", ");
+        s.texto(nombre);
+        s.literal(": ");
+    };
+    s.literal(std::string_view(*inicio));
+    const auto& campos = conjuntoCampos(clase());
+    for (const auto& a : atributos_) {
+        const std::string& n = a.nombre;
+        if (n.empty() || n[0] == '_' || !esNombreListable(n, campos) || n == "datosOriginalVadro") continue;
+        if (n == "className" || n == "classModuleName") continue;
+        Valor v = get(n);
+        if (v.esLista() && !v.comoLista()->empty() && !esPlano(v.comoLista()->front())) {
+            std::vector<std::string> documentos;
+            for (const auto& e : *v.comoLista()) {
+                auto hijo = e.esObjeto() ? std::dynamic_pointer_cast<Model>(e.comoObjeto()) : nullptr;
+                if (!hijo) throw ErrorAtributo("Un elemento de '" + n + "' no se puede serializar: " + repr(e));
+                documentos.push_back(hijo->serializarInstanciaJson());
+            }
+            std::size_t total = 0;
+            for (const auto& d : documentos) total += d.size() + d.size() / 8 + 4;
+            s.reservar(total);
+            miembro(n);
+            s.caracter('[');
+            for (std::size_t i = 0; i < documentos.size(); ++i) {
+                if (i) s.literal(", ");
+                s.textoConfiado(documentos[i]);
+            }
+            s.caracter(']');
+        } else if (esPlano(v)) {
+            SalidaJson prueba;
+            prueba.valor(v);
+            miembro(n);
+            s.valor(v);
+        } else if (v.esObjeto()) {
+            auto hijo = std::dynamic_pointer_cast<Model>(v.comoObjeto());
+            if (!hijo) continue;
+            std::string documento;
+            try {
+                documento = hijo->serializarInstanciaJson();
+            } catch (const ErrorProfundidad&) {
+                throw;
+            } catch (const std::exception& e) {
+                escribirLinea(e.what());
+                continue;
+            }
+            miembro(n);
+            s.textoConfiado(documento);
+        }
+    }
+    // Plain attributes never bear a field's name, so each field is written once, under its name.
+    const auto& unicos = camposUnicos(clase());
+    for (std::size_t i = 0; i < unicos.size(); ++i) {
+        const std::string& n = unicos[i];
+        if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n, *(*resueltos)[i])) {
+            if (!esPlano(*sinCopia)) continue;
+            s.literal(std::string_view((*claves)[i]));
+            s.valor(*sinCopia);
+            continue;
+        }
+        Valor v = get(n);
+        if (!esPlano(v)) continue;
+        s.literal(std::string_view((*claves)[i]));
+        s.valor(v);
+    }
+    s.caracter('}');
+    return s.resultado();
+}
+
+void Model::loadDesdeJson(std::string_view string) {
+    std::string motivo;
+    std::string copia;   // the document's own text: a load started while another is under way keeps apart
+    Documento documento;
+    if (!leerDocumento(documento, string.data(), string.size(), motivo, false, &copia))
+        throw ErrorValor("No se puede cargar el documento: " + motivo);
+    Profundidad p(profundidadCarga(), "cargar");
+    cargarDocumento(*this, documento);
+}
+
+
+}  // namespace Tarvo::librerias::ormLigero::models
