@@ -3,6 +3,7 @@
 
 add_library(Vadro.documento SHARED
   plataforma/vadro/documento.cpp
+  plataforma/vadro/documentoEnvolvente.cpp
   plataforma/vadro/aplicacion.cpp)
 set_target_properties(Vadro.documento PROPERTIES OUTPUT_NAME Vadro.documento)
 target_include_directories(Vadro.documento PUBLIC ${CMAKE_SOURCE_DIR})
@@ -13,6 +14,7 @@ add_library(Vadro.aplicacion SHARED
   plataforma/vadro/opciones.cpp
   plataforma/vadro/cargador.cpp
   plataforma/vadro/menuTarvo.cpp
+  plataforma/vadro/accionesAnfitrion.cpp
   plataforma/vadro/ventanaPrincipal.cpp)
 set_target_properties(Vadro.aplicacion PROPERTIES OUTPUT_NAME Vadro.aplicacion)
 target_include_directories(Vadro.aplicacion PUBLIC ${CMAKE_SOURCE_DIR})
@@ -61,6 +63,16 @@ tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
   CARGA Tarvo.librerias.ormLigero.models Vadro.documento
   ENLACES Tarvo.librerias.numeros)
 
+# The host commands over the plug-in's insulation tool and CAE actions: modules the menu loads at run time.
+tarvo_modulo(Vadro.aislamientoEnvolvente
+  FUENTES plataforma/vadro/aislamientoEnvolvente.cpp plataforma/envolvente/cerramientoDocumento.cpp
+  CARGA Tarvo.librerias.puenteAnfitrion.mejoraAislante Tarvo.librerias.puenteAnfitrion.models
+  ENLACES Vadro.aplicacion WX)
+tarvo_modulo(Vadro.actuacionCae
+  FUENTES plataforma/vadro/actuacionCae.cpp
+  CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models
+  ENLACES Vadro.aplicacion WX)
+
 # Tests: the document, the application object and the command line need no display; the menu, the
 # parent chain and the deferred destruction of pages run under Xvfb.
 tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
@@ -91,6 +103,12 @@ endif()
            COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrueba})
   set_tests_properties(VadroGuion.AbreGuardaYSale PROPERTIES LABELS gui TIMEOUT 120)
+endif()
+# The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
+tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp
+  ENLACES Vadro.aplicacion PkgConfig::HTTPLIB GUI)
+if(TARVO_PRUEBAS)
+  add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae)
 endif()
 # With the plug-in's real modules (skipped until they are built).
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)

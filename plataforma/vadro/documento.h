@@ -70,6 +70,12 @@ public:
     // Replaces informacionExtra by the given records, in order.
     void reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros);
 
+    // Replaces the base case's opaque element `indice` (of envolvente.cerramientos) by `entrada`. The sets
+    // that referred to the old element ("igualQue", "basadaEn", or no list of their own) keep it as it was,
+    // written out in full. All or nothing: throws ErrorDocumento, and changes nothing, when there is no such
+    // element or the result would not read back.
+    void reemplazarCerramiento(std::size_t indice, const rapidjson::Value& entrada);
+
     // Absolute path of the file it was read from or last saved to; nothing for a new document.
     const std::optional<std::string>& rutaArchivo() const { return rutaArchivo_; }
     void establecerRutaArchivo(std::optional<std::string> ruta) { rutaArchivo_ = std::move(ruta); }

@@ -10,6 +10,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/accionesAnfitrion.h"
 #include "plataforma/vadro/cargador.h"
 
 namespace vadro {
@@ -158,24 +159,12 @@ void MenuComplementoTarvo::mostrarError(const std::string& texto, bool diferido)
 }
 
 void MenuComplementoTarvo::generarXML() {
-    try {
-        if (!auditoriaAbierta()) {
-            avisos::mostrarAviso("Abra primero la auditoría.", "Aviso", wxOK | wxICON_INFORMATION, ventana_);
-            return;
-        }
-        if (cargador_.existe(kModuloXML)) cargador_.cargar(kModuloXML);
-        const anfitrion::AccionAnfitrion* accion = anfitrion::buscarAccion(kModuloXML);
-        if (!accion) {
-            avisos::mostrarAviso("El generador del XML de la auditoría no está instalado.", "Aviso",
-                                 wxOK | wxICON_INFORMATION, ventana_);
-            return;
-        }
-        (*accion)(ventana_);
-    } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido generar el XML de la auditoría.", anfitrion::descripcionExcepcion(e));
-        avisos::mostrarAviso(std::string("No se ha podido generar el XML de la auditoría.\n") + e.what(), "Error",
-                             wxOK | wxICON_ERROR, ventana_);
+    if (!auditoriaAbierta()) {
+        avisos::mostrarAviso("Abra primero la auditoría.", "Aviso", wxOK | wxICON_INFORMATION, ventana_);
+        return;
     }
+    ejecutarAccionAnfitrion(cargador_, kModuloXML, ventana_, "El generador del XML de la auditoría no está instalado.",
+                            "No se ha podido generar el XML de la auditoría.");
 }
 
 }  // namespace vadro

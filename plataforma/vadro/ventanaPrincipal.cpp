@@ -16,6 +16,7 @@
 #include "Tarvo/librerias/numeros.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/accionesAnfitrion.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/menuTarvo.h"
 
@@ -29,6 +30,7 @@ NotebookVadro::NotebookVadro(wxWindow* parent, anfitrion::ConPadreTarvo* padreTa
 VentanaPrincipalVadro::VentanaPrincipalVadro(Aplicacion& aplicacion, CargadorModulos& cargador)
     : wxFrame(nullptr, wxID_ANY, "VADRO3", wxDefaultPosition, wxSize(1060, 820)),
       aplicacion_(aplicacion),
+      cargador_(cargador),
       principal_(std::make_unique<PrincipalDocumento>(aplicacion)) {
     notebook_ = new NotebookVadro(this, this);
     auto* pagina = new wxPanel(notebook_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "paginaEdificio");
@@ -76,10 +78,19 @@ void VentanaPrincipalVadro::crearMenus() {
     archivo->Append(idRecargar, "Recargar datos del edificio");
     archivo->AppendSeparator();
     archivo->Append(wxID_EXIT, "Salir");
+    // The host commands over the plug-in's insulation tool and CAE actions, run from their own modules.
+    auto* envolvente = new wxMenu;
+    const int idAislamiento = wxWindow::NewControlId();
+    envolvente->Append(idAislamiento, wxString::FromUTF8("Añadir aislamiento…"));
+    wxMenu* tarvo = menu_->crearSubmenu();
+    tarvo->AppendSeparator();
+    const int idActuacionCae = wxWindow::NewControlId();
+    tarvo->Append(idActuacionCae, wxString::FromUTF8("Actuación CAE…"));
     auto* complementos = new wxMenu;
-    complementos->AppendSubMenu(menu_->crearSubmenu(), "Tarvo");
+    complementos->AppendSubMenu(tarvo, "Tarvo");
     auto* barra = new wxMenuBar;
     barra->Append(archivo, "Archivo");
+    barra->Append(envolvente, "Envolvente");
     barra->Append(complementos, "Complementos");
     SetMenuBar(barra);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { nuevoProyecto(); }, wxID_NEW);
@@ -88,6 +99,14 @@ void VentanaPrincipalVadro::crearMenus() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnGuardarComo(); }, wxID_SAVEAS);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { recargarDatos(); }, idRecargar);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        ejecutarAccionAnfitrion(cargador_, kAccionAislamiento, this, "La herramienta de aislamiento no está instalada.",
+                                "No se ha podido añadir el aislamiento.");
+    }, idAislamiento);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
+        ejecutarAccionAnfitrion(cargador_, kAccionActuacionCae, this, "El módulo de actuaciones CAE no está instalado.",
+                                "No se ha podido preparar la actuación CAE.");
+    }, idActuacionCae);
 }
 
 void VentanaPrincipalVadro::actualizarTitulo() {

@@ -1,5 +1,5 @@
 // The stand-in host's main window: the notebook with the host page "Edificio" and the plug-in pages, the
-// File and plug-in menus, and the end of the parent chain that plug-in panels walk to reach the menu.
+// File, envelope and plug-in menus, and the end of the parent chain that plug-in panels walk to reach the menu.
 #pragma once
 
 #include <memory>
@@ -75,6 +75,7 @@ private:
     void OnClose(wxCloseEvent& event);
 
     Aplicacion& aplicacion_;
+    CargadorModulos& cargador_;
     std::unique_ptr<PrincipalDocumento> principal_;
     NotebookVadro* notebook_ = nullptr;
     wxTextCtrl* resumen_ = nullptr;

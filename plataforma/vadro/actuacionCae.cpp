@@ -1,0 +1,218 @@
+#include "plataforma/vadro/actuacionCae.h"
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
+#include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/puenteAnfitrion/models.h"
+#include "plataforma/vadro/accionesAnfitrion.h"
+
+namespace vadro::actuacionCae {
+namespace {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+namespace puente = Tarvo::librerias::puenteAnfitrion::models;
+namespace caes = Tarvo::librerias::puenteAnfitrion::caes::models;
+namespace enlace = Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto;
+
+// Why the action cannot be sent with the present settings, or nothing when it can. Only whether the
+// credentials are there is said, never what they are.
+std::optional<std::string> faltaParaEnviar() {
+    try {
+        const enlace::Ajustes aj = enlace::leerAjustes();
+        if (aj.client_id.empty() || aj.client_secret.empty() || aj.passwordUsuarioConsulta.empty())
+            return "Para enviar la actuación hay que configurar el servidor CAE: las variables TARVO_CAES_* o el "
+                   "archivo de ajustes (client_id, client_secret y passwordUsuarioConsulta).";
+    } catch (const std::exception& e) {
+        return std::string("No se pueden leer los ajustes del servidor CAE: ") + e.what();
+    }
+    return std::nullopt;
+}
+
+// A value as the sheet's figures show it.
+std::string texto(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : orm::textoDe(v); }
+
+// One sheet: code and title, its figures, its justification text and its warnings.
+std::string textoFicha(caes::Ficha& f) {
+    std::string s = f.getTexto("codigo") + " – " + f.getTexto("nombre") + "\n";
+    orm::Valor documento = f.get_dict_datos();
+    std::string justificacion;
+    for (const auto& [clave, valor] : *documento.comoMapa()) {
+        if (clave == "codigo") continue;
+        if (clave == "justificacion") justificacion = texto(valor);
+        else s += "  " + clave + ": " + texto(valor) + "\n";
+    }
+    for (const char* campo : {"ahorroEnergetico", "preciokWh"})
+        if (orm::Valor v = f.get(campo); !v.esNada()) s += "  " + std::string(campo) + ": " + texto(v) + "\n";
+    s += "  Justificación:\n" + justificacion + "\n";
+    if (std::string avisos = f.getTexto("avisoProcesado"); !avisos.empty()) s += "  Avisos:\n" + avisos + "\n";
+    return s;
+}
+
+std::string textoFichas(const caes::Actuacion& a) {
+    std::string s;
+    for (const auto& f : a.fichas()) s += textoFicha(*f) + "\n";
+    return s.empty() ? "No hay ficha estandard para esta actuación" : s;
+}
+
+std::string textoRespuesta(const orm::Valor& r) {
+    if (!r.esMapa()) return "Respuesta del servidor: " + texto(r);
+    const orm::Tabla& m = *r.comoMapa();
+    if (const orm::Valor* e = m.buscar("error")) {
+        std::string s = "No se ha podido enviar la actuación: " + texto(*e);
+        if (const orm::Valor* f = m.buscar("ficha")) s += " (ficha " + texto(*f) + ")";
+        return s;
+    }
+    std::string s = "Respuesta del servidor:\n";
+    for (const auto& [clave, valor] : m) s += "  " + clave + ": " + texto(valor) + "\n";
+    return s;
+}
+
+wxTextCtrl* areaTexto(wxWindow* padre, const char* nombre, const wxSize& tam) {
+    return new wxTextCtrl(padre, wxID_ANY, "", wxDefaultPosition, tam, wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
+                          nombre);
+}
+
+class DialogoActuacionCae : public wxDialog {
+public:
+    DialogoActuacionCae(wxWindow* padre, std::shared_ptr<puente::Proyecto> proyecto)
+        : wxDialog(padre, wxID_ANY, wxString::FromUTF8("Actuación CAE"), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialogoActuacionCae"),
+          proyecto_(std::move(proyecto)),
+          conjuntos_(proyecto_->listaDe<puente::ConjuntoMedidaMejora>("conjuntos")),
+          faltaParaEnviar_(faltaParaEnviar()) {
+        _init_ctrls();
+        conjunto_->SetSelection(0);
+        mostrarActuacion();
+    }
+
+    ~DialogoActuacionCae() override { Unbind(wxEVT_BUTTON, &DialogoActuacionCae::OnBoton, this); }
+
+private:
+    void _init_ctrls() {
+        conjunto_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
+                                 "conjuntoChoice");
+        for (const auto& c : conjuntos_) conjunto_->Append(wxString::FromUTF8(c->getTexto("nombre")));
+        fichas_ = areaTexto(this, "fichasText", wxSize(760, 420));
+        ajustes_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(faltaParaEnviar_.value_or("")), wxDefaultPosition,
+                                    wxDefaultSize, 0, "ajustesText");
+        ajustes_->Wrap(760);
+        enviar_ = new wxButton(this, wxID_ANY, "Enviar", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+                               "enviarButton");
+        respuesta_ = areaTexto(this, "respuestaText", wxSize(760, 90));
+
+        auto* arriba = new wxBoxSizer(wxHORIZONTAL);
+        arriba->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Conjunto de medidas de mejora")), 0,
+                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+        arriba->Add(conjunto_, 1, wxEXPAND);
+        auto* botones = new wxBoxSizer(wxHORIZONTAL);
+        botones->Add(enviar_);
+        botones->AddStretchSpacer();
+        botones->Add(new wxButton(this, wxID_CANCEL, "Cerrar"));
+        auto* caja = new wxBoxSizer(wxVERTICAL);
+        caja->Add(arriba, 0, wxEXPAND | wxALL, 12);
+        caja->Add(fichas_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
+        caja->Add(ajustes_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
+        caja->Add(respuesta_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 12);
+        caja->Add(botones, 0, wxEXPAND | wxALL, 12);
+        SetSizerAndFit(caja);
+
+        Bind(wxEVT_BUTTON, &DialogoActuacionCae::OnBoton, this);
+        conjunto_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { mostrarActuacion(); });
+    }
+
+    // The action of the chosen set, computed the first time it is shown.
+    std::shared_ptr<caes::Actuacion> actuacion() {
+        const int i = conjunto_->GetSelection();
+        auto& a = actuaciones_[i];
+        if (!a) {
+            auto nueva = caes::Actuacion::crear();
+            nueva->set("conjunto", orm::Valor(conjuntos_.at(static_cast<std::size_t>(i))));
+            nueva->calculo();
+            a = std::move(nueva);
+        }
+        return a;
+    }
+
+    void mostrarActuacion() {
+        respuesta_->ChangeValue("");
+        bool hayFichas = false;
+        std::string s;
+        try {
+            auto a = actuacion();
+            s = textoFichas(*a);
+            hayFichas = !a->fichas().empty();
+        } catch (const std::exception& e) {
+            s = std::string("No se ha podido calcular la actuación: ") + e.what();
+        }
+        fichas_->ChangeValue(wxString::FromUTF8(s));
+        enviar_->Enable(hayFichas && !faltaParaEnviar_);
+    }
+
+    void enviar() {
+        if (faltaParaEnviar_) {
+            Tarvo::librerias::avisos::mostrarAviso(*faltaParaEnviar_, "Aviso", wxOK | wxICON_INFORMATION, this);
+            return;
+        }
+        try {
+            auto a = actuacion();
+            orm::Valor r = a->conexionServidorCaes();
+            respuesta_->ChangeValue(wxString::FromUTF8(textoRespuesta(r)));
+            fichas_->ChangeValue(wxString::FromUTF8(textoFichas(*a)));
+        } catch (const std::exception& e) {
+            informarError("No se ha podido enviar la actuación.", e, this);
+        }
+    }
+
+    void OnBoton(wxCommandEvent& evento) {
+        if (evento.GetId() == enviar_->GetId()) enviar();
+        else evento.Skip();  // "Cerrar": the dialog's own handling ends it
+    }
+
+    std::shared_ptr<puente::Proyecto> proyecto_;
+    std::vector<std::shared_ptr<puente::ConjuntoMedidaMejora>> conjuntos_;
+    std::map<int, std::shared_ptr<caes::Actuacion>> actuaciones_;
+    const std::optional<std::string> faltaParaEnviar_;
+    wxChoice* conjunto_ = nullptr;
+    wxTextCtrl* fichas_ = nullptr;
+    wxStaticText* ajustes_ = nullptr;
+    wxButton* enviar_ = nullptr;
+    wxTextCtrl* respuesta_ = nullptr;
+};
+
+const bool registrado = [] {
+    anfitrion::registrarAccion(kAccionActuacionCae, [](wxWindow* ventana) { mostrar(ventana); });
+    return true;
+}();
+
+}  // namespace
+
+void mostrar(wxWindow* padre) {
+    auto proyecto = puente::Proyecto::crear();
+    proyecto->importarDeAplicacionVadroCasoBase();
+    proyecto->importarDeVadroConjuntos();
+    if (proyecto->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").empty()) {
+        Tarvo::librerias::avisos::mostrarAviso("El proyecto no tiene conjuntos de medidas de mejora.", "Aviso",
+                                               wxOK | wxICON_INFORMATION, padre);
+        return;
+    }
+    DialogoActuacionCae dialogo(padre, std::move(proyecto));
+    dialogo.ShowModal();
+}
+
+}  // namespace vadro::actuacionCae

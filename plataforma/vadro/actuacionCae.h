@@ -1,0 +1,19 @@
+// The stand-in host's command "Complementos › Tarvo › Actuación CAE…": a modal window where the user picks an
+// improvement set of the open project; the window computes its energy-savings action and shows each sheet's
+// code, title, figures, justification text and warnings. "Enviar" sends the action to the CAE server with the
+// CAE client's settings and shows the server's answer, or the client's own message when it fails. Without the
+// settings the window still computes and shows, and says that sending needs them. Loading the module
+// registers the command under vadro::kAccionActuacionCae.
+//
+// Controls by window name: "conjuntoChoice", "fichasText", "ajustesText", "enviarButton", "respuestaText";
+// wxID_CANCEL "Cerrar".
+#pragma once
+
+class wxWindow;
+
+namespace vadro::actuacionCae {
+
+// Shows the window over the application's open document (modal; answers when it is closed).
+void mostrar(wxWindow* padre);
+
+}  // namespace vadro::actuacionCae

@@ -1,0 +1,340 @@
+// The host commands "Envolvente › Añadir aislamiento…" and "Complementos › Tarvo › Actuación CAE…" through the
+// main window's real menu, on a copy of the example project, with the plug-in's real modules; the CAE window
+// sends to a server on 127.0.0.1 started here.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+#include <unistd.h>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
+#include "plataforma/anfitrion/complemento.h"
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/gui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+template <class T>
+T* control(wxWindow& ventana, const char* nombre) {
+    auto* c = dynamic_cast<T*>(ventana.FindWindow(wxString::FromUTF8(nombre)));
+    if (!c) ADD_FAILURE() << "no control " << nombre;
+    return c;
+}
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
+class ComandosAnfitrion : public testing::Test {
+protected:
+    void SetUp() override {
+        carpeta = fs::temp_directory_path() /
+                  ("vadro-comandos-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(carpeta);
+        fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta / "almendros12.vadro",
+                      fs::copy_options::overwrite_existing);
+        anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
+        anfitrion::facilidades().directorioDoc = carpeta.string();
+        anfitrion::facilidades().registroEnStderr = false;
+        app.instalarComoGlobal();
+        app.abrir((carpeta / "almendros12.vadro").string());
+        ventana = new vadro::VentanaPrincipalVadro(app, cargador);
+    }
+    void TearDown() override {
+        ventana->Destroy();
+        soporte::procesarEventos();
+        anfitrion::restablecerFacilidades();
+        fs::remove_all(carpeta);
+    }
+
+    // Chooses the entry of a menu of the main window's bar, as the user does; `enVentana` runs inside the
+    // modal window the command opens.
+    void menu(const char* barra, const char* entrada, std::function<void(wxDialog&)> enVentana) {
+        const int id = ventana->GetMenuBar()->FindMenuItem(wxString::FromUTF8(barra), wxString::FromUTF8(entrada));
+        ASSERT_NE(id, wxNOT_FOUND) << barra << " › " << entrada;
+        soporte::ModalContestado contestado(std::move(enVentana));
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(ventana);
+        ventana->ProcessWindowEvent(e);
+        EXPECT_EQ(contestado.vistos(), 1) << "the command opened no window";
+    }
+
+    const rapidjson::Value& cerramiento(const vadro::Documento& d, rapidjson::SizeType i) {
+        return vadro::listaEnvolvente(d.envolvente(), "cerramientos")[i];
+    }
+
+    fs::path carpeta;
+    vadro::CargadorModulos cargador{std::string(TARVO_BUILD) + "/lib"};
+    vadro::Aplicacion app;
+    vadro::VentanaPrincipalVadro* ventana = nullptr;
+    soporte::AvisosCapturados avisos;
+};
+
+// ---- Envolvente › Añadir aislamiento… -------------------------------------------------------------
+
+void pulsar(wxDialog& d, wxWindowID id) { soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(id))); }
+
+// What one run of the window with "Calcular" showed, closed with "Cancelar".
+struct Calculo {
+    std::string uAntes, uDespues;
+};
+
+Calculo calcular(wxDialog& d, int elemento, int contacto, const char* espesor, const char* conductividad) {
+    soporte::elegirEnLista(control<wxChoice>(d, "elementoChoice"), elemento);
+    if (contacto >= 0) soporte::elegirEnLista(control<wxChoice>(d, "contactoChoice"), contacto);
+    soporte::escribirTexto(control<wxTextCtrl>(d, "espesorText"), espesor);
+    soporte::escribirTexto(control<wxTextCtrl>(d, "conductividadText"), conductividad);
+    soporte::pulsarBoton(control<wxButton>(d, "calcularButton"));
+    return {texto(control<wxStaticText>(d, "uAntesText")->GetLabel()), texto(control<wxStaticText>(d, "uDespuesText")->GetLabel())};
+}
+
+TEST_F(ComandosAnfitrion, AislamientoMuestraLaUAntesYDespuesOElErrorYCancelarNoCambiaNada) {
+    struct Caso {
+        const char* que;
+        int elemento;   // 0 Fachada norte … 3 Cubierta, 4 Suelo sobre garaje
+        int contacto;   // -1: the element's own
+        const char* espesor;
+        const char* conductividad;
+        const char* uAntes;
+        const char* uDespues;
+        const char* aviso;  // the box's caption and a part of its text, or null
+        const char* textoAviso;
+    };
+    const Caso casos[] = {
+        {"air, default values", 3, -1, "0.08", "0.04", "0.95 W/m²K", "0.328 W/m²K", nullptr, nullptr},
+        {"air, estimated values", 0, -1, "0.04", "0.04", "1.35 W/m²K", "0.574 W/m²K", nullptr, nullptr},
+        {"zero conductivity", 0, -1, "0.04", "0", "1.35 W/m²K", "—", "Error",
+         "No se ha podido añadir el aislamiento.\nCerramiento \"Fachada norte\": división por cero"},
+        {"a wall turned to the ground lacks what the tool asks", 1, 1, "0.04", "0.04", "1.35 W/m²K", "—", "Error",
+         "Cerramiento \"Fachada sur\": falta el atributo \"tieneAislamiento\""},
+        {"a thickness that is not a number", 3, -1, "cuatro", "0.04", "0.95 W/m²K", "—", "Aviso",
+         "Escriba el espesor del aislamiento (m) como un número"},
+    };
+    const std::string antes = app.documento()->texto();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::size_t vistos = avisos.vistos().size();
+        Calculo r;
+        menu("Envolvente", "Añadir aislamiento…", [&](wxDialog& d) {
+            r = calcular(d, c.elemento, c.contacto, c.espesor, c.conductividad);
+            pulsar(d, wxID_CANCEL);
+        });
+        EXPECT_EQ(r.uAntes, c.uAntes);
+        EXPECT_EQ(r.uDespues, c.uDespues);
+        if (c.aviso) {
+            ASSERT_EQ(avisos.vistos().size(), vistos + 1);
+            EXPECT_EQ(avisos.vistos().back().titulo, c.aviso);
+            EXPECT_THAT(avisos.vistos().back().texto, HasSubstr(c.textoAviso));
+        } else {
+            EXPECT_EQ(avisos.vistos().size(), vistos);
+        }
+        EXPECT_EQ(app.documento()->texto(), antes);
+        EXPECT_FALSE(app.modificado());
+    }
+}
+
+TEST_F(ComandosAnfitrion, AislamientoAceptadoEscribeElElementoYLosConjuntosConservanElSuyo) {
+    bool espacioConCubierta = true, espacioConSuelo = false;
+    menu("Envolvente", "Añadir aislamiento…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "elementoChoice"), 4);
+        espacioConSuelo = control<wxChoice>(d, "espacioChoice")->IsEnabled();  // below a lower partition only
+        soporte::elegirEnLista(control<wxChoice>(d, "elementoChoice"), 3);
+        espacioConCubierta = control<wxChoice>(d, "espacioChoice")->IsEnabled();
+        soporte::escribirTexto(control<wxTextCtrl>(d, "espesorText"), "0.08");
+        soporte::escribirTexto(control<wxTextCtrl>(d, "conductividadText"), "0.04");
+        pulsar(d, wxID_OK);  // computes, then writes
+    });
+    EXPECT_TRUE(espacioConSuelo);
+    EXPECT_FALSE(espacioConCubierta);
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    EXPECT_TRUE(app.modificado());
+    EXPECT_THAT(texto(ventana->GetTitle()), HasSubstr("almendros12.vadro *"));
+
+    // The roof is now of known U; what was not the tool's business keeps its place and spelling.
+    const fs::path guardado = carpeta / "guardado.vadro";
+    ASSERT_TRUE(ventana->guardarArchivo(guardado.string()));
+    const vadro::Documento d = vadro::Documento::leer(guardado.string());
+    const auto& cubierta = cerramiento(d, 3);
+    EXPECT_EQ(cubierta["nombre"], "Cubierta");
+    EXPECT_EQ(cubierta["orientacion"], "Techo");
+    EXPECT_EQ(cubierta["modoDefinicionU"], "Conocidas");
+    EXPECT_EQ(cubierta["uConocida"].GetDouble(), 0.328);
+    EXPECT_EQ(cubierta["U"].GetDouble(), 0.328);
+    EXPECT_EQ(cubierta["masaM2Conocida"].GetDouble(), 350.0);
+    EXPECT_FALSE(cubierta["definidoPorCapas"].GetBool());
+    const vadro::Documento ejemplo = vadro::Documento::leer(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro");
+    EXPECT_TRUE(cerramiento(d, 0) == cerramiento(ejemplo, 0));
+
+    // Each set still holds the roof it had: by reference before, written out now.
+    const auto& conjuntos = d.raiz()["conjuntos"];
+    const auto& soloCubierta = conjuntos[2]["envolvente"]["cerramientos"];  // "basadaEn": "Cubierta", "U": 0.281
+    EXPECT_EQ(soloCubierta[3]["modoDefinicionU"], "Por defecto");
+    EXPECT_EQ(soloCubierta[3]["U"].GetDouble(), 0.281);
+    EXPECT_FALSE(soloCubierta[3].HasMember("basadaEn"));
+    EXPECT_EQ(soloCubierta[0]["igualQue"], "Fachada norte");
+    const auto& caldera = conjuntos[1]["envolvente"]["cerramientos"];  // it had no envelope of its own
+    ASSERT_EQ(caldera.Size(), 5u);
+    EXPECT_EQ(caldera[3]["U"].GetDouble(), 0.95);
+    EXPECT_EQ(caldera[3]["modoDefinicionU"], "Por defecto");
+    EXPECT_EQ(caldera[4]["igualQue"], "Suelo sobre garaje");
+}
+
+// ---- Complementos › Tarvo › Actuación CAE… ---------------------------------------------------------
+
+class ActuacionCae : public ComandosAnfitrion {
+protected:
+    void SetUp() override {
+        ComandosAnfitrion::SetUp();
+        setenv("HOME", carpeta.c_str(), 1);
+        for (const char* v : {"TARVO_CAES_AJUSTES", "TARVO_CAES_CLIENT_ID", "TARVO_CAES_CLIENT_SECRET",
+                              "TARVO_CAES_PASSWORD_USUARIO_CONSULTA", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(v);
+        setenv("TARVO_CAES_EMAIL_CONTACTO", "caes@ejemplo.es", 1);
+        srv.srv.Post("/o/token/", [this](const httplib::Request& req, httplib::Response& res) {
+            srv.anotar(req);
+            res.set_content(R"({"access_token": "tk-prueba"})", "application/json");
+        });
+        srv.srv.Post("/gestion/creacionActuacionCaeDesdeVadro/", [this](const httplib::Request& req, httplib::Response& res) {
+            srv.anotar(req);
+            std::lock_guard<std::mutex> l(m_);
+            auto [estado, cuerpo] = respuestas_.empty() ? std::pair<int, std::string>{500, "{}"} : respuestas_.front();
+            if (!respuestas_.empty()) respuestas_.pop_front();
+            res.status = estado;
+            res.set_content(cuerpo, "application/json");
+        });
+        srv.arrancar();
+        setenv("TARVO_CAES_SERVER", (srv.base() + "/").c_str(), 1);
+        setenv("TARVO_CAES_SERVER_CAES", (srv.base() + "/gestion/").c_str(), 1);
+    }
+    void TearDown() override {
+        for (const char* v : {"TARVO_CAES_SERVER", "TARVO_CAES_SERVER_CAES", "TARVO_CAES_CLIENT_ID", "TARVO_CAES_CLIENT_SECRET",
+                              "TARVO_CAES_PASSWORD_USUARIO_CONSULTA"})
+            unsetenv(v);
+        ComandosAnfitrion::TearDown();
+    }
+    void configurar() {
+        setenv("TARVO_CAES_CLIENT_ID", "cliente", 1);
+        setenv("TARVO_CAES_CLIENT_SECRET", "secreto", 1);
+        setenv("TARVO_CAES_PASSWORD_USUARIO_CONSULTA", "clave", 1);
+    }
+    void responder(int estado, std::string cuerpo) {
+        std::lock_guard<std::mutex> l(m_);
+        respuestas_.emplace_back(estado, std::move(cuerpo));
+    }
+    std::vector<soporte::Recibida> envios() {
+        std::vector<soporte::Recibida> r;
+        for (auto& e : srv.recibidas())
+            if (e.ruta == "/gestion/creacionActuacionCaeDesdeVadro/") r.push_back(e);
+        return r;
+    }
+
+    struct Vista {
+        std::string fichas, ajustes, respuesta;
+        bool enviar = false;
+    };
+    static Vista vista(wxDialog& d) {
+        std::string ajustes = texto(control<wxStaticText>(d, "ajustesText")->GetLabel());
+        std::replace(ajustes.begin(), ajustes.end(), '\n', ' ');  // the label is wrapped to the window
+        return {texto(control<wxTextCtrl>(d, "fichasText")->GetValue()), ajustes,
+                texto(control<wxTextCtrl>(d, "respuestaText")->GetValue()), control<wxButton>(d, "enviarButton")->IsEnabled()};
+    }
+
+    soporte::ServidorPrueba srv;
+    std::mutex m_;
+    std::deque<std::pair<int, std::string>> respuestas_;
+};
+
+TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
+    configurar();
+    responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+    responder(400, R"({"error": "Ficha rechazada"})");
+    Vista cubierta, enviada, ventanas, rechazada;
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);  // "Aislamiento de la cubierta"
+        cubierta = vista(d);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        enviada = vista(d);
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 3);  // "Sustitución de ventanas"
+        ventanas = vista(d);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        rechazada = vista(d);
+        pulsar(d, wxID_CANCEL);
+    });
+    EXPECT_THAT(cubierta.fichas, HasSubstr("RES020 – "));
+    EXPECT_THAT(cubierta.fichas, HasSubstr("\n  u_casoBase: "));
+    EXPECT_THAT(cubierta.fichas, HasSubstr("  Justificación:\n<br/><font size='12'><strong>SITUACIÓN DE PARTIDA"));
+    EXPECT_TRUE(cubierta.enviar);
+    EXPECT_EQ(cubierta.ajustes, "");
+    EXPECT_EQ(cubierta.respuesta, "");
+
+    EXPECT_EQ(enviada.respuesta, "Respuesta del servidor:\n  precioCAEkWh: 0.012\n  ahorroEnergetico: 1500.5\n  id: 77\n");
+    EXPECT_THAT(enviada.fichas, HasSubstr("  ahorroEnergetico: 1500.5\n  preciokWh: 0.012\n"));
+
+    EXPECT_THAT(ventanas.fichas, HasSubstr("RES070 – "));
+    EXPECT_THAT(ventanas.fichas, HasSubstr("  Avisos:\nEl hueco Ventanas este no se ha encontrado en el estado reformado"));
+    EXPECT_EQ(rechazada.respuesta, "No se ha podido enviar la actuación: Ficha rechazada (ficha RES070)");
+
+    const auto e = envios();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].cabecera("Authorization"), "Bearer tk-prueba");
+    EXPECT_THAT(e[0].campo("ficha"), HasSubstr("\"codigo\": \"RES020\""));
+    EXPECT_THAT(e[1].campo("ficha"), HasSubstr("\"codigo\": \"RES070\""));
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+}
+
+TEST_F(ActuacionCae, UnServidorQueNoContestaDaElMensajeDelClienteYLaFichaQuedaSinAhorro) {
+    configurar();
+    soporte::PuertoMudo cerrado(false);
+    setenv("TARVO_CAES_SERVER_CAES", (cerrado.base() + "/gestion/").c_str(), 1);
+    Vista v;
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        v = vista(d);
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(avisos.vistos().size(), 1u);  // the client's own box
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_THAT(avisos.vistos()[0].texto, HasSubstr("127.0.0.1"));
+    EXPECT_EQ(v.respuesta, "No se ha podido enviar la actuación: error (ficha RES020)");
+    EXPECT_THAT(v.fichas, HasSubstr("  ahorroEnergetico: -\n  preciokWh: 0\n"));
+}
+
+TEST_F(ActuacionCae, SinAjustesCalculaYMuestraYDiceQueEnviarLosNecesita) {
+    Vista v;
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        v = vista(d);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));  // disabled; the event still says why
+        pulsar(d, wxID_CANCEL);
+    });
+    EXPECT_THAT(v.fichas, HasSubstr("RES020 – "));
+    EXPECT_FALSE(v.enviar);
+    EXPECT_EQ(v.ajustes,
+              "Para enviar la actuación hay que configurar el servidor CAE: las variables TARVO_CAES_* o el archivo de "
+              "ajustes (client_id, client_secret y passwordUsuarioConsulta).");
+    EXPECT_TRUE(srv.recibidas().empty());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos()[0].texto, v.ajustes);
+}
+
+}  // namespace
