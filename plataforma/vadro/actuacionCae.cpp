@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/puenteAnfitrion/models.h"
+#include "plataforma/vadro/proyectoPuente.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
 
 namespace vadro::actuacionCae {
@@ -47,8 +49,15 @@ std::optional<std::string> faltaParaEnviar() {
 // A value as the sheet's figures show it.
 std::string texto(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : orm::textoDe(v); }
 
-// One sheet: code and title, its figures, its justification text and its warnings.
-std::string textoFicha(caes::Ficha& f) {
+// The justification's line breaks as lines; the rest of its mark-up as it is.
+std::string conSaltos(std::string t) {
+    for (std::size_t i; (i = t.find("<br/>")) != std::string::npos;) t.replace(i, 5, "\n");
+    return t;
+}
+
+// One sheet: code and title, its figures, its justification text and its warnings; once sent, the saving and
+// price the server answered.
+std::string textoFicha(caes::Ficha& f, bool enviada) {
     std::string s = f.getTexto("codigo") + " – " + f.getTexto("nombre") + "\n";
     orm::Valor documento = f.get_dict_datos();
     std::string justificacion;
@@ -57,16 +66,16 @@ std::string textoFicha(caes::Ficha& f) {
         if (clave == "justificacion") justificacion = texto(valor);
         else s += "  " + clave + ": " + texto(valor) + "\n";
     }
-    for (const char* campo : {"ahorroEnergetico", "preciokWh"})
-        if (orm::Valor v = f.get(campo); !v.esNada()) s += "  " + std::string(campo) + ": " + texto(v) + "\n";
-    s += "  Justificación:\n" + justificacion + "\n";
+    if (enviada)
+        for (const char* campo : {"ahorroEnergetico", "preciokWh"}) s += "  " + std::string(campo) + ": " + texto(f.get(campo)) + "\n";
+    s += "  Justificación:" + conSaltos(justificacion) + "\n";
     if (std::string avisos = f.getTexto("avisoProcesado"); !avisos.empty()) s += "  Avisos:\n" + avisos + "\n";
     return s;
 }
 
-std::string textoFichas(const caes::Actuacion& a) {
+std::string textoFichas(const caes::Actuacion& a, bool enviada) {
     std::string s;
-    for (const auto& f : a.fichas()) s += textoFicha(*f) + "\n";
+    for (const auto& f : a.fichas()) s += textoFicha(*f, enviada) + "\n";
     return s.empty() ? "No hay ficha estandard para esta actuación" : s;
 }
 
@@ -155,7 +164,7 @@ private:
         std::string s;
         try {
             auto a = actuacion();
-            s = textoFichas(*a);
+            s = textoFichas(*a, enviadas_.count(conjunto_->GetSelection()) != 0);
             hayFichas = !a->fichas().empty();
         } catch (const std::exception& e) {
             s = std::string("No se ha podido calcular la actuación: ") + e.what();
@@ -172,8 +181,9 @@ private:
         try {
             auto a = actuacion();
             orm::Valor r = a->conexionServidorCaes();
+            enviadas_.insert(conjunto_->GetSelection());
             respuesta_->ChangeValue(wxString::FromUTF8(textoRespuesta(r)));
-            fichas_->ChangeValue(wxString::FromUTF8(textoFichas(*a)));
+            fichas_->ChangeValue(wxString::FromUTF8(textoFichas(*a, true)));
         } catch (const std::exception& e) {
             informarError("No se ha podido enviar la actuación.", e, this);
         }
@@ -187,6 +197,7 @@ private:
     std::shared_ptr<puente::Proyecto> proyecto_;
     std::vector<std::shared_ptr<puente::ConjuntoMedidaMejora>> conjuntos_;
     std::map<int, std::shared_ptr<caes::Actuacion>> actuaciones_;
+    std::set<int> enviadas_;  // the sets whose action was sent from this window
     const std::optional<std::string> faltaParaEnviar_;
     wxChoice* conjunto_ = nullptr;
     wxTextCtrl* fichas_ = nullptr;
@@ -203,9 +214,7 @@ const bool registrado = [] {
 }  // namespace
 
 void mostrar(wxWindow* padre) {
-    auto proyecto = puente::Proyecto::crear();
-    proyecto->importarDeAplicacionVadroCasoBase();
-    proyecto->importarDeVadroConjuntos();
+    auto proyecto = proyectoPuenteAbierto(true);
     if (proyecto->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").empty()) {
         Tarvo::librerias::avisos::mostrarAviso("El proyecto no tiene conjuntos de medidas de mejora.", "Aviso",
                                                wxOK | wxICON_INFORMATION, padre);

@@ -20,6 +20,7 @@
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/envolvente/cerramientoDocumento.h"
 #include "plataforma/puenteAnfitrion/models.h"
+#include "plataforma/vadro/proyectoPuente.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
 #include "plataforma/vadro/aplicacion.h"
 
@@ -231,8 +232,7 @@ const bool registrado = [] {
 void mostrar(wxWindow* padre) {
     auto* aplicacion = dynamic_cast<Aplicacion*>(anfitrion::application());
     if (!aplicacion || !aplicacion->documento()) throw std::runtime_error("no hay ningún proyecto abierto");
-    auto proyecto = puente::Proyecto::crear();
-    proyecto->importarDeAplicacionVadroCasoBase();
+    auto proyecto = proyectoPuenteAbierto(false);
     if (proyecto->listaDe<Objeto>("cerramientos").empty()) {
         avisos::mostrarAviso("El proyecto no tiene cerramientos opacos a los que añadir aislamiento.", "Aviso",
                              wxOK | wxICON_INFORMATION, padre);

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 
 #include <unistd.h>
 
@@ -25,6 +23,7 @@
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 
@@ -59,6 +58,7 @@ protected:
         ventana = new vadro::VentanaPrincipalVadro(app, cargador);
     }
     void TearDown() override {
+        ventana->cerrarAuditoria();
         ventana->Destroy();
         soporte::procesarEventos();
         anfitrion::restablecerFacilidades();
@@ -197,6 +197,17 @@ TEST_F(ComandosAnfitrion, AislamientoAceptadoEscribeElElementoYLosConjuntosConse
     EXPECT_EQ(caldera[4]["igualQue"], "Suelo sobre garaje");
 }
 
+// The commands read the project through the bridge beside an open audit, which must still save.
+TEST_F(ComandosAnfitrion, ConLaAuditoriaAbiertaLosComandosNoImpidenExportarla) {
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    ASSERT_TRUE(ventana->guardarArchivo((carpeta / "guardado.vadro").string()));  // the document now holds the audit
+    menu("Envolvente", "Añadir aislamiento…", [](wxDialog& d) { pulsar(d, wxID_CANCEL); });
+    menu("Complementos", "Actuación CAE…", [](wxDialog& d) { pulsar(d, wxID_CANCEL); });
+    EXPECT_TRUE(ventana->guardarArchivo((carpeta / "guardado.vadro").string()));
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+}
+
 // ---- Complementos › Tarvo › Actuación CAE… ---------------------------------------------------------
 
 class ActuacionCae : public ComandosAnfitrion {
@@ -212,14 +223,7 @@ protected:
             srv.anotar(req);
             res.set_content(R"({"access_token": "tk-prueba"})", "application/json");
         });
-        srv.srv.Post("/gestion/creacionActuacionCaeDesdeVadro/", [this](const httplib::Request& req, httplib::Response& res) {
-            srv.anotar(req);
-            std::lock_guard<std::mutex> l(m_);
-            auto [estado, cuerpo] = respuestas_.empty() ? std::pair<int, std::string>{500, "{}"} : respuestas_.front();
-            if (!respuestas_.empty()) respuestas_.pop_front();
-            res.status = estado;
-            res.set_content(cuerpo, "application/json");
-        });
+        srv.responderEnOrden("/gestion/creacionActuacionCaeDesdeVadro/");
         srv.arrancar();
         setenv("TARVO_CAES_SERVER", (srv.base() + "/").c_str(), 1);
         setenv("TARVO_CAES_SERVER_CAES", (srv.base() + "/gestion/").c_str(), 1);
@@ -235,10 +239,7 @@ protected:
         setenv("TARVO_CAES_CLIENT_SECRET", "secreto", 1);
         setenv("TARVO_CAES_PASSWORD_USUARIO_CONSULTA", "clave", 1);
     }
-    void responder(int estado, std::string cuerpo) {
-        std::lock_guard<std::mutex> l(m_);
-        respuestas_.emplace_back(estado, std::move(cuerpo));
-    }
+    void responder(int estado, std::string cuerpo) { srv.encolar(estado, std::move(cuerpo)); }
     std::vector<soporte::Recibida> envios() {
         std::vector<soporte::Recibida> r;
         for (auto& e : srv.recibidas())
@@ -258,8 +259,6 @@ protected:
     }
 
     soporte::ServidorPrueba srv;
-    std::mutex m_;
-    std::deque<std::pair<int, std::string>> respuestas_;
 };
 
 TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
@@ -280,7 +279,8 @@ TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
     });
     EXPECT_THAT(cubierta.fichas, HasSubstr("RES020 – "));
     EXPECT_THAT(cubierta.fichas, HasSubstr("\n  u_casoBase: "));
-    EXPECT_THAT(cubierta.fichas, HasSubstr("  Justificación:\n<br/><font size='12'><strong>SITUACIÓN DE PARTIDA"));
+    EXPECT_THAT(cubierta.fichas, HasSubstr("  Justificación:\n<font size='12'><strong>SITUACIÓN DE PARTIDA\n</strong></font>"));
+    EXPECT_THAT(cubierta.fichas, testing::Not(HasSubstr("ahorroEnergetico")));  // not sent yet
     EXPECT_TRUE(cubierta.enviar);
     EXPECT_EQ(cubierta.ajustes, "");
     EXPECT_EQ(cubierta.respuesta, "");

@@ -3,10 +3,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include <rapidjson/document.h>
 
@@ -30,14 +28,7 @@ protected:
         setenv("HOME", carpeta_.c_str(), 1);
         for (const char* v : {"TARVO_CAES_AJUSTES", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
         setenv("TARVO_CAES_EMAIL_CONTACTO", "caes@ejemplo.es", 1);
-        srv.srv.Post(kRuta, [this](const httplib::Request& req, httplib::Response& res) {
-            srv.anotar(req);
-            std::lock_guard<std::mutex> l(m_);
-            auto [estado, cuerpo] = respuestas_.empty() ? std::pair<int, std::string>{500, "{}"} : respuestas_.front();
-            if (!respuestas_.empty()) respuestas_.pop_front();
-            res.status = estado;
-            res.set_content(cuerpo, "application/json");
-        });
+        srv.responderEnOrden(kRuta);
     }
     void TearDown() override { fs::remove_all(carpeta_); }
 
@@ -45,10 +36,7 @@ protected:
         srv.arrancar();
         setenv("TARVO_CAES_SERVER_CAES", (srv.base() + "/gestion/").c_str(), 1);
     }
-    void responder(int estado, std::string cuerpo) {
-        std::lock_guard<std::mutex> l(m_);
-        respuestas_.emplace_back(estado, std::move(cuerpo));
-    }
+    void responder(int estado, std::string cuerpo) { srv.encolar(estado, std::move(cuerpo)); }
     std::string informe() {
         fs::path p = carpeta_ / "informe.pdf";
         std::ofstream(p, std::ios::binary) << std::string("%PDF\0\xff informe", 13);
@@ -89,8 +77,6 @@ protected:
     soporte::ServidorPrueba srv;
     soporte::AvisosCapturados avisos;
     fs::path carpeta_;
-    std::mutex m_;
-    std::deque<std::pair<int, std::string>> respuestas_;
 };
 
 const std::string kFichaTer030 =

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,22 @@ public:
         if (metodo == "GET") srv.Get(ruta, manejador);
         else srv.Post(ruta, manejador);
     }
+    // A POST route that records each request and answers with the next reply queued by encolar(), or with
+    // 500 "{}" once none is left.
+    void responderEnOrden(const std::string& ruta) {
+        srv.Post(ruta, [this](const httplib::Request& req, httplib::Response& res) {
+            anotar(req);
+            std::lock_guard<std::mutex> l(m_);
+            auto [estado, cuerpo] = cola_.empty() ? std::pair<int, std::string>{500, "{}"} : cola_.front();
+            if (!cola_.empty()) cola_.pop_front();
+            res.status = estado;
+            res.set_content(cuerpo, "application/json");
+        });
+    }
+    void encolar(int estado, std::string cuerpo) {
+        std::lock_guard<std::mutex> l(m_);
+        cola_.emplace_back(estado, std::move(cuerpo));
+    }
     void anotar(const httplib::Request& req) {
         std::lock_guard<std::mutex> l(m_);
         recibidas_.push_back({req.method, req.target, req.headers, req.body, req.params, req.files});
@@ -85,6 +102,7 @@ private:
     std::thread hilo_;
     std::mutex m_;
     std::vector<Recibida> recibidas_;
+    std::deque<std::pair<int, std::string>> cola_;
 };
 
 // A listening socket that never accepts nor answers (the client waits until its time-out), or, when
