@@ -108,7 +108,9 @@ endif()
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp
   ENLACES Vadro.aplicacion PkgConfig::HTTPLIB GUI)
 if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae)
+  # The two commands, and the start-up with one page so that an audit can be open beside them.
+  add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae Tarvo.arranque
+                   Tarvo.paneles.hojaPortada)
 endif()
 # With the plug-in's real modules (skipped until they are built).
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
