@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <unistd.h>
@@ -195,6 +196,51 @@ TEST_F(ComandosAnfitrion, AislamientoAceptadoEscribeElElementoYLosConjuntosConse
     EXPECT_EQ(caldera[3]["U"].GetDouble(), 0.95);
     EXPECT_EQ(caldera[3]["modoDefinicionU"], "Por defecto");
     EXPECT_EQ(caldera[4]["igualQue"], "Suelo sobre garaje");
+}
+
+// A key of the wrong kind in the file is named when the element is read, and nothing is written.
+TEST_F(ComandosAnfitrion, UnDatoMalEscritoDelElementoSeNombraYNoSeEscribeNada) {
+    std::string texto = app.documento()->texto();
+    const std::string techo = "\"orientacion\": \"Techo\",";
+    ASSERT_NE(texto.find(techo), std::string::npos);
+    texto.replace(texto.find(techo), techo.size(), techo + " \"espesorAislamiento\": \"mucho\",");
+    std::ofstream(carpeta / "malo.vadro") << texto;
+    app.abrir((carpeta / "malo.vadro").string());
+    const std::string antes = app.documento()->texto();
+    menu("Envolvente", "Añadir aislamiento…", [&](wxDialog& d) {
+        calcular(d, 3, -1, "0.08", "0.04");
+        pulsar(d, wxID_OK);
+        pulsar(d, wxID_CANCEL);
+    });
+    std::vector<std::string> textos;
+    for (const auto& a : avisos.vistos()) textos.push_back(a.titulo + ": " + a.texto);
+    const std::string causa = "Cerramiento \"Cubierta\": \"espesorAislamiento\" debe ser un número";
+    EXPECT_EQ(textos, (std::vector<std::string>{"Error: No se puede leer el elemento de la envolvente.\n" + causa,
+                                                "Error: No se ha podido añadir el aislamiento.\n" + causa,
+                                                "Error: No se ha podido añadir el aislamiento.\n" + causa}));
+    EXPECT_EQ(app.documento()->texto(), antes);
+    EXPECT_FALSE(app.modificado());
+}
+
+// What the document takes in place of an element is checked first; a refused one changes nothing.
+TEST_F(ComandosAnfitrion, UnElementoQueNoSeLeeriaNoEntraEnElDocumento) {
+    rapidjson::Document sinU;
+    sinU.Parse(R"({"nombre": "Cubierta", "superficie": 160.0})");
+    struct Caso {
+        std::size_t indice;
+        const char* error;
+    } casos[] = {{3, "envolvente.cerramientos[3]: falta la clave \"U\""},
+                 {9, "envolvente.cerramientos: no hay ningún elemento en la posición 9"}};
+    const std::string antes = app.documento()->texto();
+    for (const Caso& c : casos) {
+        try {
+            app.documento()->reemplazarCerramiento(c.indice, sinU);
+            ADD_FAILURE() << "accepted at " << c.indice;
+        } catch (const vadro::ErrorDocumento& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.error));
+        }
+        EXPECT_EQ(app.documento()->texto(), antes);
+    }
 }
 
 // The commands read the project through the bridge beside an open audit, which must still save.
