@@ -1,5 +1,6 @@
 #include "Tarvo/arranque.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -110,11 +111,29 @@ void apartarIlegible(const std::shared_ptr<puente::Proyecto>& host, const std::s
                         motivo);
 }
 
+// Why a folder could not be made, in the user's words.
+std::string motivoCarpeta(const std::error_code& ec) {
+    switch (ec.value()) {
+        case EACCES:
+        case EPERM: return "no hay permiso para escribir en la carpeta del proyecto";
+        case EROFS: return "el disco de la carpeta del proyecto es de solo lectura";
+        case EEXIST:
+        case ENOTDIR: return "ya hay un archivo con ese nombre";
+        case ENOSPC: return "no queda espacio en el disco";
+        default: return ec.message();
+    }
+}
+
+// The folder beside the project where the audit keeps its photos.
 void crearCarpetaImagenes() {
     const std::string ruta = vg.proyecto->rutaImagenes();
     if (ruta.empty()) throw std::runtime_error("No se puede crear la carpeta de imágenes: la ruta está vacía");
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(ruta), ec)) std::filesystem::create_directories(std::filesystem::path(ruta));
+    if (std::filesystem::is_directory(std::filesystem::path(ruta), ec)) return;
+    std::filesystem::create_directories(std::filesystem::path(ruta), ec);
+    if (ec)
+        throw std::runtime_error("No se puede crear la carpeta de imágenes junto al proyecto, en " + ruta + ": " +
+                                 motivoCarpeta(ec) + ".");
 }
 
 // First use: the host project has no extra information (None, or no such attribute, or no host at all).

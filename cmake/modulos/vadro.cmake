@@ -7,7 +7,8 @@ add_library(Vadro.documento SHARED
 set_target_properties(Vadro.documento PROPERTIES OUTPUT_NAME Vadro.documento)
 target_include_directories(Vadro.documento PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(Vadro.documento PUBLIC anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos)
+target_link_libraries(Vadro.documento PUBLIC anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos
+                      Tarvo.librerias.lecturaJson)
 
 add_library(Vadro.aplicacion SHARED
   plataforma/vadro/opciones.cpp
@@ -91,6 +92,36 @@ endif()
            COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrueba})
   set_tests_properties(VadroGuion.AbreGuardaYSale PROPERTIES LABELS gui TIMEOUT 120)
+
+  # A project that does not open stops the scripted steps: saving over it would replace it with the empty
+  # new project. Each damaged copy stays byte for byte and the exit code is 1.
+  set(_guionFallo ${CMAKE_BINARY_DIR}/pruebaGuionFalloVadro.cmake)
+  file(WRITE ${_guionFallo} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-fallo")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+string(SUBSTRING "${ejemplo}" 0 5000 truncado)
+string(REPLACE "\"superficie\": 450.0" "\"superficie\": \"450\"" textoEnLaSuperficie "${ejemplo}")
+string(REPLACE "\"igualQue\": \"Suelo sobre garaje\"" "\"igualQue\": \"No existe\"" igualQueRoto "${ejemplo}")
+foreach(caso truncado textoEnLaSuperficie igualQueRoto)
+  set(ruta "${carpeta}/${caso}.vadro")
+  file(WRITE "${ruta}" "${${caso}}")
+  execute_process(COMMAND "${VADRO}" "${ruta}" --abrir-auditoria "--guardar-como=${ruta}" --salir
+                          "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${caso}: vadro terminó con ${rc}, se esperaba 1")
+  endif()
+  file(READ "${ruta}" despues)
+  if(NOT despues STREQUAL "${${caso}}")
+    message(FATAL_ERROR "${caso}: el proyecto que no se pudo abrir ha cambiado")
+  endif()
+endforeach()
+]=])
+  add_test(NAME VadroGuion.UnProyectoQueNoAbreNoSeGuarda
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionFallo})
+  set_tests_properties(VadroGuion.UnProyectoQueNoAbreNoSeGuarda PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK pantalla)
 endif()
 # With the plug-in's real modules (skipped until they are built).
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
