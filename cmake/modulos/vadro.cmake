@@ -62,6 +62,19 @@ tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
   CARGA Tarvo.librerias.ormLigero.models Vadro.documento
   ENLACES Tarvo.librerias.numeros)
 
+# libFuzzer target of the project reader (clang only: scripts/fuzz.sh vadro <seconds>).
+if(TARVO_FUZZ)
+  foreach(objetivo Vadro.documento Tarvo.librerias.lecturaJson Tarvo.librerias.puenteAnfitrion.models)
+    target_compile_options(${objetivo} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${objetivo} PRIVATE -fsanitize=address,undefined)
+  endforeach()
+  add_executable(fuzz_vadro fuzz/vadro/leerDocumento.cpp)
+  target_compile_definitions(fuzz_vadro PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(fuzz_vadro PRIVATE Vadro.documento Tarvo.librerias.puenteAnfitrion.models)
+  target_compile_options(fuzz_vadro PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(fuzz_vadro PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
+
 # Tests: the document, the application object and the command line need no display; the menu, the
 # parent chain and the deferred destruction of pages run under Xvfb.
 tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
