@@ -517,7 +517,8 @@ void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::stri
         lista.PushBack(std::move(r), a);
     }
     nuevo.SetObject();
-    for (auto& m : dom_.GetObject()) {
+    const Value& raiz = dom_;
+    for (const auto& m : raiz.GetObject()) {
         if (m.name == "informacionExtra") anadir(nuevo, "informacionExtra", std::move(lista), a);
         else nuevo.AddMember(Value(m.name, a), Value(m.value, a), a);
     }
