@@ -4,14 +4,15 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <wx/notebook.h>
 
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/tablasBase.h"
@@ -52,6 +53,11 @@ std::unordered_set<std::string> nombresHost(const puente::Proyecto& host, const 
     return nombres;
 }
 
+// The stored audit's JSON, numbers read exactly from their text.
+Tarvo::librerias::lecturaJson::ResultadoLectura leerJson(std::string_view texto, rapidjson::Document& documento) {
+    return Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(texto, documento);
+}
+
 // One stored list rewritten: the auditor's entries, then the host's that the host still has; the texts
 // are kept as they were stored.
 void corregirLista(rapidjson::Document& doc, const char* clave, const char* bandera,
@@ -64,8 +70,7 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
         for (Value& e : it->value.GetArray()) {
             if (!e.IsString()) documentoMalo(std::string(clave) + " tiene un elemento que no es un texto");
             rapidjson::Document registro;
-            registro.Parse(e.GetString(), e.GetStringLength());
-            if (registro.HasParseError() || !registro.IsObject())
+            if (!leerJson(std::string_view(e.GetString(), e.GetStringLength()), registro).bien() || !registro.IsObject())
                 documentoMalo(std::string(clave) + " tiene un elemento que no es un documento JSON");
             auto b = registro.FindMember(bandera);
             if (b == registro.MemberEnd()) documentoMalo(std::string(clave) + ": falta " + bandera);
@@ -192,10 +197,9 @@ void getDiccInformacionExtra() {
         const Valor v = registro->get("informacion");
         if (v.esTexto()) informacion = v.comoTexto();
         else throw orm::ErrorTipo("la información guardada no es un texto");
-        documento.Parse(informacion.data(), informacion.size());
-        if (documento.HasParseError())
-            throw std::invalid_argument(std::string("JSON no válido: ") + rapidjson::GetParseError_En(documento.GetParseError()) +
-                                        " (posición " + std::to_string(documento.GetErrorOffset()) + ")");
+        if (auto leido = leerJson(informacion, documento); !leido.bien())
+            throw std::invalid_argument("JSON no válido: " + leido.descripcion({}) + " (posición " +
+                                        std::to_string(leido.posicion) + ")");
         corrigeDiccionario(documento);
     } catch (const std::exception& e) {
         apartarIlegible(host, informacion, anfitrion::descripcionExcepcion(e));

@@ -189,6 +189,17 @@ TEST_F(Arranque, ExportarYReabrirRestauraCadaClaseDeRegistro) {
     EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "Propia")->get("energiaAhorrada"), Valor(50.0));
 }
 
+// The stored audit's numbers are read from their text: one that a fast parse reads a unit off in the last
+// place comes back exactly.
+TEST_F(Arranque, LosDecimalesGuardadosVuelvenExactos) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    const double limite = 1.2345678901234568e-300;
+    vg.proyecto->set("decimalLimite", limite);
+    exportarYReabrir();
+    EXPECT_EQ(vg.proyecto->get("decimalLimite"), Valor(limite));
+}
+
 TEST_F(Arranque, DosExportacionesDejanUnSoloRegistro) {
     h.abrir(pruebaArranque::documento(partes()));
     ar::inicializarProyecto();

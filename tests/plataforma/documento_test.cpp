@@ -242,68 +242,68 @@ TEST(DocumentoVadro, UnTextoCortadoNoSeLeeMasAllaDeSuFinal) {
     }
 }
 
+// A minimal project saved in a folder of its own, with the bytes it was saved as.
+struct ProyectoGuardado {
+    CarpetaTemporal carpeta;
+    std::string ruta = carpeta / "casa.vadro";
+    Documento d = Documento::desdeTexto(kMinimo);
+    std::string antes = (d.guardar(ruta), leerArchivo(ruta));
+    // The message of a save that fails ("(sin error)" when it succeeds).
+    std::string errorAlGuardar(const vadro::LimitesLectura& limites = {}) const {
+        try {
+            d.guardar(ruta, limites);
+        } catch (const ErrorDocumento& e) {
+            return e.what();
+        }
+        return "(sin error)";
+    }
+    long archivos() const { return std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()); }
+};
+
 // Every check happens before the file is replaced: a text larger than the reader takes is written on one
 // line when that fits, and otherwise nothing is written.
 TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
-    CarpetaTemporal carpeta;
-    const std::string ruta = carpeta / "casa.vadro";
-    Documento d = Documento::desdeTexto(kMinimo);
-    d.guardar(ruta);
-    const std::string antes = leerArchivo(ruta);
+    ProyectoGuardado p;
     const std::string compacto = R"({"formato":"vadro-standin","version":1,)"
                                  R"("proyecto":{"nombre":"Casa","programa":"Residencial","superficie":90.0}})" "\n";
     vadro::LimitesLectura limites;
     limites.tamanoMaximo = compacto.size();
-    ASSERT_GT(d.texto().size(), limites.tamanoMaximo);
-    d.guardar(ruta, limites);
-    EXPECT_EQ(leerArchivo(ruta), compacto);
-    EXPECT_EQ(Documento::leer(ruta, limites).texto(), d.texto());
+    ASSERT_GT(p.d.texto().size(), limites.tamanoMaximo);
+    EXPECT_EQ(p.errorAlGuardar(limites), "(sin error)");
+    EXPECT_EQ(leerArchivo(p.ruta), compacto);
+    EXPECT_EQ(Documento::leer(p.ruta, limites).texto(), p.d.texto());
 
-    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << antes;
+    std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
     limites.tamanoMaximo = compacto.size() - 1;
-    try {
-        d.guardar(ruta, limites);
-        FAIL() << "se esperaba un error";
-    } catch (const ErrorDocumento& e) {
-        EXPECT_EQ(std::string(e.what()), ruta + ": el proyecto ocuparía " + std::to_string(compacto.size()) +
+    EXPECT_EQ(p.errorAlGuardar(limites), p.ruta + ": el proyecto ocuparía " + std::to_string(compacto.size()) +
                                              " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +
                                              " que se puede abrir; no se ha guardado");
-    }
-    EXPECT_EQ(leerArchivo(ruta), antes);
-    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()), 1);
+    EXPECT_EQ(leerArchivo(p.ruta), p.antes);
+    EXPECT_EQ(p.archivos(), 1);
 }
 
 // A file whose mode lets nobody write is not replaced, not even by root; a replaced file keeps its owner.
 TEST(DocumentoVadro, GuardarRespetaLaProteccionYElPropietario) {
-    CarpetaTemporal carpeta;
-    const std::string ruta = carpeta / "casa.vadro";
-    Documento d = Documento::desdeTexto(kMinimo);
-    d.guardar(ruta);
-    const std::string antes = leerArchivo(ruta);
-    d.reemplazarInformacionExtra({{"Tarvo", "{}"}});
-    fs::permissions(ruta, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    try {
-        d.guardar(ruta);
-        FAIL() << "se esperaba un error";
-    } catch (const ErrorDocumento& e) {
-        EXPECT_EQ(std::string(e.what()), ruta + ": el archivo es de solo lectura y no se ha tocado; quite la "
-                                                "protección contra escritura o guarde el proyecto con otro nombre");
-    }
-    EXPECT_EQ(leerArchivo(ruta), antes);
-    EXPECT_EQ(fs::status(ruta).permissions() & fs::perms::all,
+    ProyectoGuardado p;
+    p.d.reemplazarInformacionExtra({{"Tarvo", "{}"}});
+    fs::permissions(p.ruta, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(p.errorAlGuardar(), p.ruta + ": el archivo es de solo lectura y no se ha tocado; quite la "
+                                           "protección contra escritura o guarde el proyecto con otro nombre");
+    EXPECT_EQ(leerArchivo(p.ruta), p.antes);
+    EXPECT_EQ(fs::status(p.ruta).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()), 1);
+    EXPECT_EQ(p.archivos(), 1);
 
     // Owned by someone else (this test runs as root, which may give a file away).
-    fs::permissions(ruta, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_EQ(::chown(ruta.c_str(), 12345, 23456), 0) << "la prueba necesita poder cambiar el propietario (root)";
-    d.guardar(ruta);
+    fs::permissions(p.ruta, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(::chown(p.ruta.c_str(), 12345, 23456), 0) << "la prueba necesita poder cambiar el propietario (root)";
+    EXPECT_EQ(p.errorAlGuardar(), "(sin error)");
     struct stat st {};
-    ASSERT_EQ(::stat(ruta.c_str(), &st), 0);
+    ASSERT_EQ(::stat(p.ruta.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 12345u);
     EXPECT_EQ(st.st_gid, 23456u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_NE(leerArchivo(ruta), antes);
+    EXPECT_NE(leerArchivo(p.ruta), p.antes);
 }
 
 // Temporary files of killed saves go when the project is next opened or saved: only this program's own
