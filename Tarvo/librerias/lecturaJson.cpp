@@ -1,6 +1,7 @@
 // JSON numbers read from their text, and the descriptions of a failed read.
 #include "Tarvo/librerias/lecturaJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -16,7 +17,6 @@ bool digito(char c) { return c >= '0' && c <= '9'; }
 // too small): its decimal exponent, counted from the first significant digit, is not negative.
 bool demasiadoGrande(std::string_view t) {
     std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-    long long exponente = 0;
     bool significativo = false;
     long long enteras = 0, cerosDecimales = 0;
     for (; i < t.size() && digito(t[i]); ++i) {
@@ -29,7 +29,7 @@ bool demasiadoGrande(std::string_view t) {
                 if (t[i] == '0') ++cerosDecimales;
                 else significativo = true;
             }
-    exponente = enteras > 0 ? enteras - 1 : -(cerosDecimales + 1);
+    long long exponente = enteras > 0 ? enteras - 1 : -(cerosDecimales + 1);
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         bool negativo = i < t.size() && t[i] == '-';
