@@ -1,16 +1,18 @@
 #include "Tarvo/arranque.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <wx/notebook.h>
 
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/tablasBase.h"
@@ -51,6 +53,11 @@ std::unordered_set<std::string> nombresHost(const puente::Proyecto& host, const 
     return nombres;
 }
 
+// The stored audit's JSON, numbers read exactly from their text.
+Tarvo::librerias::lecturaJson::ResultadoLectura leerJson(std::string_view texto, rapidjson::Document& documento) {
+    return Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(texto, documento);
+}
+
 // One stored list rewritten: the auditor's entries, then the host's that the host still has; the texts
 // are kept as they were stored.
 void corregirLista(rapidjson::Document& doc, const char* clave, const char* bandera,
@@ -63,8 +70,7 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
         for (Value& e : it->value.GetArray()) {
             if (!e.IsString()) documentoMalo(std::string(clave) + " tiene un elemento que no es un texto");
             rapidjson::Document registro;
-            registro.Parse(e.GetString(), e.GetStringLength());
-            if (registro.HasParseError() || !registro.IsObject())
+            if (!leerJson(std::string_view(e.GetString(), e.GetStringLength()), registro).bien() || !registro.IsObject())
                 documentoMalo(std::string(clave) + " tiene un elemento que no es un documento JSON");
             auto b = registro.FindMember(bandera);
             if (b == registro.MemberEnd()) documentoMalo(std::string(clave) + ": falta " + bandera);
@@ -110,11 +116,29 @@ void apartarIlegible(const std::shared_ptr<puente::Proyecto>& host, const std::s
                         motivo);
 }
 
+// Why a folder could not be made, in the user's words.
+std::string motivoCarpeta(const std::error_code& ec) {
+    switch (ec.value()) {
+        case EACCES:
+        case EPERM: return "no hay permiso para escribir en la carpeta del proyecto";
+        case EROFS: return "el disco de la carpeta del proyecto es de solo lectura";
+        case EEXIST:
+        case ENOTDIR: return "ya hay un archivo con ese nombre";
+        case ENOSPC: return "no queda espacio en el disco";
+        default: return ec.message();
+    }
+}
+
+// The folder beside the project where the audit keeps its photos.
 void crearCarpetaImagenes() {
     const std::string ruta = vg.proyecto->rutaImagenes();
     if (ruta.empty()) throw std::runtime_error("No se puede crear la carpeta de imágenes: la ruta está vacía");
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::path(ruta), ec)) std::filesystem::create_directories(std::filesystem::path(ruta));
+    if (std::filesystem::is_directory(std::filesystem::path(ruta), ec)) return;
+    std::filesystem::create_directories(std::filesystem::path(ruta), ec);
+    if (ec)
+        throw std::runtime_error("No se puede crear la carpeta de imágenes junto al proyecto, en " + ruta + ": " +
+                                 motivoCarpeta(ec) + ".");
 }
 
 // First use: the host project has no extra information (None, or no such attribute, or no host at all).
@@ -173,10 +197,9 @@ void getDiccInformacionExtra() {
         const Valor v = registro->get("informacion");
         if (v.esTexto()) informacion = v.comoTexto();
         else throw orm::ErrorTipo("la información guardada no es un texto");
-        documento.Parse(informacion.data(), informacion.size());
-        if (documento.HasParseError())
-            throw std::invalid_argument(std::string("JSON no válido: ") + rapidjson::GetParseError_En(documento.GetParseError()) +
-                                        " (posición " + std::to_string(documento.GetErrorOffset()) + ")");
+        if (auto leido = leerJson(informacion, documento); !leido.bien())
+            throw std::invalid_argument("JSON no válido: " + leido.descripcion({}) + " (posición " +
+                                        std::to_string(leido.posicion) + ")");
         corrigeDiccionario(documento);
     } catch (const std::exception& e) {
         apartarIlegible(host, informacion, anfitrion::descripcionExcepcion(e));

@@ -16,7 +16,7 @@ build=${TARVO_BUILD_FUZZ:-$raiz/build-fuzz}
 cmake -S "$raiz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTARVO_FUZZ=ON -DTARVO_PRUEBAS=OFF -DTARVO_BENCH=OFF >/dev/null
-cmake --build "$build" --target "fuzz_$objetivo"
+cmake --build "$build" -j "${TARVO_JOBS:-4}" --target "fuzz_$objetivo"
 corpus=$raiz/fuzz/$objetivo/corpus
 hallazgos=$raiz/fuzz/$objetivo/hallazgos
 mkdir -p "$corpus" "$hallazgos"
@@ -29,5 +29,8 @@ supresiones=""
 # Known faults inside third-party headers can be listed per target in fuzz/<target>/ubsan.supp.
 [ -f "$raiz/fuzz/$objetivo/ubsan.supp" ] && supresiones=":suppressions=$raiz/fuzz/$objetivo/ubsan.supp"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1$supresiones}
+# A target's dictionary of tokens, when it has one: fuzz/<target>/*.dict.
+diccionario=()
+for d in "$raiz/fuzz/$objetivo"/*.dict; do [ -f "$d" ] && diccionario=(-dict="$d"); done
 exec "$build/bin/fuzz_$objetivo" -max_total_time="$segundos" -artifact_prefix="$hallazgos/" \
-  -print_final_stats=1 "$@" "$trabajo" "$corpus"
+  -print_final_stats=1 "${diccionario[@]}" "$@" "$trabajo" "$corpus"

@@ -11,7 +11,8 @@ tarvo_bench(bench_calculos27 FUENTES bench/calculos27/rentabilidad_bench.cpp
             ENLACES Tarvo.librerias.puenteAnfitrion.rentabilidad)
 
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos
-             FUENTES Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.cpp ENLACES anfitrion)
+             FUENTES Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.cpp
+             ENLACES anfitrion Tarvo.librerias.lecturaJson)
 tarvo_prueba(pruebas_meteoDatos FUENTES tests/librerias/puenteAnfitrion/meteoDatos_test.cpp
              ENLACES Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos anfitrion)
 

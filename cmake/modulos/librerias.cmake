@@ -1,8 +1,12 @@
 # Small shared helpers of the system: locale-independent numbers and the modal-box seam.
 tarvo_modulo(Tarvo.librerias.numeros FUENTES Tarvo/librerias/numeros.cpp)
 tarvo_modulo(Tarvo.librerias.avisos FUENTES Tarvo/librerias/avisos.cpp WX)
+# JSON reading with exact numbers and bounded nesting, for every JSON reader.
+tarvo_modulo(Tarvo.librerias.lecturaJson FUENTES Tarvo/librerias/lecturaJson.cpp)
+target_include_directories(Tarvo.librerias.lecturaJson SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
 tarvo_prueba(pruebas_numeros FUENTES tests/librerias/numeros_test.cpp ENLACES Tarvo.librerias.numeros)
+tarvo_prueba(pruebas_lecturaJson FUENTES tests/librerias/lecturaJson_test.cpp ENLACES Tarvo.librerias.lecturaJson)
 
 # GUI test support: a real wxApp under Xvfb, assertions as failures, boxes answered through the seam.
 if(TARVO_PRUEBAS)

@@ -4,7 +4,7 @@ tarvo_modulo(Tarvo.librerias.ormLigero.models
           Tarvo/librerias/ormLigero/clases.cpp Tarvo/librerias/ormLigero/campos.cpp
           Tarvo/librerias/ormLigero/registro.cpp Tarvo/librerias/ormLigero/validacion.cpp
           Tarvo/librerias/ormLigero/json.cpp Tarvo/librerias/ormLigero/sqlite.cpp
-  ENLACES Tarvo.librerias.numeros SQLite::SQLite3)
+  ENLACES Tarvo.librerias.numeros Tarvo.librerias.lecturaJson SQLite::SQLite3)
 target_include_directories(Tarvo.librerias.ormLigero.models SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 
 tarvo_bench(bench_ormLigero FUENTES bench/ormLigero/models_bench.cpp ENLACES Tarvo.librerias.ormLigero.models)

@@ -6,12 +6,12 @@ tarvo_modulo(Tarvo.librerias.puenteAnfitrion.caes.auxiliares
   FUENTES Tarvo/librerias/puenteAnfitrion/caes/auxiliares.cpp)
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.caes.enlaceRemoto
   FUENTES Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.cpp
-  CARGA Tarvo.librerias.avisos Tarvo.librerias.numeros
+  CARGA Tarvo.librerias.avisos Tarvo.librerias.numeros Tarvo.librerias.lecturaJson
   ENLACES CURL::libcurl WX)
 target_include_directories(Tarvo.librerias.puenteAnfitrion.caes.enlaceRemoto SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 tarvo_modulo(Tarvo.librerias.ormLigero.enlaceRemoto
   FUENTES Tarvo/librerias/ormLigero/enlaceRemoto.cpp
-  CARGA Tarvo.librerias.numeros
+  CARGA Tarvo.librerias.numeros Tarvo.librerias.lecturaJson
   ENLACES anfitrion CURL::libcurl)
 target_include_directories(Tarvo.librerias.ormLigero.enlaceRemoto SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 

@@ -8,7 +8,8 @@ add_library(Vadro.documento SHARED
 set_target_properties(Vadro.documento PROPERTIES OUTPUT_NAME Vadro.documento)
 target_include_directories(Vadro.documento PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(Vadro.documento PUBLIC anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos)
+target_link_libraries(Vadro.documento PUBLIC anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos
+                      Tarvo.librerias.lecturaJson)
 
 add_library(Vadro.aplicacion SHARED
   plataforma/vadro/opciones.cpp
@@ -72,6 +73,18 @@ tarvo_modulo(Vadro.actuacionCae
   FUENTES plataforma/vadro/actuacionCae.cpp
   CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models
   ENLACES Vadro.aplicacion WX)
+# libFuzzer target of the project reader (clang only: scripts/fuzz.sh vadro <seconds>).
+if(TARVO_FUZZ)
+  foreach(objetivo Vadro.documento Tarvo.librerias.lecturaJson Tarvo.librerias.puenteAnfitrion.models)
+    target_compile_options(${objetivo} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    target_link_options(${objetivo} PRIVATE -fsanitize=address,undefined)
+  endforeach()
+  add_executable(fuzz_vadro fuzz/vadro/leerDocumento.cpp)
+  target_compile_definitions(fuzz_vadro PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(fuzz_vadro PRIVATE Vadro.documento Tarvo.librerias.puenteAnfitrion.models)
+  target_compile_options(fuzz_vadro PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(fuzz_vadro PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
 
 # Tests: the document, the application object and the command line need no display; the menu, the
 # parent chain and the deferred destruction of pages run under Xvfb.
@@ -103,6 +116,36 @@ endif()
            COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrueba})
   set_tests_properties(VadroGuion.AbreGuardaYSale PROPERTIES LABELS gui TIMEOUT 120)
+
+  # A project that does not open stops the scripted steps: saving over it would replace it with the empty
+  # new project. Each damaged copy stays byte for byte and the exit code is 1.
+  set(_guionFallo ${CMAKE_BINARY_DIR}/pruebaGuionFalloVadro.cmake)
+  file(WRITE ${_guionFallo} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-fallo")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+string(SUBSTRING "${ejemplo}" 0 5000 truncado)
+string(REPLACE "\"superficie\": 450.0" "\"superficie\": \"450\"" textoEnLaSuperficie "${ejemplo}")
+string(REPLACE "\"igualQue\": \"Suelo sobre garaje\"" "\"igualQue\": \"No existe\"" igualQueRoto "${ejemplo}")
+foreach(caso truncado textoEnLaSuperficie igualQueRoto)
+  set(ruta "${carpeta}/${caso}.vadro")
+  file(WRITE "${ruta}" "${${caso}}")
+  execute_process(COMMAND "${VADRO}" "${ruta}" --abrir-auditoria "--guardar-como=${ruta}" --salir
+                          "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${caso}: vadro terminó con ${rc}, se esperaba 1")
+  endif()
+  file(READ "${ruta}" despues)
+  if(NOT despues STREQUAL "${${caso}}")
+    message(FATAL_ERROR "${caso}: el proyecto que no se pudo abrir ha cambiado")
+  endif()
+endforeach()
+]=])
+  add_test(NAME VadroGuion.UnProyectoQueNoAbreNoSeGuarda
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionFallo})
+  set_tests_properties(VadroGuion.UnProyectoQueNoAbreNoSeGuarda PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK pantalla)
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp

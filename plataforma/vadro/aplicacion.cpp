@@ -31,6 +31,7 @@ void Aplicacion::nuevo() {
 
 void Aplicacion::abrir(const std::string& ruta) {
     Documento leido = Documento::leer(ruta);
+    limpiarTemporales(ruta);
     documento_ = std::move(leido);
     pendiente_.reset();
     modificado_ = false;
@@ -39,8 +40,7 @@ void Aplicacion::abrir(const std::string& ruta) {
 
 void Aplicacion::guardar(const std::string& ruta) {
     if (!documento_) throw ErrorDocumento("no hay ningún proyecto abierto");
-    documento_->guardar(ruta);
-    Documento::leer(ruta);  // what was written reads back
+    documento_->guardar(ruta);  // checks that what it writes reads back before it replaces anything
     documento_->establecerRutaArchivo(std::filesystem::absolute(ruta).lexically_normal().string());
     modificado_ = false;
     avisarCambio();

@@ -1,5 +1,6 @@
 #include "plataforma/vadro/documento.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
@@ -13,10 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "Tarvo/librerias/lecturaJson.h"
 
 namespace vadro {
 
@@ -25,25 +27,9 @@ using rapidjson::Value;
 
 namespace {
 
-constexpr unsigned kBanderas = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
-                               rapidjson::kParseFullPrecisionFlag;
+namespace lj = Tarvo::librerias::lecturaJson;
 
-// First pass: a SAX reader that only counts nesting, so that a hostile depth never reaches the tree.
-struct ContadorProfundidad : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ContadorProfundidad> {
-    unsigned maxima;
-    unsigned actual = 0;
-    bool excedida = false;
-    explicit ContadorProfundidad(unsigned m) : maxima(m) {}
-    bool Default() { return true; }
-    bool abrir() {
-        if (++actual > maxima) { excedida = true; return false; }
-        return true;
-    }
-    bool StartObject() { return abrir(); }
-    bool StartArray() { return abrir(); }
-    bool EndObject(rapidjson::SizeType) { --actual; return true; }
-    bool EndArray(rapidjson::SizeType) { --actual; return true; }
-};
+constexpr unsigned kBanderas = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 
 const Value& vacia() {
     static const Value lista(rapidjson::kArrayType);
@@ -317,26 +303,19 @@ Documento Documento::desdeTexto(const std::string& texto, const std::string& ori
     if (texto.size() > limites.tamanoMaximo)
         throw ErrorDocumento(origen + ": el archivo ocupa " + std::to_string(texto.size()) +
                              " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo));
-    {
-        ContadorProfundidad contador(limites.profundidadMaxima);
-        rapidjson::Reader lector;
-        rapidjson::StringStream flujo(texto.c_str());
-        lector.Parse<kBanderas>(flujo, contador);
-        if (contador.excedida)
-            throw ErrorDocumento(origen + ": anidamiento de más de " + std::to_string(limites.profundidadMaxima) +
-                                 " niveles");
-    }
     Documento d;
-    d.dom_.Parse<kBanderas>(texto.data(), texto.size());
-    if (d.dom_.HasParseError()) {
-        std::size_t offset = std::min(d.dom_.GetErrorOffset(), texto.size());
+    const lj::OpcionesLectura opciones{limites.profundidadMaxima, false};
+    const lj::ResultadoLectura r = lj::leerTexto<kBanderas>(texto, d.dom_, opciones);
+    if (r.profundidadExcedida) throw ErrorDocumento(origen + ": " + r.descripcion(opciones));
+    if (!r.bien()) {
+        std::size_t offset = std::min(r.posicion, texto.size());
         std::size_t linea = 1, columna = 1;
         for (std::size_t i = 0; i < offset; ++i) {
             if (texto[i] == '\n') { ++linea; columna = 1; }
             else if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) ++columna;
         }
         throw ErrorDocumento(origen + ": JSON no válido en la línea " + std::to_string(linea) + ", columna " +
-                             std::to_string(columna) + ": " + rapidjson::GetParseError_En(d.dom_.GetParseError()));
+                             std::to_string(columna) + ": " + r.descripcion(opciones));
     }
     try {
         d.comprobar();
@@ -364,26 +343,121 @@ Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites
 
 void Documento::comprobar() const { Comprobador::documento(dom_); }
 
+namespace {
+
+// The start of this process (near enough: when the stand-in's document library was loaded, at start-up).
+const fs::file_time_type kInicioProceso = fs::file_time_type::clock::now();
+
+template <class Escritor>
+std::string escribir(const rapidjson::Document& dom, Escritor& escritor, rapidjson::StringBuffer& salida) {
+    if (!dom.Accept(escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
+    return std::string(salida.GetString(), salida.GetSize()) + "\n";
+}
+
+std::string textoCompacto(const rapidjson::Document& dom) {
+    rapidjson::StringBuffer salida;
+    rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
+    return escribir(dom, escritor, salida);
+}
+
+// A name mkstemp made from `.<nombre>.XXXXXX`: the six characters are letters or digits.
+bool esTemporalDe(const std::string& candidato, const std::string& nombre) {
+    const std::string prefijo = "." + nombre + ".";
+    if (candidato.size() != prefijo.size() + 6 || candidato.compare(0, prefijo.size(), prefijo) != 0) return false;
+    return std::all_of(candidato.begin() + static_cast<std::ptrdiff_t>(prefijo.size()), candidato.end(),
+                       [](unsigned char c) { return std::isalnum(c); });
+}
+
+// Saving never replaces a file this process could not write in place. The effective ids decide, as open()
+// would (faccessat with AT_EACCESS); root passes that check for any file, so a file whose mode grants
+// write permission to nobody counts as read-only too: it was protected on purpose, and a rename over it
+// would undo that silently.
+void comprobarEscribible(const std::string& ruta, const struct stat& previo) {
+    const bool protegido = (previo.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (protegido || ::faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) != 0)
+        throw ErrorDocumento(ruta + ": el archivo es de solo lectura y no se ha tocado; quite la protección "
+                                    "contra escritura o guarde el proyecto con otro nombre");
+}
+
+bool escribirTodo(int fd, const std::string& contenido) {
+    const char* p = contenido.data();
+    std::size_t quedan = contenido.size();
+    while (quedan > 0) {
+        ssize_t n = ::write(fd, p, quedan);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        quedan -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The rename itself reaches the disk with the folder's entry.
+void sincronizarCarpeta(const fs::path& carpeta) {
+    int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void limpiarTemporales(const std::string& ruta) {
+    fs::path destino(ruta);
+    fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+    const std::string nombre = destino.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        const std::string candidato = it->path().filename().string();
+        if (!esTemporalDe(candidato, nombre)) continue;
+        std::error_code e;
+        if (!it->is_regular_file(e) || it->is_symlink(e)) continue;
+        auto cuando = fs::last_write_time(it->path(), e);
+        if (!e && cuando < kInicioProceso) fs::remove(it->path(), e);
+    }
+}
+
 std::string Documento::texto() const {
     rapidjson::StringBuffer salida;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(salida);
     escritor.SetIndent(' ', 2);
-    dom_.Accept(escritor);
-    return std::string(salida.GetString(), salida.GetSize()) + "\n";
+    return escribir(dom_, escritor, salida);
 }
 
-void Documento::guardar(const std::string& ruta) const {
-    const std::string contenido = texto();
+std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const {
+    // Indented while it fits within what the reader takes; a larger project is written on one line.
+    std::string contenido = texto();
+    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_);
+    if (contenido.size() > limites.tamanoMaximo)
+        throw ErrorDocumento(ruta + ": el proyecto ocuparía " + std::to_string(contenido.size()) +
+                             " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +
+                             " que se puede abrir; no se ha guardado");
+    desdeTexto(contenido, ruta, limites);  // what is written reads back
+    return contenido;
+}
+
+void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) const {
+    const std::string contenido = textoParaGuardar(ruta, limites);
     fs::path destino(ruta);
     fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
+    struct stat previo {};
+    const bool existe = ::stat(ruta.c_str(), &previo) == 0;
+    if (existe) comprobarEscribible(ruta, previo);
+    limpiarTemporales(ruta);
     std::string plantilla = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(plantilla.data());
     if (fd < 0) throw ErrorDocumento(ruta + ": no se puede crear el archivo temporal (" + std::strerror(errno) + ")");
-    // The temporary file is created private; the saved project keeps the permissions it had, or gets the
-    // usual ones for a new file.
-    struct stat previo {};
+    // The temporary file is created private; the saved project keeps the owner (where this process may
+    // set it) and the permissions it had, or gets the usual ones for a new file.
     mode_t modo;
-    if (::stat(ruta.c_str(), &previo) == 0) {
+    if (existe) {
+        // Another owner takes a privileged process; the group, a member of it. Failing both, the file
+        // gets this process's ids, as any new file would.
+        if (::fchown(fd, previo.st_uid, previo.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), previo.st_gid) != 0) {
+        }
         modo = previo.st_mode & 07777;
     } else {
         mode_t mascara = ::umask(0);
@@ -391,17 +465,7 @@ void Documento::guardar(const std::string& ruta) const {
         modo = 0666 & ~mascara;
     }
     ::fchmod(fd, modo);
-    const char* p = contenido.data();
-    std::size_t quedan = contenido.size();
-    bool bien = true;
-    while (quedan > 0 && bien) {
-        ssize_t n = ::write(fd, p, quedan);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) { bien = false; break; }
-        p += n;
-        quedan -= static_cast<std::size_t>(n);
-    }
-    bien = bien && ::fsync(fd) == 0;
+    bool bien = escribirTodo(fd, contenido) && ::fsync(fd) == 0;
     int errorEscritura = errno;
     bien = (::close(fd) == 0) && bien;
     if (!bien || std::rename(plantilla.c_str(), ruta.c_str()) != 0) {
@@ -409,6 +473,7 @@ void Documento::guardar(const std::string& ruta) const {
         ::unlink(plantilla.c_str());
         throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")");
     }
+    sincronizarCarpeta(carpeta);
 }
 
 const Value& Documento::proyecto() const { return dom_["proyecto"]; }
@@ -438,8 +503,11 @@ const Value* Documento::informacionExtra() const {
     return it == dom_.MemberEnd() ? nullptr : &it->value;
 }
 
+// The tree is rebuilt in a fresh pool: RapidJSON's pool never frees a value, so replacing the records in
+// place would keep every earlier audit text for as long as the document lives.
 void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros) {
-    auto& a = dom_.GetAllocator();
+    rapidjson::Document nuevo;
+    auto& a = nuevo.GetAllocator();
     Value lista(rapidjson::kArrayType);
     for (const auto& [nombre, informacion] : registros) {
         Value r(rapidjson::kObjectType);
@@ -448,9 +516,14 @@ void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::stri
                Value(informacion.c_str(), static_cast<rapidjson::SizeType>(informacion.size()), a), a);
         lista.PushBack(std::move(r), a);
     }
-    auto it = dom_.FindMember("informacionExtra");
-    if (it == dom_.MemberEnd()) anadir(dom_, "informacionExtra", std::move(lista), a);
-    else it->value = std::move(lista);
+    nuevo.SetObject();
+    const Value& raiz = dom_;
+    for (const auto& m : raiz.GetObject()) {
+        if (m.name == "informacionExtra") anadir(nuevo, "informacionExtra", std::move(lista), a);
+        else nuevo.AddMember(Value(m.name, a), Value(m.value, a), a);
+    }
+    if (!nuevo.HasMember("informacionExtra")) anadir(nuevo, "informacionExtra", std::move(lista), a);
+    dom_.Swap(nuevo);
 }
 
 void Documento::copiarInformacionExtraDe(const Documento& otro) {

@@ -53,8 +53,10 @@ public:
 
     // The JSON text as saved: keys in document order, numbers in their shortest round-trip form.
     std::string texto() const;
-    // Writes a temporary file in the target's folder, then renames it over the target. Throws ErrorDocumento.
-    void guardar(const std::string& ruta) const;
+    // Writes a temporary file in the target's folder, then renames it over the target. Every check comes
+    // first: the text must read back under `limites` (indented, or on one line when that is too large) and
+    // an existing target must be writable; on any failure the target is untouched. Throws ErrorDocumento.
+    void guardar(const std::string& ruta, const LimitesLectura& limites = {}) const;
 
     const rapidjson::Value& raiz() const { return dom_; }
     const rapidjson::Value& proyecto() const;
@@ -80,6 +82,9 @@ public:
     const std::optional<std::string>& rutaArchivo() const { return rutaArchivo_; }
     void establecerRutaArchivo(std::optional<std::string> ruta) { rutaArchivo_ = std::move(ruta); }
 
+    // Bytes the tree's pool holds (test hook).
+    std::size_t memoriaReservada() { return dom_.GetAllocator().Capacity(); }
+
     // Resolves a set's list against the base list: absent gives a copy of every base entry; otherwise each
     // entry is a full entry, {"igualQue": name} or {"basadaEn": name, overrides…}.
     static std::vector<EntradaResuelta> resolver(const rapidjson::Value* listaConjunto, const rapidjson::Value& listaBase);
@@ -87,9 +92,14 @@ public:
 private:
     Documento() = default;
     void comprobar() const;
+    std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;
     rapidjson::Document dom_;
     std::optional<std::string> rutaArchivo_;
 };
+
+// Removes the temporary files that saves killed half-way left beside the project `ruta`: regular files
+// named ".<file name>.XXXXXX" (six letters or digits) last written before this process started.
+void limpiarTemporales(const std::string& ruta);
 
 // The envelope list `clave` ("cerramientos", "huecos", "puentesTermicos") of an envelope object, or an empty
 // list when either is absent.

@@ -48,6 +48,7 @@ public:
 
 private:
     void pasosGuionados();
+    void pasosSobreElProyecto();
 
     vadro::OpcionesVadro opciones_;
     std::unique_ptr<vadro::Aplicacion> aplicacion_;
@@ -55,6 +56,7 @@ private:
     vadro::VentanaPrincipalVadro* ventana_ = nullptr;
     std::shared_ptr<std::ofstream> archivoRegistro_;
     int fallos_ = 0;
+    bool falloApertura_ = false;
 };
 
 bool AppVadro::OnInit() {
@@ -110,18 +112,31 @@ bool AppVadro::OnInit() {
     ventana_->salirSinPreguntar = opciones_.salir;
     ventana_->Show();
     SetTopWindow(ventana_);
-    if (opciones_.archivo && !ventana_->abrirArchivo(*opciones_.archivo)) ++fallos_;
+    if (opciones_.archivo && !ventana_->abrirArchivo(*opciones_.archivo)) {
+        ++fallos_;
+        falloApertura_ = true;
+    }
     CallAfter([this] { pasosGuionados(); });
     return true;
 }
 
+// A project that did not open stops the steps: they would act on the empty new project instead, and a
+// save would replace the file named on the command line with it.
 void AppVadro::pasosGuionados() {
+    if (falloApertura_) {
+        anfitrion::registro(anfitrion::Nivel::error, "El proyecto no se ha abierto: no se sigue con los pasos pedidos.");
+    } else {
+        pasosSobreElProyecto();
+    }
+    if (opciones_.salir) CallAfter([this] { ventana_->Close(true); });
+}
+
+void AppVadro::pasosSobreElProyecto() {
     if (opciones_.abrirAuditoria) {
         ventana_->menu().OnMenuClickAbrirAuditoria(nullptr);
         if (!ventana_->menu().ultimoError().empty()) ++fallos_;
     }
     if (opciones_.guardarComo && !ventana_->guardarArchivo(*opciones_.guardarComo)) ++fallos_;
-    if (opciones_.salir) CallAfter([this] { ventana_->Close(true); });
 }
 
 int AppVadro::OnRun() {

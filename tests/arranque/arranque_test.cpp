@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
@@ -186,6 +189,17 @@ TEST_F(Arranque, ExportarYReabrirRestauraCadaClaseDeRegistro) {
     EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "Propia")->get("energiaAhorrada"), Valor(50.0));
 }
 
+// The stored audit's numbers are read from their text: one that a fast parse reads a unit off in the last
+// place comes back exactly.
+TEST_F(Arranque, LosDecimalesGuardadosVuelvenExactos) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    const double limite = 1.2345678901234568e-300;
+    vg.proyecto->set("decimalLimite", limite);
+    exportarYReabrir();
+    EXPECT_EQ(vg.proyecto->get("decimalLimite"), Valor(limite));
+}
+
 TEST_F(Arranque, DosExportacionesDejanUnSoloRegistro) {
     h.abrir(pruebaArranque::documento(partes()));
     ar::inicializarProyecto();
@@ -361,6 +375,33 @@ TEST_F(Arranque, SinRutaDeArchivoLaAperturaFallaEnLaCarpetaDeImagenes) {
     EXPECT_THROW(ar::inicializarProyecto(), std::exception);
     ASSERT_TRUE(vg.proyecto);
     EXPECT_TRUE(vg.proyecto->proyectoInterfazVadro());
+}
+
+// A photos folder that cannot be made beside the project is named, and why, in Spanish. A file where the
+// folder should go refuses it even to root; a folder without write permission, to anyone else.
+TEST_F(Arranque, UnaCarpetaDeImagenesImposibleSeExplica) {
+    h.abrir(pruebaArranque::documento(partes()));
+    const std::string imagenes = (h.carpeta / "casa").string();
+    auto mensaje = [] {
+        try {
+            ar::inicializarProyecto();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("(sin error)");
+    };
+    std::ofstream(imagenes) << "no es una carpeta";
+    EXPECT_EQ(mensaje(), "No se puede crear la carpeta de imágenes junto al proyecto, en " + imagenes +
+                             ": ya hay un archivo con ese nombre.");
+    std::filesystem::remove(imagenes);
+    if (::geteuid() != 0) {
+        std::filesystem::permissions(h.carpeta, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_EQ(mensaje(), "No se puede crear la carpeta de imágenes junto al proyecto, en " + imagenes +
+                                 ": no hay permiso para escribir en la carpeta del proyecto.");
+        std::filesystem::permissions(h.carpeta, std::filesystem::perms::owner_all);
+    }
+    EXPECT_EQ(mensaje(), "(sin error)");
+    EXPECT_TRUE(std::filesystem::is_directory(imagenes));
 }
 
 TEST_F(Arranque, UnaImportacionFallidaQuedaEnElRegistroYLaAperturaFalla) {

@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -205,6 +208,143 @@ TEST(DocumentoVadro, GuardarEsAtomicoYNoDejaTemporales) {
     }
     fs::permissions(carpeta.ruta(), fs::perms::owner_all);
     EXPECT_THROW(Documento::nuevo().guardar(carpeta / "no/existe.vadro"), ErrorDocumento);
+}
+
+// A minimal project with `valor` as its floor area and `extra` as one more key of the project.
+std::string conSuperficie(const std::string& valor, const std::string& extra = "1") {
+    return R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "Casa", "programa": "Residencial",
+      "superficie": )" + valor + R"(, "extra": )" + extra + "}}";
+}
+
+// Numbers are the value of their text wherever they are; one beyond a double is a clear error.
+TEST(DocumentoVadro, NumerosLeidosDeSuTexto) {
+    const std::string diminuto = "0.00000000000000000000000000000000000000000000000000000001e-300";
+    struct Caso { std::string valor; double superficie; } casos[] = {
+        {"0e308", 0.0}, {"0.000e-100", 0.0}, {"0.000e100", 0.0}, {diminuto, 0.0}, {"450.0", 450.0}, {"1e-400", 0.0},
+    };
+    for (const auto& c : casos) {
+        Documento d = Documento::desdeTexto(conSuperficie(c.valor, "[" + diminuto + "]"));
+        EXPECT_EQ(d.proyecto()["superficie"].GetDouble(), c.superficie) << c.valor;
+        EXPECT_EQ(d.proyecto()["extra"][0].GetDouble(), 0.0);
+        EXPECT_EQ(Documento::desdeTexto(d.texto()).texto(), d.texto()) << c.valor;
+    }
+    EXPECT_EQ(mensajeDe(conSuperficie("1000000000000000000000e300")),
+              "prueba.vadro: JSON no válido en la línea 2, columna 21: número demasiado grande para un double");
+}
+
+// A text that ends inside a multi-byte sequence is an encoding error, read within its own bytes.
+TEST(DocumentoVadro, UnTextoCortadoNoSeLeeMasAllaDeSuFinal) {
+    for (const char* final : {"{\"f\xEF", "{\"f\xF0\x9F", "{\"a\": \"\xC3"}) {
+        std::string texto;
+        texto.reserve(100 + std::strlen(final));  // exactly its size on the heap, so a read past it shows
+        texto.append(100, ' ').append(final);
+        EXPECT_EQ(mensajeDe(texto).rfind("prueba.vadro: JSON no válido en la línea 1", 0), 0u) << mensajeDe(texto);
+    }
+}
+
+// A minimal project saved in a folder of its own, with the bytes it was saved as.
+struct ProyectoGuardado {
+    CarpetaTemporal carpeta;
+    std::string ruta = carpeta / "casa.vadro";
+    Documento d = Documento::desdeTexto(kMinimo);
+    std::string antes = (d.guardar(ruta), leerArchivo(ruta));
+    // The message of a save that fails ("(sin error)" when it succeeds).
+    std::string errorAlGuardar(const vadro::LimitesLectura& limites = {}) const {
+        try {
+            d.guardar(ruta, limites);
+        } catch (const ErrorDocumento& e) {
+            return e.what();
+        }
+        return "(sin error)";
+    }
+    long archivos() const { return std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()); }
+};
+
+// Every check happens before the file is replaced: a text larger than the reader takes is written on one
+// line when that fits, and otherwise nothing is written.
+TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
+    ProyectoGuardado p;
+    const std::string compacto = R"({"formato":"vadro-standin","version":1,)"
+                                 R"("proyecto":{"nombre":"Casa","programa":"Residencial","superficie":90.0}})" "\n";
+    vadro::LimitesLectura limites;
+    limites.tamanoMaximo = compacto.size();
+    ASSERT_GT(p.d.texto().size(), limites.tamanoMaximo);
+    EXPECT_EQ(p.errorAlGuardar(limites), "(sin error)");
+    EXPECT_EQ(leerArchivo(p.ruta), compacto);
+    EXPECT_EQ(Documento::leer(p.ruta, limites).texto(), p.d.texto());
+
+    std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
+    limites.tamanoMaximo = compacto.size() - 1;
+    EXPECT_EQ(p.errorAlGuardar(limites), p.ruta + ": el proyecto ocuparía " + std::to_string(compacto.size()) +
+                                             " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +
+                                             " que se puede abrir; no se ha guardado");
+    EXPECT_EQ(leerArchivo(p.ruta), p.antes);
+    EXPECT_EQ(p.archivos(), 1);
+}
+
+// A file whose mode lets nobody write is not replaced, not even by root; a replaced file keeps its owner.
+TEST(DocumentoVadro, GuardarRespetaLaProteccionYElPropietario) {
+    ProyectoGuardado p;
+    p.d.reemplazarInformacionExtra({{"Tarvo", "{}"}});
+    fs::permissions(p.ruta, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(p.errorAlGuardar(), p.ruta + ": el archivo es de solo lectura y no se ha tocado; quite la "
+                                           "protección contra escritura o guarde el proyecto con otro nombre");
+    EXPECT_EQ(leerArchivo(p.ruta), p.antes);
+    EXPECT_EQ(fs::status(p.ruta).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(p.archivos(), 1);
+
+    // Owned by someone else (this test runs as root, which may give a file away).
+    fs::permissions(p.ruta, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(::chown(p.ruta.c_str(), 12345, 23456), 0) << "la prueba necesita poder cambiar el propietario (root)";
+    EXPECT_EQ(p.errorAlGuardar(), "(sin error)");
+    struct stat st {};
+    ASSERT_EQ(::stat(p.ruta.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_NE(leerArchivo(p.ruta), p.antes);
+}
+
+// Temporary files of killed saves go when the project is next opened or saved: only this program's own
+// names for that project, and only those older than the running process.
+TEST(DocumentoVadro, LosTemporalesViejosSeBorran) {
+    struct Caso { const char* nombre; bool viejo; bool seBorra; } casos[] = {
+        {".casa.vadro.Ab3xYz", true, true},   {".casa.vadro.000000", true, true},
+        {".casa.vadro.Ab3xYz", false, false}, {".casa.vadro.Ab3xY", true, false},
+        {".casa.vadro.Ab3-Yz", true, false},  {".casa.vadro.Ab3xYz1", true, false},
+        {"casa.vadro.Ab3xYz", true, false},   {".otra.vadro.Ab3xYz", true, false},
+    };
+    for (bool abriendo : {true, false}) {
+        for (const auto& c : casos) {
+            CarpetaTemporal carpeta;
+            const std::string ruta = carpeta / "casa.vadro";
+            Documento::desdeTexto(kMinimo).guardar(ruta);
+            const std::string temporal = carpeta / c.nombre;
+            std::ofstream(temporal) << "{\"a medio";
+            if (c.viejo) fs::last_write_time(temporal, fs::last_write_time(temporal) - std::chrono::hours(1));
+            if (abriendo) {
+                vadro::Aplicacion app;
+                app.abrir(ruta);
+            } else {
+                Documento::leer(ruta).guardar(ruta);
+            }
+            EXPECT_EQ(fs::exists(temporal), !c.seBorra) << c.nombre << (abriendo ? " al abrir" : " al guardar");
+        }
+    }
+}
+
+// Replacing the extra information frees the texts it replaces.
+TEST(DocumentoVadro, LaMemoriaNoCreceConCadaGuardado) {
+    Documento d = Documento::desdeTexto(kMinimo);
+    const std::string auditoria(4u << 20, 'x');
+    d.reemplazarInformacionExtra({{"Tarvo", auditoria}});
+    const std::size_t trasUno = d.memoriaReservada();
+    for (int i = 0; i < 8; ++i) d.reemplazarInformacionExtra({{"Tarvo", auditoria}});
+    EXPECT_LT(d.memoriaReservada(), trasUno + (64u << 10));
+    EXPECT_EQ(d.informacionExtra()->Size(), 1u);
+    EXPECT_EQ((*d.informacionExtra())[0]["informacion"].GetStringLength(), auditoria.size());
+    EXPECT_STREQ(d.raiz().MemberBegin()->name.GetString(), "formato");  // the keys keep their order
 }
 
 TEST(DocumentoVadro, ResolverUnaListaDeConjunto) {

@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/numeros.h"
 #include "plataforma/anfitrion/facilidades.h"
 
@@ -72,8 +73,8 @@ VersionComprobada comprobarVersionActualComplemento(const std::string& versionAc
         std::string cuerpo = obtener("http://" + server + "/controlUsoComplemento/comprobarVersion/" +
                                      segmento(nombreComplemento) + "/" + segmento(versionActual));
         rapidjson::Document d;
-        d.Parse<rapidjson::kParseIterativeFlag>(cuerpo.data(), cuerpo.size());
-        if (d.HasParseError()) throw std::runtime_error("the reply is not JSON");
+        if (!lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(cuerpo, d).bien())
+            throw std::runtime_error("the reply is not JSON");
         if (!d.IsObject()) throw std::runtime_error("the reply is not a JSON object");
         auto actual = d.FindMember("esVersionActual");
         if (actual == d.MemberEnd()) throw std::out_of_range("esVersionActual");
@@ -106,8 +107,8 @@ bool OnComprobarVersionActual(const std::string& server, const std::string& fabr
 rapidjson::Document descargaDatosEnJSONDelServidor(const std::string& server, const std::string& funcionURL) {
     std::string cuerpo = obtener(server + "/" + funcionURL);
     rapidjson::Document d;
-    d.Parse<rapidjson::kParseIterativeFlag>(cuerpo.data(), cuerpo.size());
-    if (d.HasParseError()) return rapidjson::Document(rapidjson::kArrayType);
+    if (!lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(cuerpo, d).bien())
+        return rapidjson::Document(rapidjson::kArrayType);
     return d;
 }
 

@@ -16,6 +16,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Tarvo/librerias/lecturaJson.h"  // after the SIMD choice above
+
 namespace Tarvo::librerias::ormLigero::models {
 
 // ==========================================================================================
@@ -210,45 +212,6 @@ Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
     return Valor();
 }
 
-// Hands every JSON event to the document, but reads numbers from their text with std::from_chars: exact
-// and locale-independent (RapidJSON's own full-precision path misbehaves on inputs such as 0E40).
-class NumerosExactos {
-public:
-    explicit NumerosExactos(Documento& d) : d_(d) {}
-    bool Null() { return d_.Null(); }
-    bool Bool(bool b) { return d_.Bool(b); }
-    bool Int(int i) { return d_.Int(i); }
-    bool Uint(unsigned u) { return d_.Uint(u); }
-    bool Int64(std::int64_t i) { return d_.Int64(i); }
-    bool Uint64(std::uint64_t u) { return d_.Uint64(u); }
-    bool Double(double x) { return d_.Double(x); }
-    bool String(const char* s, rapidjson::SizeType n, bool copia) { return d_.String(s, n, copia); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copia) { return d_.Key(s, n, copia); }
-    bool StartObject() { return d_.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) { return d_.EndObject(n); }
-    bool StartArray() { return d_.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { return d_.EndArray(n); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        std::string_view t(s, n);
-        const char* fin = s + n;
-        if (t.find_first_of(".eEIN") == std::string_view::npos) {
-            std::int64_t i = 0;
-            if (auto r = std::from_chars(s, fin, i); r.ec == std::errc() && r.ptr == fin) return d_.Int64(i);
-            std::uint64_t u = 0;
-            if (auto r = std::from_chars(s, fin, u); r.ec == std::errc() && r.ptr == fin) return d_.Uint64(u);
-        }
-        double x = 0;
-        auto r = std::from_chars(s, fin, x);
-        if (r.ptr != fin) return false;
-        if (r.ec == std::errc::result_out_of_range) x = t.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-        else if (r.ec != std::errc()) return false;
-        return d_.Double(x);
-    }
-
-private:
-    Documento& d_;
-};
-
 // Parses in place: the document's strings stay in (and point into) the text, which is our own copy.
 struct GeneradorJson {
     char* texto;  // null-terminated, changed by the parse
@@ -256,7 +219,9 @@ struct GeneradorJson {
     bool operator()(Documento& d) {
         rapidjson::InsituStringStream entrada(texto);
         rapidjson::Reader lector;
-        NumerosExactos manejador(d);
+        // Numbers are read from their text (RapidJSON's full-precision path misbehaves on inputs such as 0E40).
+        static constexpr lecturaJson::OpcionesLectura opciones{0, true};
+        lecturaJson::NumerosExactos<Documento> manejador(d, opciones);
         resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(
             entrada, manejador);
         return !resultado.IsError();

@@ -174,7 +174,8 @@ TEST_F(Json, LosDecimalesNoFinitosSeEscribenYSeLeen) {
 TEST_F(Json, LosNumerosSeLeenExactosYSinComportamientoIndefinido) {
     auto p = orm::crear<Proyecto>();
     p->loadDesdeJson(R"({"a": 0E40, "b": 0.1, "c": 1e308, "d": -0.0, "e": 18446744073709551615, "f": 5e-324,
-                         "g": 0.30000000000000004, "h": -9223372036854775808})");
+                         "g": 0.30000000000000004, "h": -9223372036854775808, "i": -1e-400,
+                         "j": 0.00000000000000000000000000000000000000000000000000000001e-300})");
     EXPECT_EQ(p->get("a"), Valor(0.0));
     EXPECT_TRUE(p->get("a").esDecimal());
     EXPECT_EQ(p->getDecimal("b"), 0.1);
@@ -184,6 +185,10 @@ TEST_F(Json, LosNumerosSeLeenExactosYSinComportamientoIndefinido) {
     EXPECT_EQ(p->getDecimal("f"), 5e-324);
     EXPECT_EQ(p->getDecimal("g"), 0.1 + 0.2);
     EXPECT_EQ(p->get("h"), Valor(std::numeric_limits<std::int64_t>::min()));
+    // Below the smallest double is zero with its sign, not an infinity.
+    EXPECT_EQ(p->getDecimal("i"), 0.0);
+    EXPECT_TRUE(std::signbit(p->getDecimal("i")));
+    EXPECT_EQ(p->get("j"), Valor(0.0));
     // What is written reads back as the same double.
     auto q = orm::crear<Proyecto>();
     q->loadDesdeJson(p->serializarInstanciaJson());

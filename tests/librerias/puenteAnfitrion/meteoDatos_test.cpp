@@ -95,6 +95,21 @@ TEST(MeteoDatos, DosObjetosUnoTrasOtro) {
     EXPECT_EQ(d.valoresMensuales.size(), 1u);
 }
 
+// Numbers are read from their text: a zero with any exponent is zero, a magnitude below the smallest
+// double is zero, and one beyond the largest is a damaged file.
+TEST(MeteoDatos, NumerosLeidosDeSuTexto) {
+    CarpetaTemporal c;
+    const auto d = md::leerDatosClima(c.escribir(
+        climasPequeno + R"({"dias": [0e308, 0.000e-100, 0.000e100, )"
+                        R"(0.00000000000000000000000000000000000000000000000000000001e-300, 1e-400, 31.5, 1,1,1,1,1,1]})"));
+    const auto& dias = d.valoresMensuales.at("dias");
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(dias[i], 0.0) << i;
+    EXPECT_EQ(dias[5], 31.5);
+    EXPECT_NE(mensajeDeError(climasPequeno + R"({"dias": [1e400,1,1,1,1,1,1,1,1,1,1,1]})")
+                  .find("valoresMensuales dañado en el byte"),
+              std::string::npos);
+}
+
 TEST(MeteoDatos, ReglasDeFallo) {
     struct Caso { std::string contenido; const char* texto; } casos[] = {
         {climasPequeno, "termina antes de valoresMensuales"},

@@ -1,11 +1,10 @@
 #include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "plataforma/anfitrion/facilidades.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,61 +16,22 @@ namespace {
 constexpr std::size_t tamanoMaximo = 8u << 20;  // bytes; the real file is a few tens of kilobytes
 constexpr unsigned profundidadMaxima = 8;       // the format needs 3
 
-// Plain data only: nesting deeper than the format could ever need stops the read before it builds anything.
-class ProfundidadLimitada {
-public:
-    explicit ProfundidadLimitada(rapidjson::Document& d) : d_(d) {}
-    bool demasiadoProfundo() const { return demasiado_; }
-
-    bool Null() { return d_.Null(); }
-    bool Bool(bool b) { return d_.Bool(b); }
-    bool Int(int i) { return d_.Int(i); }
-    bool Uint(unsigned u) { return d_.Uint(u); }
-    bool Int64(int64_t i) { return d_.Int64(i); }
-    bool Uint64(uint64_t u) { return d_.Uint64(u); }
-    bool Double(double x) { return d_.Double(x); }
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool copia) { return d_.RawNumber(s, n, copia); }
-    bool String(const char* s, rapidjson::SizeType n, bool copia) { return d_.String(s, n, copia); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copia) { return d_.Key(s, n, copia); }
-    bool StartObject() { return entrar() && d_.StartObject(); }
-    bool EndObject(rapidjson::SizeType n) { --nivel_; return d_.EndObject(n); }
-    bool StartArray() { return entrar() && d_.StartArray(); }
-    bool EndArray(rapidjson::SizeType n) { --nivel_; return d_.EndArray(n); }
-
-private:
-    bool entrar() {
-        if (++nivel_ > profundidadMaxima) demasiado_ = true;
-        return !demasiado_;
-    }
-    rapidjson::Document& d_;
-    unsigned nivel_ = 0;
-    bool demasiado_ = false;
-};
-
 // Reads the next JSON document of the stream and leaves the stream just after it.
 rapidjson::Document siguienteDocumento(rapidjson::MemoryStream& flujo, const std::string& ruta, const char* nombre) {
     constexpr unsigned opciones = rapidjson::kParseStopWhenDoneFlag | rapidjson::kParseIterativeFlag |
-                                  rapidjson::kParseFullPrecisionFlag | rapidjson::kParseValidateEncodingFlag;
+                                  rapidjson::kParseValidateEncodingFlag;
+    // Plain data only: nesting deeper than the format could ever need stops the read before it builds anything.
     rapidjson::Document documento;
-    rapidjson::ParseResult resultado;
-    bool profundo = false;
-    auto generador = [&](rapidjson::Document& d) {
-        ProfundidadLimitada limite(d);
-        rapidjson::Reader lector;
-        resultado = lector.Parse<opciones>(flujo, limite);
-        profundo = limite.demasiadoProfundo();
-        return !resultado.IsError();
-    };
-    documento.Populate(generador);
-    if (profundo) {
+    const auto resultado = lecturaJson::leerDocumento<opciones>(flujo, documento, {profundidadMaxima, false});
+    if (resultado.profundidadExcedida) {
         throw ErrorDatosClima(ruta + ": " + nombre + " anida más de " + std::to_string(profundidadMaxima) + " niveles");
     }
-    if (resultado.Code() == rapidjson::kParseErrorDocumentEmpty) {
+    if (resultado.codigo == rapidjson::kParseErrorDocumentEmpty) {
         throw ErrorDatosClima(ruta + ": el archivo termina antes de " + nombre);
     }
-    if (resultado.IsError()) {
-        throw ErrorDatosClima(ruta + ": " + nombre + " dañado en el byte " + std::to_string(resultado.Offset()) + ": " +
-                              rapidjson::GetParseError_En(resultado.Code()));
+    if (!resultado.bien()) {
+        throw ErrorDatosClima(ruta + ": " + nombre + " dañado en el byte " + std::to_string(resultado.posicion) + ": " +
+                              resultado.descripcion({}));
     }
     return documento;
 }

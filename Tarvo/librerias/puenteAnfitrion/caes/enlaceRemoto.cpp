@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,10 +17,10 @@
 #include <sstream>
 
 #include <curl/curl.h>
-#include <rapidjson/error/en.h>
 #include <wx/defs.h>
 
 #include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/numeros.h"
 
 namespace Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto {
@@ -64,21 +65,32 @@ std::optional<std::string> leerArchivoAjustes() {
     } else {
         return std::nullopt;
     }
-    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const std::string archivo = "archivo de ajustes de conexión " + ruta;
+    // O_NONBLOCK: a FIFO in its place is refused below instead of waiting for a writer.
+    int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT && !explicito) return std::nullopt;
-        throw ErrorEnlace("No se puede abrir el archivo de ajustes de conexión");
+        if (errno == ENOENT)
+            throw ErrorEnlace("El " + archivo + " no existe: créelo o corrija la variable TARVO_CAES_AJUSTES");
+        if (errno == ELOOP)
+            throw ErrorEnlace("El " + archivo + " es un enlace simbólico: indique la ruta del archivo mismo");
+        if (errno == EACCES)
+            throw ErrorEnlace("El " + archivo + " no se puede leer: debe ser suyo y legible por usted (chmod 600 " + ruta + ")");
+        throw ErrorEnlace("No se puede abrir el " + archivo + " (" + std::strerror(errno) + ")");
     }
     std::unique_ptr<int, void (*)(int*)> cierre(&fd, [](int* f) { ::close(*f); });
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw ErrorEnlace("El archivo de ajustes de conexión no es un archivo normal");
-    if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throw ErrorEnlace("El archivo de ajustes de conexión solo debe poder leerlo su usuario (chmod 600)");
+        throw ErrorEnlace("El " + archivo + " no es un archivo normal: indique un archivo de texto");
+    if (st.st_uid != ::geteuid())
+        throw ErrorEnlace("El " + archivo + " es de otro usuario: debe ser del usuario que ejecuta el programa (chown)");
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw ErrorEnlace("El " + archivo + " lo pueden leer otros usuarios: déjelo solo para el suyo (chmod 600 " + ruta + ")");
     std::string contenido;
     std::array<char, 4096> bloque{};
     for (ssize_t n; (n = ::read(fd, bloque.data(), bloque.size())) != 0;) {
-        if (n < 0) throw ErrorEnlace("No se puede leer el archivo de ajustes de conexión");
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw ErrorEnlace("No se puede leer el " + archivo + " (" + std::strerror(errno) + ")");
         contenido.append(bloque.data(), static_cast<std::size_t>(n));
     }
     return contenido;
@@ -254,10 +266,8 @@ Respuesta enviar(CURL* c, const Ajustes& aj, const std::string& direccion, const
 // The reply body as JSON. A reply outside 2xx counts only when it is an object with an "error" member.
 rapidjson::Document decodificar(const Respuesta& r) {
     rapidjson::Document d;
-    d.Parse<rapidjson::kParseIterativeFlag>(r.cuerpo.data(), r.cuerpo.size());
-    if (d.HasParseError())
-        throw ErrorEnlace(std::string("La respuesta del servidor no es JSON: ") +
-                          rapidjson::GetParseError_En(d.GetParseError()));
+    if (auto leido = lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(r.cuerpo, d); !leido.bien())
+        throw ErrorEnlace(std::string("La respuesta del servidor no es JSON: ") + leido.descripcion({}));
     if ((r.estado < 200 || r.estado > 299) && !(d.IsObject() && d.HasMember("error")))
         throw ErrorEnlace("El servidor respondió con el estado HTTP " + std::to_string(r.estado));
     return d;

@@ -4,12 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/defs.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
 #include "soporte/gui.h"
@@ -360,6 +362,41 @@ TEST_F(EnlaceCaes, AjustesDesdeArchivoPrivado) {
     EXPECT_THROW(er::leerAjustes(), er::ErrorEnlace);
     setenv("TARVO_CAES_AJUSTES", (carpeta_ / "falta.conf").c_str(), 1);
     EXPECT_THROW(er::leerAjustes(), er::ErrorEnlace);
+}
+
+// Each refusal of the settings file names it and says what to do for its cause.
+TEST_F(EnlaceCaes, ArchivoDeAjustesRechazadoSegunLaCausa) {
+    const std::string ruta = (carpeta_ / "caes.conf").string();
+    const std::string nombre = "El archivo de ajustes de conexión " + ruta;
+    struct Caso { const char* causa; std::function<void()> preparar; std::string mensaje; } casos[] = {
+        {"permisos", [&] { archivo("caes.conf", "client_id=x\n", fs::perms::owner_read | fs::perms::others_read); },
+         nombre + " lo pueden leer otros usuarios: déjelo solo para el suyo (chmod 600 " + ruta + ")"},
+        {"propietario", [&] {
+             archivo("caes.conf", "client_id=x\n", fs::perms::owner_read);
+             ASSERT_EQ(::chown(ruta.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)), 0) << "se necesita root";
+         },
+         nombre + " es de otro usuario: debe ser del usuario que ejecuta el programa (chown)"},
+        {"falta", [] {}, nombre + " no existe: créelo o corrija la variable TARVO_CAES_AJUSTES"},
+        {"carpeta", [&] { fs::create_directory(ruta); }, nombre + " no es un archivo normal: indique un archivo de texto"},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(ruta.c_str(), 0600), 0); },
+         nombre + " no es un archivo normal: indique un archivo de texto"},
+        {"enlace", [&] {
+             archivo("otro.conf", "client_id=x\n", fs::perms::owner_read);
+             fs::create_symlink(carpeta_ / "otro.conf", ruta);
+         },
+         nombre + " es un enlace simbólico: indique la ruta del archivo mismo"},
+    };
+    setenv("TARVO_CAES_AJUSTES", ruta.c_str(), 1);
+    for (const auto& c : casos) {
+        fs::remove_all(ruta);
+        c.preparar();
+        try {
+            er::leerAjustes();
+            ADD_FAILURE() << c.causa << ": se esperaba un error";
+        } catch (const er::ErrorEnlace& e) {
+            EXPECT_EQ(std::string(e.what()), c.mensaje) << c.causa;
+        }
+    }
 }
 
 TEST_F(EnlaceCaes, ArchivoDeAjustesPorDefectoEnLaCarpetaDelUsuario) {

@@ -1,0 +1,88 @@
+// JSON numbers read from their text, and the descriptions of a failed read.
+#include "Tarvo/librerias/lecturaJson.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <rapidjson/error/en.h>
+
+namespace Tarvo::librerias::lecturaJson {
+
+namespace {
+
+bool digito(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a nonzero decimal number that std::from_chars found out of range is too large (rather than
+// too small): its decimal exponent, counted from the first significant digit, is not negative.
+bool demasiadoGrande(std::string_view t) {
+    std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+    bool significativo = false;
+    long long enteras = 0, cerosDecimales = 0;
+    for (; i < t.size() && digito(t[i]); ++i) {
+        significativo = significativo || t[i] != '0';
+        if (significativo) ++enteras;
+    }
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && digito(t[i]); ++i)
+            if (!significativo) {
+                if (t[i] == '0') ++cerosDecimales;
+                else significativo = true;
+            }
+    long long exponente = enteras > 0 ? enteras - 1 : -(cerosDecimales + 1);
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool negativo = i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        long long e = 0;
+        constexpr long long tope = 1'000'000'000'000LL;  // far beyond any double's range, short of overflow
+        for (; i < t.size() && digito(t[i]); ++i) e = std::min(tope, e * 10 + (t[i] - '0'));
+        exponente += negativo ? -e : e;
+    }
+    return exponente >= 0;
+}
+
+}  // namespace
+
+bool convertirNumero(std::string_view t, Numero& numero) {
+    if (t.empty()) return false;
+    const char* inicio = t.data();
+    const char* fin = inicio + t.size();
+    if (t.find_first_of(".eEIN") == std::string_view::npos) {
+        if (auto r = std::from_chars(inicio, fin, numero.entero); r.ec == std::errc() && r.ptr == fin) {
+            numero.tipo = Numero::Tipo::entero;
+            return true;
+        }
+        if (auto r = std::from_chars(inicio, fin, numero.natural); r.ec == std::errc() && r.ptr == fin) {
+            numero.tipo = Numero::Tipo::natural;
+            return true;
+        }
+    }
+    double x = 0;
+    auto r = std::from_chars(inicio, fin, x);
+    if (r.ptr != fin) return false;
+    numero.tipo = Numero::Tipo::decimal;
+    if (r.ec == std::errc::result_out_of_range) {
+        const bool negativo = t.front() == '-';
+        if (demasiadoGrande(t)) {
+            numero.tipo = Numero::Tipo::desbordado;
+            x = negativo ? -HUGE_VAL : HUGE_VAL;
+        } else {
+            x = negativo ? -0.0 : 0.0;
+        }
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    if (!std::isfinite(x)) numero.tipo = Numero::Tipo::desbordado;  // "Infinity", "NaN"
+    numero.decimal = x;
+    return true;
+}
+
+std::string ResultadoLectura::descripcion(const OpcionesLectura& opciones) const {
+    if (profundidadExcedida)
+        return "anidamiento de más de " + std::to_string(opciones.profundidadMaxima) + " niveles";
+    if (codigo == rapidjson::kParseErrorNumberTooBig) return "número demasiado grande para un double";
+    return rapidjson::GetParseError_En(codigo);
+}
+
+}  // namespace Tarvo::librerias::lecturaJson
