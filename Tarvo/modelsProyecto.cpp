@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "Tarvo/estadoComun.h"
@@ -128,10 +131,19 @@ void quitarDeLista(Proyecto& p, const char* nombre, const orm::Objeto* registro)
     if (it != l->end()) l->erase(it);
 }
 
-bool hayNombre(const orm::Lista& host, const Valor& nombre) {
+// A name as a key of the look-ups by name: texts by their text, values of other kinds apart from them.
+std::string claveNombre(const Valor& nombre) {
+    return nombre.esTexto() ? "t" + nombre.comoTexto() : "v" + orm::textoDe(nombre);
+}
+
+std::string claveNombreDe(const orm::Objeto& o) { return claveNombre(o.get("nombre")); }
+
+// The names of the host objects of a list.
+std::unordered_set<std::string> nombresHost(const orm::Lista& host) {
+    std::unordered_set<std::string> r;
     for (const Valor& v : *host)
-        if (v.esObjeto() && v.comoObjeto()->get("nombre") == nombre) return true;
-    return false;
+        if (v.esObjeto()) r.insert(claveNombreDe(*v.comoObjeto()));
+    return r;
 }
 
 // ---- Filling records from host objects ----------------------------------------------------------------
@@ -162,16 +174,39 @@ void rellenarMedida(MedidaMejora& r, const orm::RefObjeto& conjunto, Proyecto& p
     r.tipoMedida();
 }
 
+// The project's records of class T by name, each name's records in register order. They are handed out in
+// host order: the k-th host object of a name gets the k-th record of that name, so host objects that share
+// a name each keep their own record.
 template <class T>
-std::shared_ptr<T> porNombre(const Valor& nombre, Proyecto& p) {
-    return T::meta().objects().template getDe<T>({{"nombre", nombre}, {"proyecto", Valor(p.shared_from_this())}});
-}
+class RegistrosPorNombre {
+public:
+    explicit RegistrosPorNombre(Proyecto& p) {
+        const auto lista = T::meta().objects().filter({{"proyecto", Valor(p.shared_from_this())}});
+        for (const auto& r : *lista)
+            if (auto registro = std::dynamic_pointer_cast<T>(r))
+                porNombre_[claveNombreDe(*registro)].registros.push_back(std::move(registro));
+    }
+    // The next record of that name not yet handed out; null when there is none.
+    std::shared_ptr<T> siguiente(const Valor& nombre) {
+        auto it = porNombre_.find(claveNombre(nombre));
+        if (it == porNombre_.end() || it->second.usados == it->second.registros.size()) return nullptr;
+        return it->second.registros[it->second.usados++];
+    }
+
+private:
+    struct Nombre {
+        std::vector<std::shared_ptr<T>> registros;
+        std::size_t usados = 0;
+    };
+    std::unordered_map<std::string, Nombre> porNombre_;
+};
 
 // Every host installation's record, when there is one, linked again and retyped; none is created.
 void enlazarInstalaciones(Proyecto& p, const orm::Lista& host, bool crearQueFalten) {
+    RegistrosPorNombre<InstalacionTermica> registros(p);
     for (const Valor& v : *host) {
         orm::RefObjeto instalacion = objetoDe(v, "nombre");
-        auto r = porNombre<InstalacionTermica>(instalacion->get("nombre"), p);
+        auto r = registros.siguiente(instalacion->get("nombre"));
         if (r) rellenarInstalacion(*r, instalacion, p, false);
         else if (crearQueFalten) rellenarInstalacion(*orm::crear<InstalacionTermica>(), instalacion, p, true);
     }
@@ -182,8 +217,9 @@ template <class T>
 void podar(Proyecto& p, const char* lista, const char* bandera, const orm::Lista& host) {
     // (the filtered list is held here: Manager::filterDe iterates a temporary that is already gone)
     const auto candidatos = T::meta().objects().filter({{"proyecto", Valor(p.shared_from_this())}, {bandera, true}});
+    const auto nombres = nombresHost(host);
     for (const auto& r : *candidatos)
-        if (!hayNombre(host, r->get("nombre"))) quitarDeLista(p, lista, r.get());
+        if (!nombres.count(claveNombreDe(*r))) quitarDeLista(p, lista, r.get());
 }
 
 // ---- Savings ------------------------------------------------------------------------------------------
@@ -380,6 +416,40 @@ orm::Tabla registroInstalacion(const std::string& nombre, const ConjuntoMedidaMe
     return r;
 }
 
+// Host installations by name in the order first seen; a later one of a name takes the earlier one's place.
+// Looked up through a hash: a listing over every measure reads it once per installation and measure.
+class PorNombre {
+public:
+    using Entrada = std::pair<std::string, std::shared_ptr<InstalacionInterfazVadro>>;
+    void poner(std::string nombre, std::shared_ptr<InstalacionInterfazVadro> instalacion) {
+        auto [it, nueva] = indice_.try_emplace(nombre, entradas_.size());
+        if (nueva) entradas_.emplace_back(std::move(nombre), std::move(instalacion));
+        else entradas_[it->second].second = std::move(instalacion);
+    }
+    const std::shared_ptr<InstalacionInterfazVadro>* buscar(const std::string& nombre) const {
+        auto it = indice_.find(nombre);
+        return it == indice_.end() ? nullptr : &entradas_[it->second].second;
+    }
+    auto begin() const { return entradas_.begin(); }
+    auto end() const { return entradas_.end(); }
+
+private:
+    std::vector<Entrada> entradas_;
+    std::unordered_map<std::string, std::size_t> indice_;
+};
+
+// The host installations of the project's installation records, by name (Proyecto::dictInstalaciones()).
+PorNombre instalacionesPorNombre(const Proyecto& p) {
+    if (!p.tieneAtributo("instalacionesTermicas")) throw orm::ErrorAtributo("'Proyecto' object has no attribute 'instalacionesTermicas'");
+    PorNombre r;
+    for (const Valor& v : *listaValor(p.get("instalacionesTermicas"))) {
+        auto instalacion = objetoDe(v, "instalacionInterfazVadro")->getObjeto<InstalacionInterfazVadro>("instalacionInterfazVadro");
+        if (!instalacion) sinAtributo("nombre");
+        r.poner(instalacion->getTexto("nombre"), instalacion);
+    }
+    return r;
+}
+
 // ---- Members by name ----------------------------------------------------------------------------------
 
 template <class T, class F>
@@ -496,13 +566,8 @@ std::string Proyecto::nombreXML() const {
 }
 
 orm::TablaOrdenada<std::shared_ptr<InstalacionInterfazVadro>> Proyecto::dictInstalaciones() const {
-    if (!tieneAtributo("instalacionesTermicas")) throw orm::ErrorAtributo("'Proyecto' object has no attribute 'instalacionesTermicas'");
     Instalaciones r;
-    for (const Valor& v : *listaValor(get("instalacionesTermicas"))) {
-        auto instalacion = objetoDe(v, "instalacionInterfazVadro")->getObjeto<InstalacionInterfazVadro>("instalacionInterfazVadro");
-        if (!instalacion) sinAtributo("nombre");
-        r.poner(instalacion->getTexto("nombre"), instalacion);
-    }
+    for (const auto& [nombre, instalacion] : instalacionesPorNombre(*this)) r.poner(nombre, instalacion);
     return r;
 }
 
@@ -543,6 +608,8 @@ void Proyecto::importarDeInterfazDeVadro() {
         host->importarDeAplicacionVadroCasoBase();
         host->importarDeVadroConjuntos();
         set("proyectoInterfazVadro", Valor(host));
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory: the opening fails, it does not go on without a host project
     } catch (const std::exception& e) {
         anfitrion::registro(anfitrion::Nivel::informacion, "Exception", anfitrion::descripcionExcepcion(e));
     }
@@ -579,9 +646,10 @@ void Proyecto::actualizarMejorasDeInterfazVadro() {
     declararMiembrosMedida();
     const orm::Lista host = listaHost(*this, "conjuntos");
     if (tamanoLista(*this, "medidasMejora") > host->size()) podar<MedidaMejora>(*this, "medidasMejora", "esMedidaVadro", host);
+    RegistrosPorNombre<MedidaMejora> registros(*this);
     for (const Valor& v : *host) {
         orm::RefObjeto conjunto = objetoDe(v, "nombre");
-        auto r = porNombre<MedidaMejora>(conjunto->get("nombre"), *this);
+        auto r = registros.siguiente(conjunto->get("nombre"));
         if (!r) r = orm::crear<MedidaMejora>();
         rellenarMedida(*r, conjunto, *this, true);
     }
@@ -669,25 +737,27 @@ std::vector<orm::Tabla> MedidaMejora::listadoInstalaciones() const {
     auto conjunto = conjuntoDe(*this, "instalaciones");
     const auto& proyecto = estadoComun::vg.proyecto;
     if (!proyecto) sinAtributo("dictInstalaciones");
-    const Instalaciones base = proyecto->dictInstalaciones();
-    Instalaciones delConjunto;
+    const PorNombre base = instalacionesPorNombre(*proyecto);
+    PorNombre delConjunto;
     for (const Valor& v : *listaValor(conjunto->get("instalaciones"))) {
         auto instalacion = std::dynamic_pointer_cast<InstalacionInterfazVadro>(objetoDe(v, "nombre"));
         if (!instalacion) sinAtributo("nombre");
         delConjunto.poner(instalacion->getTexto("nombre"), instalacion);
     }
-    std::vector<std::string> nombres = base.claves();
+    std::vector<const std::string*> nombres;
+    for (const auto& [nombre, instalacion] : base) nombres.push_back(&nombre);
     for (const auto& [nombre, instalacion] : delConjunto)
-        if (!base.contiene(nombre)) nombres.push_back(nombre);
+        if (!base.buscar(nombre)) nombres.push_back(&nombre);
     const double A = proyecto->superficie().numero();
     orm::RefObjeto resBase = objetoDe(proyecto->resultados(), "ddaNetaCal");
     orm::RefObjeto resConjunto = objetoDe(conjunto->get("resultados"), "ddaNetaCal");
 
     std::vector<orm::Tabla> listado;
-    for (const std::string& nombre : nombres) {
-        const auto* S = delConjunto.buscar(nombre);
-        const auto* B = base.buscar(nombre);
-        listado.push_back(registroInstalacion(nombre, *conjunto, S ? *S : nullptr, B ? *B : nullptr, A, *resBase, *resConjunto));
+    listado.reserve(nombres.size());
+    for (const std::string* nombre : nombres) {
+        const auto* S = delConjunto.buscar(*nombre);
+        const auto* B = base.buscar(*nombre);
+        listado.push_back(registroInstalacion(*nombre, *conjunto, S ? *S : nullptr, B ? *B : nullptr, A, *resBase, *resConjunto));
     }
     return listado;
 }

@@ -15,6 +15,7 @@ function(tarvo_declarar_resumen)
     FUENTES Tarvo/paneles/resumen/vistaDetalle.cpp
     CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.rotulosIdioma
     ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo KitVentanas.tablaEditable anfitrion
+            Tarvo.librerias.avisos
     WX)
 
   # The tests open the example project with the real start-up.
@@ -27,6 +28,14 @@ function(tarvo_declarar_resumen)
     ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
   if(TARVO_PRUEBAS)
     add_dependencies(pruebas_resumen tarvo_catalogos)
+  endif()
+
+  # The summary's user actions on scaled projects, in the stand-in host with the real modules.
+  tarvo_bench(bench_resumen FUENTES bench/resumen/resumen_bench.cpp bench/resumen/proyectoEscalado.cpp
+    ENLACES Tarvo.paneles.resumen.vistaDetalle Vadro.aplicacion)
+  if(TARGET bench_resumen)
+    target_compile_definitions(bench_resumen PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
+    add_dependencies(bench_resumen tarvo_catalogos)
   endif()
 endfunction()
 

@@ -1,8 +1,11 @@
 #include "plataforma/puenteAnfitrion/models.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Tarvo/librerias/numeros.h"
 #include "plataforma/vadro/aplicacion.h"
@@ -285,21 +288,72 @@ Valor atributoONada(const Instalacion& i, const char* nombre) {
     return v ? *v : Valor();
 }
 
-bool tieneIgual(const Instalacion& i, const std::vector<std::shared_ptr<Instalacion>>& otras) {
-    for (const auto& o : otras)
-        if (i.igualA(*o)) return true;
-    return false;
+// A host installation's name as a look-up key (the installations without one share a key of their own).
+std::string claveNombre(const Instalacion& i) {
+    const auto& nombres = i.atributosDocumento();
+    if (std::find(nombres.begin(), nombres.end(), "nombre") == nombres.end()) return std::string(1, '\0');
+    const auto v = i.atributoPropio("nombre");
+    return v && v->esTexto() ? "t" + v->comoTexto() : "v" + (v ? orm::textoDe(*v) : std::string());
 }
 
+// The base case's installations, read once for every set: a set's list holds the base's own objects for
+// the installations it leaves as they are, so most comparisons are a look-up by address.
+struct InstalacionesBase {
+    std::vector<std::shared_ptr<Instalacion>> lista;
+    std::unordered_set<const Instalacion*> objetos;
+    std::unordered_map<std::string, std::vector<const Instalacion*>> porNombre;
+    std::unordered_map<const Value*, std::shared_ptr<Instalacion>> porEntrada;  // the document entry each came from
+
+    InstalacionesBase(std::vector<std::shared_ptr<Instalacion>> instalaciones, const Value& entradas)
+        : lista(std::move(instalaciones)) {
+        for (const auto& i : lista) {
+            objetos.insert(i.get());
+            porNombre[claveNombre(*i)].push_back(i.get());
+        }
+        if (entradas.IsArray() && entradas.Size() == lista.size())
+            for (rapidjson::SizeType k = 0; k < entradas.Size(); ++k) porEntrada.emplace(&entradas[k], lista[k]);
+    }
+};
+
+// One set's installations beside the base's.
+struct InstalacionesConjunto {
+    const InstalacionesBase& base;
+    const std::vector<std::shared_ptr<Instalacion>>& lista;
+    std::unordered_set<const Instalacion*> objetos;
+    std::vector<const Instalacion*> propias;  // the set's objects that are not the base's
+
+    InstalacionesConjunto(const InstalacionesBase& b, const std::vector<std::shared_ptr<Instalacion>>& l) : base(b), lista(l) {
+        for (const auto& i : lista) {
+            objetos.insert(i.get());
+            if (!base.objetos.count(i.get())) propias.push_back(i.get());
+        }
+    }
+
+    // Whether the other side (the set's list for a base installation, the base for one of the set) holds
+    // an installation equal to `i` (Instalacion::igualA).
+    bool tieneIgual(const Instalacion& i, bool deLaBase) const {
+        const auto& otros = deLaBase ? objetos : base.objetos;
+        if (otros.count(&i)) return true;
+        // An equal installation has the same name: the base's of that name on the other side, then the
+        // set's own ones.
+        if (auto it = base.porNombre.find(claveNombre(i)); it != base.porNombre.end())
+            for (const Instalacion* b : it->second)
+                if (otros.count(b) && i.igualA(*b)) return true;
+        if (deLaBase)
+            for (const Instalacion* o : propias)
+                if (i.igualA(*o)) return true;
+        return false;
+    }
+};
+
 // [base list, improved list] of the installations serving one of `servicios` that the set changed.
-Valor cambiosEquipos(const std::vector<std::shared_ptr<Instalacion>>& base, const std::vector<std::shared_ptr<Instalacion>>& mejora,
-                     std::initializer_list<const char*> servicios, bool siete) {
-    auto lado = [&](const std::vector<std::shared_ptr<Instalacion>>& estas, const std::vector<std::shared_ptr<Instalacion>>& otras) {
+Valor cambiosEquipos(const InstalacionesConjunto& c, std::initializer_list<const char*> servicios, bool siete) {
+    auto lado = [&](const std::vector<std::shared_ptr<Instalacion>>& estas, bool deLaBase) {
         Valor lista = nuevaLista();
         for (const auto& i : estas) {
             bool usa = false;
             for (const char* s : servicios) usa = usa || sirve(*i, s);
-            if (!usa || tieneIgual(*i, otras)) continue;
+            if (!usa || c.tieneIgual(*i, deLaBase)) continue;
             Valor entrada = siete ? Valor::lista({Valor(i->nombreClase()), atributoONada(*i, "nombre"), atributoONada(*i, "combustible"),
                                                   atributoONada(*i, "tipo"), atributoONada(*i, "rendimientoACS"),
                                                   atributoONada(*i, "rendimientoCal"), atributoONada(*i, "rendimientoRef")})
@@ -308,7 +362,7 @@ Valor cambiosEquipos(const std::vector<std::shared_ptr<Instalacion>>& base, cons
         }
         return lista;
     };
-    return Valor::lista({lado(base, mejora), lado(mejora, base)});
+    return Valor::lista({lado(c.base.lista, true), lado(c.lista, false)});
 }
 
 Valor guardadoOCalculado(const Value& conjunto, const char* clave, Valor calculado) {
@@ -326,7 +380,7 @@ const std::set<std::string>& clavesConjuntoNoCopiadas() {
 }
 
 std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std::shared_ptr<Proyecto>& p,
-                                                   const vadro::Documento& documento) {
+                                                   const vadro::Documento& documento, const InstalacionesBase& instBase) {
     auto c = orm::crear<ConjuntoMedidaMejora>();
     c->establecerNombreClase("ConjuntoMedidaMejora");
     if (const Value* clase = miembro(doc, "clase")) c->establecerNombreClase(clase->GetString());
@@ -342,9 +396,12 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
     }
     c->setAtributoPropio("resultados", Valor(resultadosDesde(miembro(doc, "resultados"))));
 
+    // A copy of a base installation as it is ("igualQue", or no list) is the base's own object.
     std::vector<std::shared_ptr<Instalacion>> instalaciones;
-    for (const auto& e : vadro::Documento::resolver(miembro(doc, "instalaciones"), documento.instalaciones()))
-        instalaciones.push_back(instalacionDesde(e, p));
+    for (const auto& e : vadro::Documento::resolver(miembro(doc, "instalaciones"), documento.instalaciones())) {
+        const auto comun = e.copiaExacta() ? instBase.porEntrada.find(e.base) : instBase.porEntrada.end();
+        instalaciones.push_back(comun != instBase.porEntrada.end() ? comun->second : instalacionDesde(e, p));
+    }
     Valor listaInstalaciones = listaValor(instalaciones);
     c->setAtributoPropio("instalaciones", listaInstalaciones);
     if (!c->tieneAtributo("potenciaInstaladaIluminacion"))
@@ -370,11 +427,11 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
     k.UcasoMejorado_justificacion = guardadoOCalculado(doc, "get_UcasoMejorado_justificacion", Valor(r.lineasMejora));
     k.listadoRehabilitados_justificacion =
         guardadoOCalculado(doc, "get_listado_elementos_envolvente_rehabilitados_justificacion", Valor(r.listado));
-    auto instBase = p->listaDe<Instalacion>("instalaciones");
-    k.cambiosACS = guardadoOCalculado(doc, "get_cambios_equipos_ACS", cambiosEquipos(instBase, instalaciones, {"servicioACS"}, false));
-    k.cambiosCal = guardadoOCalculado(doc, "get_cambios_equipos_Cal", cambiosEquipos(instBase, instalaciones, {"servicioCal"}, false));
+    const InstalacionesConjunto comparadas(instBase, instalaciones);
+    k.cambiosACS = guardadoOCalculado(doc, "get_cambios_equipos_ACS", cambiosEquipos(comparadas, {"servicioACS"}, false));
+    k.cambiosCal = guardadoOCalculado(doc, "get_cambios_equipos_Cal", cambiosEquipos(comparadas, {"servicioCal"}, false));
     k.cambiosACSCal = guardadoOCalculado(doc, "get_cambios_equipos_ACS_Cal",
-                                         cambiosEquipos(instBase, instalaciones, {"servicioACS", "servicioCal"}, true));
+                                         cambiosEquipos(comparadas, {"servicioACS", "servicioCal"}, true));
 
     if (const Value* pm = miembro(doc, "proyectoMejorado"); pm && pm->IsNull()) {
         c->setAtributoPropio("proyectoMejorado", Valor());
@@ -402,6 +459,11 @@ orm::Operacion operacion(F f) { return orm::operacionDe<T>(std::move(f)); }
 // ---------------------------------------------------------------------------------------------
 
 std::string ObjetoVadro::nombreClase() const { return nombreClase_ ? *nombreClase_ : clase().nombre(); }
+
+bool ObjetoVadro::mismaClaseQue(const ObjetoVadro& otro) const {
+    if (nombreClase_ && otro.nombreClase_) return *nombreClase_ == *otro.nombreClase_;
+    return nombreClase() == otro.nombreClase();
+}
 
 GanchosPuente& ganchos() {
     static GanchosPuente g;
@@ -491,8 +553,7 @@ void Instalacion::anotarAtributoDocumento(const std::string& nombre) {
 }
 
 bool Instalacion::igualA(const Instalacion& otra) const {
-    if (nombreClase() != otra.nombreClase()) return false;
-    if (atributosDocumento_.size() != otra.atributosDocumento_.size()) return false;
+    if (atributosDocumento_.size() != otra.atributosDocumento_.size() || !mismaClaseQue(otra)) return false;
     for (const auto& n : atributosDocumento_) {
         auto a = atributoPropio(n);
         auto b = otra.atributoPropio(n);
@@ -702,8 +763,9 @@ void Proyecto::importarDeVadroConjuntos() {
     if (ganchos().falloImportarConjuntos) throw std::runtime_error(*ganchos().falloImportarConjuntos);
     const vadro::Documento& d = documentoAbierto();
     auto self = std::dynamic_pointer_cast<Proyecto>(shared_from_this());
+    const InstalacionesBase base(listaDe<Instalacion>("instalaciones"), d.instalaciones());
     std::vector<std::shared_ptr<ConjuntoMedidaMejora>> conjuntos;
-    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, d));
+    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, d, base));
     setAtributoPropio("conjuntos", listaValor(conjuntos));
 }
 

@@ -48,6 +48,8 @@ public:
     // The host kind class name (the file's "clase"); the object-model class name when the file gives none.
     virtual std::string nombreClase() const;
     std::string className() const { return nombreClase(); }
+    // Whether both have the same nombreClase() (compared without copying the names where it can).
+    bool mismaClaseQue(const ObjetoVadro& otro) const;
     void establecerNombreClase(std::string nombre) { nombreClase_ = std::move(nombre); }
 
 private:
@@ -72,6 +74,8 @@ public:
 
     // Value equality with another host installation: same nombreClase() and the same attributes read from
     // the document, with equal values of equal kinds (back links and the project are left out).
+    // An improvement set's list holds the base case's own objects for the installations it does not change
+    // ("igualQue", or a set without a list), and its own objects for the others.
     bool igualA(const Instalacion& otra) const;
     // The names read from the document (equality and copies use them).
     const std::vector<std::string>& atributosDocumento() const { return atributosDocumento_; }

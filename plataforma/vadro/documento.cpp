@@ -9,6 +9,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,10 +154,13 @@ public:
             }
     }
 
-    static bool nombrado(const Value& lista, const Value& nombre) {
+    // The text names of a list's entries (views into the document).
+    static std::unordered_set<std::string_view> nombrados(const Value& lista) {
+        std::unordered_set<std::string_view> r;
         for (auto& e : lista.GetArray())
-            if (e.HasMember("nombre") && e["nombre"] == nombre) return true;
-        return false;
+            if (auto it = e.FindMember("nombre"); it != e.MemberEnd() && it->value.IsString())
+                r.emplace(it->value.GetString(), it->value.GetStringLength());
+        return r;
     }
 
     // A set's list: full entries or references to an existing base entry.
@@ -163,6 +169,7 @@ public:
         listaDeObjetos(padre, c, ruta);
         const Value* v = opcional(padre, c);
         if (!v) return;
+        const auto nombresBase = nombrados(base);
         for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
             const Value& e = (*v)[i];
             std::string r = elemento(hijo(ruta, c), i);
@@ -173,7 +180,7 @@ public:
             if (const Value* ref = igual ? igual : basada) {
                 const char* k = igual ? "igualQue" : "basadaEn";
                 if (!ref->IsString()) fallo(hijo(r, k), "se esperaba un texto");
-                if (!nombrado(base, *ref))
+                if (!nombresBase.count(std::string_view(ref->GetString(), ref->GetStringLength())))
                     fallo(hijo(r, k), std::string("no hay en el caso base ningún elemento llamado \"") +
                                           ref->GetString() + "\"");
                 if (basada) {
@@ -534,7 +541,17 @@ void Documento::copiarInformacionExtraDe(const Documento& otro) {
 
 std::vector<EntradaResuelta> Documento::resolver(const Value* listaConjunto, const Value& listaBase) {
     std::vector<EntradaResuelta> salida;
+    // The first base entry of each text name, looked up through a hash; a name of another kind is looked
+    // for entry by entry.
+    std::unordered_map<std::string_view, const Value*> porNombre;
+    for (auto& e : listaBase.GetArray())
+        if (auto it = e.FindMember("nombre"); it != e.MemberEnd() && it->value.IsString())
+            porNombre.emplace(std::string_view(it->value.GetString(), it->value.GetStringLength()), &e);
     auto buscar = [&](const Value& nombre) -> const Value* {
+        if (nombre.IsString()) {
+            auto it = porNombre.find(std::string_view(nombre.GetString(), nombre.GetStringLength()));
+            return it == porNombre.end() ? nullptr : it->second;
+        }
         for (auto& e : listaBase.GetArray())
             if (e.HasMember("nombre") && e["nombre"] == nombre) return &e;
         return nullptr;

@@ -435,7 +435,7 @@ TEST_F(Resumen, SinRegistroDeAuditoriaElFactorEsUno) {
     EXPECT_EQ(filas(vista->listadoResumenSinAgrupar)[0][4], "4500.0");
 }
 
-// Emptying a grid clears it and deletes its rows one by one from the top; columns and widths stay.
+// Emptying a grid clears it and deletes all its rows at once; columns and widths stay.
 TEST_F(Resumen, BorradoTablaQuitaCadaFila) {
     Tabla* t = vista->listadoResumenAgrupadosPorCombustibles;
     t->AppendRows(3);
@@ -444,12 +444,12 @@ TEST_F(Resumen, BorradoTablaQuitaCadaFila) {
     vista->borradoTabla(t);
     EXPECT_EQ(t->GetNumberRows(), 0);
     EXPECT_EQ(t->vecesClearGrid, clears + 1);
-    EXPECT_EQ(t->vecesDeleteRows, borrados + 3);
+    EXPECT_EQ(t->vecesDeleteRows, borrados + 1);
     EXPECT_EQ(t->GetNumberCols(), 2);
     EXPECT_EQ(t->GetColSize(1), 140);
     vista->borradoTabla(t);
     EXPECT_EQ(t->vecesClearGrid, clears + 2);
-    EXPECT_EQ(t->vecesDeleteRows, borrados + 3);
+    EXPECT_EQ(t->vecesDeleteRows, borrados + 1);
 }
 
 // "Actualizar resumen" rebuilds the listing shown from the records as they are now: nothing is kept.
@@ -487,7 +487,7 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     principal->menu.alAbrir = [&] {
         ejemplo.abrirAuditoria();
         nueva = new Pagina(cuaderno);
-        viejaVivaAlAbrir = vieja->vistaDetalle->listadoResumenAgrupadosPorMejoras->GetNumberRows() == 1;
+        viejaVivaAlAbrir = vieja->vistaDetalle->listadoResumenAgrupadosPorMejoras->GetNumberRows() == 0;  // emptied
         // A measure only the reopened project has.
         orm::crear<Tarvo::models::MedidaMejora>(
             {{"nombre", "Medida tras reabrir"}, {"esMedidaVadro", false}, {"fuenteEnergiaAhorrada", "Electricidad"},
@@ -519,6 +519,12 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     EXPECT_EQ(fila("LED en el aparcamiento")[1], "374.5");
     EXPECT_EQ(r[9], (std::vector<std::string>{"Medida tras reabrir", "19.0", "1.0", "10.0", "No"}));
     for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
+    // The reopened summary shows the listing the refresh was made from, with the reopened project's figures.
+    EXPECT_TRUE(nueva->vistaDetalle->agrupadosPorMejoras->GetValue());
+    EXPECT_TRUE(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras->IsShown());
+    EXPECT_FALSE(nueva->vistaDetalle->listadoResumenSinAgrupar->IsShown());
+    const Filas enLaNueva = filas(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras);
+    EXPECT_EQ(enLaNueva, Filas(r.begin(), r.end() - 1));  // all but the measure made after it was built
 
     // The same from the listing by installation and measure.
     elegir(nueva->vistaDetalle->instalacionPorMejoras);
@@ -530,6 +536,10 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     EXPECT_EQ(principal->menu.llamadas, (std::vector<std::string>{"cerrar", "abrir sin evento"}));
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 2);
     EXPECT_EQ(filas(panel->listadoInstalacionPorMejoras).back()[0], "Medida tras reabrir");
+    EXPECT_TRUE(nueva->vistaDetalle->instalacionPorMejoras->GetValue());
+    EXPECT_TRUE(nueva->vistaDetalle->listadoInstalacionPorMejoras->IsShown());
+    EXPECT_EQ(filas(nueva->vistaDetalle->listadoInstalacionPorMejoras).size(),
+              filas(panel->listadoInstalacionPorMejoras).size() - 1);
 
     principal->Destroy();
     soporte::procesarEventos();
@@ -552,7 +562,7 @@ TEST(ResumenActualizado, SinMenuSeRegistraElFallo) {
     EXPECT_EQ(registro[0].rfind("No se ha podido actualizar el resumen.", 0), 0u);
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
     EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
-    EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
+    EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 0);
     EXPECT_TRUE(avisos.vistos().empty());
     anfitrion::facilidades().sumidero = nullptr;
     marco->Destroy();
@@ -571,9 +581,9 @@ TEST(ResumenSinAuditoria, NoSeConstruye) {
     soporte::procesarEventos();
 }
 
-// A listing that fails (here: a typology the table lacks) stops where it stands, keeps what it wrote, and
-// is logged; the panel is built all the same.
-TEST(ResumenConFallo, ElListadoSeDetieneYSeRegistra) {
+// A listing that cannot be completed (here: a typology the table lacks) is logged and told to the user,
+// and its grid shows no partial table; the panel is built all the same and the other listings work.
+TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     std::vector<std::string> registro;
@@ -583,18 +593,55 @@ TEST(ResumenConFallo, ElListadoSeDetieneYSeRegistra) {
     anfitriona("Equipos split de las viviendas")->set("tipoInstalacion", "desconocido");
     wxFrame* marco = pruebaClima::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
-    ASSERT_EQ(registro.size(), 1u);
+    ASSERT_FALSE(registro.empty());
     EXPECT_EQ(registro[0], "No se ha podido mostrar el listado del resumen.");
-    // Two rows written, the third (the split) left empty: no row was appended for it.
-    EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 3);
-    EXPECT_EQ(utf8(vista->listadoResumenSinAgrupar->GetCellValue(1, 1)), "Instalación Cal");
-    EXPECT_EQ(utf8(vista->listadoResumenSinAgrupar->GetCellValue(2, 0)), "");
-    // The other listings still work.
+    ASSERT_FALSE(avisos.vistos().empty());
+    EXPECT_EQ(avisos.vistos()[0].texto, "No se ha podido mostrar el listado del resumen.");
+    EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 0);
+    const std::size_t vistos = avisos.vistos().size();
     elegir(vista->agrupadosPorCombustibles);
     EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles).size(), 2u);
+    EXPECT_EQ(avisos.vistos().size(), vistos);
     anfitrion::facilidades().sumidero = nullptr;
     marco->Destroy();
     soporte::procesarEventos();
+}
+
+// A renewable contribution whose generated energy is empty (or any value that is not a number) gives no
+// row of its own and adds nothing; every listing is complete all the same.
+TEST_F(Resumen, ContribucionSinEnergiaNoDetieneLosListados) {
+    struct Caso {
+        wxRadioButton* boton;
+        Tabla* tabla;
+    };
+    const Caso casos[] = {{vista->sinAgrupar, vista->listadoResumenSinAgrupar},
+                          {vista->agrupados, vista->listadoResumenAgrupados},
+                          {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles}};
+    std::vector<Filas> antes;
+    for (const Caso& c : casos) {
+        elegir(c.boton);
+        antes.push_back(filas(c.tabla));
+    }
+    for (const orm::Valor& vacio : {orm::Valor(""), orm::Valor(), orm::Valor("mucha")}) {
+        anfitriona("Fotovoltaica de la cubierta")->set("energiaGenerada", vacio);
+        std::vector<Filas> despues;
+        for (const Caso& c : casos) {
+            elegir(c.boton);
+            despues.push_back(filas(c.tabla));
+        }
+        // The full listings less the photovoltaic row (the only generator) and its share of electricity.
+        auto sin = [](Filas f, std::size_t columna, const std::string& texto) {
+            std::erase_if(f, [&](const auto& fila) { return fila[columna] == texto; });
+            return f;
+        };
+        EXPECT_EQ(despues[0], sin(antes[0], 0, "Fotovoltaica de la cubierta"));
+        EXPECT_EQ(despues[1], sin(antes[1], 1, "Contribuciones renovables"));
+        Filas combustibles = antes[2];
+        ASSERT_EQ(combustibles[2], (std::vector<std::string>{"Electricidad", "11344.9"}));
+        combustibles[2][1] = "14494.9";
+        EXPECT_EQ(despues[2], combustibles);
+        EXPECT_TRUE(avisos.vistos().empty());
+    }
 }
 
 // Number cells: one decimal, the process locale's decimal mark and grouping.

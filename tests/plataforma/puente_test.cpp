@@ -177,12 +177,12 @@ TEST_F(Puente, LosConjuntosTraenSuCasoMejorado) {
     EXPECT_FALSE(sate->getBool("esMejoraAislamiento"));
     EXPECT_EQ(sate->getDecimal("ahorroEconomicoRealAnual"), 1178.16);
 
-    // Set 1 leaves the installations as they are: equal copies.
+    // Set 1 leaves the installations as they are: the base's own objects.
     auto base = p->listaDe<puente::Instalacion>("instalaciones");
     auto enSate = sate->listaDe<puente::Instalacion>("instalaciones");
     ASSERT_EQ(enSate.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
-        EXPECT_NE(enSate[i], base[i]);
+        EXPECT_EQ(enSate[i], base[i]);
         EXPECT_TRUE(enSate[i]->igualA(*base[i])) << i;
     }
     // Set 2 removes the boiler, adds a heat pump and copies the other seven.
@@ -349,7 +349,8 @@ TEST_F(Puente, InformacionExtraAusenteONula) {
 TEST_F(Puente, ResetVaciaLosRegistrosPeroNoLoRetenido) {
     auto p = importar();
     auto inst = p->listaDe<puente::Instalacion>("instalaciones");
-    EXPECT_EQ(puente::Instalacion::meta().objects().all()->size(), 64u);  // base + seven sets
+    // The base's eight and the sets' own: the ones they change or add (the others are the base's objects).
+    EXPECT_EQ(puente::Instalacion::meta().objects().all()->size(), 14u);
     puente::Proyecto::resetTodosObjetos();
     for (orm::Clase* c : {&puente::Proyecto::meta(), &puente::Instalacion::meta(), &puente::ConjuntoMedidaMejora::meta(),
                           &puente::Resultados::meta(), &puente::Hueco::meta()})

@@ -2,21 +2,29 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <limits>
+#include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/font.h>
 #include <wx/grid.h>
+#include <wx/hashmap.h>
 #include <wx/radiobut.h>
 #include <wx/windowid.h>
 
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/rotulosIdioma.h"
@@ -40,17 +48,29 @@ const bool cargado = [] {
     return true;
 }();
 
-// A handler's failure is logged and goes no further: it never reaches the host's event loop.
+constexpr const char* kFalloListado = "No se ha podido mostrar el listado del resumen.";
+
+// A handler's failure is logged and goes no further: it never reaches the host's event loop. A listing
+// that could not be shown is also told to the user (its grid stays empty rather than partial). Running
+// out of memory is logged and told the same way.
 template <class F>
-void protegido(const char* que, F&& f) {
+bool protegido(const char* que, F&& f, bool avisar = false) {
     try {
         f();
+        return true;
     } catch (const std::exception& e) {
         anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
     } catch (...) {
         anfitrion::registro(anfitrion::Nivel::error, que, "excepción desconocida");
     }
+    if (avisar)
+        librerias::avisos::mostrarAviso(_(que).utf8_string(), _("Aviso").utf8_string(), wxOK | wxCENTRE);
+    return false;
 }
+
+// The listing the summary built by the next opening shows first: set by a refresh that reopens the audit
+// from a measure listing, taken by the panel that the reopening builds.
+std::optional<int> listadoTrasReabrir;
 
 wxString utf8(const std::string& s) { return wxString::FromUTF8(s); }
 
@@ -59,11 +79,6 @@ wxString textoCelda(const orm::Valor& v) { return v.esTexto() ? utf8(v.comoTexto
 
 // A fuel key of the listings: a text, or none (the ambient energy of the host is none or the empty text).
 using Clave = std::optional<std::string>;
-
-bool mismaClave(const orm::Valor& v, const Clave& clave) {
-    if (!clave) return v.esNada();
-    return v.esTexto() && v.comoTexto() == *clave;
-}
 
 // The adjustment factor of a host installation: that of its audit record, 1.0 when none is tied to it.
 double factorDe(const InstalacionInterfazVadro& instalacion) {
@@ -111,28 +126,162 @@ std::shared_ptr<orm::ListaModelos> delProyecto(const orm::Clase& clase, const or
     return clase.objects().filter(criterios);
 }
 
-void alinearDerecha(Tabla* t, int fila, int columna) { t->SetCellAlignment(fila, columna, wxALIGN_RIGHT, wxALIGN_CENTRE); }
-
-void celdaNumero(Tabla* t, int fila, int columna, double valor) {
-    t->SetCellValue(fila, columna, textoConsumo(valor));
-    alinearDerecha(t, fila, columna);
-}
-
-void terminarFila(Tabla* t, int& contFilas) {
-    ++contFilas;
-    t->AppendRows(1);
-}
-
 void anchos(Tabla* t, std::initializer_list<int> columnas) {
     t->ForceRefresh();
     int columna = 0;
     for (int ancho : columnas) t->SetColSize(columna++, ancho);
 }
 
-void cabeceras(Tabla* t, std::initializer_list<wxString> textos) {
-    t->CreateGrid(0, static_cast<int>(textos.size()));
+}  // namespace
+
+// ---- The rows of a listing
+
+// A cell holds a number (shown with textoConsumo when drawn) or, as a NaN whose top bits no arithmetic
+// gives, the index of a text in the listing's pool: eight bytes a cell, each distinct text kept once.
+class Filas {
+public:
+    explicit Filas(int columnas) : columnas_(columnas) { indice(wxString()); }
+
+    int columnas() const { return columnas_; }
+    int filas() const { return static_cast<int>(celdas_.size() / columnas_); }
+
+    // Starts a new row, all its cells empty.
+    void nueva() { celdas_.resize(celdas_.size() + columnas_, kTexto); }
+    void texto(int columna, const wxString& t) { ultima(columna) = kTexto | indice(t); }
+    void numero(int columna, double v) { ultima(columna) = bitsDe(v); }
+    // A label through the translation, once for each distinct label of the listing.
+    const wxString& traducido(const wxString& rotulo) {
+        auto it = traducciones_.find(rotulo);
+        if (it == traducciones_.end()) it = traducciones_.emplace(rotulo, _(rotulo)).first;
+        return it->second;
+    }
+
+    wxString valor(int fila, int columna) const {
+        const std::uint64_t c = celda(fila, columna);
+        if ((c & kMascara) == kTexto) return textos_[c & ~kMascara];
+        double v;
+        std::memcpy(&v, &c, sizeof v);
+        return textoConsumo(v);
+    }
+    bool vacia(int fila, int columna) const { return celda(fila, columna) == kTexto; }
+    void poner(int fila, int columna, const wxString& t) { celdas_[posicion(fila, columna)] = kTexto | indice(t); }
+    void vaciarCeldas() { std::fill(celdas_.begin(), celdas_.end(), kTexto); }
+    void insertar(int fila, int cuantas) {
+        celdas_.insert(celdas_.begin() + static_cast<std::ptrdiff_t>(fila) * columnas_,
+                       static_cast<std::size_t>(cuantas) * columnas_, kTexto);
+    }
+    void quitar(int fila, int cuantas) {
+        const auto desde = celdas_.begin() + static_cast<std::ptrdiff_t>(fila) * columnas_;
+        celdas_.erase(desde, desde + static_cast<std::ptrdiff_t>(cuantas) * columnas_);
+    }
+
+private:
+    static constexpr std::uint64_t kMascara = 0xFFFF000000000000ull;
+    static constexpr std::uint64_t kTexto = kMascara;  // index 0: the empty text
+
+    static std::uint64_t bitsDe(double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        if ((b & kMascara) == kTexto) b = 0xFFF8000000000000ull;  // any other NaN: the plain one
+        return b;
+    }
+    std::uint64_t indice(const wxString& t) {
+        auto it = indices_.find(t);
+        if (it == indices_.end()) {
+            it = indices_.emplace(t, textos_.size()).first;
+            textos_.push_back(t);
+        }
+        return it->second;
+    }
+    std::size_t posicion(int fila, int columna) const {
+        return static_cast<std::size_t>(fila) * columnas_ + static_cast<std::size_t>(columna);
+    }
+    std::uint64_t celda(int fila, int columna) const { return celdas_[posicion(fila, columna)]; }
+    std::uint64_t& ultima(int columna) { return celdas_[celdas_.size() - columnas_ + columna]; }
+
+    int columnas_;
+    std::vector<std::uint64_t> celdas_;
+    std::vector<wxString> textos_;
+    std::unordered_map<wxString, std::uint64_t, wxStringHash, wxStringEqual> indices_;
+    std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> traducciones_;
+};
+
+namespace {
+
+// The grid's table: the rows of the listing shown, drawn cell by cell as the grid asks for them, so a
+// listing of any length costs the grid only its visible cells. Right-aligned columns are column attributes.
+class TablaListado : public wxGridTableBase {
+public:
+    explicit TablaListado(int columnas) : filas_(columnas), rotulos_(columnas) {}
+
+    int GetNumberRows() override { return filas_.filas(); }
+    int GetNumberCols() override { return filas_.columnas(); }
+    wxString GetValue(int fila, int columna) override { return filas_.valor(fila, columna); }
+    void SetValue(int fila, int columna, const wxString& valor) override { filas_.poner(fila, columna, valor); }
+    bool IsEmptyCell(int fila, int columna) override { return filas_.vacia(fila, columna); }
+    void Clear() override { filas_.vaciarCeldas(); }
+    bool InsertRows(size_t fila, size_t cuantas) override {
+        filas_.insertar(static_cast<int>(fila), static_cast<int>(cuantas));
+        return avisar(wxGRIDTABLE_NOTIFY_ROWS_INSERTED, static_cast<int>(fila), static_cast<int>(cuantas));
+    }
+    bool AppendRows(size_t cuantas) override {
+        filas_.insertar(filas_.filas(), static_cast<int>(cuantas));
+        return avisar(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, static_cast<int>(cuantas), 0);
+    }
+    bool DeleteRows(size_t fila, size_t cuantas) override {
+        const int n = filas_.filas();
+        if (static_cast<int>(fila) >= n) return false;
+        const int quitadas = std::min(static_cast<int>(cuantas), n - static_cast<int>(fila));
+        filas_.quitar(static_cast<int>(fila), quitadas);
+        return avisar(wxGRIDTABLE_NOTIFY_ROWS_DELETED, static_cast<int>(fila), quitadas);
+    }
+    wxString GetColLabelValue(int columna) override { return rotulos_[columna]; }
+    void SetColLabelValue(int columna, const wxString& rotulo) override { rotulos_[columna] = rotulo; }
+
+    // The rows of a new listing in place of the ones shown.
+    void mostrar(Filas&& nuevas) {
+        const int antes = filas_.filas();
+        filas_ = std::move(nuevas);
+        if (antes > 0) avisar(wxGRIDTABLE_NOTIFY_ROWS_DELETED, 0, antes);
+        if (filas_.filas() > 0) avisar(wxGRIDTABLE_NOTIFY_ROWS_APPENDED, filas_.filas(), 0);
+    }
+
+private:
+    bool avisar(int que, int a, int b) {
+        if (wxGrid* g = GetView()) {
+            wxGridTableMessage mensaje(this, que, a, b);
+            g->ProcessTableMessage(mensaje);
+        }
+        return true;
+    }
+
+    Filas filas_;
+    std::vector<wxString> rotulos_;
+};
+
+// The grid's columns: the table, the translated headings and the right-aligned columns.
+void cabeceras(Tabla* t, std::initializer_list<wxString> textos, std::initializer_list<int> aLaDerecha) {
+    t->SetTable(new TablaListado(static_cast<int>(textos.size())), true);
     int columna = 0;
     for (const wxString& texto : textos) t->SetColLabelValue(columna++, texto);
+    for (int c : aLaDerecha) {
+        auto* atributo = new wxGridCellAttr;
+        atributo->SetAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
+        t->SetColAttr(c, atributo);
+    }
+}
+
+// A finished listing into its grid, with the one empty row every listing ends with.
+void mostrarFilas(Tabla* t, Filas&& filas) {
+    filas.nueva();
+    static_cast<TablaListado*>(t->GetTable())->mostrar(std::move(filas));
+}
+
+// A contribution's figure: none (0) when the value is absent or is not a number.
+double aporte(const InstalacionInterfazVadro& contribucion, const char* campo) {
+    if (!contribucion.tieneAtributo(campo)) return 0.0;
+    const orm::Valor v = contribucion.get(campo);
+    return v.esEntero() || v.esDecimal() ? v.numero() : 0.0;
 }
 
 // A fuel entry of the listings: the key and its translated label.
@@ -155,9 +304,10 @@ void anadirMedioambiente(std::vector<Entrada>& entradas) {
 
 // A fuel that a host installation names, as the listings show it: its translation, "Medioambiente" for
 // the ambient energy (none or the empty text).
-wxString textoCombustible(const orm::Valor& combustible) {
-    if (combustible.esNada() || (combustible.esTexto() && combustible.comoTexto().empty())) return _("Medioambiente");
-    return _(textoCelda(combustible));
+wxString textoCombustible(Filas& f, const orm::Valor& combustible) {
+    if (combustible.esNada() || (combustible.esTexto() && combustible.comoTexto().empty()))
+        return f.traducido("Medioambiente");
+    return f.traducido(textoCelda(combustible));
 }
 
 // The open project's improvement measures, in the order they were made.
@@ -243,7 +393,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
         r->Bind(
             wxEVT_RADIOBUTTON,
             [this](wxCommandEvent& evt) {
-                protegido("No se ha podido mostrar el listado del resumen.", [&] { onAgruparOSinAgruparRadio(&evt); });
+                protegido(kFalloListado, [&] { onAgruparOSinAgruparRadio(&evt); }, true);
             },
             id);
         return r;
@@ -292,16 +442,25 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
         t->Bind(
             wxEVT_GRID_CELL_CHANGED,
             [this, manejador](wxGridEvent& evt) {
-                protegido("No se ha podido mostrar el listado del resumen.", [&] { (this->*manejador)(evt); });
+                protegido(kFalloListado, [&] { (this->*manejador)(evt); }, true);
             },
             r.id);
     }
 
-    // The window exists now: a listing that fails is logged and leaves what it wrote (see the constructor).
-    protegido("No se ha podido mostrar el listado del resumen.", [this] {
+    // The window exists now: a listing that fails is logged and told, its grid left empty. After a
+    // refresh that reopened the audit, the listing it was made from is the one shown.
+    if (listadoTrasReabrir) {
+        radios()[*listadoTrasReabrir]->SetValue(true);
+        listadoTrasReabrir.reset();
+    }
+    protegido(kFalloListado, [this] {
         onAgruparOSinAgruparRadio(nullptr);
         cargarDatos();
-    });
+    }, true);
+}
+
+std::vector<wxRadioButton*> VistaDetalle::radios() const {
+    return {sinAgrupar, agrupados, agrupadosPorCombustibles, agrupadosPorMejoras, instalacionPorMejoras};
 }
 
 // ---- Column set-ups
@@ -310,61 +469,41 @@ void VistaDetalle::_init_coll_listadoResumenInstalacionPorMedidas_Columns(Tabla*
     cabeceras(listadoInstalacionPorMejoras,
               {_("Nombre\nmedida"), _("Nombre instalación"), _("Servicio"), _("Tipología"), _("Combustible"),
                _("Consumo antes\nmedida (kWh/año)"), _("Consumo despues\nmedida (kWh/año)"), _("% \nahorro"),
-               _("Factor\najuste"), _("Proviene\nde VADRO3")});
+               _("Factor\najuste"), _("Proviene\nde VADRO3")},
+              {5, 6, 7, 8, 9});
 }
 
 void VistaDetalle::_init_coll_listadoResumenAgrupados_Columns(Tabla*) {
-    cabeceras(listadoResumenAgrupados, {_("Combustible"), _("Servicio"), _("Consumo (kWh/año)")});
+    cabeceras(listadoResumenAgrupados, {_("Combustible"), _("Servicio"), _("Consumo (kWh/año)")}, {2});
 }
 
 void VistaDetalle::_init_coll_listadoResumenSinAgrupar_Columns(Tabla*) {
-    cabeceras(listadoResumenSinAgrupar, {_("Nombre"), _("Servicio"), _("Tipología"), _("Combustible"),
-                                         _("Consumo\n(kWh/año)"), _("Factor\najuste"), _("Proviene\nde VADRO3")});
+    cabeceras(listadoResumenSinAgrupar,
+              {_("Nombre"), _("Servicio"), _("Tipología"), _("Combustible"), _("Consumo\n(kWh/año)"),
+               _("Factor\najuste"), _("Proviene\nde VADRO3")},
+              {4, 5, 6});
 }
 
 void VistaDetalle::_init_coll_listadoResumenAgrupadosPorCombustibles_Columns(Tabla*) {
-    cabeceras(listadoResumenAgrupadosPorCombustibles, {_("Combustible"), _("Consumo (kWh/año)")});
+    cabeceras(listadoResumenAgrupadosPorCombustibles, {_("Combustible"), _("Consumo (kWh/año)")}, {1});
 }
 
 void VistaDetalle::_init_coll_listadoResumenAgrupadosPorMejoras_Columns(Tabla*) {
-    cabeceras(listadoResumenAgrupadosPorMejoras, {_("Nombre"), _("Ahorro\neconómico (€)"), _("Factor\nde ajuste"),
-                                                  _("Costo de\nla medida (€)"), _("Proviene\nde VADRO3")});
+    cabeceras(listadoResumenAgrupadosPorMejoras,
+              {_("Nombre"), _("Ahorro\neconómico (€)"), _("Factor\nde ajuste"), _("Costo de\nla medida (€)"),
+               _("Proviene\nde VADRO3")},
+              {1, 2, 3, 4});
 }
 
 // ---- Choice of the listing shown
 
 void VistaDetalle::onAgruparOSinAgruparRadio(wxCommandEvent*) {
-    if (agrupados->GetValue()) {
-        listadoResumenSinAgrupar->Hide();
-        listadoResumenAgrupadosPorCombustibles->Hide();
-        listadoResumenAgrupados->Show();
-        listadoResumenAgrupadosPorMejoras->Hide();
-        listadoInstalacionPorMejoras->Hide();
-    } else if (sinAgrupar->GetValue()) {
-        listadoResumenSinAgrupar->Show();
-        listadoResumenAgrupados->Hide();
-        listadoResumenAgrupadosPorCombustibles->Hide();
-        listadoResumenAgrupadosPorMejoras->Hide();
-        listadoInstalacionPorMejoras->Hide();
-    } else if (agrupadosPorCombustibles->GetValue()) {
-        listadoResumenAgrupadosPorCombustibles->Show();
-        listadoResumenAgrupados->Hide();
-        listadoResumenSinAgrupar->Hide();
-        listadoResumenAgrupadosPorMejoras->Hide();
-        listadoInstalacionPorMejoras->Hide();
-    } else if (agrupadosPorMejoras->GetValue()) {
-        listadoResumenAgrupadosPorMejoras->Show();
-        listadoResumenAgrupadosPorCombustibles->Hide();
-        listadoResumenAgrupados->Hide();
-        listadoResumenSinAgrupar->Hide();
-        listadoInstalacionPorMejoras->Hide();
-    } else {
-        listadoResumenAgrupadosPorMejoras->Hide();
-        listadoResumenAgrupadosPorCombustibles->Hide();
-        listadoResumenAgrupados->Hide();
-        listadoResumenSinAgrupar->Hide();
-        listadoInstalacionPorMejoras->Show();
-    }
+    const Tabla* elegida = agrupados->GetValue()                  ? listadoResumenAgrupados
+                           : sinAgrupar->GetValue()               ? listadoResumenSinAgrupar
+                           : agrupadosPorCombustibles->GetValue() ? listadoResumenAgrupadosPorCombustibles
+                           : agrupadosPorMejoras->GetValue()      ? listadoResumenAgrupadosPorMejoras
+                                                                  : listadoInstalacionPorMejoras;
+    mostrarSolo(const_cast<Tabla*>(elegida));
     cargarDatos();
 }
 
@@ -403,16 +542,25 @@ void VistaDetalle::OnActualizarButton(wxCommandEvent&) {
 void VistaDetalle::borradoTabla(Tabla* tabla) {
     tabla->ClearGrid();
     const int filas = tabla->GetNumberRows();
-    for (int i = 0; i < filas; ++i) tabla->DeleteRows(0);
+    if (filas > 0) tabla->DeleteRows(0, filas);
 }
 
 // The host keeps the closed pages alive until this handler has returned, so the listing goes on writing
-// into this panel's grid afterwards.
+// into this panel's grid afterwards; the summary of the reopened audit shows the same listing.
 void VistaDetalle::exportarYReabrir() {
     proyectoAbierto()->exportarAInterfazVadro();
     vg.panelSeleccionado = "resumen";
-    anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
-    anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
+    const auto botones = radios();
+    for (std::size_t i = 0; i < botones.size(); ++i)
+        if (botones[i]->GetValue()) listadoTrasReabrir = static_cast<int>(i);
+    try {
+        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
+        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
+    } catch (...) {
+        listadoTrasReabrir.reset();
+        throw;
+    }
+    listadoTrasReabrir.reset();
 }
 
 // ---- Listing without grouping
@@ -420,9 +568,8 @@ void VistaDetalle::exportarYReabrir() {
 void VistaDetalle::cargarDatosSinAgrupar() {
     Tabla* t = listadoResumenSinAgrupar;
     borradoTabla(t);
-    t->AppendRows(1);
+    Filas f(7);
     const auto listado = instalacionesAnfitrion();
-    int contFilas = 0;
     const double superficie = proyectoAbierto()->superficie().numero();
     const auto& tipologias = listados::dictTipologia();
 
@@ -431,65 +578,62 @@ void VistaDetalle::cargarDatosSinAgrupar() {
         const std::string clase = instalacion->nombreClase();
         auto filaAnfitrion = [&](const wxString& servicio, const wxString& tipologia, const wxString& combustible,
                                  double consumo) {
-            t->SetCellValue(contFilas, 0, _(textoCelda(instalacion->get("nombre"))));
-            t->SetCellValue(contFilas, 1, servicio);
-            t->SetCellValue(contFilas, 2, tipologia);
-            t->SetCellValue(contFilas, 3, combustible);
-            celdaNumero(t, contFilas, 4, consumo);
-            celdaNumero(t, contFilas, 5, factor);
-            alinearDerecha(t, contFilas, 6);
-            t->SetCellValue(contFilas, 6, utf8("Sí"));
-            terminarFila(t, contFilas);
+            f.nueva();
+            f.texto(0, f.traducido(textoCelda(instalacion->get("nombre"))));
+            f.texto(1, servicio);
+            f.texto(2, tipologia);
+            f.texto(3, combustible);
+            f.numero(4, consumo);
+            f.numero(5, factor);
+            f.texto(6, utf8("Sí"));
         };
         if (instalacion->tieneAtributo("combustible")) {
-            const wxString combustible = textoCombustible(instalacion->get("combustible"));
-            auto filaServicio = [&](const wxString& servicio, const char* atributo) {
+            const wxString combustible = textoCombustible(f, instalacion->get("combustible"));
+            auto filaServicio = [&](const char* servicio, const char* atributo) {
                 const double porMetro = instalacion->getDecimal(atributo);
                 if (porMetro == 0.0) return;
                 const std::string tipo = instalacion->getTexto("tipoInstalacion");
                 const std::string* tipologia = tipologias.buscar(tipo);
                 if (!tipologia) throw orm::ErrorClave(tipo);
-                filaAnfitrion(servicio, utf8(*tipologia), combustible, porMetro * factor * superficie);
+                filaAnfitrion(f.traducido(servicio), utf8(*tipologia), combustible, porMetro * factor * superficie);
             };
-            filaServicio(_("Instalación ACS"), "consumoACS");
-            filaServicio(_("Instalación Cal"), "consumoCal");
-            filaServicio(_("Instalación Ref"), "consumoRef");
+            filaServicio("Instalación ACS", "consumoACS");
+            filaServicio("Instalación Cal", "consumoCal");
+            filaServicio("Instalación Ref", "consumoRef");
             if (contiene(clase, kContribucion)) {
-                const double generada = instalacion->getDecimal("energiaGenerada");
+                const double generada = aporte(*instalacion, "energiaGenerada");
                 if (generada > 0)
-                    filaAnfitrion(_("Contribuciones renovables"), _("Contribuciones energética"),
-                                  _("Electricidad"), -generada * factor);
-                const double consumida = instalacion->getDecimal("energiaConsumida");
+                    filaAnfitrion(f.traducido("Contribuciones renovables"), f.traducido("Contribuciones energética"),
+                                  f.traducido("Electricidad"), -generada * factor);
+                const double consumida = aporte(*instalacion, "energiaConsumida");
                 if (consumida > 0)
-                    filaAnfitrion(_("Contribuciones renovables"), _("Contribuciones energética"), combustible,
-                                  consumida * factor);
+                    filaAnfitrion(f.traducido("Contribuciones renovables"), f.traducido("Contribuciones energética"),
+                                  combustible, consumida * factor);
             }
             continue;
         }
-        const wxString electricidad = _("Electricidad");
+        const wxString& electricidad = f.traducido("Electricidad");
         if (contiene(clase, "Ilumina"))
-            filaAnfitrion(_("Iluminación"), _("Equipos de iluminación"), electricidad,
+            filaAnfitrion(f.traducido("Iluminación"), f.traducido("Equipos de iluminación"), electricidad,
                           instalacion->getDecimal("potenciaReal") * horasEquivalentes(*instalacion) * factor / 1000.0);
         else if (contiene(clase, "Ventilador"))
-            filaAnfitrion(_("Ventiladores"), _("Ventiladores"), electricidad,
+            filaAnfitrion(f.traducido("Ventiladores"), f.traducido("Ventiladores"), electricidad,
                           instalacion->getDecimal("consumo") * factor);
         else if (esBomba(clase))
-            filaAnfitrion(_("Bombeo"), _("Equipos de bombeo"), electricidad,
+            filaAnfitrion(f.traducido("Bombeo"), f.traducido("Equipos de bombeo"), electricidad,
                           instalacion->getDecimal("consumo") * factor);
     }
 
-    auto filaRegistro = [&](const orm::Model& registro, const wxString& servicio, const wxString& combustible,
+    auto filaRegistro = [&](const orm::Model& registro, const char* servicio, const wxString& combustible,
                             const std::optional<double>& consumo) {
-        t->SetCellValue(contFilas, 0, textoCelda(registro.get("nombre")));
-        t->SetCellValue(contFilas, 1, _(servicio));
-        t->SetCellValue(contFilas, 2, _(servicio));
-        t->SetCellValue(contFilas, 3, combustible);
-        t->SetCellValue(contFilas, 4, consumo ? textoConsumo(*consumo) : wxString());
-        alinearDerecha(t, contFilas, 4);
-        celdaNumero(t, contFilas, 5, 1.0);
-        alinearDerecha(t, contFilas, 6);
-        t->SetCellValue(contFilas, 6, "No");
-        terminarFila(t, contFilas);
+        f.nueva();
+        f.texto(0, textoCelda(registro.get("nombre")));
+        f.texto(1, f.traducido(f.traducido(servicio)));
+        f.texto(2, f.traducido(f.traducido(servicio)));
+        f.texto(3, combustible);
+        if (consumo) f.numero(4, *consumo);
+        f.numero(5, 1.0);
+        f.texto(6, "No");
     };
     const auto equipos = delProyecto(models::OtroEquipo::meta());
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
@@ -499,24 +643,27 @@ void VistaDetalle::cargarDatosSinAgrupar() {
         std::optional<double> consumo;
         try {
             consumo = std::trunc(equipo->get("consumoTotal").numero());  // whole kWh
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             consumo.reset();  // no number: the cell stays empty
         }
-        filaRegistro(*equipo, _("Otros Equipos"), _(textoCelda(equipo->get("tipoEnergia"))), consumo);
+        filaRegistro(*equipo, "Otros Equipos", f.traducido(textoCelda(equipo->get("tipoEnergia"))), consumo);
     }
     for (const auto& vehiculo : *vehiculos)
-        filaRegistro(*vehiculo, _("Movilidad"), _(textoCelda(vehiculo->get("tipoEnergia"))),
+        filaRegistro(*vehiculo, "Movilidad", f.traducido(textoCelda(vehiculo->get("tipoEnergia"))),
                      vehiculo->getDecimal("consumoEnergiaFinal"));
     for (const auto& renovable : *renovables)
-        filaRegistro(*renovable, _("Renovable"), _(textoCelda(renovable->get("tipoEnergia"))),
+        filaRegistro(*renovable, "Renovable", f.traducido(textoCelda(renovable->get("tipoEnergia"))),
                      -renovable->getDecimal("energiaGenerada"));
     for (const auto& iluminacion : *luces) {
         const double potencia = iluminacion->getDecimal("potenciaInstalada");
         const orm::Valor horas = iluminacion->get("numeroHoras");
         const double consumo = horas.esVerdadero() ? potencia * horas.numero() / 1000.0 : potencia * 1.0 / 1000.0;
-        filaRegistro(*iluminacion, _("Iluminación"), _("Electricidad"), consumo);
+        filaRegistro(*iluminacion, "Iluminación", f.traducido("Electricidad"), consumo);
     }
 
+    mostrarFilas(t, std::move(f));
     anchos(t, {114, 100, 124, 90, 80, 80, 80});
 }
 
@@ -525,8 +672,7 @@ void VistaDetalle::cargarDatosSinAgrupar() {
 void VistaDetalle::cargarDatosAgrupados() {
     Tabla* t = listadoResumenAgrupados;
     borradoTabla(t);
-    t->AppendRows(1);
-    int contFilas = 0;
+    Filas f(3);
     const auto listado = instalacionesAnfitrion();
     const double superficie = proyectoAbierto()->superficie().numero();
     std::vector<Entrada> listadoTE = entradasDe(listados::listadoTipoEnergia());
@@ -534,29 +680,35 @@ void VistaDetalle::cargarDatosAgrupados() {
 
     // One row: service, fuel (both through the translation), the consumption.
     auto fila = [&](const wxString& servicio, const wxString& combustible, double consumo) {
-        t->SetCellValue(contFilas, 1, _(servicio));
-        t->SetCellValue(contFilas, 0, _(combustible));
-        celdaNumero(t, contFilas, 2, consumo);
-        terminarFila(t, contFilas);
+        f.nueva();
+        f.texto(1, f.traducido(servicio));
+        f.texto(0, f.traducido(combustible));
+        f.numero(2, consumo);
     };
 
-    // Thermal installations, fuel by fuel.
-    for (const Entrada& entrada : listadoTE) {
+    // Thermal installations: the sums of each fuel key, in one pass.
+    struct Sumas {
         double acs = 0, cal = 0, ref = 0;
-        int encontradas = 0;
-        for (const auto& instalacion : listado) {
-            if (!instalacion->tieneAtributo("combustible")) continue;
-            if (!mismaClave(instalacion->get("combustible"), entrada.clave)) continue;
-            const double factor = factorDe(*instalacion);
-            acs += instalacion->getDecimal("consumoACS") * factor * superficie;
-            cal += instalacion->getDecimal("consumoCal") * factor * superficie;
-            ref += instalacion->getDecimal("consumoRef") * factor * superficie;
-            ++encontradas;
-        }
-        if (encontradas == 0) continue;
-        if (acs > 0) fila(_("Instalación ACS"), entrada.rotulo, acs);
-        if (cal > 0) fila(_("Instalación Cal"), entrada.rotulo, cal);
-        if (ref > 0) fila(_("Instalación Ref"), entrada.rotulo, ref);
+        bool alguna = false;
+    };
+    std::map<Clave, Sumas> porCombustible;
+    for (const auto& instalacion : listado) {
+        if (!instalacion->tieneAtributo("combustible")) continue;
+        const orm::Valor combustible = instalacion->get("combustible");
+        if (!combustible.esNada() && !combustible.esTexto()) continue;  // matches no key
+        Sumas& s = porCombustible[combustible.esNada() ? Clave() : Clave(combustible.comoTexto())];
+        const double factor = factorDe(*instalacion);
+        s.acs += instalacion->getDecimal("consumoACS") * factor * superficie;
+        s.cal += instalacion->getDecimal("consumoCal") * factor * superficie;
+        s.ref += instalacion->getDecimal("consumoRef") * factor * superficie;
+        s.alguna = true;
+    }
+    for (const Entrada& entrada : listadoTE) {
+        const auto it = porCombustible.find(entrada.clave);
+        if (it == porCombustible.end() || !it->second.alguna) continue;
+        if (it->second.acs > 0) fila(f.traducido("Instalación ACS"), entrada.rotulo, it->second.acs);
+        if (it->second.cal > 0) fila(f.traducido("Instalación Cal"), entrada.rotulo, it->second.cal);
+        if (it->second.ref > 0) fila(f.traducido("Instalación Ref"), entrada.rotulo, it->second.ref);
     }
 
     // Renewable contributions: generated energy (negative electricity), then consumed energy per fuel.
@@ -564,24 +716,24 @@ void VistaDetalle::cargarDatosAgrupados() {
     for (const auto& instalacion : listado)
         if (instalacion->nombreClase() == kContribucion) contribuciones.push_back(instalacion);
     double generada = 0;
-    for (const auto& c : contribuciones) generada += -c->getDecimal("energiaGenerada") * factorDe(*c);
-    if (generada != 0) fila(_("Contribuciones renovables"), _("Electricidad"), generada);
-    std::vector<std::shared_ptr<InstalacionInterfazVadro>> conConsumo;
-    for (const auto& c : contribuciones)
-        if (c->getDecimal("energiaConsumida") > 0.0) conConsumo.push_back(c);
+    for (const auto& c : contribuciones) generada += -aporte(*c, "energiaGenerada") * factorDe(*c);
+    if (generada != 0) fila(f.traducido("Contribuciones renovables"), f.traducido("Electricidad"), generada);
     std::vector<orm::Valor> combustibles;
-    for (const auto& c : conConsumo) {
+    std::vector<double> consumidas;
+    for (const auto& c : contribuciones) {
+        const double consumida = aporte(*c, "energiaConsumida");
+        if (!(consumida > 0.0)) continue;
         const orm::Valor combustible = c->get("combustible");
-        bool visto = false;
-        for (const auto& v : combustibles) visto = visto || v == combustible;
-        if (!visto) combustibles.push_back(combustible);
+        std::size_t i = 0;
+        while (i < combustibles.size() && !(combustibles[i] == combustible)) ++i;
+        if (i == combustibles.size()) {
+            combustibles.push_back(combustible);
+            consumidas.push_back(0.0);
+        }
+        consumidas[i] += consumida * factorDe(*c);
     }
-    for (const auto& combustible : combustibles) {
-        double consumida = 0;
-        for (const auto& c : conConsumo)
-            if (c->get("combustible") == combustible) consumida += c->getDecimal("energiaConsumida") * factorDe(*c);
-        fila(_("Contribuciones renovables"), textoCombustible(combustible), consumida);
-    }
+    for (std::size_t i = 0; i < combustibles.size(); ++i)
+        fila(f.traducido("Contribuciones renovables"), textoCombustible(f, combustibles[i]), consumidas[i]);
 
     // Lighting, fans and pumps of the host.
     double iluminacion = 0, ventiladores = 0, bombas = 0;
@@ -602,32 +754,33 @@ void VistaDetalle::cargarDatosAgrupados() {
             ++nBombas;
         }
     }
-    if (nIluminacion > 0 && iluminacion > 0) fila(_("Iluminación"), _("Electricidad"), iluminacion);
-    if (nVentiladores > 0 && ventiladores > 0) fila(_("Ventiladores"), _("Electricidad"), ventiladores);
-    if (nBombas > 0 && bombas > 0) fila(_("Bombeo"), _("Electricidad"), bombas);
+    if (nIluminacion > 0 && iluminacion > 0) fila(f.traducido("Iluminación"), f.traducido("Electricidad"), iluminacion);
+    if (nVentiladores > 0 && ventiladores > 0) fila(f.traducido("Ventiladores"), f.traducido("Electricidad"), ventiladores);
+    if (nBombas > 0 && bombas > 0) fila(f.traducido("Bombeo"), f.traducido("Electricidad"), bombas);
 
     // The audit's own records, one row per stored key that has records; the cell shows the key translated.
     auto porClave = [&](const orm::Clase& clase, const listados::Listado& lista, const char* campo, double signo,
-                        const wxString& servicio) {
+                        const char* servicio) {
         for (const auto& fila_ : lista) {
             const auto registros = delProyecto(clase, {{"tipoEnergia", fila_.clave}});
             if (registros->empty()) continue;
             double total = 0;
             for (const auto& r : *registros) total += signo * r->getDecimal(campo);
-            fila(servicio, textoCelda(registros->back()->get("tipoEnergia")), total);
+            fila(f.traducido(servicio), textoCelda(registros->back()->get("tipoEnergia")), total);
         }
     };
-    porClave(models::OtroEquipo::meta(), listados::listadoTipoEnergia(), "consumoTotal", 1.0, _("Otros Equipos"));
-    porClave(models::Vehiculo::meta(), listados::listadoTipos(), "consumoEnergiaFinal", 1.0, _("Movilidad"));
+    porClave(models::OtroEquipo::meta(), listados::listadoTipoEnergia(), "consumoTotal", 1.0, "Otros Equipos");
+    porClave(models::Vehiculo::meta(), listados::listadoTipos(), "consumoEnergiaFinal", 1.0, "Movilidad");
     porClave(models::Renovable::meta(), listados::listadoTipoEnergiaRenovable(), "energiaGenerada", -1.0,
-             _("Otras renovables"));
+             "Otras renovables");
     const auto luces = delProyecto(models::Iluminacion::meta());
     if (!luces->empty()) {
         double total = 0;
         for (const auto& l : *luces) total += l->getDecimal("potenciaInstalada") * l->getDecimal("numeroHoras") / 1000.0;
-        fila(_("Otra iluminación"), _("Electricidad"), total);
+        fila(f.traducido("Otra iluminación"), f.traducido("Electricidad"), total);
     }
 
+    mostrarFilas(t, std::move(f));
     anchos(t, {195, 195, 195});
 }
 
@@ -636,9 +789,8 @@ void VistaDetalle::cargarDatosAgrupados() {
 void VistaDetalle::cargarDatosAgrupadosPorCombustibles() {
     Tabla* t = listadoResumenAgrupadosPorCombustibles;
     borradoTabla(t);
+    Filas f(2);
     const double superficie = proyectoAbierto()->superficie().numero();
-    t->AppendRows(1);
-    int contFilas = 0;
 
     // The distinct (key, label) pairs of the three lists, then the two ambient ones.
     std::vector<Entrada> candidatos;
@@ -652,53 +804,57 @@ void VistaDetalle::cargarDatosAgrupadosPorCombustibles() {
     anadirMedioambiente(candidatos);
 
     const auto listado = instalacionesAnfitrion();
+    // Each key's terms, added in one pass over the installations and the records in the order the totals
+    // have always been summed: installations, other equipment, vehicles, renewables, then for electricity
+    // the host's lighting, fans, pumps and generated energy and the audit's own lighting.
+    std::map<Clave, double> totales;
+    auto anadir = [&](const orm::Valor& clave, double valor) {
+        if (clave.esNada()) totales[Clave()] += valor;
+        else if (clave.esTexto()) totales[Clave(clave.comoTexto())] += valor;
+    };
+    std::vector<double> electricos;
+    for (const auto& instalacion : listado) {
+        const double f_ = factorDe(*instalacion);
+        const std::string clase = instalacion->nombreClase();
+        if (instalacion->tieneAtributo("combustible")) {
+            const orm::Valor combustible = instalacion->get("combustible");
+            anadir(combustible, instalacion->getDecimal("consumoACS") * f_ * superficie);
+            anadir(combustible, instalacion->getDecimal("consumoCal") * f_ * superficie);
+            anadir(combustible, instalacion->getDecimal("consumoRef") * f_ * superficie);
+            if (clase == kContribucion && aporte(*instalacion, "energiaConsumida") > 0)
+                anadir(combustible, aporte(*instalacion, "energiaConsumida") * f_);
+        }
+        if (contiene(clase, "Ilumin"))
+            electricos.push_back(instalacion->getDecimal("potenciaReal") * horasEquivalentes(*instalacion) * f_ / 1000.0);
+        if (contiene(clase, "Ventilador")) electricos.push_back(instalacion->getDecimal("consumo") * f_);
+        if (esBomba(clase)) electricos.push_back(instalacion->getDecimal("consumo") * f_);
+        if (clase == kContribucion && aporte(*instalacion, "energiaGenerada") > 0)
+            electricos.push_back(-aporte(*instalacion, "energiaGenerada") * f_);
+    }
+    // (each filtered list is held while it is walked)
     const auto equipos = delProyecto(models::OtroEquipo::meta());
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
+    for (const auto& e : *equipos) anadir(e->get("tipoEnergia"), e->getDecimal("consumoTotal"));
+    for (const auto& v : *vehiculos) anadir(v->get("tipoEnergia"), v->getDecimal("consumoEnergiaFinal"));
+    for (const auto& r : *renovables) anadir(r->get("tipoEnergia"), -r->getDecimal("energiaGenerada"));
+    for (const auto& l : *luces)
+        electricos.push_back(l->getDecimal("potenciaInstalada") * l->getDecimal("numeroHoras") / 1000.0);
 
     for (const Entrada& candidato : candidatos) {
-        double total = 0.0;
-        for (const auto& instalacion : listado) {
-            if (!instalacion->tieneAtributo("combustible")) continue;
-            const double f = factorDe(*instalacion);
-            const bool suyo = mismaClave(instalacion->get("combustible"), candidato.clave);
-            if (suyo) {
-                total += instalacion->getDecimal("consumoACS") * f * superficie;
-                total += instalacion->getDecimal("consumoCal") * f * superficie;
-                total += instalacion->getDecimal("consumoRef") * f * superficie;
-            }
-            if (instalacion->nombreClase() == kContribucion && instalacion->getDecimal("energiaConsumida") > 0 && suyo)
-                total += instalacion->getDecimal("energiaConsumida") * f;
-        }
-        for (const auto& e : *equipos)
-            if (mismaClave(e->get("tipoEnergia"), candidato.clave))
-                total += e->getDecimal("consumoTotal");
-        for (const auto& v : *vehiculos)
-            if (mismaClave(v->get("tipoEnergia"), candidato.clave)) total += v->getDecimal("consumoEnergiaFinal");
-        for (const auto& r : *renovables)
-            if (mismaClave(r->get("tipoEnergia"), candidato.clave)) total -= r->getDecimal("energiaGenerada");
-        if (candidato.clave == Clave("Electricidad")) {
-            for (const auto& instalacion : listado) {
-                const double f = factorDe(*instalacion);
-                const std::string clase = instalacion->nombreClase();
-                if (contiene(clase, "Ilumin"))
-                    total += instalacion->getDecimal("potenciaReal") * horasEquivalentes(*instalacion) * f / 1000.0;
-                if (contiene(clase, "Ventilador")) total += instalacion->getDecimal("consumo") * f;
-                if (esBomba(clase)) total += instalacion->getDecimal("consumo") * f;
-                if (clase == kContribucion && instalacion->getDecimal("energiaGenerada") > 0)
-                    total -= instalacion->getDecimal("energiaGenerada") * f;
-            }
-            for (const auto& l : *luces)
-                total += l->getDecimal("potenciaInstalada") * l->getDecimal("numeroHoras") / 1000.0;
-        }
+        const auto it = totales.find(candidato.clave);
+        double total = it == totales.end() ? 0.0 : it->second;
+        if (candidato.clave == Clave("Electricidad"))
+            for (double termino : electricos) total += termino;
         if (total != 0) {
-            t->SetCellValue(contFilas, 0, _(candidato.rotulo));
-            celdaNumero(t, contFilas, 1, total);
-            terminarFila(t, contFilas);
+            f.nueva();
+            f.texto(0, f.traducido(candidato.rotulo));
+            f.numero(1, total);
         }
     }
 
+    mostrarFilas(t, std::move(f));
     anchos(t, {285, 285});
 }
 
@@ -707,73 +863,69 @@ void VistaDetalle::cargarDatosAgrupadosPorCombustibles() {
 void VistaDetalle::cargarDatosAgrupadosPorMejoras(bool actualizar) {
     Tabla* t = listadoResumenAgrupadosPorMejoras;
     borradoTabla(t);
-    t->AppendRows(1);
-    int contFilas = 0;
+    Filas f(5);
     if (actualizar) exportarYReabrir();
 
+    std::unordered_map<std::string, std::optional<double>> precios;  // by fuel key, each looked up once
     for (const auto& medida : medidasDelProyecto()) {
         const std::string clave = claveCombustibleMedida(textoCelda(medida->get("fuenteEnergiaAhorrada")).utf8_string());
-        const std::optional<double> precio = precioUnitario(clave);
-        t->SetCellValue(contFilas, 0, _(textoCelda(medida->get("nombre"))));
+        auto precio = precios.find(clave);
+        if (precio == precios.end()) precio = precios.emplace(clave, precioUnitario(clave)).first;
+        f.nueva();
+        f.texto(0, f.traducido(textoCelda(medida->get("nombre"))));
         try {
-            alinearDerecha(t, contFilas, 1);
-            t->SetCellValue(contFilas, 1, textoConsumo(medida->ahorroEconomicoAnual()));
+            f.numero(1, medida->ahorroEconomicoAnual());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
-            try {
-                if (!precio) throw std::runtime_error("sin precio");
-                t->SetCellValue(contFilas, 1, textoConsumo(medida->energiaAhorradaConFactor() * *precio));
-            } catch (...) {
-                t->SetCellValue(contFilas, 1, "-");
-            }
+            if (precio->second) f.numero(1, medida->energiaAhorradaConFactor() * *precio->second);
+            else f.texto(1, "-");
         }
         auto numeroOGuion = [&](int columna, const char* campo) {
             try {
-                alinearDerecha(t, contFilas, columna);
-                t->SetCellValue(contFilas, columna, textoConsumo(medida->get(campo).numero()));
+                f.numero(columna, medida->get(campo).numero());
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
-                t->SetCellValue(contFilas, columna, "-");
+                f.texto(columna, "-");
             }
         };
         numeroOGuion(2, "factorAjuste");
         try {
-            alinearDerecha(t, contFilas, 4);
-            t->SetCellValue(contFilas, 4, medida->get("medidaMejoraInterfazVadro").esNada() ? wxString("No") : utf8("Sí"));
+            f.texto(4, medida->get("medidaMejoraInterfazVadro").esNada() ? wxString("No") : utf8("Sí"));
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
-            t->SetCellValue(contFilas, 4, "-");
+            f.texto(4, "-");
         }
         numeroOGuion(3, "coste");
-        terminarFila(t, contFilas);
     }
 
+    mostrarFilas(t, std::move(f));
     anchos(t, {115, 90, 65, 85, 60});
 }
 
 // ---- Savings by installation and measure
 
-int VistaDetalle::filaGenerica(int contFilas, const wxString& nombreConjunto, const orm::Tabla& diccionario,
-                               double consumoTotalProyecto, double consumoTotal, double porcAhorro) {
-    Tabla* t = listadoInstalacionPorMejoras;
-    t->SetCellValue(contFilas, 0, _(nombreConjunto));
-    t->SetCellValue(contFilas, 1, _(textoCelda(diccionario.at("nombre"))));
-    t->SetCellValue(contFilas, 2, _(textoCelda(diccionario.at("servicio"))));
-    t->SetCellValue(contFilas, 3, _(textoCelda(diccionario.at("tipologia"))));
-    t->SetCellValue(contFilas, 4, textoCelda(diccionario.at("combustible")));
-    celdaNumero(t, contFilas, 5, consumoTotalProyecto);
-    celdaNumero(t, contFilas, 6, consumoTotal);
-    celdaNumero(t, contFilas, 7, porcAhorro);
-    celdaNumero(t, contFilas, 8, diccionario.at("factorAjuste").numero());
-    alinearDerecha(t, contFilas, 9);
-    t->SetCellValue(contFilas, 9, utf8("Sí"));
-    ++contFilas;
-    t->AppendRows(1);
-    return contFilas;
+void VistaDetalle::filaGenerica(Filas& f, const wxString& nombreConjunto, const orm::Tabla& diccionario,
+                                double consumoTotalProyecto, double consumoTotal, double porcAhorro) {
+    f.nueva();
+    f.texto(0, f.traducido(nombreConjunto));
+    f.texto(1, f.traducido(textoCelda(diccionario.at("nombre"))));
+    f.texto(2, f.traducido(textoCelda(diccionario.at("servicio"))));
+    f.texto(3, f.traducido(textoCelda(diccionario.at("tipologia"))));
+    f.texto(4, textoCelda(diccionario.at("combustible")));
+    f.numero(5, consumoTotalProyecto);
+    f.numero(6, consumoTotal);
+    f.numero(7, porcAhorro);
+    f.numero(8, diccionario.at("factorAjuste").numero());
+    f.texto(9, utf8("Sí"));
 }
 
 void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     Tabla* t = listadoInstalacionPorMejoras;
     borradoTabla(t);
-    t->AppendRows(1);
-    int contFilas = 0;
+    Filas f(10);
     if (actualizar) {
         proyectoAbierto()->dictInstalaciones();
         exportarYReabrir();
@@ -799,18 +951,17 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     for (const auto& medida : medidasDelProyecto()) {
         if (!medida->get("esMedidaVadro").esVerdadero()) {
             auto filaPropia = [&](const orm::Valor& combustible, double despues) {
-                t->SetCellValue(contFilas, 0, _(textoCelda(medida->get("nombre"))));
-                t->SetCellValue(contFilas, 1, "-");
-                t->SetCellValue(contFilas, 2, textoCelda(medida->get("tipo")));
-                t->SetCellValue(contFilas, 3, "-");
-                t->SetCellValue(contFilas, 4, combustible.esNada() ? wxString() : textoCelda(combustible));
-                celdaNumero(t, contFilas, 5, 0.0);
-                celdaNumero(t, contFilas, 6, despues);
-                celdaNumero(t, contFilas, 7, 100.0);
-                celdaNumero(t, contFilas, 8, medida->get("factorAjuste").numero());
-                alinearDerecha(t, contFilas, 9);
-                t->SetCellValue(contFilas, 9, "No");
-                terminarFila(t, contFilas);
+                f.nueva();
+                f.texto(0, f.traducido(textoCelda(medida->get("nombre"))));
+                f.texto(1, "-");
+                f.texto(2, textoCelda(medida->get("tipo")));
+                f.texto(3, "-");
+                f.texto(4, combustible.esNada() ? wxString() : textoCelda(combustible));
+                f.numero(5, 0.0);
+                f.numero(6, despues);
+                f.numero(7, 100.0);
+                f.numero(8, medida->get("factorAjuste").numero());
+                f.texto(9, "No");
             };
             filaPropia(medida->get("fuenteEnergiaAhorrada"), -medida->get("energiaAhorrada").numero());
             const orm::Valor incremento = medida->get("incrementoConsumo");
@@ -827,12 +978,12 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
                 const double despues = diccionario.at(b.despues).numero();
                 const double porcentaje = diccionario.at(b.porcentaje).numero();
                 if (b.servicio) diccionario.poner("servicio", diccionario.at(b.servicio));
-                filaGenerica(contFilas, nombreConjunto, diccionario, antes, despues, porcentaje);
-                ++contFilas;
+                filaGenerica(f, nombreConjunto, diccionario, antes, despues, porcentaje);
             }
         }
     }
 
+    mostrarFilas(t, std::move(f));
     anchos(t, {114, 120, 100, 114, 90, 110, 110, 55, 50, 50});
 }
 

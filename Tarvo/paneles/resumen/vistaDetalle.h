@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -42,10 +43,15 @@ wxString textoConsumo(double valor);
 
 using Tabla = KitVentanas::tablaEditable::MyGrid;
 
+// The rows of one listing as it is built (defined with the listings).
+class Filas;
+
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:
     // Needs the open audit (vg.proyecto): without it std::runtime_error is thrown before any window is made.
-    // The first listing runs during construction; its failure is logged. `id` is not used: the panel always has wxID_PANEL1. `real_parent`, when given, is kept in
+    // The first listing runs during construction (after a refresh that reopened the audit, the listing the
+    // refresh was made from); a listing that fails is logged and shown to the user as "No se ha podido
+    // mostrar el listado del resumen.", its grid left empty. `id` is not used: the panel always has wxID_PANEL1. `real_parent`, when given, is kept in
     // `parent` instead of the window parent. The summary page builds it as
     //   new VistaDetalle(this, -1, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -71,23 +77,24 @@ public:
     // Rebuilds the listing of the selected radio button (the measure listings without exporting).
     void cargarDatos();
     // "Actualizar resumen": as cargarDatos(), but the two measure listings run with `actualizar` true
-    // (export to the host, all plug-in pages closed and the audit reopened, then this grid filled).
-    // A failure is logged and the host goes on.
+    // (export to the host, all plug-in pages closed and the audit reopened, its summary showing the same
+    // listing, then this grid filled). A failure is logged and the host goes on.
     void OnActualizarButton(wxCommandEvent& event);
-    // Empties a grid: ClearGrid(), then DeleteRows(0) as many times as it had rows.
+    // Empties a grid: ClearGrid(), then all its rows deleted at once.
     void borradoTabla(Tabla* tabla);
 
-    // The listings; each empties its own grid first and ends with one empty row.
+    // The listings; each empties its own grid first, builds its rows and only then shows them, ending
+    // with one empty row. The grids draw their cells from the listing's rows, visible cells only.
     void cargarDatosSinAgrupar();
     void cargarDatosAgrupados();
     void cargarDatosAgrupadosPorCombustibles();
     void cargarDatosAgrupadosPorMejoras(bool actualizar = false);
     void cargarDatosInstalacionPorMejoras(bool actualizar = false);
-    // One row of the installation-by-measure grid for one service of one installation of a host measure
-    // set (`diccionario`: an entry of MedidaMejora::listadoInstalaciones()). Answers contFilas + 1.
-    int filaGenerica(int contFilas, const wxString& nombreConjunto,
-                     const librerias::ormLigero::models::Tabla& diccionario, double consumoTotalProyecto,
-                     double consumoTotal, double porcAhorro);
+    // One row of the installation-by-measure listing for one service of one installation of a host measure
+    // set (`diccionario`: an entry of MedidaMejora::listadoInstalaciones()), added to `filas`.
+    void filaGenerica(Filas& filas, const wxString& nombreConjunto,
+                      const librerias::ormLigero::models::Tabla& diccionario, double consumoTotalProyecto,
+                      double consumoTotal, double porcAhorro);
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
@@ -110,6 +117,8 @@ private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
     void mostrarSolo(Tabla* tabla);
+    // The five radio buttons in their order on the panel.
+    std::vector<wxRadioButton*> radios() const;
     // The listing of the selected radio button; `actualizar` reaches the two measure listings.
     void refrescar(bool actualizar);
     // Export to the host, then all plug-in pages closed and the audit opened again.
