@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
 #include <ostream>
 
+#include "Tarvo/arranque.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/tablasBase.h"
 #include "arranque/anfitrionPrueba.h"
@@ -436,6 +438,82 @@ TEST_F(PorInstalacion, ConjuntoVacioOCasoBaseVacio) {
     orm::Tabla t = unico();
     EXPECT_EQ(t.at("nuevaEnConjunto"), Valor(true));
     EXPECT_EQ(t.at("porcAhorroConsumoTotalACS"), Valor(-100.0));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Host objects that share a name --------------------------------------------------------------------
+
+// Two host installations of one name and two sets of one name: each keeps one audit record of its own,
+// matched in host order (the first record to the first of the name), through the first opening and every
+// export and reopening after it, and the auditor's edits stay with their records.
+TEST(NombresRepetidos, CadaObjetoDelAnfitrionConservaSuRegistroAlReabrir) {
+    pruebaArranque::Anfitrion h;
+    pruebaArranque::Partes partes;
+    partes.instalaciones = "[" + pruebaArranque::caldera("Caldera", 10.0, 80.0) + ", " +
+                           pruebaArranque::caldera("Caldera", 20.0, 60.0) + "]";
+    partes.resultados = R"({"enFinalCal_GasNatural": 80.0, "ddaNetaCal": 68.0})";
+    partes.conjuntos = "[" + pruebaArranque::conjunto("Mejora", "", R"({"enFinalCal_GasNatural": 50.0, "ddaNetaCal": 60.0})") +
+                       ", " + pruebaArranque::conjunto("Mejora", "", R"({"enFinalCal_GasNatural": 40.0, "ddaNetaCal": 50.0})") + "]";
+    h.abrir(pruebaArranque::documento(partes));
+    Tarvo::arranque::inicializarProyecto();
+    auto& vg = Tarvo::estadoComun::vg;
+    ASSERT_TRUE(vg.proyecto);
+    {
+        auto instalaciones = vg.proyecto->listaDe<m::InstalacionTermica>("instalacionesTermicas");
+        auto medidas = vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora");
+        ASSERT_EQ(instalaciones.size(), 2u);
+        ASSERT_EQ(medidas.size(), 2u);
+        instalaciones[0]->set("factorAjuste", 0.8);
+        instalaciones[1]->set("factorAjuste", 0.6);
+        medidas[0]->set("factorAjuste", 0.9);
+        medidas[1]->set("factorAjuste", 0.7);
+    }
+    const std::string ruta = h.app.documento()->rutaArchivo().value();
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        vg.proyecto->exportarAInterfazVadro();
+        h.app.guardar(ruta);
+        h.app.abrir(ruta);
+        Tarvo::arranque::inicializarProyecto();
+        ASSERT_TRUE(vg.proyecto);
+        auto host = vg.proyecto->proyectoInterfazVadro();
+        ASSERT_TRUE(host);
+        const auto anfitrionas = host->listaDe<puente::Instalacion>("instalaciones");
+        const auto conjuntos = host->listaDe<puente::ConjuntoMedidaMejora>("conjuntos");
+        auto instalaciones = vg.proyecto->listaDe<m::InstalacionTermica>("instalacionesTermicas");
+        auto medidas = vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora");
+        ASSERT_EQ(instalaciones.size(), 2u);
+        ASSERT_EQ(medidas.size(), 2u);
+        const double factoresInstalacion[] = {0.8, 0.6};
+        const double factoresMedida[] = {0.9, 0.7};
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(instalaciones[i]->getDecimal("factorAjuste"), factoresInstalacion[i]) << i;
+            EXPECT_EQ(instalaciones[i]->getObjeto("instalacionInterfazVadro"), anfitrionas[i]) << i;
+            EXPECT_EQ(medidas[i]->getDecimal("factorAjuste"), factoresMedida[i]) << i;
+            EXPECT_EQ(medidas[i]->getObjeto("medidaMejoraInterfazVadro"), conjuntos[i]) << i;
+        }
+    }
+    for (const auto& [nivel, mensaje, detalle] : h.registro)
+        EXPECT_NE(nivel, anfitrion::Nivel::error) << mensaje << ": " << detalle;
+}
+
+// Running out of memory while the host project is imported is not taken for a missing host: the opening
+// fails with std::bad_alloc and the audit keeps no host project.
+TEST_F(ProyectoAnfitrion, SinMemoriaAlImportarLaAperturaFalla) {
+    pruebaArranque::Anfitrion h;
+    h.abrir(pruebaArranque::documento({}));
+    proyecto->set("proyectoInterfazVadro", Valor());
+    puente::ganchos().sinMemoriaImportarConjuntos = true;
+    EXPECT_THROW(proyecto->importarDeInterfazDeVadro(), std::bad_alloc);
+    puente::ganchos().sinMemoriaImportarConjuntos = false;
+    EXPECT_FALSE(proyecto->proyectoInterfazVadro());
+    // Any other failure of the import is still only logged.
+    puente::ganchos().falloImportarConjuntos = "roto";
+    EXPECT_NO_THROW(proyecto->importarDeInterfazDeVadro());
+    puente::ganchos().falloImportarConjuntos.reset();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ function(tarvo_declarar_arranque)
   target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
   tarvo_prueba(pruebas_modelsProyecto FUENTES tests/modelsProyecto_test.cpp tests/arranque/anfitrionPrueba.cpp
-               ENLACES Tarvo.models Vadro.documento)
+               ENLACES Tarvo.models Tarvo.arranque Vadro.documento)
   tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arranque/anfitrionPrueba.cpp
                ENLACES Tarvo.arranque Vadro.documento)
   tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)

@@ -761,6 +761,7 @@ void Proyecto::importarDeAplicacionVadroCasoBase() {
 
 void Proyecto::importarDeVadroConjuntos() {
     if (ganchos().falloImportarConjuntos) throw std::runtime_error(*ganchos().falloImportarConjuntos);
+    if (ganchos().sinMemoriaImportarConjuntos) throw std::bad_alloc();
     const vadro::Documento& d = documentoAbierto();
     auto self = std::dynamic_pointer_cast<Proyecto>(shared_from_this());
     const InstalacionesBase base(listaDe<Instalacion>("instalaciones"), d.instalaciones());

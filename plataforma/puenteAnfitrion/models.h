@@ -249,6 +249,7 @@ void declararModelos();
 struct GanchosPuente {
     std::optional<std::string> falloResetTodosObjetos;    // resetTodosObjetos() throws std::runtime_error
     std::optional<std::string> falloImportarConjuntos;    // importarDeVadroConjuntos() throws
+    bool sinMemoriaImportarConjuntos = false;             // importarDeVadroConjuntos() throws std::bad_alloc
 };
 GanchosPuente& ganchos();
 // "resetTodosObjetos", "convierteEnCasoBase:<set name>", in call order.
