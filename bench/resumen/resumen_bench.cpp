@@ -5,6 +5,8 @@
 // action, "filas" the rows of the listing.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -142,8 +144,13 @@ public:
 };
 
 // One project at a time: a benchmark of another scale replaces it.
-Anfitrion& anfitrionDe(int unidades) {
+std::unique_ptr<Anfitrion>& anfitrionActual() {
     static std::unique_ptr<Anfitrion> actual;
+    return actual;
+}
+
+Anfitrion& anfitrionDe(int unidades) {
+    std::unique_ptr<Anfitrion>& actual = anfitrionActual();
     if (!actual || actual->unidades != unidades) {
         actual.reset();
         actual = std::make_unique<Anfitrion>(unidades);
@@ -256,3 +263,15 @@ BENCHMARK(BM_ActualizarResumen)->Apply([](auto* b) { escalas(b, true); })->ArgNa
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(AplicacionBench);
+
+// The host goes (its pages, its document and its folder) while the toolkit and the plug-in's modules are
+// still there; the process then ends without running the toolkit's static destructors.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    anfitrionActual().reset();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
