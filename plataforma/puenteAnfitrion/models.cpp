@@ -553,6 +553,7 @@ void Instalacion::anotarAtributoDocumento(const std::string& nombre) {
 }
 
 bool Instalacion::igualA(const Instalacion& otra) const {
+    if (this == &otra) return true;  // a set's copy of a base installation is the base's own object
     if (atributosDocumento_.size() != otra.atributosDocumento_.size() || !mismaClaseQue(otra)) return false;
     for (const auto& n : atributosDocumento_) {
         auto a = atributoPropio(n);

@@ -149,6 +149,17 @@ public:
     void nueva() { celdas_.resize(celdas_.size() + columnas_, kTexto); }
     void texto(int columna, const wxString& t) { ultima(columna) = kTexto | indice(t); }
     void numero(int columna, double v) { ultima(columna) = bitsDe(v); }
+    // A value's text cell (texts as they stand, other values in their text form), through the translation
+    // when asked; each distinct text is converted and translated once for the listing.
+    void celdaDe(int columna, const orm::Valor& v, bool traducir) {
+        const std::string clave = (traducir ? "t" : "c") + (v.esTexto() ? v.comoTexto() : orm::textoDe(v));
+        auto it = porValor_.find(clave);
+        if (it == porValor_.end()) {
+            const wxString texto = wxString::FromUTF8(clave.data() + 1, clave.size() - 1);
+            it = porValor_.emplace(clave, indice(traducir ? traducido(texto) : texto)).first;
+        }
+        ultima(columna) = kTexto | it->second;
+    }
     // A label through the translation, once for each distinct label of the listing.
     const wxString& traducido(const wxString& rotulo) {
         auto it = traducciones_.find(rotulo);
@@ -204,6 +215,7 @@ private:
     std::vector<wxString> textos_;
     std::unordered_map<wxString, std::uint64_t, wxStringHash, wxStringEqual> indices_;
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> traducciones_;
+    std::unordered_map<std::string, std::uint64_t> porValor_;
 };
 
 namespace {
@@ -911,10 +923,10 @@ void VistaDetalle::filaGenerica(Filas& f, const wxString& nombreConjunto, const 
                                 double consumoTotalProyecto, double consumoTotal, double porcAhorro) {
     f.nueva();
     f.texto(0, f.traducido(nombreConjunto));
-    f.texto(1, f.traducido(textoCelda(diccionario.at("nombre"))));
-    f.texto(2, f.traducido(textoCelda(diccionario.at("servicio"))));
-    f.texto(3, f.traducido(textoCelda(diccionario.at("tipologia"))));
-    f.texto(4, textoCelda(diccionario.at("combustible")));
+    f.celdaDe(1, diccionario.at("nombre"), true);
+    f.celdaDe(2, diccionario.at("servicio"), true);
+    f.celdaDe(3, diccionario.at("tipologia"), true);
+    f.celdaDe(4, diccionario.at("combustible"), false);
     f.numero(5, consumoTotalProyecto);
     f.numero(6, consumoTotal);
     f.numero(7, porcAhorro);
