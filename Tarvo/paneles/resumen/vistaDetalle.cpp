@@ -510,12 +510,12 @@ void VistaDetalle::_init_coll_listadoResumenAgrupadosPorMejoras_Columns(Tabla*) 
 // ---- Choice of the listing shown
 
 void VistaDetalle::onAgruparOSinAgruparRadio(wxCommandEvent*) {
-    const Tabla* elegida = agrupados->GetValue()                  ? listadoResumenAgrupados
+    Tabla* elegida = agrupados->GetValue()                        ? listadoResumenAgrupados
                            : sinAgrupar->GetValue()               ? listadoResumenSinAgrupar
                            : agrupadosPorCombustibles->GetValue() ? listadoResumenAgrupadosPorCombustibles
                            : agrupadosPorMejoras->GetValue()      ? listadoResumenAgrupadosPorMejoras
                                                                   : listadoInstalacionPorMejoras;
-    mostrarSolo(const_cast<Tabla*>(elegida));
+    mostrarSolo(elegida);
     cargarDatos();
 }
 
