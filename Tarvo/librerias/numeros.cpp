@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace Tarvo::librerias::numeros {
@@ -135,6 +136,59 @@ std::optional<double> leerDecimal(std::string_view t) {
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size() || t.empty()) return std::nullopt;
+    return v;
+}
+
+namespace {
+
+bool esCifra(char c) { return c >= '0' && c <= '9'; }
+
+bool esPalabraNumerica(std::string_view t) {
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    std::string minusculas(t);
+    for (char& c : minusculas)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return minusculas == "inf" || minusculas == "infinity" || minusculas == "nan";
+}
+
+}  // namespace
+
+std::optional<double> leerNumeroEscrito(std::string_view t, bool palabras) {
+    const auto blanco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    while (!t.empty() && blanco(t.front())) t.remove_prefix(1);
+    while (!t.empty() && blanco(t.back())) t.remove_suffix(1);
+    if (palabras && esPalabraNumerica(t)) {
+        std::string texto(t);
+        if (texto.front() == '+') texto.erase(0, 1);
+        return leerDecimal(texto);
+    }
+
+    // Sign, digits and one separator, then the exponent; the separator is always a point for the reader.
+    std::string texto(t);
+    std::size_t i = 0;
+    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) ++i;
+    bool cifras = false, separador = false;
+    for (; i < texto.size(); ++i) {
+        if (esCifra(texto[i])) {
+            cifras = true;
+        } else if ((texto[i] == '.' || texto[i] == ',') && !separador) {
+            separador = true;
+            texto[i] = '.';
+        } else {
+            break;
+        }
+    }
+    if (!cifras) return std::nullopt;
+    if (i < texto.size() && (texto[i] == 'e' || texto[i] == 'E')) {
+        ++i;
+        if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) ++i;
+        const std::size_t inicio = i;
+        while (i < texto.size() && esCifra(texto[i])) ++i;
+        if (i == inicio) return std::nullopt;
+    }
+    if (i != texto.size()) return std::nullopt;
+    const std::optional<double> v = leerDecimal(texto);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 

@@ -24,4 +24,11 @@ std::string textoMaquina(double x);
 // Reads a whole text as a decimal in C notation, whatever the process locale; nothing when it is not one.
 std::optional<double> leerDecimal(std::string_view texto);
 
+// Reads a number as a user types it, whatever the process locale: blanks at both ends dropped, an optional
+// sign, digits with at most one decimal separator (a point, or one comma in its place when there is no
+// point), at least one digit, an optional exponent; with `palabras`, also inf, infinity and nan in any case
+// with an optional sign. Nothing for anything else ("+-5", "nan(1)", "1.234,5", units, the empty text) and
+// for a number out of range.
+std::optional<double> leerNumeroEscrito(std::string_view texto, bool palabras = false);
+
 }  // namespace Tarvo::librerias::numeros

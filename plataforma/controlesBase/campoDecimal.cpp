@@ -1,34 +1,8 @@
 #include "plataforma/controlesBase/campoDecimal.h"
 
-#include <cctype>
-
 #include "Tarvo/librerias/numeros.h"
 
 namespace Tarvo::controlesBase::campoDecimal {
-namespace {
-
-// Optional sign, digits with at most one '.', at least one digit, optional exponent.
-bool esNumeroC(const std::string& t) {
-    std::size_t i = 0, n = t.size();
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    bool cifras = false, punto = false;
-    for (; i < n; ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i]))) cifras = true;
-        else if (t[i] == '.' && !punto) punto = true;
-        else break;
-    }
-    if (!cifras) return false;
-    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        std::size_t inicio = i;
-        while (i < n && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
-        if (i == inicio) return false;
-    }
-    return i == n;
-}
-
-}  // namespace
 
 CampoDecimal::CampoDecimal(wxWindow* parent, wxWindowID id, const wxString& name, const wxPoint& pos,
                            const wxSize& size, long style, const wxString& value, bool puedeSerVacio_,
@@ -42,14 +16,18 @@ ValorCampo CampoDecimal::convertirEnTipoAdecuado(const wxString& value) const {
     wxString recortado = value;
     recortado.Trim(true).Trim(false);
     if (recortado.empty()) return std::monostate{};
-    std::string texto = recortado.utf8_string();
-    if (esNumeroC(texto)) {
-        if (auto numero = librerias::numeros::leerDecimal(texto)) return *numero;
-    }
+    if (auto numero = librerias::numeros::leerNumeroEscrito(recortado.utf8_string())) return *numero;
     return value.utf8_string();
 }
 
 ValorCampo CampoDecimal::GetValue() { return convertirEnTipoAdecuado(wxTextCtrl::GetValue()); }
+
+std::optional<double> numeroDe(const ValorCampo& valor) {
+    if (const double* d = std::get_if<double>(&valor)) return *d;
+    if (const long long* n = std::get_if<long long>(&valor)) return static_cast<double>(*n);
+    if (const std::string* s = std::get_if<std::string>(&valor)) return librerias::numeros::leerNumeroEscrito(*s);
+    return std::nullopt;
+}
 
 bool CampoDecimal::esCorrecto() const {
     ValorCampo valor = convertirEnTipoAdecuado(wxTextCtrl::GetValue());

@@ -20,6 +20,9 @@ struct Limites {
     std::optional<double> menorOIgualQ;
 };
 
+// A field's value as a number: numbers as they are, a text read as a typed number; nothing otherwise.
+std::optional<double> numeroDe(const ValorCampo& valor);
+
 class CampoDecimal : public campoTexto::CampoTexto {
 public:
     CampoDecimal(wxWindow* parent, wxWindowID id, const wxString& name, const wxPoint& pos = wxDefaultPosition,
@@ -27,9 +30,9 @@ public:
                  bool puedeSerVacio = false, const wxString& mensajeError = wxString::FromUTF8("Introduzca un número"),
                  const Limites& limites = {});
 
-    // Text to value. Here: blanks around are ignored; the empty text gives none; a number in C notation
-    // (optional sign, digits with at most one '.', optional exponent) gives a decimal; anything else
-    // gives the text unchanged. Subclasses replace it.
+    // Text to value. Here: blanks around are ignored; the empty text gives none; a number as typed
+    // (optional sign, digits with at most one decimal point or, in its place, one decimal comma, optional
+    // exponent) gives a decimal; anything else gives the text unchanged. Subclasses replace it.
     virtual ValorCampo convertirEnTipoAdecuado(const wxString& value) const;
 
     // The field's value, convertirEnTipoAdecuado of its text. It hides wxTextCtrl::GetValue() on purpose

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <optional>
 
 namespace n = Tarvo::librerias::numeros;
 
@@ -42,4 +44,23 @@ TEST(Numeros, FormatosDeMaquinaNoDependenDelLocale) {
     EXPECT_FALSE(n::leerDecimal("").has_value());
     EXPECT_FALSE(n::leerDecimal("1.5x").has_value());
     std::setlocale(LC_ALL, "C");
+}
+
+TEST(Numeros, UnNumeroEscritoAdmiteLaComaDecimal) {
+    struct Caso { const char* texto; std::optional<double> sinPalabras, conPalabras; } casos[] = {
+        {"0,85", 0.85, 0.85}, {" 1,5 ", 1.5, 1.5}, {"-2,5e1", -25.0, -25.0}, {",5", 0.5, 0.5}, {"3,", 3.0, 3.0},
+        {"0.85", 0.85, 0.85}, {"+7", 7.0, 7.0}, {"1e3", 1000.0, 1000.0},
+        {"1.234,5", {}, {}}, {"1,234,5", {}, {}}, {"1,2.3", {}, {}}, {"+-5", {}, {}}, {"-+5", {}, {}},
+        {"nan(1)", {}, {}}, {"", {}, {}}, {"   ", {}, {}}, {",", {}, {}}, {"1e", {}, {}}, {"5 kWh", {}, {}},
+        {"1e999", {}, {}}, {"0x10", {}, {}}, {"1 000", {}, {}},
+        {"inf", {}, HUGE_VAL}, {"-Infinity", {}, -HUGE_VAL}, {"+inf", {}, HUGE_VAL},
+    };
+    std::setlocale(LC_ALL, "C");
+    for (const auto& c : casos) {
+        EXPECT_EQ(n::leerNumeroEscrito(c.texto), c.sinPalabras) << c.texto;
+        EXPECT_EQ(n::leerNumeroEscrito(c.texto, true), c.conPalabras) << c.texto;
+    }
+    ASSERT_TRUE(n::leerNumeroEscrito("NaN", true).has_value());
+    EXPECT_TRUE(std::isnan(*n::leerNumeroEscrito("NaN", true)));
+    EXPECT_FALSE(n::leerNumeroEscrito("NaN").has_value());
 }

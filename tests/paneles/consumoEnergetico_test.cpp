@@ -205,7 +205,7 @@ TEST_F(PanelConsumo, LosValoresSalenDeLaTablaComoNumerosOTextos) {
         orm::Valor valor;
     } casos[] = {
         {" 12.5 ", 12.5}, {"1e3", 1000.0}, {".5", 0.5}, {"7", 7.0}, {"-3", -3.0}, {"inf", HUGE_VAL},
-        {"12,5", "12,5"}, {"1 000", "1 000"}, {"", ""}, {"None", "None"}, {"+-1", "+-1"}, {"kWh", "kWh"},
+        {"12,5", 12.5}, {"1.234,5", "1.234,5"}, {"1 000", "1 000"}, {"", ""}, {"None", "None"}, {"+-1", "+-1"}, {"kWh", "kWh"},
     };
     auto r = consumo({});
     for (const auto& c : casos) {
@@ -245,13 +245,31 @@ TEST_F(PanelConsumo, ElTotalAnualSigueALosMeses) {
     EXPECT_EQ(celda(1, 0), "0.0");
     editar(0, 0, "100");
     editar(0, 1, "200.5");
-    editar(0, 2, "1,5");
-    editar(0, 3, "abc");
-    EXPECT_EQ(celda(1, 0), "300.5");
+    editar(0, 2, "1,5");   // a decimal comma counts as typed
+    EXPECT_EQ(celda(1, 0), "302.0");
     EXPECT_EQ(celda(0, 2), "1,5");
+    EXPECT_EQ(grid->GetCellTextColour(1, 0), grid->GetDefaultCellTextColour());
+
+    // A month that is no number is not counted, and both it and the total say so in red.
+    const wxColour rojo(255, 0, 0);
+    for (const char* noNumero : {"abc", "1.234,5", "+-5", "1,2,3"}) {
+        SCOPED_TRACE(noNumero);
+        editar(0, 3, noNumero);
+        EXPECT_EQ(celda(1, 0), "302.0");
+        EXPECT_EQ(grid->GetCellTextColour(0, 3), rojo);
+        EXPECT_EQ(grid->GetCellTextColour(1, 0), rojo);
+        EXPECT_EQ(grid->GetCellTextColour(0, 2), grid->GetDefaultCellTextColour());
+    }
     EXPECT_EQ(celda(3, 0), "500");   // the yearly cost is never derived
     editar(1, 0, "lo que sea");   // typed into the total: replaced by the sum
-    EXPECT_EQ(celda(1, 0), "300.5");
+    EXPECT_EQ(celda(1, 0), "302.0");
+    editar(0, 3, "");   // an empty month is no mistake in the making
+    EXPECT_EQ(grid->GetCellTextColour(0, 3), grid->GetDefaultCellTextColour());
+    EXPECT_EQ(grid->GetCellTextColour(1, 0), grid->GetDefaultCellTextColour());
+    editar(0, 3, "x");
+    panel->cargarDatosTabla(consumo({{"consumoEnero", 5.0}, {"consumoFebrero", "otro"}}));
+    EXPECT_EQ(grid->GetCellTextColour(0, 1), rojo);   // a loaded month that is no number shows it too
+    EXPECT_EQ(grid->GetCellTextColour(0, 0), grid->GetDefaultCellTextColour());
 
     for (int c = 0; c < 12; ++c) grid->SetCellValue(0, c, c < 10 ? "0.1" : "");
     editar(0, 0, "0.1");
@@ -397,7 +415,7 @@ TEST_F(PanelConsumo, UnRegistroQueNoPasaElModeloSeBorraSiEraNuevo) {
     ASSERT_EQ(consumos().size(), 1u);
     const std::size_t vivos = Consumo::meta().objects().all()->size();
     grid->SetCellValue(0, 0, "-5");
-    grid->SetCellValue(0, 1, "12,5");
+    grid->SetCellValue(0, 1, "12,5 kWh");
     panel->cogerDatos("anadirBoton");
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
@@ -414,7 +432,7 @@ TEST_F(PanelConsumo, UnRegistroQueNoPasaElModeloSeBorraSiEraNuevo) {
     panel->cogerDatos("modificarBoton", r);
     ASSERT_EQ(avisos.vistos().size(), 2u);
     EXPECT_EQ(consumos().size(), 1u);
-    EXPECT_EQ(r->get("consumoFebrero"), orm::Valor("12,5"));
+    EXPECT_EQ(r->get("consumoFebrero"), orm::Valor("12,5 kWh"));
 }
 
 }  // namespace

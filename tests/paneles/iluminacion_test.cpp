@@ -150,13 +150,24 @@ TEST_F(PanelIluminacion, ElConsumoAnualSigueALaPotenciaYLasHoras) {
         escribir(panel->numeroHoras, c.horas);
         EXPECT_EQ(texto(panel->consumoAnual), c.consumo) << c.potencia << " × " << c.horas;
     }
-    // Letters in the power, or no hours, leave the figure as it was.
-    escribir(panel->potenciaInstalada, "abc");
-    EXPECT_EQ(texto(panel->consumoAnual), "900.0");
-    escribir(panel->potenciaInstalada, "50");
-    EXPECT_EQ(texto(panel->consumoAnual), "450.0");
-    escribir(panel->numeroHoras, "");
-    EXPECT_EQ(texto(panel->consumoAnual), "450.0");
+    // A power or hours that are no plain number leave the figure empty; a decimal comma is a number.
+    const struct {
+        const char* potencia;
+        const char* horas;
+        const char* consumo;
+    } raros[] = {
+        {"+-5", "1000", ""}, {"nan(1)", "1000", ""}, {"nan", "1000", ""}, {"inf", "1000", ""},
+        {"abc", "1000", ""}, {"50", "", ""},         {"50", "1e999", ""}, {"1,5", "1000", "1.5"},
+        {"36,5", "2500", "91.25"}, {"1.234,5", "1000", ""},
+    };
+    for (const auto& c : raros) {
+        escribir(panel->potenciaInstalada, "100");
+        escribir(panel->numeroHoras, "9000");
+        ASSERT_EQ(texto(panel->consumoAnual), "900.0");
+        escribir(panel->potenciaInstalada, c.potencia);
+        escribir(panel->numeroHoras, c.horas);
+        EXPECT_EQ(texto(panel->consumoAnual), c.consumo) << c.potencia << " × " << c.horas;
+    }
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
@@ -176,9 +187,10 @@ TEST_F(PanelIluminacion, LaComprobacionDeLosControles) {
     for (const char* accion : {"anadirBoton", "modificarBoton", ""})
         EXPECT_EQ(panel->comprobarDatos(accion), std::make_pair(true, std::string())) << accion;
 
-    escribir(panel->numeroHoras, "muchas");
+    escribir(panel->numeroHoras, "muchas");   // and so no derived figure either
     EXPECT_EQ(panel->comprobarDatos("anadirBoton"),
-              std::make_pair(false, std::string("  - numeroHoras: Introduzca un número")));
+              std::make_pair(false, std::string("  - numeroHoras: Introduzca un número"
+                                                "\n   - consumoAnual: Introduzca un número")));
 
     escribir(panel->numeroHoras, "100");
     escribir(panel->nombre, "");
@@ -281,7 +293,7 @@ TEST_F(PanelIluminacion, CargarYVaciarElFormulario) {
                               static_cast<wxTextCtrl*>(panel->numeroHoras)})
         EXPECT_EQ(texto(campo), "") << utf8(campo->GetName());
     EXPECT_EQ(panel->iluminacionChoice->GetSelection(), 0);
-    EXPECT_EQ(texto(panel->consumoAnual), "3000.0");  // the figure of the record shown before
+    EXPECT_EQ(texto(panel->consumoAnual), "");  // no power, no hours: no figure
     EXPECT_TRUE(panel->imagenString.empty());
     EXPECT_FALSE(panel->verButton->IsEnabled());
     EXPECT_FALSE(panel->borrarButton->IsEnabled());

@@ -487,11 +487,51 @@ TEST_F(PanelMedidas, ElFactorEscalaLosValoresGuardadosDeLaMedidaSeleccionada) {
     soporte::escribirTexto(panel->factorAjuste, "0.5");
     EXPECT_EQ(textoDe(panel->energia), "1000.0");
 
-    // The root selected: typing changes nothing.
+    // The root selected: the form is emptied, and with no increase neither field follows.
     soporte::seleccionarElemento(pagina->arbolMedidasMejora, pagina->raiz);
     panel->energia->SetValue("77");
     soporte::escribirTexto(panel->factorAjuste, "0.3");
     EXPECT_EQ(textoDe(panel->energia), "77");
+}
+
+// The factor scales what the form holds, not what the tree has selected: a new measure typed over the one
+// on show keeps its own saving, whichever way the factor is typed.
+TEST_F(PanelMedidas, ElFactorEscalaLoQueMuestraElFormulario) {
+    for (const char* factorTecleado : {"0.5", "0,5"}) {
+        SCOPED_TRACE(factorTecleado);
+        const std::string nombreA = std::string("Detectores ") + factorTecleado;
+        auto a = propia({{"nombre", nombreA}, {"tipo", "Otra iluminación"}, {"caracteristicas", "En pasillos"},
+                         {"fuenteEnergiaAhorrada", "Electricidad"}, {"energiaAhorrada", 1000.0},
+                         {"incrementoConsumo", 0.0}, {"factorAjuste", 0.8}, {"coste", 100.0}, {"vidaUtil", 8.0}});
+        ASSERT_EQ(textoDe(panel->energia), "800.0");
+
+        panel->nombre->SetValue(wxString::FromUTF8(std::string("Sensores ") + factorTecleado));
+        soporte::escribirTexto(panel->energia, "2000");
+        const std::string factor = factorTecleado;
+        for (std::size_t n = 1; n <= factor.size(); ++n)   // keystroke by keystroke
+            soporte::escribirTexto(panel->factorAjuste, wxString::FromUTF8(factor.substr(0, n)));
+        EXPECT_EQ(textoDe(panel->energia), "1000.0");
+        EXPECT_EQ(textoDe(panel->incrementoConsumo), "0.0");
+
+        panel->cogerDatos("anadirBoton");
+        EXPECT_TRUE(avisos.vistos().empty());
+        const auto nueva = vg.proyecto->listaDe<MedidaMejora>("medidasMejora").back();
+        EXPECT_EQ(nueva->getTexto("nombre"), std::string("Sensores ") + factorTecleado);
+        EXPECT_DOUBLE_EQ(nueva->getDecimal("energiaAhorrada"), 2000.0);
+        EXPECT_DOUBLE_EQ(nueva->getDecimal("factorAjuste"), 0.5);
+        EXPECT_DOUBLE_EQ(nueva->energiaAhorradaConFactor(), 1000.0);
+        EXPECT_DOUBLE_EQ(nueva->getDecimal("incrementoConsumo"), 0.0);
+        EXPECT_DOUBLE_EQ(a->getDecimal("energiaAhorrada"), 1000.0);
+        EXPECT_DOUBLE_EQ(a->getDecimal("factorAjuste"), 0.8);
+
+        // Untouched, the shown measure's stored saving is what the factor scales.
+        mostrar(a);
+        soporte::escribirTexto(panel->factorAjuste, "0.25");
+        EXPECT_EQ(textoDe(panel->energia), "250.0");
+        panel->cogerDatos("modificarBoton", a);
+        EXPECT_DOUBLE_EQ(a->getDecimal("energiaAhorrada"), 1000.0);
+        EXPECT_DOUBLE_EQ(a->getDecimal("factorAjuste"), 0.25);
+    }
 }
 
 // ---- Checking -----------------------------------------------------------------------------------------------
@@ -615,7 +655,9 @@ TEST_F(PanelMedidas, ModificarGuardaElAhorroSinFactorYConservaLaMedida) {
 
     // A saving the auditor types is the saving before the factor.
     soporte::escribirTexto(panel->energia, "1500");
-    soporte::escribirTexto(panel->factorAjuste, "0.5");  // rescales the fields from the stored values
+    soporte::escribirTexto(panel->factorAjuste, "0.5");  // rescales the typed saving and the stored increase
+    EXPECT_EQ(textoDe(panel->energia), "750.0");
+    EXPECT_EQ(textoDe(panel->incrementoConsumo), "20.0");
     soporte::escribirTexto(panel->energia, "1500");
     panel->cogerDatos("modificarBoton", m);
     EXPECT_DOUBLE_EQ(m->getDecimal("energiaAhorrada"), 1500.0);

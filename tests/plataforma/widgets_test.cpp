@@ -47,8 +47,10 @@ TEST_F(Widgets, CampoDecimalConvierteSuTexto) {
         ValorCampo valor;
     } casos[] = {
         {"", std::monostate{}},      {"   ", std::monostate{}}, {"1.5", 1.5},        {" -2 ", -2.0},
-        {"+3e2", 300.0},             {".5", 0.5},               {"1,5", std::string("1,5")},
+        {"+3e2", 300.0},             {".5", 0.5},               {"1,5", 1.5},
+        {" 0,85 ", 0.85},            {"1.234,5", std::string("1.234,5")}, {"1,2,3", std::string("1,2,3")},
         {"1.2.3", std::string("1.2.3")}, {"abc", std::string("abc")}, {"1e", std::string("1e")},
+        {"+-5", std::string("+-5")}, {"nan", std::string("nan")},
     };
     for (const auto& c : casos) {
         soporte::escribirTexto(&campo, wxString::FromUTF8(c.texto));
@@ -62,7 +64,7 @@ TEST_F(Widgets, CampoDecimalAplicaSusLimites) {
     const struct {
         const char* texto;
         bool correcto;
-    } casos[] = {{"", false}, {"0", false}, {"0.001", true}, {"10", true}, {"10.5", false}, {"x", false}};
+    } casos[] = {{"", false}, {"0", false}, {"0.001", true}, {"10", true}, {"10.5", false}, {"x", false}, {"0,85", true}, {"10,5", false}};
     for (const auto& c : casos) {
         soporte::escribirTexto(&campo, c.texto);
         EXPECT_EQ(campo.esCorrecto(), c.correcto) << c.texto;

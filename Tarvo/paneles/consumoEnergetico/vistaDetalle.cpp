@@ -92,11 +92,7 @@ const Identificadores& identificadores() {
 }
 
 std::optional<double> leerNumero(const wxString& texto) {
-    wxString limpio = texto;
-    limpio.Trim(true).Trim(false);
-    const std::string s = limpio.ToStdString(wxConvUTF8);
-    if (s.size() >= 2 && s[0] == '+' && (s[1] == '-' || s[1] == '+')) return std::nullopt;
-    return librerias::numeros::leerDecimal(s);
+    return librerias::numeros::leerNumeroEscrito(texto.utf8_string(), true);
 }
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -185,7 +181,23 @@ void VistaDetalle::cargarDatosTabla(const std::shared_ptr<Registro>& instancia) 
                                      wxString::FromUTF8(orm::textoDe(instancia->get(celda.campo))));
     }
     formateaTabla();
+    marcarMeses();
+    listaCoste->SetCellTextColour(1, 0, listaCoste->GetDefaultCellTextColour());
     listaCoste->AutoSizeColumns();
+}
+
+std::pair<double, bool> VistaDetalle::marcarMeses() {
+    double suma = 0.0;
+    bool falta = false;
+    for (int c = 0; c < 12; ++c) {
+        const wxString valor = listaCoste->GetCellValue(0, c);
+        const std::optional<double> numero = leerNumero(valor);
+        const bool noCuenta = !numero && !valor.empty();
+        listaCoste->SetCellTextColour(0, c, noCuenta ? *wxRED : listaCoste->GetDefaultCellTextColour());
+        falta = falta || noCuenta;
+        suma += numero.value_or(0.0);
+    }
+    return {suma, falta};
 }
 
 void VistaDetalle::cogerDatosTabla(const std::shared_ptr<Registro>& instancia) {
@@ -289,9 +301,10 @@ void VistaDetalle::OnCambioCombustible(wxCommandEvent&) {
 
 void VistaDetalle::OnListaCoste(wxGridEvent&) {
     instalacionesTermicas::barraAcciones::protegerManejador("No se ha podido sumar el consumo anual.", [this] {
-        double consumoTotal = 0.0;
-        for (int c = 0; c < 12; ++c) consumoTotal += leerNumero(listaCoste->GetCellValue(0, c)).value_or(0.0);
+        const auto [consumoTotal, falta] = marcarMeses();
         listaCoste->SetCellValue(1, 0, wxString::FromUTF8(librerias::numeros::textoDecimal(consumoTotal)));
+        listaCoste->SetCellTextColour(1, 0, falta ? *wxRED : listaCoste->GetDefaultCellTextColour());
+        listaCoste->ForceRefresh();
     });
 }
 

@@ -36,9 +36,9 @@ struct Identificadores {
 };
 const Identificadores& identificadores();
 
-// A cell text as a number: blanks around dropped, an optional sign, digits with at most one point and an
-// optional exponent, or inf / infinity / nan in any case; whatever the process locale. Nothing otherwise
-// (decimal commas, thousands separators, units, the empty text).
+// A cell text as a number: blanks around dropped, an optional sign, digits with at most one decimal point
+// (or one decimal comma in its place) and an optional exponent, or inf / infinity / nan in any case;
+// whatever the process locale. Nothing otherwise (thousands separators, units, the empty text).
 std::optional<double> leerNumero(const wxString& texto);
 
 // The value cells of the grid in record order: the twelve months (row 0), then the yearly consumption
@@ -84,7 +84,8 @@ public:
 
     // The host price of the chosen fuel into the price cell.
     void OnCambioCombustible(wxCommandEvent& event);
-    // The yearly total, the sum of the twelve month cells, into (1, 0).
+    // The yearly total, the sum of the twelve month cells that read as numbers, into (1, 0). A month that
+    // holds a text that is no number is not counted: it and the total are shown in red.
     void OnListaCoste(wxGridEvent& event);
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
@@ -105,6 +106,11 @@ public:
 private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
+
+    // Colours each month cell red when it holds a text that does not read as a number (an empty cell
+    // aside), in the grid's own colour otherwise; gives the sum of the months that read and whether one
+    // did not.
+    std::pair<double, bool> marcarMeses();
 
     std::shared_ptr<Registro> recienCreado_;  // the record the add in progress created
 };

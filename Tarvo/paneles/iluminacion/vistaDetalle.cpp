@@ -33,7 +33,7 @@ namespace orm = Tarvo::librerias::ormLigero::models;
 namespace avisos = Tarvo::librerias::avisos;
 namespace numeros = Tarvo::librerias::numeros;
 using controlesBase::campoDecimal::CampoDecimal;
-using controlesBase::campoDecimal::ValorCampo;
+using controlesBase::campoDecimal::numeroDe;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
@@ -52,14 +52,6 @@ using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::Iluminacion;
 
 namespace {
-
-// A field's value as a number: numbers as they are, a text read with a decimal point; none otherwise.
-std::optional<double> numeroDe(const ValorCampo& v) {
-    if (const double* d = std::get_if<double>(&v)) return *d;
-    if (const long long* n = std::get_if<long long>(&v)) return static_cast<double>(*n);
-    if (const std::string* s = std::get_if<std::string>(&v)) return numeros::leerDecimal(*s);
-    return std::nullopt;
-}
 
 // Gives a window its own name back when the scope ends.
 class NombreProvisional {
@@ -227,9 +219,11 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
 void VistaDetalle::OnCambioConsumo(wxCommandEvent&) {
     protegerManejador("No se ha podido calcular el consumo anual.", [this] {
         const std::optional<double> horas = numeroDe(numeroHoras->GetValue());
-        if (!horas) return;
         const std::optional<double> potencia = numeroDe(potenciaInstalada->GetValue());
-        if (!potencia) return;
+        if (!horas || !potencia) {
+            consumoAnual->SetValue(wxString());
+            return;
+        }
         const double consumo = (*horas * *potencia) / 1000.0;
         consumoAnual->SetValue(wxString::FromUTF8(numeros::textoDecimal(consumo)));
     });

@@ -53,7 +53,7 @@ public:
     // The widget check of the seven inputs: (every control passes, the list of failing controls as
     // "  - name: message" lines joined by "\n   - "). `accion` is not consulted. Shows nothing.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
-    // Keeps consumoAnual = hours × power / 1000 (kWh/año); silent when either is no number.
+    // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
     void OnCambioConsumo(wxCommandEvent& event);
     // "anadirBoton": a new Iluminacion attached to vg.proyecto takes the form (any `instancia` is ignored);
     // otherwise `instancia` takes it (nothing when null). Then the record check.

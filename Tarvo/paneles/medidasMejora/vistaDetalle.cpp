@@ -12,7 +12,6 @@
 #include <wx/statbox.h>
 #include <wx/windowid.h>
 
-#include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
@@ -35,7 +34,7 @@ namespace numeros = Tarvo::librerias::numeros;
 namespace li = Tarvo::listados;
 using controlesBase::campoDecimal::CampoDecimal;
 using controlesBase::campoDecimal::Limites;
-using controlesBase::campoDecimal::ValorCampo;
+using controlesBase::campoDecimal::numeroDe;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
@@ -62,23 +61,10 @@ Opciones opcionesFuentes() {
     return opcionesDe({&li::listadoTipoEnergia(), &li::listadoTiposHidrido(), &li::listadoTiposMCI()});
 }
 
-std::optional<double> leerTexto(const std::string& s) {
-    const auto primero = s.find_first_not_of(" \t\r\n");
-    if (primero == std::string::npos) return std::nullopt;
-    const auto ultimo = s.find_last_not_of(" \t\r\n");
-    return numeros::leerDecimal(std::string_view(s).substr(primero, ultimo - primero + 1));
-}
-
-// A value as a number: numbers as they are, a text holding a decimal number read; anything else nothing.
-std::optional<double> comoNumero(const ValorCampo& v) {
-    if (const auto* d = std::get_if<double>(&v)) return *d;
-    if (const auto* e = std::get_if<long long>(&v)) return static_cast<double>(*e);
-    if (const auto* s = std::get_if<std::string>(&v)) return leerTexto(*s);
-    return std::nullopt;
-}
+// A stored value as a number: numbers as they are, a text holding a typed number read; anything else nothing.
 std::optional<double> comoNumero(const orm::Valor& v) {
     if (v.esNumero()) return v.numero();
-    if (v.esTexto()) return leerTexto(v.comoTexto());
+    if (v.esTexto()) return numeros::leerNumeroEscrito(v.comoTexto());
     return std::nullopt;
 }
 
@@ -335,8 +321,7 @@ void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia
     // The saving and the increase are kept before the factor: a field still showing the factor handler's
     // adjusted text stores the value it was derived from.
     auto sinFactor = [](CampoDecimal* campoDecimal, const Ajustado& ajustado) -> orm::Valor {
-        if (ajustado.activo && campoDecimal->wxTextCtrl::GetValue() == ajustado.texto)
-            return orm::Valor(ajustado.origen);
+        if (ajustado.muestra(campoDecimal)) return orm::Valor(ajustado.origen);
         return valorDe(campoDecimal->GetValue());
     };
 
@@ -444,6 +429,9 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
     preguntaCheck->SetValue(instancia->get("incrementaConsumoOtraFuente").esVerdadero());
     fuenteOtraEnergia->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteOtraEnergia"))));
     incrementoConsumo->SetValue(textoCampo(instancia->get("incrementoConsumo")));
+    // The fields hold the stored values: the factor scales those, not their shown texts.
+    energiaAjustada_ = Ajustado::de(energia, comoNumero(instancia->get("energiaAhorrada")));
+    incrementoAjustado_ = Ajustado::de(incrementoConsumo, comoNumero(instancia->get("incrementoConsumo")));
     factorAjuste->SetValue(textoCampo(instancia->get("factorAjuste")));  // runs the factor handler
 
     const bool esVadro = instancia->get("esMedidaVadro").esVerdadero();
@@ -557,30 +545,30 @@ void VistaDetalle::OnActualizarConjuntosVADRO3Button(wxCommandEvent*) {
     });
 }
 
-VistaDetalle::Medida VistaDetalle::medidaSeleccionada() {
-    auto* pagina = dynamic_cast<instalacionesTermicas::barraAcciones::PaginaSeccion*>(parent);
-    controlesBase::arbolFoco::ArbolFoco* arbol = pagina ? pagina->arbolSeccion() : nullptr;
-    if (!arbol) return nullptr;
-    const wxTreeItemId elemento = arbol->GetSelection();
-    Medida instancia;
-    for (const auto& [clave, item] : arbol->diccElementos)
-        if (elemento.IsOk() && item == elemento)
-            instancia = std::dynamic_pointer_cast<MedidaMejora>(
-                MedidaMejora::meta().objects().get({{"proyecto", vg.proyecto}, {"id", clave}}));
-    return instancia;
+VistaDetalle::Ajustado VistaDetalle::Ajustado::de(CampoDecimal* campo, std::optional<double> origen) {
+    if (!origen) return {};
+    return {true, campo->wxTextCtrl::GetValue(), *origen};
 }
 
-// The saving and the increase shown are the stored ones of the measure selected in the page's tree times the
-// factor typed; a factor, saving or increase that is no number changes neither field.
+bool VistaDetalle::Ajustado::muestra(CampoDecimal* campo) const {
+    return activo && campo->wxTextCtrl::GetValue() == texto;
+}
+
+std::optional<double> VistaDetalle::Ajustado::antesDelFactor(CampoDecimal* campo) const {
+    if (muestra(campo)) return origen;
+    return numeroDe(campo->GetValue());
+}
+
+// The saving and the increase the form holds before the factor (what the auditor typed, or the values the
+// shown text came from) times the factor typed; a factor, saving or increase that is no number changes
+// neither field.
 void VistaDetalle::OnRecalcularFactorAjuste(wxCommandEvent*) {
     protegerManejador("No se ha podido aplicar el factor de ajuste.", [this] {
-        const Medida instancia = medidaSeleccionada();
-        if (!instancia) return;
-        const std::optional<double> factor = comoNumero(factorAjuste->GetValue());
+        const std::optional<double> factor = numeroDe(factorAjuste->GetValue());
         if (!factor) return;
-        const std::optional<double> ahorro = comoNumero(instancia->get("energiaAhorrada"));
+        const std::optional<double> ahorro = energiaAjustada_.antesDelFactor(energia);
         if (!ahorro) return;
-        const std::optional<double> incremento = comoNumero(instancia->get("incrementoConsumo"));
+        const std::optional<double> incremento = incrementoAjustado_.antesDelFactor(incrementoConsumo);
         if (!incremento) return;
         const wxString textoEnergia =
             wxString::FromUTF8(numeros::textoDecimal(numeros::redondear(*ahorro * *factor, 2)));

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -42,8 +43,8 @@ const Identificadores& identificadores();
 // every other value is its own key.
 std::string claveFuente(const std::string& guardada);
 
-// The panel's logical owner is the improvement-measures page; the factor handler reads the measure selected
-// in the page's tree through it, as a barraAcciones::PaginaSeccion (its arbolSeccion(), the measures tree).
+// The panel's logical owner is the improvement-measures page. The factor handler works on the form alone:
+// it scales the saving and the increase the form holds before the factor.
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:
     using Medida = std::shared_ptr<models::MedidaMejora>;
@@ -116,18 +117,21 @@ public:
 private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
-    // The measure behind the page's tree selection, or null (nothing, the root, no page tree).
-    Medida medidaSeleccionada();
-
     Medida medidaAnadida_;  // the measure the add in progress created, until its model check is done
 
-    // The saving and the increase on show are the stored ones times the factor. What the factor handler last
-    // wrote, and the stored value it came from, so that storing keeps the saving before the factor: a field
-    // still showing the handler's text stores its source; a text the auditor typed is stored as typed.
+    // The saving and the increase on show are the values before the factor times the factor. What a field
+    // last showed from a stored value or from the factor handler, and the value before the factor it came
+    // from, so that scaling and storing keep the value before the factor: a field still showing that text
+    // stands for its source; a text the auditor typed is taken as typed.
     struct Ajustado {
         bool activo = false;
         wxString texto;
         double origen = 0.0;
+
+        // The field's text as it stands now shows `origen` (nothing when there is none).
+        static Ajustado de(controlesBase::campoDecimal::CampoDecimal* campo, std::optional<double> origen);
+        bool muestra(controlesBase::campoDecimal::CampoDecimal* campo) const;
+        std::optional<double> antesDelFactor(controlesBase::campoDecimal::CampoDecimal* campo) const;
     };
     Ajustado energiaAjustada_, incrementoAjustado_;
 };
