@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include <libxml/entities.h>
@@ -40,9 +40,26 @@ std::shared_ptr<_xmlDoc> leerDocumento(const std::string& ruta, int opciones) {
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(xmlNewParserCtxt(), xmlFreeParserCtxt);
     if (!ctxt) throw ErrorXML("libxml2: sin memoria");
     std::ifstream archivo(ruta, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
-    if (!archivo.is_open() || archivo.bad() || bytes.size() > static_cast<std::size_t>(INT_MAX))
-        throw ErrorXML("No se puede leer el archivo " + ruta);
+    if (!archivo.is_open()) throw ErrorXML("No se puede leer el archivo " + ruta);
+    auto demasiado = [&](std::size_t tamano) {
+        return ErrorXML("El archivo " + ruta + " ocupa " + std::to_string(tamano) + " bytes, más del máximo de " +
+                        std::to_string(tamanoMaximoArchivo) + " bytes");
+    };
+    struct stat datos {};
+    if (::stat(ruta.c_str(), &datos) == 0 && S_ISREG(datos.st_mode) &&
+        static_cast<std::uintmax_t>(datos.st_size) > tamanoMaximoArchivo)
+        throw demasiado(static_cast<std::size_t>(datos.st_size));
+    // Read at most one byte past the limit: a file that grows meanwhile, or is no regular file, is held
+    // to the same limit.
+    std::string bytes;
+    std::vector<char> bloque(1u << 16);
+    while (bytes.size() <= tamanoMaximoArchivo &&
+           archivo.read(bloque.data(), static_cast<std::streamsize>(bloque.size())).gcount() > 0) {
+        bytes.append(bloque.data(), static_cast<std::size_t>(archivo.gcount()));
+        if (!archivo) break;
+    }
+    if (archivo.bad()) throw ErrorXML("No se puede leer el archivo " + ruta);
+    if (bytes.size() > tamanoMaximoArchivo) throw demasiado(bytes.size());
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt.get(), bytes.data(), static_cast<int>(bytes.size()), ruta.c_str(),
                                       nullptr, opciones);
     if (!doc) {

@@ -3,6 +3,7 @@
 // Documents are read without network access, without loading external entities or DTDs.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,7 +16,12 @@ struct _xmlNode;
 
 namespace Tarvo::moduloXML::verificaEsquema {
 
-// A file that cannot be read, parsed or written, or a schema that cannot be compiled.
+// The largest file read (bytes), the same limit as the project reader's; a larger one is refused before
+// it is read.
+inline constexpr std::size_t tamanoMaximoArchivo = 64u << 20;
+
+// A file that cannot be read, is larger than tamanoMaximoArchivo, cannot be parsed or written, or a schema
+// that cannot be compiled.
 struct ErrorXML : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -156,6 +156,26 @@ TEST_F(Validacion, FallosQueLleganAlLlamador) {
         EXPECT_EQ(entrada.path().string().find(".xml."), std::string::npos) << entrada.path();
 }
 
+TEST_F(Validacion, UnArchivoMayorQueElMaximoSeRechazaSinLeerlo) {
+    // A valid audit padded (sparsely) one byte past the limit: refused by the check, the correction and the
+    // reader alike, and left as it was.
+    const std::string ruta = escribir("grande.xml", auditoria(renovableValida));
+    fs::resize_file(ruta, ve::tamanoMaximoArchivo + 1);
+    const std::string esperado = "El archivo " + ruta + " ocupa 67108865 bytes, más del máximo de 67108864 bytes";
+    for (bool corrige : {false, true}) {
+        try {
+            ve::compruebaArchivoXML(ruta, corrige);
+            ADD_FAILURE() << "accepted, corrige " << corrige;
+        } catch (const ve::ErrorXML& e) {
+            EXPECT_EQ(std::string(e.what()), esperado);
+        }
+    }
+    EXPECT_THROW(ve::abreArchivoXML(ruta), ve::ErrorXML);
+    EXPECT_EQ(fs::file_size(ruta), ve::tamanoMaximoArchivo + 1);
+    EXPECT_EQ(ve::compruebaArchivoXML(escribir("normal.xml", auditoria(renovableValida))),
+              std::make_pair(true, std::string()));
+}
+
 TEST_F(Validacion, ValidadorYLector) {
     ve::Validator v(ve::rutaEsquema());
     EXPECT_FALSE(v.error.has_value());

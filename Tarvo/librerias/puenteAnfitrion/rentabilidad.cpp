@@ -21,14 +21,28 @@ Flujos flujos(double inversion, double ahorro, double incremento, double manteni
         throw ErrorArgumento("vidaUtil debe ser finita y no superar " + std::to_string(vidaUtilMaxima) +
                              " años: " + std::to_string(vida));
     }
+    const struct {
+        const char* nombre;
+        double valor;
+    } importes[] = {{"inversionInicial", inversion},
+                    {"ahorroEconomicoAnual", ahorro},
+                    {"tasaIncrementoPrecioEnergia", incremento},
+                    {"costesMantenimientoAnual", mantenimiento}};
+    for (const auto& [nombre, valor] : importes)
+        if (!std::isfinite(valor)) throw ErrorArgumento(std::string(nombre) + " debe ser finito: " + std::to_string(valor));
     // Whole years: int(L + 1) - 1, never below zero.
     double anos = std::trunc(vida + 1.0) - 1.0;
     Flujos f{inversion, mantenimiento * vida, {}, 1};
+    if (!std::isfinite(f.mantenimiento)) throw ErrorArgumento("el mantenimiento de toda la vida útil no es finito");
     bool positivos = true, negativos = true;
     const auto n = anos > 0.0 ? static_cast<std::size_t>(anos) : 0u;
     f.ahorros.reserve(n);
     for (std::size_t i = 1; i <= n; ++i) {
-        double a = ahorro * std::pow(1.0 + incremento, static_cast<double>(i));
+        const double a = ahorro == 0.0 ? 0.0 : ahorro * std::pow(1.0 + incremento, static_cast<double>(i));
+        if (!std::isfinite(a)) {
+            throw ErrorArgumento("el ahorro del año " + std::to_string(i) +
+                                 " con el incremento del precio de la energía no es un número finito");
+        }
         positivos = positivos && std::isfinite(a) && a >= 0.0;
         negativos = negativos && std::isfinite(a) && a <= 0.0;
         f.ahorros.push_back(a);
@@ -45,7 +59,11 @@ double van(const Flujos& f, double tasa) {
         if (descuento == 0.0) throw ErrorDivisionPorCero("división por cero: (1 + tasaRetornoInversion) ** año es 0");
         ahorrosFuturos += f.ahorros[i] / descuento;
     }
-    return (-f.inversion + ahorrosFuturos) - f.mantenimiento;
+    const double valor = (-f.inversion + ahorrosFuturos) - f.mantenimiento;
+    if (!std::isfinite(valor)) {
+        throw ErrorArgumento("el valor actual neto a la tasa " + std::to_string(tasa) + " no es un número finito");
+    }
+    return valor;
 }
 
 // One scan of rates lo + k·step, k = 0 … c − 1. tasaA is the last visited rate with a positive value

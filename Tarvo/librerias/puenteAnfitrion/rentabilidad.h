@@ -15,8 +15,9 @@ inline constexpr double vidaUtilMaxima = 1000.0;
 // Most rates one scan may visit; a scan that would visit more (a tiny step) is an error.
 inline constexpr double tasasPorBarridoMaximas = 100000.0;
 
-// Bad input: a non-finite or too long life, a non-positive or non-finite step, non-finite scan bounds,
-// a scan of too many rates, an empty list of lives.
+// Bad input: a non-finite or too long life, a non-finite amount or rate, savings that escalate beyond
+// what a double holds, a net present value that is no finite number, a non-positive or non-finite step,
+// non-finite scan bounds, a scan of too many rates, an empty list of lives.
 struct ErrorArgumento : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };

@@ -66,6 +66,24 @@ TEST(Rentabilidad, ValorActualNetoEntradasErroneas) {
         EXPECT_THROW(rt::formulaVan(1000, 100, 0, 0, 0.05, vida), rt::ErrorArgumento) << vida;
     }
     EXPECT_NO_THROW(rt::formulaVan(1000, 100, 0, 0, 0.05, 1000.0));
+
+    // Inputs whose value is no finite number fail, never answer inf or nan.
+    const struct {
+        double I, A, e, M, r, L;
+    } extremos[] = {
+        {1000, 100, 1.5, 0, 0.05, 900},   // the saving escalates past what a double holds
+        {1000, 100, 1.5, 0, 1.5, 900},    // ... even where the discount would have matched it
+        {1000, -100, 1.5, 0, 0.05, 900},  {nanD, 100, 0, 0, 0.05, 10}, {infD, 100, 0, 0, 0.05, 10},
+        {1000, infD, 0, 0, 0.05, 10},     {1000, 100, nanD, 0, 0.05, 10}, {1000, 100, 0, infD, 0.05, 10},
+        {1000, 100, 0, 1e308, 0.05, 900}, {1000, 100, 0, 0, nanD, 10},   {1000, 1e308, 0, 0, -0.9, 10},
+    };
+    for (const auto& c : extremos) {
+        EXPECT_THROW(rt::formulaVan(c.I, c.A, c.e, c.M, c.r, c.L), rt::ErrorArgumento)
+            << c.I << " " << c.A << " " << c.e << " " << c.M << " " << c.r << " " << c.L;
+    }
+    EXPECT_EQ(rt::formulaVan(1000, 0, 1.5, 0, 0.05, 900), -1000.0);  // nothing saved grows to nothing
+    EXPECT_THROW(rt::tir({1000}, 100, 1.5, {}, {900}), rt::ErrorArgumento);
+    EXPECT_THROW(rt::tir({nanD}, 100, 0, {}, {10}), rt::ErrorArgumento);
 }
 
 TEST(Rentabilidad, AproximacionDeTasas) {
