@@ -393,3 +393,21 @@ TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel outside any page: no plug-in menu up its chain. The refresh says so and touches nothing.
+TEST_F(PanelInstalaciones, ActualizarSinMenuLoDiceYNoTocaNada) {
+    vg.panelSeleccionado = "resumen";
+    panel->descripcion->SetValue("Escrita a medias");
+    soporte::pulsarBoton(panel->actualizarButton);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se ha podido actualizar el listado de instalaciones.\nNo se ha encontrado el menú del complemento.");
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
+    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
+    EXPECT_EQ(utf8(panel->descripcion->GetValue()), "Escrita a medias");
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -727,29 +728,53 @@ TEST_F(PanelMedidas, ActualizarExportaMarcaMejorasCierraYReabre) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
-TEST_F(PanelMedidas, UnFalloAlActualizarSeRegistraYNoSigue) {
+// A refresh that cannot be done tells the user which step failed, and what the steps before it left: a
+// missing menu or a failing store leaves the pages, the typed form and the section key as they were.
+TEST_F(PanelMedidas, UnFalloAlActualizarSeMuestraYNoSigue) {
+    struct MenuQueNoCierra : MenuFalso {
+        using MenuFalso::MenuFalso;
+        void cerrarPanelesComplemento() override { throw std::runtime_error("el cuaderno no responde"); }
+    };
+    MenuQueNoCierra menuQueNoCierra(ejemplo.app);
+    const std::string cabecera = "No se ha podido actualizar la lista de medidas de mejora.\n";
+    const struct {
+        const char* caso;
+        anfitrion::MenuComplementoTarvo* menu;
+        bool sinAuditoria;
+        const char* paso;
+        int exportaciones;
+        const char* panelDespues;
+    } casos[] = {
+        {"sin menú", nullptr, false, "No se ha encontrado el menú del complemento.", 0, "resumen"},
+        {"sin auditoría", menu.get(), true, "No se ha podido guardar la auditoría en el proyecto.", 0, "resumen"},
+        {"no cierra", &menuQueNoCierra, false, "No se han podido cerrar las páginas del complemento.", 1, "mejoras"},
+    };
     std::vector<std::string> registro;
     anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string&) {
         if (n == anfitrion::Nivel::error) registro.push_back(m);
     };
-    // No plug-in menu up the chain: the export and the key are done, nothing is closed.
-    portamenu.menu = nullptr;
-    soporte::pulsarBoton(panel->actualizarButton);
-    ASSERT_EQ(registro.size(), 1u);
-    EXPECT_EQ(registro[0], "No se ha podido actualizar la lista de medidas de mejora.");
-    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("mejoras"));
-    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
-
-    // No open audit: the export fails first, the key keeps its value.
-    portamenu.menu = menu.get();
-    vg.panelSeleccionado = "resumen";
-    const auto proyecto = vg.proyecto;
-    vg.proyecto.reset();
-    panel->OnActualizarConjuntosVADRO3Button(nullptr);
-    vg.proyecto = proyecto;
-    EXPECT_EQ(registro.size(), 2u);
-    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        registro.clear();
+        ejemplo.app.llamadasActualizarInformacionExtra = 0;
+        portamenu.menu = c.menu;
+        vg.panelSeleccionado = "resumen";
+        panel->nombre->SetValue("Escrito a medias");
+        const auto proyecto = vg.proyecto;
+        if (c.sinAuditoria) vg.proyecto.reset();
+        const std::size_t vistos = avisos.vistos().size();
+        soporte::pulsarBoton(panel->actualizarButton);
+        vg.proyecto = proyecto;
+        ASSERT_EQ(avisos.vistos().size(), vistos + 1);
+        EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
+        EXPECT_EQ(avisos.vistos().back().texto, cabecera + c.paso);
+        EXPECT_EQ(registro, std::vector<std::string>{"No se ha podido actualizar la lista de medidas de mejora."});
+        EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, c.exportaciones);
+        EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>(c.panelDespues));
+        EXPECT_EQ(textoDe(panel->nombre), "Escrito a medias");
+    }
     EXPECT_TRUE(menu->llamadas.empty());
+    EXPECT_TRUE(menuQueNoCierra.llamadas.empty());   // never reopened after a failed close
 }
 
 }  // namespace

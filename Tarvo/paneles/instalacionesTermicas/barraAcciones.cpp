@@ -15,6 +15,7 @@
 #include "Tarvo/paneles/avisoSiNo.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/anfitrion/ventanas.h"
 
 namespace Tarvo::paneles::instalacionesTermicas::barraAcciones {
 
@@ -51,6 +52,34 @@ void protegerManejador(const char* que, const std::function<void()>& trabajo) {
         anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
     } catch (...) {
         anfitrion::registro(anfitrion::Nivel::error, que, "excepción desconocida");
+    }
+}
+
+void actualizarDesdeAnfitrion(anfitrion::ConPadreTarvo* desde, const std::string& panel, const char* que) {
+    const wxString pasos[] = {_("No se ha encontrado el menú del complemento."),
+                              _("No se ha podido guardar la auditoría en el proyecto."),
+                              _("No se han podido cerrar las páginas del complemento."),
+                              _("No se ha podido abrir de nuevo la auditoría.")};
+    std::size_t paso = 0;
+    auto avisar = [&](const std::string& detalle) {
+        anfitrion::registro(anfitrion::Nivel::error, que, detalle);
+        avisos::mostrarAviso(texto(_(que)) + "\n" + texto(pasos[paso]), texto(_("Aviso")),
+                             wxOK | wxICON_ERROR | wxCENTRE);
+    };
+    try {
+        anfitrion::MenuComplementoTarvo& menu = anfitrion::menuPorCadena(desde, 3);
+        paso = 1;
+        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+        vg.proyecto->exportarAInterfazVadro();
+        vg.panelSeleccionado = panel;
+        paso = 2;
+        menu.cerrarPanelesComplemento();
+        paso = 3;
+        menu.OnMenuClickAbrirAuditoria(nullptr);
+    } catch (const std::exception& e) {
+        avisar(anfitrion::descripcionExcepcion(e));
+    } catch (...) {
+        avisar("excepción desconocida");
     }
 }
 

@@ -15,6 +15,10 @@
 class wxButton;
 class wxCommandEvent;
 
+namespace anfitrion {
+class ConPadreTarvo;
+}
+
 namespace Tarvo::controlesBase::arbolFoco {
 class ArbolFoco;
 }
@@ -45,6 +49,13 @@ void mostrarRechazo(const std::string& accion, const std::string& listadoErrores
 
 // Runs an event handler's work; a failure is logged (under `que`) and never leaves the handler.
 void protegerManejador(const char* que, const std::function<void()>& trabajo);
+
+// A page's refresh from the host: stores the audit into the host project, notes `panel` as the section to
+// show again and has the host's plug-in menu (three logical parents up from `desde`) close every plug-in
+// page and open the audit again. The menu is found before anything is done. A step that fails ends the
+// refresh there: it is logged under `que` and shown in a box "Aviso" with `que` and the step, so a missing
+// menu or a failing store leaves the pages, their forms and the section key as they were.
+void actualizarDesdeAnfitrion(anfitrion::ConPadreTarvo* desde, const std::string& panel, const char* que);
 
 // What the section bars share.
 class BarraSeccion : public controlesBase::lienzoBase::LienzoBase {

@@ -341,13 +341,8 @@ void VistaDetalle::habilitarBoton() {
 // Writes the audit into the host project and has the host's plug-in menu close every plug-in page and open
 // the audit again. The menu removes the pages now and destroys them once this handler has returned.
 void VistaDetalle::OnActualizarInstalacionesVADRO3Button(wxCommandEvent&) {
-    protegerManejador("No se ha podido actualizar el listado de instalaciones.", [this] {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        vg.proyecto->exportarAInterfazVadro();
-        vg.panelSeleccionado = "instalacionesTermicas";
-        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
-        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
-    });
+    barraAcciones::actualizarDesdeAnfitrion(this, "instalacionesTermicas",
+                                            "No se ha podido actualizar el listado de instalaciones.");
 }
 
 }  // namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle

@@ -536,13 +536,8 @@ void VistaDetalle::OnCategoria2Event(wxCommandEvent*) {
 // the audit again, on the improvement-measures section. The menu removes the pages now and destroys them
 // once this handler has returned.
 void VistaDetalle::OnActualizarConjuntosVADRO3Button(wxCommandEvent*) {
-    protegerManejador("No se ha podido actualizar la lista de medidas de mejora.", [this] {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        vg.proyecto->exportarAInterfazVadro();
-        vg.panelSeleccionado = "mejoras";
-        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
-        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
-    });
+    instalacionesTermicas::barraAcciones::actualizarDesdeAnfitrion(
+        this, "mejoras", "No se ha podido actualizar la lista de medidas de mejora.");
 }
 
 VistaDetalle::Ajustado VistaDetalle::Ajustado::de(CampoDecimal* campo, std::optional<double> origen) {
