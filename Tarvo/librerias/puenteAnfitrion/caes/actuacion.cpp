@@ -2,6 +2,9 @@
 
 #include "Tarvo/librerias/puenteAnfitrion/caes/interno.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Tarvo::librerias::puenteAnfitrion::caes::models {
 
 namespace {
@@ -171,10 +174,14 @@ double porcentajeRehabilitado(const Actuacion& a) {
     return obj(a.get("conjunto"), "conjunto")->get("porcentaje_envolvente_rehabilitada").numero();
 }
 
+// The sheet classes that one calculation found to apply.
+using Aplicadas = std::vector<const orm::Clase*>;
+
 // Creates, attaches and computes a sheet of class T; a sheet of that class the action already holds is
 // computed again instead, unless the server has accepted it.
 template <class T>
-void anadirFicha(Actuacion& a) {
+void anadirFicha(Actuacion& a, Aplicadas& aplicadas) {
+    aplicadas.push_back(&T::meta());
     for (const auto& f : a.fichas())
         if (&f->clase() == &T::meta()) {
             if (f->aceptadaPorServidor()) return;
@@ -186,6 +193,21 @@ void anadirFicha(Actuacion& a) {
     f->set("actuacion", Valor(a.shared_from_this()));
     f->get_parametros_calculo();
 }
+
+// Sheets of a class the calculation no longer chose, and that the server never accepted, leave the action
+// with their rows and documents; accepted ones stay as they were sent.
+void retirarFichasQueNoAplican(Actuacion& a, const Aplicadas& aplicadas) {
+    for (const auto& f : a.fichas()) {
+        if (f->aceptadaPorServidor() || std::find(aplicadas.begin(), aplicadas.end(), &f->clase()) != aplicadas.end())
+            continue;
+        f->reiniciarCalculo();
+        for (const auto& d : f->listaDe<Documento>("documentos")) d->delete_();
+        f->delete_();
+    }
+}
+
+void calculoResidencial(Actuacion& a, Aplicadas& aplicadas);
+void calculoTerciario(Actuacion& a, Aplicadas& aplicadas);
 }  // namespace
 
 void Actuacion::calculo() {
@@ -195,51 +217,65 @@ void Actuacion::calculo() {
 }
 
 void Actuacion::calculoResidencial() {
-    LecturaConjunto l = leerConjunto(*this, true);
-    if (l.instalaciones) {
-        if ((l.aislamiento || l.hueco) && l.termicasOIluminacion) {
-            anadirFicha<Ficha_Res080_envolvente_rehabilitacionProfunda>(*this);
-            return;
-        }
-        if (l.calderaPorBdC) anadirFicha<Ficha_Res060_instalacion_bombaDeCalor>(*this);
-        if (l.solarTermicaACS) anadirFicha<Ficha_Res030_instalacion_solarTermica>(*this);
-        if (l.iluminacion) anadirFicha<Ficha_Ter030_instalacion_luminariasLED>(*this);
-        return;
-    }
-    if (porcentajeRehabilitado(*this) <= 25.0) {
-        if (l.aislamiento) {
-            if (l.estaEnCanarias) anadirFicha<Ficha_Res021_envolvente_reformaMenos25>(*this);
-            else anadirFicha<Ficha_Res020_envolvente_reformaMenos25>(*this);
-        } else if (l.hueco) {
-            if (l.estaEnCanarias) anadirFicha<Ficha_Res071_envolvente_renovacionHuecos>(*this);
-            else anadirFicha<Ficha_Res070_envolvente_renovacionHuecos>(*this);
-        }
-    } else if (porcentajeRehabilitado(*this) > 25.0) {
-        if (l.estaEnCanarias) anadirFicha<Ficha_Res011_envolvente_reformaMas25>(*this);
-        else anadirFicha<Ficha_Res010_envolvente_reformaMas25>(*this);
-    }
+    Aplicadas aplicadas;
+    caes::models::calculoResidencial(*this, aplicadas);
+    retirarFichasQueNoAplican(*this, aplicadas);
 }
 
 void Actuacion::calculoTerciario() {
-    LecturaConjunto l = leerConjunto(*this, false);
+    Aplicadas aplicadas;
+    caes::models::calculoTerciario(*this, aplicadas);
+    retirarFichasQueNoAplican(*this, aplicadas);
+}
+
+namespace {
+void calculoResidencial(Actuacion& a, Aplicadas& aplicadas) {
+    LecturaConjunto l = leerConjunto(a, true);
     if (l.instalaciones) {
-        if (l.aislamiento || l.hueco) anadirFicha<Ficha_Ter080_envolvente_rehabilitacionProfunda>(*this);
-        else if (l.iluminacion) anadirFicha<Ficha_Ter030_instalacion_luminariasLED>(*this);
+        if ((l.aislamiento || l.hueco) && l.termicasOIluminacion) {
+            anadirFicha<Ficha_Res080_envolvente_rehabilitacionProfunda>(a, aplicadas);
+            return;
+        }
+        if (l.calderaPorBdC) anadirFicha<Ficha_Res060_instalacion_bombaDeCalor>(a, aplicadas);
+        if (l.solarTermicaACS) anadirFicha<Ficha_Res030_instalacion_solarTermica>(a, aplicadas);
+        if (l.iluminacion) anadirFicha<Ficha_Ter030_instalacion_luminariasLED>(a, aplicadas);
         return;
     }
-    if (porcentajeRehabilitado(*this) <= 25.0) {
-        if (l.hueco) {
-            if (l.estaEnCanarias) anadirFicha<Ficha_Ter061_envolvente_renovacionHuecos>(*this);
-            else anadirFicha<Ficha_Ter060_envolvente_renovacionHuecos>(*this);
-        }
+    if (porcentajeRehabilitado(a) <= 25.0) {
         if (l.aislamiento) {
-            if (l.estaEnCanarias) anadirFicha<Ficha_Ter021_envolvente_reformaMenos25>(*this);
-            else anadirFicha<Ficha_Ter020_envolvente_reformaMenos25>(*this);
+            if (l.estaEnCanarias) anadirFicha<Ficha_Res021_envolvente_reformaMenos25>(a, aplicadas);
+            else anadirFicha<Ficha_Res020_envolvente_reformaMenos25>(a, aplicadas);
+        } else if (l.hueco) {
+            if (l.estaEnCanarias) anadirFicha<Ficha_Res071_envolvente_renovacionHuecos>(a, aplicadas);
+            else anadirFicha<Ficha_Res070_envolvente_renovacionHuecos>(a, aplicadas);
         }
-    } else if (porcentajeRehabilitado(*this) > 25.0) {
-        if (l.estaEnCanarias) anadirFicha<Ficha_Ter011_envolvente_reformaMas25>(*this);
-        else anadirFicha<Ficha_Ter010_envolvente_reformaMas25>(*this);
+    } else if (porcentajeRehabilitado(a) > 25.0) {
+        if (l.estaEnCanarias) anadirFicha<Ficha_Res011_envolvente_reformaMas25>(a, aplicadas);
+        else anadirFicha<Ficha_Res010_envolvente_reformaMas25>(a, aplicadas);
     }
 }
+
+void calculoTerciario(Actuacion& a, Aplicadas& aplicadas) {
+    LecturaConjunto l = leerConjunto(a, false);
+    if (l.instalaciones) {
+        if (l.aislamiento || l.hueco) anadirFicha<Ficha_Ter080_envolvente_rehabilitacionProfunda>(a, aplicadas);
+        else if (l.iluminacion) anadirFicha<Ficha_Ter030_instalacion_luminariasLED>(a, aplicadas);
+        return;
+    }
+    if (porcentajeRehabilitado(a) <= 25.0) {
+        if (l.hueco) {
+            if (l.estaEnCanarias) anadirFicha<Ficha_Ter061_envolvente_renovacionHuecos>(a, aplicadas);
+            else anadirFicha<Ficha_Ter060_envolvente_renovacionHuecos>(a, aplicadas);
+        }
+        if (l.aislamiento) {
+            if (l.estaEnCanarias) anadirFicha<Ficha_Ter021_envolvente_reformaMenos25>(a, aplicadas);
+            else anadirFicha<Ficha_Ter020_envolvente_reformaMenos25>(a, aplicadas);
+        }
+    } else if (porcentajeRehabilitado(a) > 25.0) {
+        if (l.estaEnCanarias) anadirFicha<Ficha_Ter011_envolvente_reformaMas25>(a, aplicadas);
+        else anadirFicha<Ficha_Ter010_envolvente_reformaMas25>(a, aplicadas);
+    }
+}
+}  // namespace
 
 }  // namespace Tarvo::librerias::puenteAnfitrion::caes::models

@@ -57,7 +57,7 @@ enlace::Campos camposEnvio(const Actuacion& a, Ficha& f, const Valor& perfil, co
         }
     }
     campos["aceptado"] = op.aceptado ? "True" : "False";
-    if (op.versionComplemento) campos["versionComplemento"] = *op.versionComplemento;
+    campos["versionComplemento"] = op.versionComplemento.value_or("");
     return campos;
 }
 

@@ -183,13 +183,19 @@ void Ficha_Res070_envolvente_renovacionHuecos::get_parametros_calculo() {
                 " no se han encontrado en el estado reformado. Es necesario que los huecos se llamen igual en el caso base y en "
                 "el mejorado\n";
     }
+    avisoPropio_ = aviso;
     set("avisoProcesado", textoParte(get("avisoProcesado")) + aviso);
 }
 
 void Ficha_Res070_envolvente_renovacionHuecos::reiniciarCalculo() {
     for (const auto& fila : listaDe<Ficha_Res070_Hueco>("huecos")) fila->delete_();
     quitarAtributoPropio("huecos");
-    set("avisoProcesado", "");
+    // Only the warning the last calculation added goes; what a caller wrote stays.
+    std::string avisos = textoParte(get("avisoProcesado"));
+    if (const auto donde = avisos.rfind(avisoPropio_); !avisoPropio_.empty() && donde != std::string::npos)
+        avisos.erase(donde, avisoPropio_.size());
+    avisoPropio_.clear();
+    set("avisoProcesado", avisos);
 }
 
 Valor Ficha_Res070_envolvente_renovacionHuecos::get_listado_huecos() const {

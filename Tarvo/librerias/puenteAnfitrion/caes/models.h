@@ -183,6 +183,9 @@ public:
     orm::Valor get_dict_datos() override;
     std::string getJustificacion() const;
     orm::Valor get_listado_huecos() const;    // a list of row documents
+
+private:
+    std::string avisoPropio_;  // the warning the last calculation appended to avisoProcesado
 };
 class Ficha_Res071_envolvente_renovacionHuecos : public Ficha_Res070_envolvente_renovacionHuecos {
 public:
@@ -304,7 +307,8 @@ public:
     orm::Valor get_dict_datos() const;
 
     // Chooses the sheets for the set and computes them. A class the action already holds is not created
-    // again: its sheet is computed afresh, unless the server has accepted it (then it stays as sent).
+    // again: its sheet is computed afresh, unless the server has accepted it (then it stays as sent). A sheet
+    // of a class no longer chosen is removed with its rows and documents, unless the server has accepted it.
     void calculo();
     void calculoResidencial();
     void calculoTerciario();

@@ -171,7 +171,8 @@ TEST_F(EnvioCaes, SinAceptarLasPartesVanVaciasYSinInformeEsUnFormulario) {
     for (const char* campo : {"propietarioAhorro", "representantePropietarioAhorro", "intermediario", "representanteIntermediario"})
         EXPECT_EQ(rec[0].campo(campo), "{}") << campo;
     EXPECT_EQ(rec[0].campo("aceptado"), "False");
-    EXPECT_EQ(rec[0].campo("versionComplemento"), "<ninguno>");
+    EXPECT_EQ(rec[0].campo("versionComplemento"), "");   // sent empty: the nine fields always go
+    EXPECT_EQ(rec[0].campos.size(), 9u);
     EXPECT_NE(rec[0].campo("profile").find("\"username\": \"usuarioConsulta\""), std::string::npos);
     EXPECT_EQ(rec[0].campo("ficha"), kFichaTer030);
 }

@@ -542,6 +542,63 @@ TEST(SeleccionCaes, CalcularDosVecesNoDuplicaFichas) {
     EXPECT_EQ(h.actuacion->fichas().size(), 1u);
 }
 
+TEST(SeleccionCaes, RecalcularConservaElAvisoDeQuienLlama) {
+    Anfitrion h;
+    h.conjunto->setAtributoPropio("medidas", Valor::lista({A::medida("MedidaMejoraHueco")}));
+    h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.5, 2.0)}));
+    h.proyecto->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 5.7, 2.0), hueco("Sin pareja", 5.7, 1.0)}));
+    h.actuacion->calculo();
+    auto f = h.actuacion->fichas().at(0);
+    const std::string propio =
+        "El hueco Sin pareja no se ha encontrado en el estado reformado. Es necesario que los huecos se llamen igual en el "
+        "caso base y en el mejorado\n";
+    f->set("avisoProcesado", "Revisado por el auditor\n" + f->getTexto("avisoProcesado"));
+    for (int vez = 0; vez < 2; ++vez) {
+        h.actuacion->calculo();
+        EXPECT_EQ(f->getTexto("avisoProcesado"), "Revisado por el auditor\n" + propio) << vez;
+    }
+    // Once the pair is found, only the caller's text is left.
+    h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.5, 2.0), hueco("Sin pareja", 1.5, 1.0)}));
+    h.actuacion->calculo();
+    EXPECT_EQ(f->getTexto("avisoProcesado"), "Revisado por el auditor\n");
+}
+
+// A change of the set that makes a sheet class no longer apply takes its sheet (and its rows and documents)
+// off the action, unless the server has accepted it.
+TEST(SeleccionCaes, RecalcularQuitaLasFichasQueYaNoAplican) {
+    Anfitrion h;
+    h.conjunto->setAtributoPropio("medidas", Valor::lista({A::medida("MedidaMejoraAislamiento")}));
+    h.conjunto->setAtributoPropio("porcentaje_envolvente_rehabilitada", 10.0);
+    h.actuacion->calculo();
+    ASSERT_EQ(codigos(*h.actuacion), (std::vector<std::string>{"RES020"}));
+    auto vieja = h.actuacion->fichas().at(0);
+    const std::size_t documentos = caes::Documento::meta().objects().all()->size();
+    h.conjunto->setAtributoPropio("porcentaje_envolvente_rehabilitada", 30.0);
+    h.actuacion->calculo();
+    EXPECT_EQ(codigos(*h.actuacion), (std::vector<std::string>{"RES010"}));
+    EXPECT_EQ(caes::Ficha::meta().objects().filter({{"id", vieja->get("id")}})->size(), 0u);
+    EXPECT_EQ(caes::Documento::meta().objects().all()->size(), documentos);   // seven gone, seven new
+
+    // Back to 10 %: the over-25 sheet goes once the server has not accepted it; an accepted one stays.
+    h.actuacion->fichas().at(0)->set("idEnServidor", 41);
+    h.conjunto->setAtributoPropio("porcentaje_envolvente_rehabilitada", 10.0);
+    h.actuacion->calculo();
+    EXPECT_EQ(codigos(*h.actuacion), (std::vector<std::string>{"RES010", "RES020"}));
+
+    // Window rows of a sheet that no longer applies go with it.
+    Anfitrion v;
+    v.conjunto->setAtributoPropio("medidas", Valor::lista({A::medida("MedidaMejoraHueco")}));
+    v.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.5, 2.0)}));
+    v.proyecto->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 5.7, 2.0)}));
+    v.actuacion->calculo();
+    ASSERT_EQ(codigos(*v.actuacion), (std::vector<std::string>{"RES070"}));
+    const std::size_t filas = caes::Ficha_Res070_Hueco::meta().objects().all()->size();
+    v.conjunto->setAtributoPropio("porcentaje_envolvente_rehabilitada", 30.0);
+    v.actuacion->calculo();
+    EXPECT_EQ(codigos(*v.actuacion), (std::vector<std::string>{"RES010"}));
+    EXPECT_EQ(caes::Ficha_Res070_Hueco::meta().objects().all()->size(), filas - 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The action's document and sums.
 
