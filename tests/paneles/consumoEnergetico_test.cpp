@@ -280,11 +280,14 @@ TEST_F(PanelConsumo, ElTotalAnualSigueALosMeses) {
 
     // A decimal-comma locale changes neither the reading nor the writing.
     const std::string antes = std::setlocale(LC_ALL, nullptr);
-    if (std::setlocale(LC_ALL, "es_ES.UTF-8") || std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        editar(0, 0, "12.5");
-        EXPECT_EQ(celda(1, 0), "12.5");
-    }
+    ASSERT_TRUE(soporte::ponerLocaleEspanol()) << "no Spanish locale could be built here";
+    editar(0, 0, "12.5");
+    const std::string conPunto = celda(1, 0);
+    editar(0, 0, "12,5");
+    const std::string conComa = celda(1, 0);
     std::setlocale(LC_ALL, antes.c_str());
+    EXPECT_EQ(conPunto, "12.5");
+    EXPECT_EQ(conComa, "12.5");
 }
 
 TEST_F(PanelConsumo, PegarActualizaElTotalUnaVez) {

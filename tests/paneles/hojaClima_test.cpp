@@ -392,7 +392,8 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
     EXPECT_DOUBLE_EQ(caldera->getDecimal("factorAjuste"), 0.99);
 }
 
-// A failure inside the refresh (here: no plug-in menu up the chain) is logged; the handler returns normally.
+// A failure inside the refresh (here: no plug-in menu up the chain) is logged and shown; the handler returns
+// normally and nothing was exported or marked.
 TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
@@ -405,8 +406,11 @@ TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
     soporte::pulsarBoton(hoja->vistaDetalle->actualizarButton);
     ASSERT_EQ(registro.size(), 1u);
     EXPECT_EQ(registro[0].rfind("No se ha podido actualizar el listado de instalaciones.", 0), 0u);
-    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("instalacionesTermicas"));  // export and key done
-    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se ha podido actualizar el listado de instalaciones.\nNo se ha encontrado el menú del complemento.");
+    EXPECT_EQ(vg.panelSeleccionado, std::nullopt);
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
     anfitrion::facilidades().sumidero = nullptr;
     marco->Destroy();
     soporte::procesarEventos();
