@@ -4,9 +4,9 @@
 // one at a time. In each state every shown caption, button, check box and radio button must hold its text
 // in its own font, every choice its selected text, and no two shown sibling controls may print over each
 // other. Built twice: in Spanish and, with IDIOMA_PRUEBA_CATALAN, in Catalan with the shipped catalogue.
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +184,7 @@ protected:
             const std::string falta = faltaSitio(w);
             if (!falta.empty()) anotar(enUnaLinea(w->GetName()), donde, nombre(w) + ": " + falta);
             vistos.push_back(w);
+            paginasMedidas.insert(paginaActual);
         }
         for (std::size_t i = 0; i < vistos.size(); ++i)
             for (std::size_t j = i + 1; j < vistos.size(); ++j)
@@ -261,6 +262,7 @@ protected:
     vadro::VentanaPrincipalVadro* ventana = nullptr;
     fs::path carpeta;
     std::string paginaActual;
+    std::set<std::string> paginasMedidas;
     std::map<std::string, std::string> fallos;
 };
 
@@ -268,20 +270,17 @@ TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
     soporte::AvisosCapturados avisos;
     wxNotebook* cuaderno = ventana->notebook();
     ASSERT_EQ(cuaderno->GetPageCount(), 11u) << "the host page and the ten plug-in pages";
-    const char* capturas = std::getenv("TARVO_CAPTURAS");
     for (std::size_t i = 1; i < cuaderno->GetPageCount(); ++i) {
         cuaderno->SetSelection(i);
         wxWindow* pagina = cuaderno->GetPage(i);
         const std::string titulo = utf8(cuaderno->GetPageText(i));
         paginaActual = titulo;
         soporte::procesarEventos();
-        if (capturas)
-            soporte::capturarVentana(pagina, std::string(capturas) + "/" + IDIOMA_PRUEBA + "-" +
-                                                 std::to_string(i) + ".png");
         std::vector<wxTreeCtrl*> arboles;
         recoger(pagina, arboles);
         recorrerEstados(pagina, titulo);
         if (!arboles.empty()) recorrerArbol(pagina, arboles.front(), arboles.front()->GetRootItem(), titulo);
+        EXPECT_TRUE(paginasMedidas.count(titulo)) << titulo << ": no control measured";
     }
     for (const auto& [clave, fallo] : fallos) ADD_FAILURE() << fallo;
     std::cout << fallos.size() << " layout faults\n";

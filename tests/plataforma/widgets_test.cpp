@@ -3,7 +3,11 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 
+#include <wx/dcclient.h>
+
+#include "Tarvo/controlesBase/letraFormularios.h"
 #include "plataforma/KitVentanas/dialogoBase.h"
+#include "plataforma/controlesBase/lienzoBase.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -139,6 +143,48 @@ TEST_F(Widgets, RotuloFijoCambiaDeGrosor) {
     rotulo.SetFormatoTextoNormal();
     EXPECT_EQ(rotulo.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(rotulo.GetLabel(), L"Año:");
+}
+
+// The plug-in's panels and dialogs are in the settings' face at 8 points, and so are the controls made in
+// them; a bold caption has room for its bold text at once, before the main loop runs again.
+TEST_F(Widgets, PanelesYDialogosEnLaLetraDeLosFormulariosYNegritaMedida) {
+    soporte::instalacionPrueba();
+    ASSERT_TRUE(Tarvo::controlesBase::letraFormularios::registrarLetras()) << "install the Debian package fonts-wine";
+    auto* panel = new lienzoBase::LienzoBase(marco, wxID_ANY);
+    auto* dialogo = new KitVentanas::dialogoBase::DialogoBase(marco, wxID_ANY, "Aviso");
+    for (wxWindow* padre : std::initializer_list<wxWindow*>{panel, dialogo}) {
+        auto* boton = new wxButton(padre, wxID_ANY, "Aceptar");
+        EXPECT_EQ(boton->GetFont().GetFaceName(), "Tahoma");
+        EXPECT_EQ(boton->GetFont().GetPointSize(), 8);
+    }
+    dialogo->Destroy();
+
+    auto* rotulo = new rotuloFijo::RotuloFijo(panel, wxID_ANY, wxString::FromUTF8("Código identificador del edificio"),
+                                              wxPoint(15, 12), wxSize(102, 13));
+    marco->Show();  // shown and drawn once, as a caption is when its field becomes required
+    soporte::procesarEventos();
+    rotulo->SetFormatoTextoNormalNegrita();
+    wxClientDC dc(rotulo);
+    dc.SetFont(rotulo->GetFont());
+    const wxSize negrita = dc.GetTextExtent(rotulo->GetLabel());
+    EXPECT_GE(rotulo->GetSize().x, negrita.x);
+    EXPECT_GE(rotulo->GetSize().y, negrita.y);
+    EXPECT_EQ(rotulo->GetPosition(), wxPoint(15, 12));
+}
+
+// A choice lower than its text grows in height only; one high enough keeps its size.
+TEST_F(Widgets, SelectorListaTanAltoComoSuTexto) {
+    auto* panel = new lienzoBase::LienzoBase(marco, wxID_ANY);
+    const selectorLista::Opciones opciones = {{std::string("GasNatural"), "Gas Natural"}};
+    auto* bajo = new selectorLista::SelectorLista(panel, wxID_ANY, opciones, "bajo", wxPoint(150, 230), wxSize(190, 21));
+    EXPECT_EQ(bajo->GetPosition(), wxPoint(150, 230));
+    EXPECT_EQ(bajo->GetSize().x, 190);
+    wxClientDC dc(bajo);
+    dc.SetFont(bajo->GetFont());
+    EXPECT_GT(bajo->GetSize().y, 21);
+    EXPECT_GT(bajo->GetSize().y, dc.GetTextExtent("Gas Natural").y + 8) << "room for the text within the frame";
+    auto* alto = new selectorLista::SelectorLista(panel, wxID_ANY, opciones, "alto", wxPoint(150, 300), wxSize(190, 60));
+    EXPECT_EQ(alto->GetSize(), wxSize(190, 60));
 }
 
 TEST_F(Widgets, DialogoBaseSeCierraSinDestruirse) {

@@ -26,8 +26,8 @@ namespace {
 
 std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
 
-// A bar button in the bars' colours while it can be pressed; disabled (itself or through its parent) it
-// takes the toolkit's own greyed look, which set colours would hide.
+// A bar button in the bars' colours while it is enabled; disabled, it takes the toolkit's own greyed look,
+// which set colours would hide.
 class BotonBarra : public wxButton {
 public:
     using wxButton::wxButton;
