@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 
@@ -89,6 +90,13 @@ wxFont letraFormularios() {
 
 void aplicarLetra(wxWindow* ventana) {
     if (ventana) ventana->SetFont(letraFormularios());
+}
+
+void aplicarLetraRejilla(wxGrid* rejilla) {
+    const wxFont letra = letraFormularios();
+    rejilla->SetFont(letra);
+    rejilla->SetDefaultCellFont(letra);
+    rejilla->SetLabelFont(letra.Bold());
 }
 
 wxSize tamanoTexto(wxWindow* control, const wxString& texto) {

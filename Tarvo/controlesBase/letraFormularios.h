@@ -6,6 +6,7 @@
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
+class wxGrid;
 class wxString;
 class wxWindow;
 
@@ -25,6 +26,10 @@ wxFont letraFormularios();
 
 // Gives `ventana` the forms' font; the controls made afterwards with it as parent inherit it.
 void aplicarLetra(wxWindow* ventana);
+
+// A grid takes its cells' and labels' fonts when it is made, before it inherits its parent's: here they
+// become the forms' font (the labels in bold).
+void aplicarLetraRejilla(wxGrid* rejilla);
 
 // The extent of `texto` (one or more lines) in the font of `control`.
 wxSize tamanoTexto(wxWindow* control, const wxString& texto);

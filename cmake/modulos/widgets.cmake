@@ -15,14 +15,16 @@ tarvo_modulo(Tarvo.controlesBase.campoDecimal FUENTES plataforma/controlesBase/c
              CARGA Tarvo.controlesBase.campoTexto ENLACES Tarvo.librerias.numeros WX)
 tarvo_modulo(Tarvo.controlesBase.selectorLista FUENTES plataforma/controlesBase/selectorLista.cpp
              CARGA Tarvo.controlesBase.letraFormularios WX)
-tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp WX)
+tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(KitVentanas.dialogoBase FUENTES plataforma/KitVentanas/dialogoBase.cpp
              CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.piezasComunes.rotuloAsistente FUENTES plataforma/piezasComunes/rotuloAsistente.cpp WX)
 tarvo_modulo(Tarvo.piezasComunes.mandosAsistente FUENTES plataforma/piezasComunes/mandosAsistente.cpp WX)
 
 # The widget library.
-tarvo_modulo(Tarvo.controlesBase.tablaEditable FUENTES Tarvo/controlesBase/tablaEditable.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.tablaEditable FUENTES Tarvo/controlesBase/tablaEditable.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.campoEntero FUENTES Tarvo/controlesBase/campoEntero.cpp
              ENLACES Tarvo.controlesBase.campoDecimal WX)
 tarvo_modulo(Tarvo.controlesBase.arbolFoco FUENTES Tarvo/controlesBase/arbolFoco.cpp CARGA Tarvo.tablasBase WX)

@@ -7,6 +7,7 @@
 
 #include "Tarvo/controlesBase/letraFormularios.h"
 #include "plataforma/KitVentanas/dialogoBase.h"
+#include "plataforma/KitVentanas/tablaEditable.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -145,8 +146,8 @@ TEST_F(Widgets, RotuloFijoCambiaDeGrosor) {
     EXPECT_EQ(rotulo.GetLabel(), L"Año:");
 }
 
-// The plug-in's panels and dialogs are in the settings' face at 8 points, and so are the controls made in
-// them; a bold caption has room for its bold text at once, before the main loop runs again.
+// The plug-in's panels and dialogs are in the settings' face at 8 points, and so are the controls and grids
+// made in them; a bold caption has room for its bold text at once, before the main loop runs again.
 TEST_F(Widgets, PanelesYDialogosEnLaLetraDeLosFormulariosYNegritaMedida) {
     soporte::instalacionPrueba();
     ASSERT_TRUE(Tarvo::controlesBase::letraFormularios::registrarLetras()) << "install the Debian package fonts-wine";
@@ -158,6 +159,13 @@ TEST_F(Widgets, PanelesYDialogosEnLaLetraDeLosFormulariosYNegritaMedida) {
         EXPECT_EQ(boton->GetFont().GetPointSize(), 8);
     }
     dialogo->Destroy();
+    // A grid picks its fonts before it inherits its parent's; its labels are the forms' font in bold.
+    auto* rejilla = new KitVentanas::tablaEditable::MyGrid(panel, wxID_ANY);
+    for (const wxFont& letra : {rejilla->GetDefaultCellFont(), rejilla->GetLabelFont()}) {
+        EXPECT_EQ(letra.GetFaceName(), "Tahoma");
+        EXPECT_EQ(letra.GetPointSize(), 8);
+    }
+    EXPECT_EQ(rejilla->GetLabelFont().GetWeight(), wxFONTWEIGHT_BOLD);
 
     auto* rotulo = new rotuloFijo::RotuloFijo(panel, wxID_ANY, wxString::FromUTF8("Código identificador del edificio"),
                                               wxPoint(15, 12), wxSize(102, 13));
