@@ -42,17 +42,7 @@ const Registro& registro() {
     static const Registro r = [] {
         Registro hecho;
         hecho.cara = caraAjustes();
-        if (hecho.cara.empty()) return hecho;
-        const wxString base = wxString::FromUTF8(kCarpetaLetras) + "/" + hecho.cara.Lower();
-        for (const wxString& archivo : {base + ".ttf", base + "bd.ttf"}) {
-            if (!wxFileName::FileExists(archivo) || !wxFont::AddPrivateFont(archivo)) {
-                anfitrion::registro(anfitrion::Nivel::aviso,
-                                    "Tipo de letra de los formularios no disponible; se usa la letra de 8 puntos de su familia",
-                                    archivo.utf8_string());
-                return hecho;
-            }
-        }
-        hecho.hallada = true;
+        hecho.hallada = !hecho.cara.empty() && registrarArchivos(kCarpetaLetras, hecho.cara);
         return hecho;
     }();
     return r;
@@ -79,6 +69,19 @@ wxSize tamanoNatural(const wxFont& letra, Hacer hacer) {
 }
 
 }  // namespace
+
+bool registrarArchivos(const std::string& carpeta, const wxString& cara) {
+    const wxString base = wxString::FromUTF8(carpeta) + "/" + cara.Lower();
+    for (const wxString& archivo : {base + ".ttf", base + "bd.ttf"}) {
+        if (!wxFileName::FileExists(archivo) || !wxFont::AddPrivateFont(archivo)) {
+            anfitrion::registro(anfitrion::Nivel::aviso,
+                                "Tipo de letra de los formularios no disponible; se usa la letra de 8 puntos de su familia",
+                                archivo.utf8_string());
+            return false;
+        }
+    }
+    return true;
+}
 
 bool registrarLetras() { return registro().hallada; }
 

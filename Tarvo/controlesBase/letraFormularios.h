@@ -3,6 +3,8 @@
 // the process here, and every plug-in window sets it before its controls are made, so they inherit it.
 #pragma once
 
+#include <string>
+
 #include <wx/font.h>
 #include <wx/gdicmn.h>
 
@@ -19,6 +21,10 @@ inline constexpr const char* kCarpetaLetras = "/usr/share/wine/fonts";
 // kCarpetaLetras) known to the process; the work is done once, later calls answer the same. False, with
 // one log line and no error, when a file is missing or refused.
 bool registrarLetras();
+
+// The step registrarLetras() takes on kCarpetaLetras and the settings' face: the face's two files of
+// `carpeta` made known to the process; false, with one log line, when one is missing or refused.
+bool registrarArchivos(const std::string& carpeta, const wxString& cara);
 
 // The forms' font: the settings' face at 8 points once registrarLetras() has found its files; otherwise
 // the Swiss family's 8-point font (the reason is logged once).

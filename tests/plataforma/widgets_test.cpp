@@ -1,15 +1,22 @@
-// The sibling widgets the system's windows are built from: their checks and key-based choices.
+// The sibling widgets the system's windows are built from: their checks and key-based choices, and the
+// forms' font they are made in.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/frame.h>
-
 #include <wx/dcclient.h>
+#include <wx/frame.h>
 
 #include "Tarvo/controlesBase/letraFormularios.h"
 #include "plataforma/KitVentanas/dialogoBase.h"
 #include "plataforma/KitVentanas/tablaEditable.h"
-#include "plataforma/controlesBase/lienzoBase.h"
+#include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/lienzoBase.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "plataforma/piezasComunes/mandosAsistente.h"
@@ -178,6 +185,42 @@ TEST_F(Widgets, PanelesYDialogosEnLaLetraDeLosFormulariosYNegritaMedida) {
     EXPECT_GE(rotulo->GetSize().x, negrita.x);
     EXPECT_GE(rotulo->GetSize().y, negrita.y);
     EXPECT_EQ(rotulo->GetPosition(), wxPoint(15, 12));
+}
+
+// The face's regular and bold files are both needed; a missing one is one log line, never an error.
+TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
+    namespace fs = std::filesystem;
+    const fs::path soloNormal = fs::temp_directory_path() / ("tarvo-letras-" + std::to_string(::getpid()));
+    fs::create_directories(soloNormal);
+    fs::copy_file(fs::path(Tarvo::controlesBase::letraFormularios::kCarpetaLetras) / "tahoma.ttf",
+                  soloNormal / "tahoma.ttf", fs::copy_options::overwrite_existing);
+    const struct {
+        std::string carpeta;
+        const char* falta;  // the file the log line names; nullptr: registered
+    } casos[] = {
+        {Tarvo::controlesBase::letraFormularios::kCarpetaLetras, nullptr},
+        {soloNormal.string(), "tahomabd.ttf"},
+        {"/no/existe", "tahoma.ttf"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.carpeta);
+        std::vector<std::string> registro;
+        anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string& d) {
+            EXPECT_EQ(n, anfitrion::Nivel::aviso);
+            registro.push_back(m + " | " + d);
+        };
+        bool hallada = false;
+        EXPECT_NO_THROW(hallada = Tarvo::controlesBase::letraFormularios::registrarArchivos(caso.carpeta, "Tahoma"));
+        EXPECT_EQ(hallada, caso.falta == nullptr);
+        if (caso.falta) {
+            ASSERT_EQ(registro.size(), 1u);
+            EXPECT_NE(registro[0].find(std::string("/") + caso.falta), std::string::npos) << registro[0];
+        } else {
+            EXPECT_TRUE(registro.empty());
+        }
+    }
+    anfitrion::facilidades().sumidero = nullptr;
+    fs::remove_all(soloNormal);
 }
 
 // A choice lower than its text grows in height only; one high enough keeps its size.
