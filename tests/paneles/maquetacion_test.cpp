@@ -4,7 +4,9 @@
 // one at a time. In each state every shown caption, button, check box and radio button must hold its text
 // in its own font, every choice its selected text, and no two shown sibling controls may print over each
 // other. Built twice: in Spanish and, with IDIOMA_PRUEBA_CATALAN, in Catalan with the shipped catalogue.
+#include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -17,7 +19,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/control.h>
-#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
@@ -53,11 +54,7 @@ std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 // The text a control shows: its label without mnemonics.
 wxString rotuloDe(wxWindow* w) { return wxControl::RemoveMnemonics(w->GetLabel()); }
 
-wxSize texto(wxWindow* control, const wxString& t) {
-    wxClientDC dc(control);
-    dc.SetFont(control->GetFont());
-    return dc.GetMultiLineTextExtent(t);
-}
+wxSize texto(wxWindow* control, const wxString& t) { return letra::tamanoTexto(control, t); }
 
 // What the toolkit asks for a check box or radio button with this label in this font: a fresh one, measured.
 template <class Casilla>
