@@ -11,6 +11,7 @@
 #include <rapidjson/writer.h>
 #include <wx/notebook.h>
 
+#include "Tarvo/controlesBase/letraFormularios.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/listados.h"
@@ -167,6 +168,7 @@ const bool registrado = [] {
 }  // namespace
 
 void inicializarProyecto() {
+    controlesBase::letraFormularios::registrarLetras();  // before the host builds the pages
     models::declararModelos();
     puente::declararModelos();
     Proyecto::resetearTodasLasClases();

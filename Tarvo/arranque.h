@@ -14,7 +14,8 @@ class wxWindow;
 
 namespace Tarvo::arranque {
 
-// Opens the audit; afterwards vg.proyecto is the open project. Failures reach the caller, except a stored
+// Opens the audit; afterwards vg.proyecto is the open project. The forms' font files are made known to the
+// process first, so the pages built next use them. Failures reach the caller, except a stored
 // audit that cannot be read, parsed or corrected, which is passed over (and kept aside for the host).
 void inicializarProyecto();
 

@@ -8,6 +8,7 @@ paquetes=(
   libwxgtk3.2-dev xvfb xauth gettext xdotool
   libxml2-dev libcurl4-openssl-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
+  fonts-wine
 )
 sudo_si_hace_falta() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 faltan=()

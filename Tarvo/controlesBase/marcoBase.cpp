@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "Tarvo/controlesBase/letraFormularios.h"
 #include "Tarvo/tablasBase.h"
 
 namespace Tarvo::controlesBase::marcoBase {
@@ -23,6 +24,7 @@ MarcoBase::MarcoBase(wxWindow* parent, wxWindowID id, const wxString& title, con
                      const wxSize& size, long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style, name) {
     SetBackgroundColour(tablasBase::colorGrisClaro());
+    letraFormularios::aplicarLetra(this);
     SetIcon(iconoComplemento());
 }
 

@@ -1,4 +1,4 @@
-// The plug-in's own frame: a wxFrame with the light-grey background and the plug-in icon. Also the
+// The plug-in's own frame: a wxFrame with the light-grey background, the forms' font and the plug-in icon. Also the
 // application-modal switch of its windows (wxWidgets 3.2 has no MakeModal).
 #pragma once
 

@@ -5,6 +5,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include "Tarvo/controlesBase/letraFormularios.h"
+
 namespace Tarvo::controlesBase::tablaEditable {
 namespace {
 constexpr int teclaC = 67;
@@ -23,6 +25,7 @@ std::vector<wxString> partir(const wxString& texto, wxUniChar separador) {
 
 MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style) {
+    letraFormularios::aplicarLetraRejilla(this);
     Bind(wxEVT_KEY_DOWN, &MyGrid::Key, this);
 }
 

@@ -10,6 +10,7 @@ function(tarvo_declarar_arranque)
 
   tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
                CARGA Tarvo.tablasBase Tarvo.librerias.puenteAnfitrion.models Tarvo.models Tarvo.estadoComun Tarvo.listados
+                     Tarvo.controlesBase.letraFormularios
                ENLACES anfitrion Tarvo.librerias.lecturaJson
                WX)
   target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})

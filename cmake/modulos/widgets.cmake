@@ -1,24 +1,35 @@
 # The widget library, the header strip and the two small dialogs, with the sibling widgets, the grid and
 # dialog base and the wizard panels that stand in for what the host's widget packages provide.
 
+# The forms' font and the measures of text in it.
+tarvo_modulo(Tarvo.controlesBase.letraFormularios FUENTES Tarvo/controlesBase/letraFormularios.cpp
+             CARGA Tarvo.tablasBase ENLACES anfitrion WX)
+
 # Sibling widgets (plataforma/): what the system's windows are built from.
-tarvo_modulo(Tarvo.controlesBase.lienzoBase FUENTES plataforma/controlesBase/lienzoBase.cpp WX)
-tarvo_modulo(Tarvo.controlesBase.rotuloFijo FUENTES plataforma/controlesBase/rotuloFijo.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.lienzoBase FUENTES plataforma/controlesBase/lienzoBase.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
+tarvo_modulo(Tarvo.controlesBase.rotuloFijo FUENTES plataforma/controlesBase/rotuloFijo.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.campoTexto FUENTES plataforma/controlesBase/campoTexto.cpp WX)
 tarvo_modulo(Tarvo.controlesBase.campoDecimal FUENTES plataforma/controlesBase/campoDecimal.cpp
              CARGA Tarvo.controlesBase.campoTexto ENLACES Tarvo.librerias.numeros WX)
-tarvo_modulo(Tarvo.controlesBase.selectorLista FUENTES plataforma/controlesBase/selectorLista.cpp WX)
-tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp WX)
-tarvo_modulo(KitVentanas.dialogoBase FUENTES plataforma/KitVentanas/dialogoBase.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.selectorLista FUENTES plataforma/controlesBase/selectorLista.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
+tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
+tarvo_modulo(KitVentanas.dialogoBase FUENTES plataforma/KitVentanas/dialogoBase.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.piezasComunes.rotuloAsistente FUENTES plataforma/piezasComunes/rotuloAsistente.cpp WX)
 tarvo_modulo(Tarvo.piezasComunes.mandosAsistente FUENTES plataforma/piezasComunes/mandosAsistente.cpp WX)
 
 # The widget library.
-tarvo_modulo(Tarvo.controlesBase.tablaEditable FUENTES Tarvo/controlesBase/tablaEditable.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.tablaEditable FUENTES Tarvo/controlesBase/tablaEditable.cpp
+             CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.campoEntero FUENTES Tarvo/controlesBase/campoEntero.cpp
              ENLACES Tarvo.controlesBase.campoDecimal WX)
 tarvo_modulo(Tarvo.controlesBase.arbolFoco FUENTES Tarvo/controlesBase/arbolFoco.cpp CARGA Tarvo.tablasBase WX)
-tarvo_modulo(Tarvo.controlesBase.marcoBase FUENTES Tarvo/controlesBase/marcoBase.cpp CARGA Tarvo.tablasBase WX)
+tarvo_modulo(Tarvo.controlesBase.marcoBase FUENTES Tarvo/controlesBase/marcoBase.cpp
+             CARGA Tarvo.tablasBase Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.barraAvance FUENTES Tarvo/controlesBase/barraAvance.cpp CARGA Tarvo.tablasBase WX)
 tarvo_modulo(Tarvo.controlesBase.asistentePasos FUENTES Tarvo/controlesBase/asistentePasos.cpp
              CARGA Tarvo.controlesBase.marcoBase Tarvo.tablasBase
@@ -60,3 +71,16 @@ endif()
 tarvo_prueba(pruebas_visorFoto FUENTES tests/paneles/visorFoto_test.cpp ENLACES Tarvo.paneles.visorFoto GUI)
 tarvo_prueba(pruebas_avisoSiNo FUENTES tests/paneles/avisoSiNo_test.cpp ENLACES Tarvo.paneles.avisoSiNo GUI)
 tarvo_prueba(pruebas_soporte_gui FUENTES tests/soporte/gui_test.cpp GUI)
+
+# The layout of the ten pages in the forms' font, in Spanish and in Catalan.
+foreach(idioma es ca)
+  set(prueba pruebas_maquetacion_${idioma})
+  tarvo_prueba(${prueba} FUENTES tests/paneles/maquetacion_test.cpp
+               ENLACES Tarvo.controlesBase.letraFormularios Tarvo.estadoComun Vadro.aplicacion GUI)
+  if(TARVO_PRUEBAS)
+    add_dependencies(${prueba} tarvo_catalogos)
+    if(idioma STREQUAL "ca")
+      target_compile_definitions(${prueba} PRIVATE IDIOMA_PRUEBA_CATALAN)
+    endif()
+  endif()
+endforeach()

@@ -1,9 +1,13 @@
 #include "plataforma/KitVentanas/tablaEditable.h"
 
+#include "Tarvo/controlesBase/letraFormularios.h"
+
 namespace KitVentanas::tablaEditable {
 
 MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
-    : wxGrid(parent, id, pos, size, style) {}
+    : wxGrid(parent, id, pos, size, style) {
+    Tarvo::controlesBase::letraFormularios::aplicarLetraRejilla(this);
+}
 
 void MyGrid::ClearGrid() {
     ++vecesClearGrid;

@@ -1,4 +1,4 @@
-// The read-only listing grid of the summary: a plain wxGrid. It counts its ClearGrid and DeleteRows calls
+// The read-only listing grid of the summary: a wxGrid in the forms' font. It counts its ClearGrid and DeleteRows calls
 // so that tests can tell a cleared listing from a refilled one.
 #pragma once
 

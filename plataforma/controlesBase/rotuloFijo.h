@@ -1,4 +1,5 @@
-// A field caption: a static text that shows in bold while its field is required.
+// A field caption: a static text that shows in bold while its field is required; it keeps room for its text
+// in either weight.
 #pragma once
 
 #include <wx/stattext.h>
@@ -12,6 +13,9 @@ public:
 
     void SetFormatoTextoNormalNegrita();  // the look of a required field
     void SetFormatoTextoNormal();         // the look of an optional field
+
+private:
+    void ponerPeso(wxFontWeight peso);
 };
 
 }  // namespace Tarvo::controlesBase::rotuloFijo

@@ -1,6 +1,10 @@
 #include "plataforma/controlesBase/selectorLista.h"
 
+#include <algorithm>
+
 #include <wx/arrstr.h>
+
+#include "Tarvo/controlesBase/letraFormularios.h"
 
 namespace Tarvo::controlesBase::selectorLista {
 namespace {
@@ -14,7 +18,12 @@ wxArrayString etiquetas(const Opciones& lista) {
 SelectorLista::SelectorLista(wxWindow* parent, wxWindowID id, const Opciones& choices_, const wxString& name,
                              const wxPoint& pos, const wxSize& size, long style)
     : wxChoice(parent, id, pos, size, etiquetas(choices_), style, wxDefaultValidator, name),
-      choices(choices_) {}
+      choices(choices_) {
+    // The theme cuts the selected text at the bottom below the height the text asks for.
+    const wxSize tam = GetSize();
+    const int alto = letraFormularios::altoLista(GetFont());
+    if (tam.y < alto) SetSize(wxSize(tam.x, alto));
+}
 
 Clave SelectorLista::GetStringSelection() {
     int n = GetSelection();

@@ -1,4 +1,5 @@
 // A choice of (stored key, shown label) pairs: it shows the labels and selects and answers by stored key.
+// It is never lower than its text needs in its font (a lower given height grows; the position stays).
 #pragma once
 
 #include <string>

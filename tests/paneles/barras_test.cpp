@@ -162,6 +162,21 @@ TEST_P(Barras, LosTresBotonesEnFila) {
     EXPECT_FALSE(vg.proyecto->tieneAtributo(GetParam().lista));
 }
 
+// The bar's colours hide the toolkit's greyed look, so a disabled button drops them until it is enabled
+// again.
+TEST_P(Barras, UnBotonDesactivadoSeVeDesactivado) {
+    const wxColour azul(0, 64, 128), blanco("white");
+    for (wxButton* boton : {barra->anadirBoton, barra->modificarBoton, barra->borrarBoton}) {
+        SCOPED_TRACE(utf8(boton->GetName()));
+        boton->Disable();
+        EXPECT_NE(boton->GetForegroundColour(), azul);
+        EXPECT_NE(boton->GetBackgroundColour(), blanco);
+        boton->Enable();
+        EXPECT_EQ(boton->GetForegroundColour(), azul);
+        EXPECT_EQ(boton->GetBackgroundColour(), blanco);
+    }
+}
+
 TEST_P(Barras, AnadirCreaElRegistroYElArbolLoLista) {
     anadir("Primero");
     EXPECT_TRUE(avisos.vistos().empty());

@@ -100,7 +100,7 @@ TEST_F(PanelConsumo, ElFormularioNuevo) {
     for (const auto& c : controles) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(utf8(c.control->GetName()), c.nombre);
-        EXPECT_EQ(c.control->GetRect(), c.lugar);
+        soporte::esperarLugar(c.control, c.lugar);
         EXPECT_EQ(c.control->GetParent(), panel);
     }
     for (wxStaticBox* caja : {panel->consumoStaticBox, panel->caracteristicasStaticBox,

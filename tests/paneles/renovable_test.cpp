@@ -118,7 +118,7 @@ TEST_F(PanelRenovable, ElFormularioNuevo) {
     for (const auto& c : controles) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(utf8(c.control->GetName()), c.nombre);
-        EXPECT_EQ(c.control->GetRect(), c.lugar);
+        soporte::esperarLugar(c.control, c.lugar);
         EXPECT_EQ(c.control->GetParent(), panel);
     }
     EXPECT_EQ(panel->imagenButton->GetId(), ids.wxID_PANEL1ACTUALIZARBUTTON);

@@ -1,10 +1,22 @@
-// The sibling widgets the system's windows are built from: their checks and key-based choices.
+// The sibling widgets the system's windows are built from: their checks and key-based choices, and the
+// forms' font they are made in.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 
+#include "Tarvo/controlesBase/letraFormularios.h"
 #include "plataforma/KitVentanas/dialogoBase.h"
+#include "plataforma/KitVentanas/tablaEditable.h"
+#include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
+#include "plataforma/controlesBase/lienzoBase.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "plataforma/piezasComunes/mandosAsistente.h"
@@ -141,6 +153,91 @@ TEST_F(Widgets, RotuloFijoCambiaDeGrosor) {
     rotulo.SetFormatoTextoNormal();
     EXPECT_EQ(rotulo.GetFont().GetWeight(), wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(rotulo.GetLabel(), L"Año:");
+}
+
+// The plug-in's panels and dialogs are in the settings' face at 8 points, and so are the controls and grids
+// made in them; a bold caption has room for its bold text at once, before the main loop runs again.
+TEST_F(Widgets, PanelesYDialogosEnLaLetraDeLosFormulariosYNegritaMedida) {
+    soporte::instalacionPrueba();
+    ASSERT_TRUE(Tarvo::controlesBase::letraFormularios::registrarLetras()) << "install the Debian package fonts-wine";
+    auto* panel = new lienzoBase::LienzoBase(marco, wxID_ANY);
+    auto* dialogo = new KitVentanas::dialogoBase::DialogoBase(marco, wxID_ANY, "Aviso");
+    for (wxWindow* padre : std::initializer_list<wxWindow*>{panel, dialogo}) {
+        auto* boton = new wxButton(padre, wxID_ANY, "Aceptar");
+        EXPECT_EQ(boton->GetFont().GetFaceName(), "Tahoma");
+        EXPECT_EQ(boton->GetFont().GetPointSize(), 8);
+    }
+    dialogo->Destroy();
+    // A grid picks its fonts before it inherits its parent's; its labels are the forms' font in bold.
+    auto* rejilla = new KitVentanas::tablaEditable::MyGrid(panel, wxID_ANY);
+    for (const wxFont& letra : {rejilla->GetDefaultCellFont(), rejilla->GetLabelFont()}) {
+        EXPECT_EQ(letra.GetFaceName(), "Tahoma");
+        EXPECT_EQ(letra.GetPointSize(), 8);
+    }
+    EXPECT_EQ(rejilla->GetLabelFont().GetWeight(), wxFONTWEIGHT_BOLD);
+
+    auto* rotulo = new rotuloFijo::RotuloFijo(panel, wxID_ANY, wxString::FromUTF8("Código identificador del edificio"),
+                                              wxPoint(15, 12), wxSize(102, 13));
+    marco->Show();  // shown and drawn once, as a caption is when its field becomes required
+    soporte::procesarEventos();
+    rotulo->SetFormatoTextoNormalNegrita();
+    wxClientDC dc(rotulo);
+    dc.SetFont(rotulo->GetFont());
+    const wxSize negrita = dc.GetTextExtent(rotulo->GetLabel());
+    EXPECT_GE(rotulo->GetSize().x, negrita.x);
+    EXPECT_GE(rotulo->GetSize().y, negrita.y);
+    EXPECT_EQ(rotulo->GetPosition(), wxPoint(15, 12));
+}
+
+// The face's regular and bold files are both needed; a missing one is one log line, never an error.
+TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
+    namespace fs = std::filesystem;
+    const fs::path soloNormal = fs::temp_directory_path() / ("tarvo-letras-" + std::to_string(::getpid()));
+    fs::create_directories(soloNormal);
+    fs::copy_file(fs::path(Tarvo::controlesBase::letraFormularios::kCarpetaLetras) / "tahoma.ttf",
+                  soloNormal / "tahoma.ttf", fs::copy_options::overwrite_existing);
+    const struct {
+        std::string carpeta;
+        const char* falta;  // the file the log line names; nullptr: registered
+    } casos[] = {
+        {Tarvo::controlesBase::letraFormularios::kCarpetaLetras, nullptr},
+        {soloNormal.string(), "tahomabd.ttf"},
+        {"/no/existe", "tahoma.ttf"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.carpeta);
+        std::vector<std::string> registro;
+        anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string& d) {
+            EXPECT_EQ(n, anfitrion::Nivel::aviso);
+            registro.push_back(m + " | " + d);
+        };
+        bool hallada = false;
+        EXPECT_NO_THROW(hallada = Tarvo::controlesBase::letraFormularios::registrarArchivos(caso.carpeta, "Tahoma"));
+        EXPECT_EQ(hallada, caso.falta == nullptr);
+        if (caso.falta) {
+            ASSERT_EQ(registro.size(), 1u);
+            EXPECT_NE(registro[0].find(std::string("/") + caso.falta), std::string::npos) << registro[0];
+        } else {
+            EXPECT_TRUE(registro.empty());
+        }
+    }
+    anfitrion::facilidades().sumidero = nullptr;
+    fs::remove_all(soloNormal);
+}
+
+// A choice lower than its text grows in height only; one high enough keeps its size.
+TEST_F(Widgets, SelectorListaTanAltoComoSuTexto) {
+    auto* panel = new lienzoBase::LienzoBase(marco, wxID_ANY);
+    const selectorLista::Opciones opciones = {{std::string("GasNatural"), "Gas Natural"}};
+    auto* bajo = new selectorLista::SelectorLista(panel, wxID_ANY, opciones, "bajo", wxPoint(150, 230), wxSize(190, 21));
+    EXPECT_EQ(bajo->GetPosition(), wxPoint(150, 230));
+    EXPECT_EQ(bajo->GetSize().x, 190);
+    wxClientDC dc(bajo);
+    dc.SetFont(bajo->GetFont());
+    EXPECT_GT(bajo->GetSize().y, 21);
+    EXPECT_GT(bajo->GetSize().y, dc.GetTextExtent("Gas Natural").y + 8) << "room for the text within the frame";
+    auto* alto = new selectorLista::SelectorLista(panel, wxID_ANY, opciones, "alto", wxPoint(150, 300), wxSize(190, 60));
+    EXPECT_EQ(alto->GetSize(), wxSize(190, 60));
 }
 
 TEST_F(Widgets, DialogoBaseSeCierraSinDestruirse) {

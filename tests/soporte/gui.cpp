@@ -173,6 +173,17 @@ void enfocar(wxWindow* ventana) {
 
 void cerrarConAspa(wxWindow* ventana) { ventana->Close(); }
 
+void esperarLugar(wxWindow* control, const wxRect& lugar) {
+    const wxRect tiene = control->GetRect();
+    if (!dynamic_cast<wxChoice*>(control)) {
+        EXPECT_EQ(tiene, lugar);
+        return;
+    }
+    EXPECT_EQ(tiene.GetPosition(), lugar.GetPosition());
+    EXPECT_EQ(tiene.width, lugar.width);
+    EXPECT_GE(tiene.height, lugar.height);
+}
+
 const std::string& instalacionPrueba(const std::string& idioma) {
     static const std::string carpeta = [] {
         namespace fs = std::filesystem;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/treebase.h>
 
 #include "Tarvo/librerias/avisos.h"
@@ -86,6 +87,9 @@ void elegirEnLista(wxChoice* lista, int indice);                   // selection 
 void pulsarTecla(wxWindow* ventana, int codigo, int modificadores = 0);  // wxEVT_KEY_DOWN (wxMOD_…)
 void enfocar(wxWindow* ventana);                                   // wxEVT_SET_FOCUS
 void cerrarConAspa(wxWindow* ventana);                             // the title bar's close box
+
+// Checks that `control` stands at `lugar`; a choice may be higher than given (it grows to its text's height).
+void esperarLugar(wxWindow* control, const wxRect& lugar);
 
 // The installation folder of the tests, built once: the project's images (datos/imagenes) staged as the
 // host has them, and empty Spanish and Catalan catalogues; the host facilities point at it (language

@@ -110,7 +110,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
     Create(prnt, ids.wxID_PANEL1, posi, siz, styles, named);
 
     codigoIdentificadorText = new RotuloFijo(this, ids.wxID_PANEL1NOMBREINSTALACIONTEXT,
-                                             _("Código identificador del edificio"), wxPoint(15, 12), wxSize(102, 13),
+                                             _("Código identificador del edificio"), wxPoint(15, 12), wxSize(150, 13),
                                              0, "codigoIdentificadorText");
     codigoIdentificador = new CampoTexto(this, ids.wxID_PANEL1NOMBREINSTALACION, _("codigoIdentificador"),
                                          wxPoint(170, 10), wxSize(230, 21), 0, wxString(), false,

@@ -27,6 +27,23 @@ namespace {
 
 std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
 
+// A bar button in the bars' colours while it is enabled; disabled, it takes the toolkit's own greyed look,
+// which set colours would hide.
+class BotonBarra : public wxButton {
+public:
+    using wxButton::wxButton;
+    void ponerColores(bool activo) {
+        SetForegroundColour(activo ? wxColour(0, 64, 128) : wxNullColour);
+        SetBackgroundColour(activo ? wxColour("white") : wxNullColour);
+    }
+
+protected:
+    void DoEnable(bool activo) override {
+        wxButton::DoEnable(activo);
+        ponerColores(activo);
+    }
+};
+
 std::string nombreDelPulsado(const wxCommandEvent& event) {
     auto* ventana = dynamic_cast<wxWindow*>(event.GetEventObject());
     return ventana ? texto(ventana->GetName()) : std::string();
@@ -93,10 +110,9 @@ BarraSeccion::BarraSeccion(wxWindow* parent_, wxWindowID id, const wxPoint& pos,
 
 wxButton* BarraSeccion::crearBoton(wxWindowID id, const wxString& etiqueta, const wxString& nombre,
                                    const wxPoint& posicion, std::function<void(wxCommandEvent&)> manejador) {
-    auto* boton = new wxButton(this, id, etiqueta, posicion, wxSize(75, 23), 0, wxDefaultValidator, nombre);
+    auto* boton = new BotonBarra(this, id, etiqueta, posicion, wxSize(75, 23), 0, wxDefaultValidator, nombre);
     boton->Bind(wxEVT_BUTTON, std::move(manejador), id);
-    boton->SetForegroundColour(wxColour(0, 64, 128));
-    boton->SetBackgroundColour(wxColour("white"));
+    boton->ponerColores(boton->IsEnabled());
     return boton;
 }
 

@@ -1,5 +1,6 @@
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include <wx/radiobut.h>
 #include <wx/windowid.h>
 
+#include "Tarvo/controlesBase/letraFormularios.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
@@ -401,6 +403,8 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
 
     auto radio = [this](wxWindowID id, const wxString& rotulo, const char* nombre, wxPoint pos, wxSize tam,
                         long estilo) {
+        // Lower than the toolkit's indicator, the indicator is drawn flattened.
+        tam.SetHeight(std::max(tam.GetHeight(), controlesBase::letraFormularios::altoIndicador()));
         auto* r = new wxRadioButton(this, id, rotulo, pos, tam, estilo, wxDefaultValidator, nombre);
         r->Bind(
             wxEVT_RADIOBUTTON,
@@ -420,7 +424,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
                                 wxPoint(20, 120), wxSize(200, 13), 0);
     instalacionPorMejoras =
         radio(ids.wxID_PANEL1INSTALACIONESAGRUPADOSPORMEJORAS, _("Medidas de mejora listado de equipos y sistemas"),
-              "instalacionPorMejoras", wxPoint(20, 150), wxSize(250, 12), 0);
+              "instalacionPorMejoras", wxPoint(20, 150), wxSize(270, 12), 0);
 
     using Montaje = void (VistaDetalle::*)(Tabla*);
     using Manejador = void (VistaDetalle::*)(wxGridEvent&);

@@ -1,0 +1,135 @@
+#include "Tarvo/controlesBase/letraFormularios.h"
+
+#include <exception>
+#include <string>
+
+#include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+
+#include "Tarvo/tablasBase.h"
+#include "plataforma/anfitrion/facilidades.h"
+
+namespace Tarvo::controlesBase::letraFormularios {
+namespace {
+
+constexpr int kPuntos = 8;
+// A size at which the text outgrows every minimum height of the theme, so what the toolkit adds around
+// it shows.
+constexpr int kPuntosGrandes = 30;
+
+struct Registro {
+    bool hallada = false;
+    wxString cara;
+};
+
+wxString caraAjustes() {
+    try {
+        return wxString::FromUTF8(tablasBase::tipoLetra());
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::aviso, "No se puede leer el tipo de letra de los ajustes",
+                            anfitrion::descripcionExcepcion(e));
+        return wxString();
+    }
+}
+
+const Registro& registro() {
+    static const Registro r = [] {
+        Registro hecho;
+        hecho.cara = caraAjustes();
+        hecho.hallada = !hecho.cara.empty() && registrarArchivos(kCarpetaLetras, hecho.cara);
+        return hecho;
+    }();
+    return r;
+}
+
+// The height of a line of text in `letra`.
+int altoLinea(const wxFont& letra) {
+    wxMemoryDC dc;
+    dc.SetFont(letra);
+    return dc.GetTextExtent("Ag").y;
+}
+
+// A control of a panel of a window never shown, made in `letra`, measured by the toolkit and destroyed.
+template <class Control, class Hacer>
+wxSize tamanoNatural(const wxFont& letra, Hacer hacer) {
+    wxFrame ventana(nullptr, wxID_ANY, wxString());
+    auto* panel = new wxPanel(&ventana);
+    panel->SetFont(letra);
+    Control* control = hacer(panel);
+    control->InvalidateBestSize();  // the size cached when it was made is that of the toolkit's font
+    const wxSize tam = control->GetBestSize();
+    ventana.DestroyChildren();
+    return tam;
+}
+
+}  // namespace
+
+bool registrarArchivos(const std::string& carpeta, const wxString& cara) {
+    const wxString base = wxString::FromUTF8(carpeta) + "/" + cara.Lower();
+    for (const wxString& archivo : {base + ".ttf", base + "bd.ttf"}) {
+        if (!wxFileName::FileExists(archivo) || !wxFont::AddPrivateFont(archivo)) {
+            anfitrion::registro(anfitrion::Nivel::aviso,
+                                "Tipo de letra de los formularios no disponible; se usa la letra de 8 puntos de su familia",
+                                archivo.utf8_string());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool registrarLetras() { return registro().hallada; }
+
+wxFont letraFormularios() {
+    const Registro& r = registro();
+    return wxFont(kPuntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                  r.hallada ? r.cara : wxString());
+}
+
+void aplicarLetra(wxWindow* ventana) {
+    if (ventana) ventana->SetFont(letraFormularios());
+}
+
+void aplicarLetraRejilla(wxGrid* rejilla) {
+    const wxFont letra = letraFormularios();
+    rejilla->SetFont(letra);
+    rejilla->SetDefaultCellFont(letra);
+    rejilla->SetLabelFont(letra.Bold());
+}
+
+wxSize tamanoTexto(wxWindow* control, const wxString& texto) {
+    wxClientDC dc(control);
+    dc.SetFont(control->GetFont());
+    return dc.GetMultiLineTextExtent(texto);
+}
+
+int altoLista(const wxFont& letra) {
+    // The toolkit's frame around a choice's text: what a choice in a large font, where the text outgrows
+    // the theme's minimum height, asks for beyond its line of text.
+    static const int marco = [] {
+        const wxFont grande(kPuntosGrandes, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
+        const wxSize lista = tamanoNatural<wxChoice>(grande, [](wxWindow* panel) {
+            auto* l = new wxChoice(panel, wxID_ANY);
+            l->Append("Ag");
+            l->SetSelection(0);
+            return l;
+        });
+        return lista.y - altoLinea(grande);
+    }();
+    return altoLinea(letra) + marco;
+}
+
+int altoIndicador() {
+    static const int alto =
+        tamanoNatural<wxRadioButton>(wxFont(1, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL),
+                                     [](wxWindow* panel) { return new wxRadioButton(panel, wxID_ANY, "A"); })
+            .y;
+    return alto;
+}
+
+}  // namespace Tarvo::controlesBase::letraFormularios
