@@ -37,6 +37,17 @@ Registro& registroClases() {
 }
 }  // namespace
 
+bool esListaRelacionada(const Clase& duenio, std::string_view nombre) {
+    for (const auto& c : registroClases().clases)
+        for (const auto& [campo, m] : c->declaraciones()) {
+            if (m.tipo != Miembro::Tipo::Descriptor || !m.descriptor || !esForeignKey(*m.descriptor)) continue;
+            const Clase& destino = modeloDe(*m.descriptor);
+            if ((&destino == &duenio || duenio.derivaDe(destino)) && m.descriptor->opcion("related_name") == Valor(nombre))
+                return true;
+        }
+    return false;
+}
+
 Clase::Clase(std::string nombre, std::string modulo, const Clase* base, Fabrica fabrica)
     : nombre_(std::move(nombre)), modulo_(std::move(modulo)), base_(base), fabrica_(std::move(fabrica)) {}
 

@@ -135,6 +135,9 @@ std::string nombreCodificacion(const Valor& v);
 
 // Defined with the classes (clases.cpp).
 std::uint64_t& generacionIds();
+// Whether `nombre` is the related list of a many-to-one relation of some declared class aimed at `duenio`
+// (or a class it derives from): its elements are stored children even when none of them can be read.
+bool esListaRelacionada(const Clase& duenio, std::string_view nombre);
 
 // Defined with the fields (campos.cpp).
 bool esTipoDeDescriptor(std::string_view nombreClase);
