@@ -188,7 +188,9 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
             const std::string texto = e.what();
             EXPECT_NE(texto.find(std::string("«") + c.campo + "»"), std::string::npos) << texto;
             EXPECT_NE(texto.find("no es un número finito"), std::string::npos) << texto;
-            if (!c.enHijo) EXPECT_NE(texto.find("Proyecto «Casa»"), std::string::npos) << texto;
+            if (!c.enHijo) {
+                EXPECT_NE(texto.find("Proyecto «Casa»"), std::string::npos) << texto;
+            }
         }
     }
 }
