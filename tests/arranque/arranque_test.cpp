@@ -441,6 +441,21 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
     }
 }
 
+TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGuardar) {
+    std::string doc = auditoriaGuardada();
+    const std::size_t mia = doc.find("Mia");
+    doc.replace(doc.find("11.0", mia), 4, "Infinity");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    EXPECT_TRUE(registro<m::MedidaMejora>("medidasMejora", "Mia")->get("energiaAhorrada").esNada());
+    EXPECT_TRUE(mostrados.empty());
+    vg.proyecto->exportarAInterfazVadro();
+    for (const auto& e : h.informacionExtra())
+        if (e.first == "Tarvo") {
+            EXPECT_EQ(e.second.find("Infinity"), std::string::npos);
+        }
+}
+
 TEST_F(Reconciliacion, DeDosRegistrosDeLaAuditoriaSeLeeElPrimeroYElSegundoSeConserva) {
     const std::string segundo = R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "otrosEquipos": []})";
     abrirConRegistros({auditoriaGuardada(), segundo});
