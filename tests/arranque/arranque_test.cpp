@@ -456,6 +456,17 @@ TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGu
         }
 }
 
+TEST_F(Reconciliacion, UnaListaDeRegistrosQueNoEsUnaListaSeConservaAparte) {
+    std::string doc = auditoriaGuardada();
+    doc.insert(doc.size() - 1, R"(, "vehiculos": "Furgoneta")");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_NE(mostrados[0].find("de 'vehiculos': se conserva como «Tarvo.ilegible»"), std::string::npos) << mostrados[0];
+    EXPECT_NO_THROW(vg.proyecto->exportarAInterfazVadro());
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", "Furgoneta"}}));
+}
+
 TEST_F(Reconciliacion, DeDosRegistrosDeLaAuditoriaSeLeeElPrimeroYElSegundoSeConserva) {
     const std::string segundo = R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "otrosEquipos": []})";
     abrirConRegistros({auditoriaGuardada(), segundo});
@@ -604,6 +615,7 @@ TEST_F(Arranque, ElProyectoDeEjemploSeAbreYSeReabre) {
     std::filesystem::copy_file(std::filesystem::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", h.carpeta / "almendros12.vadro");
     h.app.abrir((h.carpeta / "almendros12.vadro").string());
     ar::inicializarProyecto();
+    EXPECT_TRUE(mostrados.empty()) << "every stored record of the example is read";
     EXPECT_EQ(nombres("instalacionesTermicas").size(), 8u);
     EXPECT_EQ(nombres("medidasMejora").size() >= 2u, true);
     for (const auto& medida : vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora")) {

@@ -76,6 +76,8 @@ struct Clase::Cache {
     // The relation fields of the chain (nombresCampos order, repeats kept) with their descriptors.
     std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relaciones;
     std::unordered_set<std::string, HashTexto, std::equal_to<>> conjuntoCampos;
+    // The names of the related lists that many-to-one relations of declared classes aim at this class.
+    std::optional<std::unordered_set<std::string, HashTexto, std::equal_to<>>> listasRelacionadas;
     bool campoConGuion = false;        // some field name begins with "_"
     int tieneValidadores = -1;         // -1 not yet known
     bool registroBuscado = false;

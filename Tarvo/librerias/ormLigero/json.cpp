@@ -462,6 +462,10 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
             }
             continue;
         }
+        if (!v.IsNull() && esListaRelacionada(duenio.clase(), k)) {
+            omitir(k, 0, v, "no es una lista");   // a related list holds only a list
+            continue;
+        }
         std::string motivo;
         if (auto h = leerHijo(v, motivo)) {
             try {

@@ -311,6 +311,19 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
     }
 }
 
+TEST_F(Json, UnaListaRelacionadaQueNoEsUnaListaSeDevuelveEntera) {
+    for (const char* valor : {R"("texto")", R"({"a":1})", "7"}) {
+        SCOPED_TRACE(valor);
+        auto p = orm::crear<Proyecto>();
+        const auto omitidos = p->loadDesdeJson(std::string(R"({"consumos": )") + valor + "}");
+        EXPECT_FALSE(p->tieneAtributo("consumos"));
+        EXPECT_NO_THROW(p->getDiccErrores(true));
+        ASSERT_EQ(omitidos.size(), 1u);
+        EXPECT_EQ(omitidos[0].lista, "consumos");
+        EXPECT_EQ(omitidos[0].texto, valor[0] == '"' ? "texto" : valor);
+    }
+}
+
 // A reading of a consumption: a list below a child.
 class Lectura : public orm::Model {
 public:
@@ -423,11 +436,15 @@ TEST_F(Json, LosCasosDelFuzzerNoRompenElCargador) {
         ss << in.rdbuf();
         SCOPED_TRACE(f.path().filename().string());
         auto p = orm::crear<Proyecto>();
+        bool cargado = false;
         try {
             p->loadDesdeJson(ss.str());
+            cargado = true;
+            // What loads validates and writes back.
             p->getDiccErrores(true);
             p->serializarInstanciaJson();
-        } catch (const orm::ErrorModelo&) {
+        } catch (const orm::ErrorModelo& e) {
+            EXPECT_FALSE(cargado) << e.what();
         }
         vaciarRegistros();
     }
