@@ -13,9 +13,11 @@
 
 #include "Tarvo/controlesBase/letraFormularios.h"
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tablasBase.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -54,9 +56,16 @@ std::unordered_set<std::string> nombresHost(const puente::Proyecto& host, const 
     return nombres;
 }
 
-// The stored audit's JSON, numbers read exactly from their text.
+// The stored audit's JSON, numbers read exactly from their text. Audits saved before non-finite numbers
+// were refused may hold them: they are read, and the loader takes them as no value.
+Tarvo::librerias::lecturaJson::OpcionesLectura opcionesLectura() {
+    Tarvo::librerias::lecturaJson::OpcionesLectura o;
+    o.admiteNoFinitos = true;
+    return o;
+}
 Tarvo::librerias::lecturaJson::ResultadoLectura leerJson(std::string_view texto, rapidjson::Document& documento) {
-    return Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(texto, documento);
+    return Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag>(
+        texto, documento, opcionesLectura());
 }
 
 // One stored list rewritten: the auditor's entries, then the host's that the host still has; the texts
@@ -69,10 +78,12 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
     if (it != doc.MemberEnd()) {
         if (!it->value.IsArray()) documentoMalo(std::string(clave) + " no es una lista");
         for (Value& e : it->value.GetArray()) {
-            if (!e.IsString()) documentoMalo(std::string(clave) + " tiene un elemento que no es un texto");
             rapidjson::Document registro;
-            if (!leerJson(std::string_view(e.GetString(), e.GetStringLength()), registro).bien() || !registro.IsObject())
-                documentoMalo(std::string(clave) + " tiene un elemento que no es un documento JSON");
+            if (!e.IsString() || !leerJson(std::string_view(e.GetString(), e.GetStringLength()), registro).bien() ||
+                !registro.IsObject()) {
+                propias.push_back(&e);   // unreadable: the loader passes it over and it is kept aside
+                continue;
+            }
             auto b = registro.FindMember(bandera);
             if (b == registro.MemberEnd()) documentoMalo(std::string(clave) + ": falta " + bandera);
             if (!verdadero(b->value)) {
@@ -93,28 +104,86 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
     else doc.AddMember(Value(clave, a), nueva, a);
 }
 
+// The stored document was read leniently (NaN, Infinity): written back the same way, the loader reads
+// such numbers as no value.
 std::string aTexto(const rapidjson::Document& doc) {
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        writer(buffer);
     doc.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
-// A stored audit that could not be read stays in the host project under a record of its own, so the next
-// export, which replaces the audit's record, does not lose it.
-void apartarIlegible(const std::shared_ptr<puente::Proyecto>& host, const std::string& informacion, const std::string& motivo) {
+// A stored text that could not be read stays in the host project under a record of its own
+// ("Tarvo.ilegible", "Tarvo.ilegible.2", ...), so the next export, which replaces the audit's record, does
+// not lose it; a text already kept is not kept twice. The name it is kept under.
+std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const std::string& informacion) {
     const std::string base = tablasBase::fabricante() + ".ilegible";
     std::string nombre = base;
     for (int i = 2;; ++i) {
-        auto existente = puente::InformacionExtra::meta().objects().get({{"proyecto", Valor(host)}, {"nombre", nombre}});
-        if (!existente) break;
-        if (existente->get("informacion") == Valor(informacion)) return;  // already kept
+        auto existente = puente::InformacionExtra::meta().objects().filter({{"proyecto", Valor(host)}, {"nombre", nombre}});
+        if (existente->empty()) break;
+        if (existente->front()->get("informacion") == Valor(informacion)) return nombre;  // already kept
         nombre = base + "." + std::to_string(i);
     }
     puente::InformacionExtra::crear(nombre, informacion)->set("proyecto", Valor(host));
+    return nombre;
+}
+
+std::string utf8(const wxString& s) { return s.utf8_string(); }
+
+// What an opening kept aside, told to the user in one box once the audit is open.
+struct Apartados {
+    std::string auditoria;                 // the whole stored audit, kept under this name
+    std::vector<std::string> registros;    // one line per record kept aside
+
+    void avisar() const {
+        if (auditoria.empty() && registros.empty()) return;
+        std::string texto;
+        if (!auditoria.empty())
+            texto = utf8(wxString::Format(_("La auditoría guardada no se ha podido leer y se abre sin ella. Se conserva "
+                                            "aparte en el proyecto como «%s»: no elimine ese registro si quiere recuperarla."),
+                                          wxString::FromUTF8(auditoria)));
+        if (!registros.empty()) {
+            if (!texto.empty()) texto += "\n\n";
+            texto += utf8(wxString::Format(_("%d registros de la auditoría no se han podido leer y se conservan aparte."),
+                                           static_cast<int>(registros.size())));
+            for (const std::string& r : registros) texto += "\n- " + r;
+            texto += "\n\n" + utf8(_("Revise esas partes de la auditoría y vuelva a introducir lo que falte; lo que se "
+                                       "conserva aparte se sigue guardando con el proyecto."));
+        }
+        librerias::avisos::mostrarAviso(texto, utf8(_("Aviso")), wxOK | wxICON_WARNING);
+    }
+};
+
+// A stored record of the audit that could not be read, kept aside, logged and noted for the user.
+void apartarRegistro(const std::shared_ptr<puente::Proyecto>& host, Apartados& apartados, const std::string& informacion,
+                     const std::string& cual, const std::string& motivo) {
+    const std::string nombre = apartar(host, informacion);
     anfitrion::registro(anfitrion::Nivel::aviso,
-                        "La auditoría guardada no se puede leer; se abre sin ella y se conserva como '" + nombre + "'",
-                        motivo);
+                        "No se ha podido leer " + cual + " de la auditoría; se conserva aparte como '" + nombre + "'", motivo);
+    apartados.registros.push_back(utf8(wxString::Format(_("%s: se conserva como «%s»"), wxString::FromUTF8(cual),
+                                                        wxString::FromUTF8(nombre))));
+}
+
+// The opening up to the host import: registers emptied, a new project linked to the host project.
+void abrirSinAuditoria() {
+    Proyecto::resetearTodasLasClases();
+    models::ProyectoInterfazVadro::resetTodosObjetos();
+    vg.proyecto = orm::crear<Proyecto>();
+    vg.proyecto->importarDeInterfazDeVadro();
+}
+
+// The records of the host project named as the audit's, in register order.
+std::shared_ptr<orm::ListaModelos> registrosAuditoria(const std::shared_ptr<puente::Proyecto>& host) {
+    return models::InformacionExtraInterfazVadro::meta().objects().filter(
+        {{"proyecto", Valor(host)}, {"nombre", tablasBase::fabricante()}});
+}
+
+std::string textoGuardado(const orm::Model& registro) {
+    const Valor v = registro.get("informacion");
+    return v.esTexto() ? v.comoTexto() : orm::textoDe(v);
 }
 
 // Why a folder could not be made, in the user's words.
@@ -171,10 +240,7 @@ void inicializarProyecto() {
     controlesBase::letraFormularios::registrarLetras();  // before the host builds the pages
     models::declararModelos();
     puente::declararModelos();
-    Proyecto::resetearTodasLasClases();
-    models::ProyectoInterfazVadro::resetTodosObjetos();
-    vg.proyecto = orm::crear<Proyecto>();
-    vg.proyecto->importarDeInterfazDeVadro();
+    abrirSinAuditoria();
     crearCarpetaImagenes();
     getDiccInformacionExtra();
     if (esPrimerUso()) {
@@ -186,33 +252,13 @@ void inicializarProyecto() {
     }
 }
 
-void getDiccInformacionExtra() {
-    auto host = vg.proyecto->proyectoInterfazVadro();
-    if (!host || !host->tieneAtributo("informacionExtra") || host->get("informacionExtra").esNada()) return;
-    auto registro = models::InformacionExtraInterfazVadro::meta().objects().get(
-        {{"proyecto", Valor(host)}, {"nombre", tablasBase::fabricante()}});
-    if (!registro) return;
-
-    rapidjson::Document documento;
-    std::string informacion;
-    try {
-        const Valor v = registro->get("informacion");
-        if (v.esTexto()) informacion = v.comoTexto();
-        else throw orm::ErrorTipo("la información guardada no es un texto");
-        if (auto leido = leerJson(informacion, documento); !leido.bien())
-            throw std::invalid_argument("JSON no válido: " + leido.descripcion({}) + " (posición " +
-                                        std::to_string(leido.posicion) + ")");
-        corrigeDiccionario(documento);
-    } catch (const std::exception& e) {
-        apartarIlegible(host, informacion, anfitrion::descripcionExcepcion(e));
-        return;
-    }
-
-    vg.proyecto->loadDesdeJson(aTexto(documento));
+namespace {
+// Steps after the load: the host measures linked to their sets again, the older vocabularies mapped.
+void relinkarYCorregir(const puente::Proyecto& host) {
     for (const auto& medida : vg.proyecto->listaDe<models::MedidaMejora>("medidasMejora")) {
         const Valor deVadro = medida->get("esMedidaVadro");
         if (!(deVadro.esNumero() && deVadro.numero() != 0.0)) continue;
-        const orm::Lista conjuntos = host->getLista("conjuntos");
+        const orm::Lista conjuntos = host.getLista("conjuntos");
         if (!conjuntos) throw orm::ErrorTipo("'NoneType' object is not iterable");
         const Valor nombre = medida->get("nombre");
         for (const Valor& c : *conjuntos) {
@@ -224,6 +270,56 @@ void getDiccInformacionExtra() {
     }
     correccionOtrosEquipos();
     correccionMedidasMejora();
+}
+}  // namespace
+
+void getDiccInformacionExtra() {
+    auto host = vg.proyecto->proyectoInterfazVadro();
+    if (!host || !host->tieneAtributo("informacionExtra") || host->get("informacionExtra").esNada()) return;
+    auto registros = registrosAuditoria(host);
+    if (registros->empty()) return;
+
+    Apartados apartados;
+    std::string informacion;
+    std::vector<orm::ElementoOmitido> omitidos;
+    bool cargando = false;
+    try {
+        const Valor v = registros->front()->get("informacion");
+        if (v.esTexto()) informacion = v.comoTexto();
+        else throw orm::ErrorTipo("la información guardada no es un texto");
+        rapidjson::Document documento;
+        if (auto leido = leerJson(informacion, documento); !leido.bien())
+            throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
+                                        std::to_string(leido.posicion) + ")");
+        corrigeDiccionario(documento);
+        cargando = true;
+        omitidos = vg.proyecto->loadDesdeJson(aTexto(documento));
+    } catch (const std::exception& e) {
+        if (cargando) {
+            // A load that failed half-way leaves records behind: the opening starts again without the audit.
+            abrirSinAuditoria();
+            host = vg.proyecto->proyectoInterfazVadro();
+            registros = registrosAuditoria(host);
+        }
+        apartados.auditoria = apartar(host, textoGuardado(*registros->front()));
+        anfitrion::registro(anfitrion::Nivel::aviso,
+                            "La auditoría guardada no se puede leer; se abre sin ella y se conserva como '" + apartados.auditoria +
+                                "'. Consérvelo si quiere recuperarla.",
+                            anfitrion::descripcionExcepcion(e));
+        omitidos.clear();
+    }
+    // Only the first record of the audit's name is the audit; a further one would make every export fail.
+    for (std::size_t i = 1; i < registros->size(); ++i) {
+        const auto& otro = (*registros)[i];
+        apartarRegistro(host, apartados, textoGuardado(*otro), "otro registro '" + tablasBase::fabricante() + "'",
+                        "solo se lee el primero");
+        otro->delete_();
+    }
+    for (const orm::ElementoOmitido& o : omitidos)
+        apartarRegistro(host, apartados, o.texto, "el elemento " + std::to_string(o.posicion + 1) + " de '" + o.lista + "'",
+                        o.motivo);
+    if (apartados.auditoria.empty()) relinkarYCorregir(*host);
+    apartados.avisar();
 }
 
 rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario) {

@@ -15,15 +15,17 @@ class wxWindow;
 namespace Tarvo::arranque {
 
 // Opens the audit; afterwards vg.proyecto is the open project. The forms' font files are made known to the
-// process first, so the pages built next use them. Failures reach the caller, except a stored
-// audit that cannot be read, parsed or corrected, which is passed over (and kept aside for the host).
+// process first, so the pages built next use them. Failures reach the caller, except a stored audit that
+// cannot be read, parsed, corrected or loaded, which is passed over (and kept aside for the host).
 void inicializarProyecto();
 
 // Adds the pages to the notebook in list order, each under its caption (anfitrion::PaginaTarvo::nombre),
 // none selected, no image. A page that is no plug-in page, or a notebook that refuses one, throws.
 void inicializarPaneles(wxNotebook* notebook, const std::vector<wxWindow*>& listadoPaneles = {});
 
-// Restores the audit stored in the host project's extra-information record into vg.proyecto.
+// Restores the audit stored in the host project's extra-information record into vg.proyecto. What cannot
+// be read (the whole audit, one of its records, a second record of the audit's name) is kept aside in a
+// record of its own beside the audit's, logged, and told to the user in one message box.
 void getDiccInformacionExtra();
 
 // The parsed stored audit with its host-derived installations and measures that the host no longer has

@@ -94,6 +94,16 @@ std::shared_ptr<orm::ChoiceField> campoCategoria3() {
                                &li::listadoCategoria3TIC(), &li::listadoCategoria3Termicos()})}});
 }
 
+// A computed quantity (a saving from the building's area and a set's results) that is not finite: JSON
+// cannot hold it, so the record could not be stored.
+std::optional<std::string> errorNoFinito(const orm::Model& m, const char* campo) {
+    const Valor v = m.get(campo);
+    if (!v.esDecimal() || std::isfinite(v.comoDecimal())) return std::nullopt;
+    return std::string(_("El valor calculado no es un número finito: revise la superficie del edificio y los resultados "
+                         "del conjunto de mejora de los que se obtiene.")
+                           .utf8_str());
+}
+
 // A field checked only when it holds something other than the empty text.
 orm::Validador siNoVacio(const char* campo) {
     return [campo](orm::Model& m, const orm::Nombrados&) -> Errores {
@@ -629,10 +639,15 @@ orm::Clase& MedidaMejora::meta() {
             .campo("categoria3", campoCategoria3());
         for (const char* campo : {"fuenteOtraEnergia", "incrementoConsumo"}) {
             k.validador(campo, [campo](orm::Model& m, const orm::Nombrados&) -> Errores {
+                if (auto e = errorNoFinito(m, campo)) return {*e};
                 if (!verdadero(m.get("incrementaConsumoOtraFuente"))) return {};
                 return exigir(m, campo);
             });
         }
+        k.validador("energiaAhorrada", [](orm::Model& m, const orm::Nombrados&) -> Errores {
+            if (auto e = errorNoFinito(m, "energiaAhorrada")) return {*e};
+            return m.getListaErroresDeDescriptor("energiaAhorrada");
+        });
         k.validador("factorAjuste", [](orm::Model& m, const orm::Nombrados&) -> Errores {
             if (!verdadero(m.get("esMedidaVadro"))) return {};
             return exigir(m, "factorAjuste");

@@ -670,9 +670,11 @@ void Proyecto::exportarAInterfazVadroInformacionExtra() {
     registro->set("proyecto", Valor(proyectoInterfazVadro()));
 }
 
+// Only the records of this audit's host project: a record of that name elsewhere in the bridge is not the audit's.
 void Proyecto::eliminarInformacionExtra() {
-    if (auto registro = InformacionExtraInterfazVadro::meta().objects().get({{"nombre", tablasBase::fabricante()}}))
-        registro->delete_();
+    const auto registros = InformacionExtraInterfazVadro::meta().objects().filter(
+        {{"proyecto", Valor(proyectoInterfazVadro())}, {"nombre", tablasBase::fabricante()}});
+    for (const auto& registro : *registros) registro->delete_();
 }
 
 void Proyecto::exportarAAplicacionVadroInformacionExtra() {

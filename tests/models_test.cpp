@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 #include "plataforma/anfitrion/facilidades.h"
@@ -648,6 +650,9 @@ TEST_F(Modelos, MedidaNueva) {
 }
 
 TEST_F(Modelos, MedidaValidadoresCondicionales) {
+    const std::string kNoFinito = "El valor calculado no es un número finito: revise la superficie del edificio y los "
+                                  "resultados del conjunto de mejora de los que se obtiene.";
+    const double inf = std::numeric_limits<double>::infinity();
     struct Caso {
         std::vector<std::pair<const char*, orm::Valor>> valores;
         const char* campo;
@@ -674,6 +679,11 @@ TEST_F(Modelos, MedidaValidadoresCondicionales) {
         {{{"esMedidaVadro", false}, {"factorAjuste", -1.0}}, "factorAjuste", {}},
         {{{"esMedidaVadro", true}, {"factorAjuste", orm::Valor()}}, "factorAjuste", {kObligatorio}},
         {{{"esMedidaVadro", true}, {"factorAjuste", -1.0}}, "factorAjuste", {}},
+        {{{"energiaAhorrada", inf}}, "energiaAhorrada", {kNoFinito}},
+        {{{"energiaAhorrada", std::nan("")}}, "energiaAhorrada", {kNoFinito}},
+        {{{"energiaAhorrada", 1.7976931348623157e308}}, "energiaAhorrada", {}},
+        {{{"energiaAhorrada", -1.0}}, "energiaAhorrada", {"El valor debe ser superior o igual a 0.0"}},
+        {{{"incrementaConsumoOtraFuente", false}, {"incrementoConsumo", -inf}}, "incrementoConsumo", {kNoFinito}},
     };
     int n = 0;
     for (const Caso& caso : casos) {

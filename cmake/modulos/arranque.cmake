@@ -9,8 +9,8 @@ function(tarvo_declarar_arranque)
   target_link_libraries(Tarvo.models PUBLIC Tarvo.librerias.puenteAnfitrion.models Tarvo.librerias.numeros anfitrion)
 
   tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
-               CARGA Tarvo.tablasBase Tarvo.librerias.puenteAnfitrion.models Tarvo.models Tarvo.estadoComun Tarvo.listados
-                     Tarvo.controlesBase.letraFormularios
+               CARGA Tarvo.tablasBase Tarvo.rotulosIdioma Tarvo.librerias.avisos Tarvo.librerias.puenteAnfitrion.models
+                     Tarvo.models Tarvo.estadoComun Tarvo.listados Tarvo.controlesBase.letraFormularios
                ENLACES anfitrion Tarvo.librerias.lecturaJson
                WX)
   target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})

@@ -2,6 +2,9 @@
 // graph. Loading must answer with the library's errors, never crash, hang or leak across runs.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "Tarvo/librerias/ormLigero/models.h"
@@ -63,13 +66,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     Consumo::meta();
     Ficha::meta();
     auto proyecto = orm::crear<Proyecto>();
+    bool cargado = false;
     try {
         proyecto->loadDesdeJson(std::string_view(reinterpret_cast<const char*>(datos), tamano));
-        // Whatever loaded must also validate and write back without failing badly.
+        cargado = true;
+        // Whatever loaded must also validate, write back, and what is written must load again.
         proyecto->getDiccErrores(true);
         for (auto& c : proyecto->listaDe<orm::Model>("consumos")) c->getListaErrores(true);
-        proyecto->serializarInstanciaJson();
-    } catch (const orm::ErrorModelo&) {
+        const std::string escrito = proyecto->serializarInstanciaJson();
+        auto otro = orm::crear<Proyecto>();
+        otro->loadDesdeJson(escrito);
+        otro->delete_();
+    } catch (const orm::ErrorModelo& e) {
+        // A document that loaded is one the library can store and read back.
+        if (cargado) {
+            std::fprintf(stderr, "cargado pero no se vuelve a guardar o leer: %s\n", e.what());
+            std::abort();
+        }
     }
     proyecto->delete_();
     Proyecto::meta().reset();

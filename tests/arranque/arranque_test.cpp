@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include <unistd.h>
 
+#include <wx/defs.h>
+
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/models.h"
 #include "Tarvo/tablasBase.h"
 #include "arranque/anfitrionPrueba.h"
 #include "plataforma/anfitrion/complemento.h"
 
 namespace ar = Tarvo::arranque;
+namespace avisos = Tarvo::librerias::avisos;
 namespace m = Tarvo::models;
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace puente = Tarvo::librerias::puenteAnfitrion::models;
@@ -64,7 +69,15 @@ protected:
         h.app.abrir(h.app.documento()->rutaArchivo().value());
         ar::inicializarProyecto();
     }
+    void SetUp() override {
+        avisos::establecerRespondedorAviso([this](const avisos::PeticionAviso& p) {
+            mostrados.push_back(p.texto);
+            return wxOK;
+        });
+    }
+    void TearDown() override { avisos::establecerRespondedorAviso(nullptr); }
     pruebaArranque::Anfitrion h;
+    std::vector<std::string> mostrados;   // the texts of the message boxes shown
 };
 
 TEST_F(Arranque, ElModuloRegistraSusEntradasAlCargarse) {
@@ -258,15 +271,31 @@ std::string auditoriaGuardada() {
 class Reconciliacion : public Arranque {
 protected:
     // The host now has A, C (B renamed) and the sets S1, S3 (S2 renamed).
-    void abrirCon(const std::string& informacion) {
+    void abrirCon(const std::string& informacion) { abrirConRegistros({informacion}); }
+    // The same host with one record "Tarvo" per text given.
+    void abrirConRegistros(const std::vector<std::string>& informaciones) {
         pruebaArranque::Partes p;
         p.instalaciones = "[" + caldera("A") + ", " + caldera("C") + "]";
         p.resultados = kResultados;
         p.conjuntos = "[" + conjunto("S1", "", kResultadosBdC) + ", " + conjunto("S3", "", kResultadosBdC) + "]";
-        p.informacionExtra = "[{\"nombre\": \"Tarvo\", \"informacion\": " + cadena(informacion) + "}, " +
-                             "{\"nombre\": \"OtroComplemento\", \"informacion\": \"x\"}]";
+        p.informacionExtra = "[";
+        for (const std::string& i : informaciones) p.informacionExtra += "{\"nombre\": \"Tarvo\", \"informacion\": " + cadena(i) + "}, ";
+        p.informacionExtra += "{\"nombre\": \"OtroComplemento\", \"informacion\": \"x\"}]";
         h.abrir(pruebaArranque::documento(p));
         ar::inicializarProyecto();
+    }
+    // What the opening of auditoriaGuardada() gives.
+    void esperarAuditoriaGuardada() {
+        EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"Propia", "A", "C"}));
+        EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"Mia", "Otra", "S1", "S3"}));
+        EXPECT_EQ(nombres("otrosEquipos"), std::vector<std::string>{"PC"});
+    }
+    // The host's extra-information records of the audit kept aside, (nombre, informacion) in order.
+    std::vector<std::pair<std::string, std::string>> apartados() const {
+        std::vector<std::pair<std::string, std::string>> r;
+        for (const auto& e : h.informacionExtra())
+            if (e.first.rfind("Tarvo.ilegible", 0) == 0) r.push_back(e);
+        return r;
     }
 };
 
@@ -325,6 +354,9 @@ TEST_F(Reconciliacion, AuditoriaIlegibleSeAbreSinEllaYSeConserva) {
     ASSERT_EQ(h.registro.size(), 1u);
     EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::aviso);
     EXPECT_NE(std::get<1>(h.registro[0]).find("Tarvo.ilegible"), std::string::npos);
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_EQ(mostrados[0].rfind("La auditoría guardada no se ha podido leer y se abre sin ella", 0), 0u) << mostrados[0];
+    EXPECT_NE(mostrados[0].find("«Tarvo.ilegible»"), std::string::npos) << mostrados[0];
 
     vg.proyecto->exportarAInterfazVadro();
     auto info = h.informacionExtra();
@@ -338,12 +370,163 @@ TEST_F(Reconciliacion, AuditoriaIlegibleSeAbreSinEllaYSeConserva) {
     ar::inicializarProyecto();
     EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(h.registro.size(), 1u) << "the readable audit is kept no second time";
+    EXPECT_EQ(mostrados.size(), 1u);
 }
 
-TEST_F(Reconciliacion, ListaQueNoEsDeTextosTambienSePasaPorAlto) {
-    abrirCon(R"({"className": "Proyecto", "medidasMejora": [1, 2]})");
+TEST_F(Reconciliacion, ElementosQueNoSonTextosSeConservanAparteUnoAUno) {
+    abrirCon(R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "medidasMejora": [1, [2]]})");
     EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"S1", "S3"}));
-    EXPECT_EQ(h.registro.size(), 1u);
+    EXPECT_EQ(h.registro.size(), 2u);
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", "1"}, {"Tarvo.ilegible.2", "[2]"}}));
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_EQ(mostrados[0].rfind("2 registros de la auditoría no se han podido leer y se conservan aparte.", 0), 0u) << mostrados[0];
+}
+
+// The stored audit of auditoriaGuardada() with one record that cannot be read put in a list.
+struct CasoIlegible {
+    const char* nombre;
+    const char* lista;
+    bool alPrincipio;   // first of its list, else last
+    std::string registro;
+};
+
+std::string conRegistro(const CasoIlegible& c) {
+    std::string doc = auditoriaGuardada();
+    const std::string clave = std::string("\"") + c.lista + "\": [";
+    std::size_t donde = doc.find(clave) + clave.size();
+    if (!c.alPrincipio) donde = doc.find(']', donde);
+    doc.insert(donde, c.alPrincipio ? cadena(c.registro) + ", " : ", " + cadena(c.registro));
+    return doc;
+}
+
+TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierdeAlGuardar) {
+    const std::string puente = R"("classModuleName": "Tarvo.librerias.puenteAnfitrion.models")";
+    const CasoIlegible casos[] = {
+        {"clase desconocida, la primera", "medidasMejora", true,
+         R"({"className": "MedidaRara", "classModuleName": "Tarvo.models", "nombre": "Z", "esMedidaVadro": false})"},
+        {"truncado, el primero", "instalacionesTermicas", true,
+         R"({"className": "InstalacionTermica", "classModuleName": "Tarvo.models", "nombre": "Corta)"},
+        {"de otro proyecto", "otrosEquipos", false,
+         R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Ajeno", "proyecto": "otro"})"},
+        {"registro del puente llamado Tarvo", "otrosEquipos", false,
+         R"({"className": "InformacionExtra", )" + puente + R"(, "nombre": "Tarvo", "informacion": "x"})"},
+        {"proyecto del puente", "otrosEquipos", false, R"({"className": "Proyecto", )" + puente + "}"},
+        {"conjunto del puente", "otrosEquipos", true, R"({"className": "ConjuntoMedidaMejora", )" + puente + R"(, "nombre": "S9"})"},
+    };
+    for (const CasoIlegible& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        h.registro.clear();
+        mostrados.clear();
+        abrirCon(conRegistro(c));
+        esperarAuditoriaGuardada();
+        ASSERT_EQ(h.registro.size(), 1u);
+        EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::aviso);
+        EXPECT_NE(std::get<1>(h.registro[0]).find(std::string("de '") + c.lista + "'"), std::string::npos) << std::get<1>(h.registro[0]);
+        EXPECT_NE(std::get<1>(h.registro[0]).find("'Tarvo.ilegible'"), std::string::npos) << std::get<1>(h.registro[0]);
+        ASSERT_EQ(mostrados.size(), 1u);
+        EXPECT_EQ(mostrados[0].rfind("1 registros de la auditoría no se han podido leer y se conservan aparte.", 0), 0u) << mostrados[0];
+        EXPECT_NE(mostrados[0].find(std::string("de '") + c.lista + "': se conserva como «Tarvo.ilegible»"), std::string::npos)
+            << mostrados[0];
+        EXPECT_EQ(puente::Proyecto::meta().objects().all()->size(), 1u) << "the stored audit builds no bridge object";
+        EXPECT_EQ(puente::ConjuntoMedidaMejora::meta().objects().filter({{"nombre", "S9"}})->size(), 0u);
+
+        // Kept aside at every export and reopening, with its text as it was stored; told only once.
+        exportarYReabrir();
+        esperarAuditoriaGuardada();
+        EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", c.registro}}));
+        EXPECT_EQ(mostrados.size(), 1u);
+        exportarYReabrir();
+        EXPECT_EQ(apartados().size(), 1u);
+    }
+}
+
+TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGuardar) {
+    std::string doc = auditoriaGuardada();
+    const std::size_t mia = doc.find("Mia");
+    doc.replace(doc.find("11.0", mia), 4, "Infinity");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    EXPECT_TRUE(registro<m::MedidaMejora>("medidasMejora", "Mia")->get("energiaAhorrada").esNada());
+    EXPECT_TRUE(mostrados.empty());
+    vg.proyecto->exportarAInterfazVadro();
+    for (const auto& e : h.informacionExtra())
+        if (e.first == "Tarvo") {
+            EXPECT_EQ(e.second.find("Infinity"), std::string::npos);
+        }
+}
+
+TEST_F(Reconciliacion, UnaListaDeRegistrosQueNoEsUnaListaSeConservaAparte) {
+    std::string doc = auditoriaGuardada();
+    doc.insert(doc.size() - 1, R"(, "vehiculos": "Furgoneta")");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_NE(mostrados[0].find("de 'vehiculos': se conserva como «Tarvo.ilegible»"), std::string::npos) << mostrados[0];
+    EXPECT_NO_THROW(vg.proyecto->exportarAInterfazVadro());
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", "Furgoneta"}}));
+}
+
+TEST_F(Reconciliacion, DeDosRegistrosDeLaAuditoriaSeLeeElPrimeroYElSegundoSeConserva) {
+    const std::string segundo = R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "otrosEquipos": []})";
+    abrirConRegistros({auditoriaGuardada(), segundo});
+    esperarAuditoriaGuardada();
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_NE(mostrados[0].find("otro registro 'Tarvo': se conserva como «Tarvo.ilegible»"), std::string::npos) << mostrados[0];
+    vg.proyecto->exportarAInterfazVadro();
+    int deLaAuditoria = 0;
+    for (const auto& e : h.informacionExtra()) deLaAuditoria += e.first == "Tarvo";
+    EXPECT_EQ(deLaAuditoria, 1);
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", segundo}}));
+}
+
+TEST_F(Reconciliacion, UnaAuditoriaDemasiadoHondaSeConservaEnteraYNoDejaRegistrosAMedias) {
+    // The own installation "Propia" is loaded before the nested lists fail the load.
+    std::string doc = auditoriaGuardada();
+    doc.insert(doc.size() - 1, ", \"hondo\": " + std::string(1000, '[') + std::string(1000, ']'));
+    EXPECT_NO_THROW(abrirCon(doc));
+    EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(m::InstalacionTermica::meta().objects().all()->size(), 2u);
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_NE(mostrados[0].find("«Tarvo.ilegible»"), std::string::npos) << mostrados[0];
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", doc}}));
+}
+
+TEST_F(Arranque, UnAhorroNoFinitoSeRechazaAlValidarYNoSeGuarda) {
+    pruebaArranque::Partes p = partes();
+    p.proyecto = R"({"nombre": "Casa", "programa": "Residencial", "perfilDeUso": "Residencial", "superficie": 1.7976931348623157e308})";
+    h.abrir(pruebaArranque::documento(p));
+    ar::inicializarProyecto();
+    const auto antes = h.informacionExtra();
+    auto bdc = registro<m::MedidaMejora>("medidasMejora", "BdC");
+    ASSERT_TRUE(bdc);
+    ASSERT_TRUE(std::isinf(bdc->getDecimal("energiaAhorrada")));
+    const orm::DiccErrores errores = bdc->getDiccErrores();
+    const orm::EntradaError* e = errores.buscar("energiaAhorrada");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->error, std::vector<std::string>{"El valor calculado no es un número finito: revise la superficie del edificio y "
+                                                 "los resultados del conjunto de mejora de los que se obtiene."});
+    try {
+        vg.proyecto->exportarAInterfazVadro();
+        ADD_FAILURE() << "exported";
+    } catch (const orm::ErrorValor& error) {
+        EXPECT_NE(std::string(error.what()).find("«energiaAhorrada» de MedidaMejora «BdC»"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(h.informacionExtra(), antes) << "the stored audit is left as it was";
+}
+
+TEST_F(Arranque, ExportarSoloReemplazaElRegistroDeSuProyecto) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    vg.proyecto->exportarAInterfazVadro();
+    auto ajeno = puente::InformacionExtra::crear("Tarvo", "de ningún proyecto");
+    EXPECT_NO_THROW(vg.proyecto->exportarAInterfazVadro());
+    EXPECT_EQ(puente::InformacionExtra::meta().objects().filter({{"nombre", "Tarvo"}})->size(), 2u);
+    EXPECT_EQ(ajeno->get("informacion"), Valor("de ningún proyecto"));
+    int deLaAuditoria = 0;
+    for (const auto& e : h.informacionExtra()) deLaAuditoria += e.first == "Tarvo";
+    EXPECT_EQ(deLaAuditoria, 1);
 }
 
 TEST_F(Arranque, PodarRelinkaLasQueQuedan) {
@@ -432,6 +615,7 @@ TEST_F(Arranque, ElProyectoDeEjemploSeAbreYSeReabre) {
     std::filesystem::copy_file(std::filesystem::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", h.carpeta / "almendros12.vadro");
     h.app.abrir((h.carpeta / "almendros12.vadro").string());
     ar::inicializarProyecto();
+    EXPECT_TRUE(mostrados.empty()) << "every stored record of the example is read";
     EXPECT_EQ(nombres("instalacionesTermicas").size(), 8u);
     EXPECT_EQ(nombres("medidasMejora").size() >= 2u, true);
     for (const auto& medida : vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora")) {

@@ -37,6 +37,21 @@ Registro& registroClases() {
 }
 }  // namespace
 
+bool esListaRelacionada(const Clase& duenio, std::string_view nombre) {
+    auto& listas = AccesoInterno::cache(duenio).listasRelacionadas;
+    if (!listas) {
+        listas.emplace();
+        for (const auto& c : registroClases().clases)
+            for (const auto& [campo, m] : c->declaraciones()) {
+                if (m.tipo != Miembro::Tipo::Descriptor || !m.descriptor || !esForeignKey(*m.descriptor)) continue;
+                const Clase& destino = modeloDe(*m.descriptor);
+                const Valor lista = m.descriptor->opcion("related_name");
+                if ((&destino == &duenio || duenio.derivaDe(destino)) && lista.esTexto()) listas->insert(lista.comoTexto());
+            }
+    }
+    return listas->find(nombre) != listas->end();
+}
+
 Clase::Clase(std::string nombre, std::string modulo, const Clase* base, Fabrica fabrica)
     : nombre_(std::move(nombre)), modulo_(std::move(modulo)), base_(base), fabrica_(std::move(fabrica)) {}
 

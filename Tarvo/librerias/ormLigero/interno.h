@@ -76,6 +76,8 @@ struct Clase::Cache {
     // The relation fields of the chain (nombresCampos order, repeats kept) with their descriptors.
     std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relaciones;
     std::unordered_set<std::string, HashTexto, std::equal_to<>> conjuntoCampos;
+    // The names of the related lists that many-to-one relations of declared classes aim at this class.
+    std::optional<std::unordered_set<std::string, HashTexto, std::equal_to<>>> listasRelacionadas;
     bool campoConGuion = false;        // some field name begins with "_"
     int tieneValidadores = -1;         // -1 not yet known
     bool registroBuscado = false;
@@ -135,6 +137,9 @@ std::string nombreCodificacion(const Valor& v);
 
 // Defined with the classes (clases.cpp).
 std::uint64_t& generacionIds();
+// Whether `nombre` is the related list of a many-to-one relation of some declared class aimed at `duenio`
+// (or a class it derives from): its elements are stored children even when none of them can be read.
+bool esListaRelacionada(const Clase& duenio, std::string_view nombre);
 
 // Defined with the fields (campos.cpp).
 bool esTipoDeDescriptor(std::string_view nombreClase);

@@ -25,8 +25,7 @@ namespace Tarvo::librerias::ormLigero::models {
 
 namespace {
 
-using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer>;
 using Documento = rapidjson::Document;
 constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
 
@@ -99,6 +98,11 @@ private:
     EscritorJson w_;
 };
 
+// A decimal that JSON cannot hold (infinite or not a number); the writer of the object names the field.
+struct ErrorNoFinito : ErrorValor {
+    using ErrorValor::ErrorValor;
+};
+
 void SalidaJson::valor(const Valor& v, int profundidad) {
     if (profundidad > kProfundidadValores) throw ErrorValor("Valor demasiado anidado para escribirlo en JSON");
     auto secuencia = [&](const std::vector<Valor>& l) {
@@ -115,6 +119,7 @@ void SalidaJson::valor(const Valor& v, int profundidad) {
         case Valor::Tipo::Entero: w_.Reset(buf_); w_.Int64(v.comoEntero()); break;
         case Valor::Tipo::Decimal: {
             const double d = v.comoDecimal();
+            if (!std::isfinite(d)) throw ErrorNoFinito(textoDe(v));
             if (d != 0.0 && std::fabs(d) < 1e15 && d == std::trunc(d)) {
                 // A whole decimal: its digits and ".0", as RapidJSON's writer puts it (without the search
                 // for the shortest digits).
@@ -193,9 +198,12 @@ Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
         case rapidjson::kFalseType: return Valor(false);
         case rapidjson::kTrueType: return Valor(true);
         case rapidjson::kStringType: return Valor(textoJson(v));
-        case rapidjson::kNumberType:
+        case rapidjson::kNumberType: {
             if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
-            return Valor(v.GetDouble());
+            const double d = v.GetDouble();
+            if (!std::isfinite(d)) return Valor();   // never stored again: JSON cannot hold it
+            return Valor(d);
+        }
         case rapidjson::kArrayType: {
             auto l = std::make_shared<std::vector<Valor>>();
             l->reserve(v.Size());
@@ -291,6 +299,36 @@ struct Hijo {
     const Clase* clase = nullptr;
 };
 
+// The load under way: the module whose record classes its children may be, the children passed over so
+// far, and the path of the child being loaded ("equipos[2]."). A load started inside another keeps apart.
+struct Carga {
+    std::string modulo;
+    std::vector<ElementoOmitido> omitidos;
+    std::string ruta;
+};
+Carga*& cargaEnCurso() {
+    static Carga* c = nullptr;
+    return c;
+}
+
+// The text a passed-over element had in its document: a text as it is, any other value as its JSON.
+std::string textoGuardado(const rapidjson::Value& v) {
+    if (v.IsString()) return textoJson(v);
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        w(b);
+    v.Accept(w);
+    return std::string(b.GetString(), b.GetSize());
+}
+
+void omitir(std::string_view lista, std::size_t posicion, const rapidjson::Value& v, const std::string& motivo) {
+    escribirLinea("Se ha omitido el elemento " + std::to_string(posicion) + " de '" + std::string(lista) +
+                  "', que no se ha podido leer: " + motivo);
+    if (Carga* c = cargaEnCurso())
+        c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v), motivo});
+}
+
 std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     if (!v.IsString()) {
         motivo = "no es un texto";
@@ -315,6 +353,11 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
         motivo = "la clase " + textoJson(*modulo) + "." + textoJson(*nombre) + " no está declarada";
         return std::nullopt;
     }
+    const Carga* carga = cargaEnCurso();
+    if (carga && h.clase->modulo() != carga->modulo) {
+        motivo = "la clase " + textoJson(*modulo) + "." + textoJson(*nombre) + " no es un registro de " + carga->modulo;
+        return std::nullopt;
+    }
     return h;
 }
 
@@ -336,11 +379,27 @@ std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<Descrip
     return cache.relaciones;
 }
 
-std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRelacion)(const DescriptorBase&)) {
+// The path of the children below the child at `lista[posicion]` while it is loaded.
+struct TramoRuta {
+    TramoRuta(std::string_view lista, std::size_t posicion) : carga(cargaEnCurso()) {
+        if (!carga) return;
+        largo = carga->ruta.size();
+        carga->ruta += std::string(lista) + "[" + std::to_string(posicion) + "].";
+    }
+    ~TramoRuta() {
+        if (carga) carga->ruta.resize(largo);
+    }
+    Carga* carga;
+    std::size_t largo = 0;
+};
+
+std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRelacion)(const DescriptorBase&),
+                                     std::string_view lista, std::size_t posicion) {
     auto hijo = h.clase->crear();
     try {
         {
             Profundidad p(profundidadCarga(), "cargar");
+            TramoRuta tramo(lista, posicion);
             cargarDocumento(*hijo, *h.documento);
         }
         bool enlazado = false;
@@ -386,7 +445,7 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
         if (v.IsArray()) {
             std::string motivo;
             std::optional<Hijo> primero = v.Empty() ? std::nullopt : leerHijo(v[0], motivo);
-            if (!primero) {
+            if (!primero && (v.Empty() || !esListaRelacionada(duenio.clase(), k))) {
                 duenio.setAtributoPropio(k, desdeJson(v));
                 continue;
             }
@@ -394,20 +453,23 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
                 std::optional<Hijo> h = i == 0 ? std::move(primero) : leerHijo(v[i], motivo);
                 try {
                     if (!h) throw ErrorValor(motivo);
-                    construirHijo(duenio, *h, esForeignKey);
+                    construirHijo(duenio, *h, esForeignKey, k, i);
                 } catch (const ErrorProfundidad&) {
                     throw;
                 } catch (const std::exception& e) {
-                    escribirLinea("Se ha omitido el elemento " + std::to_string(i) + " de '" + std::string(k) +
-                                  "', que no se ha podido leer: " + e.what());
+                    omitir(k, i, v[i], e.what());
                 }
             }
+            continue;
+        }
+        if (!v.IsNull() && esListaRelacionada(duenio.clase(), k)) {
+            omitir(k, 0, v, "no es una lista");   // a related list holds only a list
             continue;
         }
         std::string motivo;
         if (auto h = leerHijo(v, motivo)) {
             try {
-                construirHijo(duenio, *h, esOneToOne);
+                construirHijo(duenio, *h, esOneToOne, k, 0);
                 continue;
             } catch (const ErrorProfundidad&) {
                 throw;
@@ -453,6 +515,21 @@ void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vecto
 }
 }  // namespace
 
+namespace {
+// A plain value written under its name; a number JSON cannot hold is refused naming the record and field.
+void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, const Valor& v) {
+    try {
+        s.valor(v);
+    } catch (const ErrorNoFinito& e) {
+        std::string registro = m.clase().nombre();
+        const Valor nombre = m.tiene("nombre") ? m.get("nombre") : Valor();
+        if (nombre.esTexto() && !nombre.comoTexto().empty()) registro += " «" + nombre.comoTexto() + "»";
+        throw ErrorValor("No se puede guardar «" + campo + "» de " + registro + ": su valor (" + e.what() +
+                         ") no es un número finito. Corrija los datos de los que se obtiene y vuelva a guardar.");
+    }
+}
+}  // namespace
+
 std::string Model::serializarInstanciaJson() const {
     Profundidad p(profundidadEscritura(), "escribir");
     SalidaJson s;
@@ -491,7 +568,7 @@ std::string Model::serializarInstanciaJson() const {
             s.caracter(']');
         } else if (esPlano(v)) {
             SalidaJson prueba;
-            prueba.valor(v);
+            escribirPlano(prueba, *this, n, v);
             miembro(n);
             s.valor(v);
         } else if (v.esObjeto()) {
@@ -517,26 +594,33 @@ std::string Model::serializarInstanciaJson() const {
         if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n, *(*resueltos)[i])) {
             if (!esPlano(*sinCopia)) continue;
             s.literal(std::string_view((*claves)[i]));
-            s.valor(*sinCopia);
+            escribirPlano(s, *this, n, *sinCopia);
             continue;
         }
         Valor v = get(n);
         if (!esPlano(v)) continue;
         s.literal(std::string_view((*claves)[i]));
-        s.valor(v);
+        escribirPlano(s, *this, n, v);
     }
     s.caracter('}');
     return s.resultado();
 }
 
-void Model::loadDesdeJson(std::string_view string) {
+std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string) {
     std::string motivo;
     std::string copia;   // the document's own text: a load started while another is under way keeps apart
     Documento documento;
     if (!leerDocumento(documento, string.data(), string.size(), motivo, false, &copia))
         throw ErrorValor("No se puede cargar el documento: " + motivo);
     Profundidad p(profundidadCarga(), "cargar");
+    Carga carga{clase().modulo(), {}, {}};
+    struct Vigente {
+        Carga* anterior;
+        explicit Vigente(Carga& c) : anterior(std::exchange(cargaEnCurso(), &c)) {}
+        ~Vigente() { cargaEnCurso() = anterior; }
+    } vigente(carga);
     cargarDocumento(*this, documento);
+    return std::move(carga.omitidos);
 }
 
 

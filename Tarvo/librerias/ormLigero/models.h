@@ -420,6 +420,16 @@ using DiccErrores = TablaOrdenada<EntradaError>;
 using ListaModelos = std::vector<std::shared_ptr<Model>>;
 using FilaSqlite = std::vector<Valor>;        // integers, decimals, text as Bytes, no value
 
+// A stored child that a load passed over because it could not be read or built: where it stood (the
+// member, with the path of the children above it, and its 0-based place in that list), its stored text
+// as it was (the element's JSON text when it was not a text) and why it was passed over.
+struct ElementoOmitido {
+    std::string lista;                        // "consumos", or "equipos[2].lecturas" below a child
+    std::size_t posicion = 0;
+    std::string texto;
+    std::string motivo;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Models.
 
@@ -466,8 +476,13 @@ public:
     std::shared_ptr<Model> duplicar(const Nombrados& nombrados = {});
 
     // JSON: the object and everything below it as one line; loading applies a document to this object.
+    // A number that is not finite is refused (ErrorValor naming the field): JSON cannot hold it.
     std::string serializarInstanciaJson() const;
-    void loadDesdeJson(std::string_view string);
+    // Children are built only of the declared record classes of this object's own module. A child of a
+    // list that cannot be read or built (in a related list, even the first) is passed over, the others
+    // are loaded; the passed-over children are returned in document order. A stored number that is not
+    // finite is read as no value. A document that cannot be read at all, or nests too deep: ErrorValor.
+    std::vector<ElementoOmitido> loadDesdeJson(std::string_view string);
 
     // SQLite rows (the class-level operations are on Clase).
     std::string nombreTablaSqlite() const;

@@ -162,13 +162,48 @@ TEST_F(Json, LosAtributosSimplesVuelvenIguales) {
     EXPECT_FALSE(q->tieneAtributo("fecha"));
 }
 
-TEST_F(Json, LosDecimalesNoFinitosSeEscribenYSeLeen) {
-    auto p = orm::crear<Proyecto>({{"superficie", std::numeric_limits<double>::infinity()}});
-    p->set("x", std::nan(""));
+TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        const char* campo;
+        Valor valor;
+        bool enHijo;
+    } casos[] = {
+        {"superficie", Valor(inf), false},
+        {"x", Valor(std::nan("")), false},
+        {"lista", Valor::lista({1.0, -inf}), false},
+        {"mapa", Valor::mapa({{"k", inf}}), false},
+        {"potencia", Valor(inf), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        vaciarRegistros();
+        auto p = orm::crear<Proyecto>({{"nombre", "Casa"}});
+        auto destino = c.enHijo ? orm::RefObjeto(orm::crear<Consumo>({{"proyecto", p}})) : orm::RefObjeto(p);
+        destino->set(c.campo, c.valor);
+        try {
+            p->serializarInstanciaJson();
+            ADD_FAILURE() << "written";
+        } catch (const orm::ErrorValor& e) {
+            const std::string texto = e.what();
+            EXPECT_NE(texto.find(std::string("«") + c.campo + "»"), std::string::npos) << texto;
+            EXPECT_NE(texto.find("no es un número finito"), std::string::npos) << texto;
+            if (!c.enHijo) {
+                EXPECT_NE(texto.find("Proyecto «Casa»"), std::string::npos) << texto;
+            }
+        }
+    }
+}
+
+TEST_F(Json, UnNumeroNoFinitoGuardadoSeLeeSinValorYSePuedeVolverAEscribir) {
+    auto p = orm::crear<Proyecto>();
+    p->loadDesdeJson(R"({"superficie": Infinity, "x": NaN, "y": -Infinity, "w": [1.5, Infinity], "n": 2.5})");
+    for (const char* campo : {"superficie", "x", "y"}) EXPECT_TRUE(p->get(campo).esNada()) << campo;
+    EXPECT_EQ(p->get("w"), Valor::lista({1.5, Valor()}));
+    EXPECT_EQ(p->get("n"), Valor(2.5));
     auto q = orm::crear<Proyecto>();
     q->loadDesdeJson(p->serializarInstanciaJson());
-    EXPECT_TRUE(std::isinf(q->getDecimal("superficie")));
-    EXPECT_TRUE(std::isnan(q->getDecimal("x")));
+    EXPECT_EQ(q->get("w"), Valor::lista({1.5, Valor()}));
 }
 
 TEST_F(Json, LosNumerosSeLeenExactosYSinComportamientoIndefinido) {
@@ -237,17 +272,100 @@ TEST_F(Json, SinRelacionConElDuenioLosHijosSeCreanPeroNoSeEnlazan) {
     EXPECT_EQ(Luminaria::meta().objects().all()->size(), 3u);
 }
 
-TEST_F(Json, UnHijoIlegibleSeOmiteYSeAnotaSinPerderLosDemas) {
+TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
     std::string bueno = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1.0})";
     std::string fechaMala = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "fecha": "31/02/2020"})";
-    std::string doc = "{\"consumos\": [" + comoTexto(bueno) + ", \"no es json\", " + comoTexto(fechaMala) + ", 7, " +
-                      comoTexto(bueno) + "]}";
+    std::string truncado = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "poten)";
+    std::string desconocida = R"({"className": "Consumo", "classModuleName": "no.cargado"})";
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> elementos;   // JSON values of the list
+        std::vector<std::pair<std::size_t, std::string>> omitidos;
+        std::size_t cargados;
+    } casos[] = {
+        {"entre buenos", {comoTexto(bueno), "\"no es json\"", comoTexto(fechaMala), "7", comoTexto(bueno)},
+         {{1, "no es json"}, {2, fechaMala}, {3, "7"}}, 2},
+        {"el primero de clase desconocida", {comoTexto(desconocida), comoTexto(bueno)}, {{0, desconocida}}, 1},
+        {"el primero truncado", {comoTexto(truncado), comoTexto(bueno)}, {{0, truncado}}, 1},
+        {"ninguno se lee", {"1", "[2]"}, {{0, "1"}, {1, "[2]"}}, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciarRegistros();
+        lineas.clear();
+        std::string doc = "{\"consumos\": [";
+        for (std::size_t i = 0; i < c.elementos.size(); ++i) doc += (i ? ", " : "") + c.elementos[i];
+        auto p = orm::crear<Proyecto>();
+        const std::vector<orm::ElementoOmitido> omitidos = p->loadDesdeJson(doc + "]}");
+        EXPECT_EQ(p->listaDe<Consumo>("consumos").size(), c.cargados);
+        EXPECT_EQ(Consumo::meta().objects().all()->size(), c.cargados);  // no half-built child is left behind
+        ASSERT_EQ(omitidos.size(), c.omitidos.size());
+        for (std::size_t i = 0; i < omitidos.size(); ++i) {
+            EXPECT_EQ(omitidos[i].lista, "consumos");
+            EXPECT_EQ(omitidos[i].posicion, c.omitidos[i].first);
+            EXPECT_EQ(omitidos[i].texto, c.omitidos[i].second);
+            EXPECT_FALSE(omitidos[i].motivo.empty());
+        }
+        ASSERT_FALSE(lineas.empty());
+        EXPECT_EQ(lineas[0].rfind("Se ha omitido el elemento " + std::to_string(c.omitidos[0].first) + " de 'consumos'", 0), 0u);
+    }
+}
+
+TEST_F(Json, UnaListaRelacionadaQueNoEsUnaListaSeDevuelveEntera) {
+    for (const char* valor : {R"("texto")", R"({"a":1})", "7"}) {
+        SCOPED_TRACE(valor);
+        auto p = orm::crear<Proyecto>();
+        const auto omitidos = p->loadDesdeJson(std::string(R"({"consumos": )") + valor + "}");
+        EXPECT_FALSE(p->tieneAtributo("consumos"));
+        EXPECT_NO_THROW(p->getDiccErrores(true));
+        ASSERT_EQ(omitidos.size(), 1u);
+        EXPECT_EQ(omitidos[0].lista, "consumos");
+        EXPECT_EQ(omitidos[0].texto, valor[0] == '"' ? "texto" : valor);
+    }
+}
+
+// A reading of a consumption: a list below a child.
+class Lectura : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c = orm::Clase::declarar<Lectura>("Lectura", "pruebas.auditoria")
+                                   .registro()
+                                   .campo("valor", orm::FloatField::crear({}))
+                                   .campo("consumo", orm::ForeignKey::crear({{"model", Consumo::meta()}, {"related_name", "lecturas"}}));
+        return c;
+    }
+};
+
+TEST_F(Json, UnNietoIlegibleSeDevuelveConLaRutaDeSuPadre) {
+    Lectura::meta().reset();
+    const std::string lectura = R"({"className": "Lectura", "classModuleName": "pruebas.auditoria", "valor": 3.0})";
+    const std::string rota = R"({"className": "Lectura", "classModuleName": "pruebas.auditoria", "valor": )";
+    const std::string consumo = "{\"className\": \"Consumo\", \"classModuleName\": \"pruebas.auditoria\", \"lecturas\": [" +
+                                comoTexto(lectura) + ", " + comoTexto(rota) + "]}";
     auto p = orm::crear<Proyecto>();
-    p->loadDesdeJson(doc);
-    EXPECT_EQ(p->listaDe<Consumo>("consumos").size(), 2u);
-    EXPECT_EQ(Consumo::meta().objects().all()->size(), 2u);  // the half-built child is not left behind
-    ASSERT_EQ(lineas.size(), 3u);
-    EXPECT_EQ(lineas[0].rfind("Se ha omitido el elemento 1 de 'consumos'", 0), 0u);
+    const auto omitidos = p->loadDesdeJson("{\"consumos\": [" + comoTexto(consumo) + ", " + comoTexto(consumo) + "]}");
+    ASSERT_EQ(omitidos.size(), 2u);
+    EXPECT_EQ(omitidos[0].lista, "consumos[0].lecturas");
+    EXPECT_EQ(omitidos[1].lista, "consumos[1].lecturas");
+    EXPECT_EQ(omitidos[1].posicion, 1u);
+    EXPECT_EQ(omitidos[1].texto, rota);
+    auto consumos = p->listaDe<Consumo>("consumos");
+    ASSERT_EQ(consumos.size(), 2u);
+    EXPECT_EQ(consumos[1]->listaDe<Lectura>("lecturas").size(), 1u);
+}
+
+TEST_F(Json, UnDocumentoSoloConstruyeRegistrosDelModuloDeSuRaiz) {
+    // Muro is a registered record class, but of another module than the project's.
+    const std::string muro = R"({"className": "Muro", "classModuleName": "obra.modelos", "nombre": "N"})";
+    const std::string bueno = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria"})";
+    auto p = orm::crear<Proyecto>();
+    const auto omitidos = p->loadDesdeJson("{\"consumos\": [" + comoTexto(bueno) + ", " + comoTexto(muro) + "], \"muro\": " +
+                                           comoTexto(muro) + "}");
+    EXPECT_TRUE(Muro::meta().objects().all()->empty());
+    ASSERT_EQ(omitidos.size(), 1u);
+    EXPECT_EQ(omitidos[0].texto, muro);
+    EXPECT_NE(omitidos[0].motivo.find("obra.modelos.Muro"), std::string::npos) << omitidos[0].motivo;
+    EXPECT_EQ(p->get("muro"), Valor(muro)) << "a single child of another module stays the stored text";
 }
 
 TEST_F(Json, UnDocumentoNoEligeNiIdNiRegistroNiTablaNiOperaciones) {
@@ -318,11 +436,15 @@ TEST_F(Json, LosCasosDelFuzzerNoRompenElCargador) {
         ss << in.rdbuf();
         SCOPED_TRACE(f.path().filename().string());
         auto p = orm::crear<Proyecto>();
+        bool cargado = false;
         try {
             p->loadDesdeJson(ss.str());
+            cargado = true;
+            // What loads validates and writes back.
             p->getDiccErrores(true);
             p->serializarInstanciaJson();
-        } catch (const orm::ErrorModelo&) {
+        } catch (const orm::ErrorModelo& e) {
+            EXPECT_FALSE(cargado) << e.what();
         }
         vaciarRegistros();
     }
