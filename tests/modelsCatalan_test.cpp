@@ -28,7 +28,7 @@ TEST(ModelosCatalan, EtiquetasTraducidasAlDeclarar) {
     ASSERT_TRUE(e.contiene("factorAjuste"));
     EXPECT_EQ(e.at("factorAjuste").verbose_name, "Factor d'ajust");
     EXPECT_EQ(e.at("tipo").verbose_name, "Tipus de mesura");
-    EXPECT_EQ(e.at("caracteristicas").verbose_name, "Caracteristicas de la medida de mejora");  // untranslated
+    EXPECT_EQ(e.at("caracteristicas").verbose_name, "Característiques de la mesura de millora");
 }
 
 TEST(ModelosCatalan, LaEtiquetaTraducidaDaElIconoPeroNoEsUnTipoValido) {

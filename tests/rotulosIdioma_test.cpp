@@ -87,7 +87,7 @@ TEST(RotulosIdioma, CatalogoCatalanConRetornoAlEspanolDeLoQueFalta) {
     EXPECT_EQ(cat->idioma(), "ca");
     EXPECT_EQ(utf8(cat->traducir("Electricidad")), "Electricitat");
     EXPECT_EQ(utf8(cat->traducir(wxString::FromUTF8("Otra iluminación"))), "Altra il·luminació");
-    EXPECT_EQ(utf8(cat->traducir(wxString::FromUTF8("Equipo de sólo calefacción"))), "Equipo de sólo calefacción");
+    EXPECT_EQ(utf8(cat->traducir(wxString::FromUTF8("Equipo de sólo calefacción"))), "Equip només de calefacció");
     EXPECT_EQ(utf8(cat->traducir("Texto que nadie tradujo")), "Texto que nadie tradujo");
     EXPECT_EQ(utf8(cat->traducir("electricidad")), "electricidad");
     EXPECT_NE(utf8(cat->traducir("")).find("Language: ca"), std::string::npos);

@@ -14,7 +14,7 @@ namespace tips = Tarvo::tips;
 
 namespace {
 
-// Catalan interface: the Catalan catalogue translates a few tooltips, the rest stay in Spanish.
+// Catalan interface: every tooltip comes from the Catalan catalogue.
 const bool preparado = [] {
     anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
     anfitrion::facilidades().idioma = "ca";
@@ -53,17 +53,23 @@ private:
     std::map<std::string, wxWindow*> controles_;
 };
 
+// Both Spanish forms of the installation description (one lacks two blanks) read the same in Catalan.
+const std::optional<std::string> kDescripcionInstalacion =
+    "Descripció detallada de la instal·lació. Com a mínim cal indicar: tipus d'instal·lació, marca, model, "
+    "potència, rendiment, tipus de control i horari de funcionament, explicant la metodologia d'obtenció de les "
+    "dades.";
+
 }  // namespace
 
 TEST(Tips, IluminacionPoneCuatroTextos) {
     PanelDePrueba p{"nombre", "potenciaInstalada", "numeroHoras", "descripcion", "superficie"};
     tips::tipsIluminacion(p.panel());
-    EXPECT_EQ(p.tip("nombre"), "Nom per a la instal·lació d'il·luminació");  // translated
-    EXPECT_EQ(p.tip("potenciaInstalada"), "Potencia instalada de la instalación de iluminación");
-    EXPECT_EQ(p.tip("numeroHoras"), "Nº de horas equivalentes de funcionamiento de la iluminación");
+    EXPECT_EQ(p.tip("nombre"), "Nom per a la instal·lació d'il·luminació");
+    EXPECT_EQ(p.tip("potenciaInstalada"), "Potència instal·lada de la instal·lació d'il·luminació");
+    EXPECT_EQ(p.tip("numeroHoras"), "Nre. d'hores equivalents de funcionament de la il·luminació");
     EXPECT_EQ(p.tip("descripcion"),
-              "Descripción detallada de las características de la instalación de iluminación que no forman "
-              "parte de la certificación.");
+              "Descripció detallada de les característiques de la instal·lació d'il·luminació que no formen part "
+              "de la certificació.");
     EXPECT_EQ(p.tip("superficie"), std::nullopt);
 }
 
@@ -85,10 +91,7 @@ TEST(Tips, DosLlamadasDejanUnSoloTip) {
     PanelDePrueba p{"descripcion"};
     tips::tipsInstalacionesTermicas(p.panel());
     tips::tipsInstalacionesTermicas(p.panel());
-    EXPECT_EQ(p.tip("descripcion"),
-              "Descripción detallada de la instalación. Como mínimoindicar: tipo de instalación, marca, modelo, "
-              "potencia, rendimiento, tipo de control yhorario de funcionamiento, explicando la metodología de "
-              "obtención de los datos.");
+    EXPECT_EQ(p.tip("descripcion"), kDescripcionInstalacion);
 }
 
 TEST(Tips, OtrosEquipos) {
@@ -96,56 +99,53 @@ TEST(Tips, OtrosEquipos) {
                     "consumoUnitario", "unidades"};
     tips::tipsOtrosEquipos(p.panel());
     EXPECT_EQ(p.tip("nombre"), "Nom per a l'equip");
-    EXPECT_EQ(p.tip("categoriaChoice"), "Categoría a la que pertenece");
-    EXPECT_EQ(p.tip("descripcion"),
-              "Descripción detallada de la instalación. Como mínimo indicar: tipo de instalación, marca, modelo, "
-              "potencia, rendimiento, tipo de control y horario de funcionamiento, explicando la metodología de "
-              "obtención de los datos.");
-    EXPECT_EQ(p.tip("tipoEnergiaChoice"), "Tipo de energía utilizada por el equipo");
-    EXPECT_EQ(p.tip("consumoTotal"), "Consumo total del equipo");
-    EXPECT_EQ(p.tip("consumoUnitario"), "Consumo unitario del equipo");
-    EXPECT_EQ(p.tip("unidades"), "Número de equipos iguales");
+    EXPECT_EQ(p.tip("categoriaChoice"), "Categoria a la qual pertany");
+    EXPECT_EQ(p.tip("descripcion"), kDescripcionInstalacion);
+    EXPECT_EQ(p.tip("tipoEnergiaChoice"), "Tipus d'energia utilitzada per l'equip");
+    EXPECT_EQ(p.tip("consumoTotal"), "Consum total de l'equip");
+    EXPECT_EQ(p.tip("consumoUnitario"), "Consum unitari de l'equip");
+    EXPECT_EQ(p.tip("unidades"), "Nombre d'equips iguals");
 }
 
 TEST(Tips, Movilidad) {
     PanelDePrueba p{"nombre", "claseChoice", "tipoChoice", "unidades", "descripcion", "tipoEnergiaChoice",
                     "distancia", "ratioConsumo", "consumoEnergiaFinal"};
     tips::tipsMovilidad(p.panel());
-    EXPECT_EQ(p.tip("nombre"), "Nombre para el vehiculo");
-    EXPECT_EQ(p.tip("claseChoice"), "Clase a la que pertenece el vehiculo");
-    EXPECT_EQ(p.tip("tipoChoice"), "Tipo al que pertenece el vehiculo");
-    EXPECT_EQ(p.tip("unidades"), "Número de vehículos");
-    EXPECT_EQ(p.tip("descripcion"), "Descripción detallada del vehiculo");
-    EXPECT_EQ(p.tip("tipoEnergiaChoice"), "Tipo de energía utilizada por el vehiculo");
-    EXPECT_EQ(p.tip("distancia"), "Distancia total de todos los vehículos de la flota");
-    EXPECT_EQ(p.tip("ratioConsumo"), "Ratio de consumo del vehiculo");
-    EXPECT_EQ(p.tip("consumoEnergiaFinal"), "Consumo de energía final del vehiculo");
+    EXPECT_EQ(p.tip("nombre"), "Nom per al vehicle");
+    EXPECT_EQ(p.tip("claseChoice"), "Classe a la qual pertany el vehicle");
+    EXPECT_EQ(p.tip("tipoChoice"), "Tipus al qual pertany el vehicle");
+    EXPECT_EQ(p.tip("unidades"), "Nombre de vehicles");
+    EXPECT_EQ(p.tip("descripcion"), "Descripció detallada del vehicle");
+    EXPECT_EQ(p.tip("tipoEnergiaChoice"), "Tipus d'energia utilitzada pel vehicle");
+    EXPECT_EQ(p.tip("distancia"), "Distància total de tots els vehicles de la flota");
+    EXPECT_EQ(p.tip("ratioConsumo"), "Ràtio de consum del vehicle");
+    EXPECT_EQ(p.tip("consumoEnergiaFinal"), "Consum d'energia final del vehicle");
 }
 
 TEST(Tips, RenovableConCasillaDeBaterias) {
     PanelDePrueba p{"nombre", "tipoEnergiaChoice", "baterias", "capacidadBaterias", "descripcionBaterias",
                     "descripcion", "energiaGenerada"};
     tips::tipsRenovable(p.panel());
-    EXPECT_EQ(p.tip("nombre"), "Nombre para la renovable");
-    EXPECT_EQ(p.tip("tipoEnergiaChoice"), "Tipo de energía utilizada por la renovable");
-    EXPECT_EQ(p.tip("baterias"), "¿Dispone de baterias?");
-    EXPECT_EQ(p.tip("capacidadBaterias"), "Capacidad de las baterias");
-    EXPECT_EQ(p.tip("descripcionBaterias"), "Descripción detallada de las baterias");
-    EXPECT_EQ(p.tip("descripcion"), "Descripción detallada de la instalación renovable");
-    EXPECT_EQ(p.tip("energiaGenerada"), "Energía generada por la instalación renovable");
+    EXPECT_EQ(p.tip("nombre"), "Nom per a la renovable");
+    EXPECT_EQ(p.tip("tipoEnergiaChoice"), "Tipus d'energia utilitzada per la renovable");
+    EXPECT_EQ(p.tip("baterias"), "Disposa de bateries?");
+    EXPECT_EQ(p.tip("capacidadBaterias"), "Capacitat de les bateries");
+    EXPECT_EQ(p.tip("descripcionBaterias"), "Descripció detallada de les bateries");
+    EXPECT_EQ(p.tip("descripcion"), "Descripció detallada de la instal·lació renovable");
+    EXPECT_EQ(p.tip("energiaGenerada"), "Energia generada per la instal·lació renovable");
 }
 
 TEST(Tips, DatosGeneralesSoloTres) {
     PanelDePrueba p{"codigoIdentificador", "textoIntroduccionAntecedentes", "textoDatosGenerales",
                     "textoDatosGeneralesSistemas", "textoConclusionesConsideraciones"};
     tips::tipsDatosGenerales(p.panel());
-    EXPECT_EQ(p.tip("codigoIdentificador"), "Código identificador del edificio propio de la organización");
+    EXPECT_EQ(p.tip("codigoIdentificador"), "Codi identificador de l'edifici propi de l'organització");
     EXPECT_EQ(p.tip("textoIntroduccionAntecedentes"),
-              "Descripción de aspectos que han condicionado la auditoría comoantecedentes, objeto, alcance, "
-              "metodología, disponibilidad de información y otrosaspectos previos a la auditoría");
+              "Descripció dels aspectes que han condicionat l'auditoria, com ara antecedents, objecte, abast, "
+              "metodologia, disponibilitat d'informació i altres aspectes previs a l'auditoria");
     EXPECT_EQ(p.tip("textoDatosGenerales"),
-              "Información general del edificio como son la actividad del centro, distribución deespacios, "
-              "ocupación y horarios de funcionamiento");
+              "Informació general de l'edifici, com ara l'activitat del centre, la distribució d'espais, "
+              "l'ocupació i els horaris de funcionament");
     EXPECT_EQ(p.tip("textoDatosGeneralesSistemas"), std::nullopt);
     EXPECT_EQ(p.tip("textoConclusionesConsideraciones"), std::nullopt);
 }
@@ -155,28 +155,28 @@ TEST(Tips, MejorasEstandaresYConsumos) {
                     "incrementoConsumo"};
     tips::tipsMejoras(m.panel());
     EXPECT_EQ(m.tip("tipoChoice"), "Tipus de mesura");
-    EXPECT_EQ(m.tip("nombre"), "Nombre para la mejora");
-    EXPECT_EQ(m.tip("caracteristicas"), "Características detalladas de la mejora");
-    EXPECT_EQ(m.tip("otrosDatos"), "Información adicional de la mejora");
-    EXPECT_EQ(m.tip("coste"), "Coste de la mejora");
-    EXPECT_EQ(m.tip("vidaUtil"), "Vida útil de la mejora");
-    EXPECT_EQ(m.tip("energia"), "kWh de energia ahorrada con la medida de mejora");
-    EXPECT_EQ(m.tip("incrementoConsumo"), "kWh consumidos de más debido a la mejora");
+    EXPECT_EQ(m.tip("nombre"), "Nom per a la millora");
+    EXPECT_EQ(m.tip("caracteristicas"), "Característiques detallades de la millora");
+    EXPECT_EQ(m.tip("otrosDatos"), "Informació addicional de la millora");
+    EXPECT_EQ(m.tip("coste"), "Cost de la millora");
+    EXPECT_EQ(m.tip("vidaUtil"), "Vida útil de la millora");
+    EXPECT_EQ(m.tip("energia"), "kWh d'energia estalviada amb la mesura de millora");
+    EXPECT_EQ(m.tip("incrementoConsumo"), "kWh consumits de més a causa de la millora");
 
     PanelDePrueba e{"descripcionVoluntario", "descripcionDetallada"};
     tips::tipsEstandaresGestion(e.panel());
-    EXPECT_EQ(e.tip("descripcionVoluntario"), "Indique la norma o el certificado.");
+    EXPECT_EQ(e.tip("descripcionVoluntario"), "Indiqueu la norma o el certificat.");
     EXPECT_EQ(e.tip("descripcionDetallada"),
-              "Indique una descripción detallada de los estándares de gestión implementados.");
+              "Indiqueu una descripció detallada dels estàndards de gestió implementats.");
 
     PanelDePrueba c{"nombre", "tipoEnergiaChoice", "descripcion", "listaCoste"};
     tips::tipsConsumos(c.panel());
-    EXPECT_EQ(c.tip("nombre"), "Nombre para definir el consumo");
-    EXPECT_EQ(c.tip("tipoEnergiaChoice"), "Tipo de energía asociada al consumo");
+    EXPECT_EQ(c.tip("nombre"), "Nom per definir el consum");
+    EXPECT_EQ(c.tip("tipoEnergiaChoice"), "Tipus d'energia associada al consum");
     EXPECT_EQ(c.tip("descripcion"),
-              "Descripción del sistema energetico, tipologia, acometida, etc, y el análisis de los consumos "
-              "energéticos (semanal, diario, horaria),metodología y conclusiones de los análisis");
-    EXPECT_EQ(c.tip("listaCoste"), "Tabla informativa de consumos");
+              "Descripció del sistema energètic, tipologia, escomesa, etc., i l'anàlisi dels consums energètics "
+              "(setmanal, diari, horari), metodologia i conclusions de les anàlisis");
+    EXPECT_EQ(c.tip("listaCoste"), "Taula informativa de consums");
 }
 
 TEST(Tips, ControlesEnUnSubpanelTambienSeEncuentran) {

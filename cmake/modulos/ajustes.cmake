@@ -48,4 +48,9 @@ if(TARVO_PRUEBAS)
   add_test(NAME catalogo_es_completo
            COMMAND ${CMAKE_COMMAND} -DFUENTES=${CMAKE_SOURCE_DIR} -DSALIDA=${CMAKE_BINARY_DIR}/catalogos
                    -DXGETTEXT=${XGETTEXT} -DMSGCMP=${MSGCMP} -P ${CMAKE_SOURCE_DIR}/datos/Locale/comprobarCatalogo.cmake)
+  # The Catalan catalogue translates every one of them (its own folder: the two run side by side).
+  add_test(NAME catalogo_ca_completo
+           COMMAND ${CMAKE_COMMAND} -DFUENTES=${CMAKE_SOURCE_DIR} -DSALIDA=${CMAKE_BINARY_DIR}/catalogos/ca
+                   -DXGETTEXT=${XGETTEXT} -DMSGCMP=${MSGCMP} -DIDIOMA=ca
+                   -P ${CMAKE_SOURCE_DIR}/datos/Locale/comprobarCatalogo.cmake)
 endif()

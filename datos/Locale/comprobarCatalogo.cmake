@@ -1,5 +1,12 @@
-# Checks that the Spanish catalogue holds every message id that the plug-in's code passes to `_`.
-# cmake -DFUENTES=<source tree> -DSALIDA=<folder for the template> -DXGETTEXT=... -DMSGCMP=... -P <this file>
+# Checks that a catalogue holds every message id that the plug-in's code passes to `_`. The Spanish one
+# (IDIOMA es, the default) may leave a translation empty, since the id is the Spanish text; any other
+# language needs a translation of each id, neither empty nor fuzzy.
+# cmake -DFUENTES=<source tree> -DSALIDA=<folder for the template> -DXGETTEXT=... -DMSGCMP=... [-DIDIOMA=ca]
+#       -P <this file>
+if(NOT IDIOMA)
+  set(IDIOMA es)
+endif()
+set(catalogo datos/Locale/${IDIOMA}/LC_MESSAGES/Tarvo.po)
 file(GLOB_RECURSE codigo RELATIVE ${FUENTES} ${FUENTES}/Tarvo/*.cpp ${FUENTES}/Tarvo/*.h)
 list(SORT codigo)
 file(MAKE_DIRECTORY ${SALIDA})
@@ -14,10 +21,16 @@ execute_process(
 if(NOT resultado EQUAL 0)
   message(FATAL_ERROR "xgettext failed (${resultado})")
 endif()
+if(IDIOMA STREQUAL "es")
+  set(sinTraducir --use-untranslated)
+  set(falta "lacks message ids used in Tarvo/ (listed above); add them")
+else()
+  set(sinTraducir)
+  set(falta "lacks message ids used in Tarvo/ or leaves them untranslated (listed above); translate them")
+endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${MSGCMP} --use-untranslated ${FUENTES}/datos/Locale/es/LC_MESSAGES/Tarvo.po ${plantilla}
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 ${MSGCMP} ${sinTraducir} ${FUENTES}/${catalogo} ${plantilla}
   RESULT_VARIABLE resultado)
 if(NOT resultado EQUAL 0)
-  message(FATAL_ERROR "The Spanish catalogue datos/Locale/es/LC_MESSAGES/Tarvo.po lacks message ids used "
-                      "in Tarvo/ (listed above); add them (see ${plantilla}).")
+  message(FATAL_ERROR "The catalogue ${catalogo} ${falta} (see ${plantilla}).")
 endif()
