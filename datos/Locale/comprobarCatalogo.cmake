@@ -1,6 +1,7 @@
-# Checks that a catalogue holds every message id that the plug-in's code passes to `_`. The Spanish one
-# (IDIOMA es, the default) may leave a translation empty, since the id is the Spanish text; any other
-# language needs a translation of each id, neither empty nor fuzzy.
+# Checks that a catalogue holds every message id that the plug-in's code passes to `_` (or to the summary's
+# cached `traducido`, which calls `_` once per text). The Spanish one (IDIOMA es, the default) may leave a
+# translation empty, since the id is the Spanish text; any other language needs a translation of each id,
+# neither empty nor fuzzy.
 # cmake -DFUENTES=<source tree> -DSALIDA=<folder for the template> -DXGETTEXT=... -DMSGCMP=... [-DIDIOMA=ca]
 #       -P <this file>
 if(NOT IDIOMA)
@@ -14,7 +15,7 @@ set(plantilla ${SALIDA}/Tarvo.pot)
 file(REMOVE ${plantilla})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
-          ${XGETTEXT} --language=C++ --from-code=UTF-8 -k -k_ --force-po --no-location
+          ${XGETTEXT} --language=C++ --from-code=UTF-8 -k -k_ -ktraducido --force-po --no-location
           -o ${plantilla} ${codigo}
   WORKING_DIRECTORY ${FUENTES}
   RESULT_VARIABLE resultado)
