@@ -1,41 +1,25 @@
-# The audit project's exchange with the host (in Tarvo.models) and the start-up module Tarvo.arranque.
-# Tarvo.models is itself declared at the end of the configure step, so this runs after it.
-function(tarvo_declarar_arranque)
-  if(NOT TARGET Tarvo.models)
-    message(STATUS "Tarvo.arranque not built: no Tarvo.models")
-    return()
-  endif()
-  target_sources(Tarvo.models PRIVATE Tarvo/modelsProyecto.cpp)
-  target_link_libraries(Tarvo.models PUBLIC Tarvo.librerias.puenteAnfitrion.models Tarvo.librerias.numeros anfitrion)
+# The start-up module Tarvo.arranque, with the tests of the project exchange and the start-up.
+tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
+             CARGA Tarvo.tablasBase Tarvo.rotulosIdioma Tarvo.librerias.avisos Tarvo.librerias.puenteAnfitrion.models
+                   Tarvo.models Tarvo.estadoComun Tarvo.listados Tarvo.controlesBase.letraFormularios
+             ENLACES anfitrion Tarvo.librerias.lecturaJson
+             WX)
+target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
-  tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
-               CARGA Tarvo.tablasBase Tarvo.rotulosIdioma Tarvo.librerias.avisos Tarvo.librerias.puenteAnfitrion.models
-                     Tarvo.models Tarvo.estadoComun Tarvo.listados Tarvo.controlesBase.letraFormularios
-               ENLACES anfitrion Tarvo.librerias.lecturaJson
-               WX)
-  target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-
-  tarvo_prueba(pruebas_modelsProyecto FUENTES tests/modelsProyecto_test.cpp tests/arranque/anfitrionPrueba.cpp
-               ENLACES Tarvo.models Tarvo.arranque Vadro.documento)
-  tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arranque/anfitrionPrueba.cpp
-               ENLACES Tarvo.arranque Vadro.documento)
-  tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)
-  if(TARVO_PRUEBAS AND TARGET tarvo_catalogos)
-    foreach(prueba pruebas_modelsProyecto pruebas_arranque pruebas_arranquePaneles)
-      add_dependencies(${prueba} tarvo_catalogos)
-    endforeach()
-  endif()
-  tarvo_bench(bench_arranque FUENTES bench/arranque/arranque_bench.cpp tests/arranque/anfitrionPrueba.cpp
-              ENLACES Tarvo.arranque Vadro.documento)
-  if(TARGET bench_arranque)
-    target_include_directories(bench_arranque PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(bench_arranque PRIVATE TARVO_BUILD="${CMAKE_BINARY_DIR}")
-    if(TARGET tarvo_catalogos)
-      add_dependencies(bench_arranque tarvo_catalogos)
-    endif()
-  endif()
-endfunction()
-function(tarvo_diferir_arranque)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_declarar_arranque)
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_diferir_arranque)
+tarvo_prueba(pruebas_modelsProyecto FUENTES tests/modelsProyecto_test.cpp tests/arranque/anfitrionPrueba.cpp
+             ENLACES Tarvo.models Tarvo.arranque Vadro.documento)
+tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arranque/anfitrionPrueba.cpp
+             ENLACES Tarvo.arranque Vadro.documento)
+tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)
+if(TARVO_PRUEBAS)
+  foreach(prueba pruebas_modelsProyecto pruebas_arranque pruebas_arranquePaneles)
+    add_dependencies(${prueba} tarvo_catalogos)
+  endforeach()
+endif()
+tarvo_bench(bench_arranque FUENTES bench/arranque/arranque_bench.cpp tests/arranque/anfitrionPrueba.cpp
+            ENLACES Tarvo.arranque Vadro.documento)
+if(TARVO_BENCH)
+  target_include_directories(bench_arranque PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(bench_arranque PRIVATE TARVO_BUILD="${CMAKE_BINARY_DIR}")
+  add_dependencies(bench_arranque tarvo_catalogos)
+endif()

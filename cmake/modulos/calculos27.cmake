@@ -17,25 +17,17 @@ tarvo_prueba(pruebas_meteoDatos FUENTES tests/librerias/puenteAnfitrion/meteoDat
              ENLACES Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos anfitrion)
 
 # The blinds-lowered table is compiled in from datos/horarioLamas.txt (notice: datos/horarioLamas.FUENTE.md).
-# Declared once every area file has run, and only where the object model library is part of the build.
-function(tarvo_calculos27_horario_lamas)
-  if(NOT TARGET Tarvo.librerias.ormLigero.models)
-    message(STATUS "Tarvo.librerias.puenteAnfitrion.horarioLamas not built: no Tarvo.librerias.ormLigero.models")
-    return()
-  endif()
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${CMAKE_SOURCE_DIR}/datos/horarioLamas.txt)
-  file(READ ${CMAKE_SOURCE_DIR}/datos/horarioLamas.txt TARVO_TABLA_HORARIO_LAMAS)
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generado/Tarvo/librerias/puenteAnfitrion/horarioLamasTabla.inc
-       CONTENT "// Generated from datos/horarioLamas.txt; source and licence notice: datos/horarioLamas.FUENTE.md.\nR\"tabla(@TARVO_TABLA_HORARIO_LAMAS@)tabla\"\n"
-       @ONLY)
-  tarvo_modulo(Tarvo.librerias.puenteAnfitrion.horarioLamas FUENTES Tarvo/librerias/puenteAnfitrion/horarioLamas.cpp
-               CARGA Tarvo.librerias.ormLigero.models ENLACES Tarvo.librerias.numeros)
-  target_include_directories(Tarvo.librerias.puenteAnfitrion.horarioLamas PRIVATE ${CMAKE_BINARY_DIR}/generado)
-  tarvo_prueba(pruebas_horarioLamas FUENTES tests/librerias/puenteAnfitrion/horarioLamas_test.cpp
-               ENLACES Tarvo.librerias.puenteAnfitrion.horarioLamas)
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_calculos27_horario_lamas)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_SOURCE_DIR}/datos/horarioLamas.txt)
+file(READ ${CMAKE_SOURCE_DIR}/datos/horarioLamas.txt TARVO_TABLA_HORARIO_LAMAS)
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generado/Tarvo/librerias/puenteAnfitrion/horarioLamasTabla.inc
+     CONTENT "// Generated from datos/horarioLamas.txt; source and licence notice: datos/horarioLamas.FUENTE.md.\nR\"tabla(@TARVO_TABLA_HORARIO_LAMAS@)tabla\"\n"
+     @ONLY)
+tarvo_modulo(Tarvo.librerias.puenteAnfitrion.horarioLamas FUENTES Tarvo/librerias/puenteAnfitrion/horarioLamas.cpp
+             CARGA Tarvo.librerias.ormLigero.models ENLACES Tarvo.librerias.numeros)
+target_include_directories(Tarvo.librerias.puenteAnfitrion.horarioLamas PRIVATE ${CMAKE_BINARY_DIR}/generado)
+tarvo_prueba(pruebas_horarioLamas FUENTES tests/librerias/puenteAnfitrion/horarioLamas_test.cpp
+             ENLACES Tarvo.librerias.puenteAnfitrion.horarioLamas)
 
 # The monthly distribution runs the host's rating calculation and the monthly-calculation driver.
 tarvo_modulo(Tarvo.repartoMeses FUENTES Tarvo/repartoMeses.cpp

@@ -1,93 +1,73 @@
 # The thermal-installations section (detail panel, modify bar, page), the add/modify/delete bars of the
 # consumption and renewable sections, and the stand-in pages of those two sibling sections.
-# Declared once the audit records (Tarvo.models, itself declared at the end of the configure step) exist:
-# the call is deferred twice so that it runs after that declaration.
 
-function(tarvo_declarar_clima)
-  foreach(necesario Tarvo.models Tarvo.controlesBase.arbolFoco Tarvo.paneles.franjaTitulo Tarvo.paneles.visorFoto
-                    Tarvo.paneles.avisoSiNo Tarvo.tips)
-    if(NOT TARGET ${necesario})
-      message(STATUS "Thermal-installations section not built: no ${necesario}")
-      return()
-    endif()
+set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
+              Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
+
+# What every section's detail panel shares (value conversions, group look, handler guard, picture buttons).
+tarvo_modulo(Tarvo.paneles.ayudasDetalle
+  FUENTES Tarvo/paneles/ayudasDetalle.cpp
+  CARGA Tarvo.listados Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
+  ENLACES Tarvo.librerias.ormLigero.models Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista
+          Tarvo.librerias.avisos anfitrion
+  WX)
+tarvo_modulo(Tarvo.paneles.instalacionesTermicas.vistaDetalle
+  FUENTES Tarvo/paneles/instalacionesTermicas/vistaDetalle.cpp
+  CARGA Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.listados Tarvo.paneles.ayudasDetalle
+        Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
+  ENLACES Tarvo.models ${controles} Tarvo.librerias.avisos anfitrion
+  WX)
+tarvo_modulo(Tarvo.paneles.instalacionesTermicas.barraAcciones
+  FUENTES Tarvo/paneles/instalacionesTermicas/barraAcciones.cpp
+  CARGA Tarvo.estadoComun Tarvo.models Tarvo.rotulosIdioma
+  ENLACES Tarvo.paneles.avisoSiNo Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.lienzoBase
+          Tarvo.librerias.avisos anfitrion
+  WX)
+foreach(seccion consumoEnergetico renovable)
+  tarvo_modulo(Tarvo.paneles.${seccion}.barraAcciones
+    FUENTES Tarvo/paneles/${seccion}/barraAcciones.cpp
+    CARGA Tarvo.estadoComun Tarvo.models Tarvo.paneles.avisoSiNo Tarvo.rotulosIdioma
+          Tarvo.paneles.instalacionesTermicas.barraAcciones
+    WX)
+endforeach()
+tarvo_modulo(Tarvo.paneles.hojaClima
+  FUENTES Tarvo/paneles/hojaClima.cpp
+  CARGA Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
+        Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.instalacionesTermicas.vistaDetalle
+        Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips
+  ENLACES Tarvo.controlesBase.lienzoBase anfitrion
+  WX)
+
+# The sibling consumption and renewable pages, as the stand-in host ships them.
+tarvo_modulo(Vadro.secciones.hojaSencilla
+  FUENTES plataforma/secciones/hojaSencilla.cpp
+  CARGA Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.models
+        Tarvo.paneles.franjaTitulo Tarvo.paneles.hojaClima Tarvo.paneles.instalacionesTermicas.barraAcciones
+        Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips
+  ENLACES ${controles} Tarvo.librerias.avisos anfitrion
+  WX)
+tarvo_modulo(Tarvo.paneles.hojaConsumos
+  FUENTES plataforma/secciones/hojaConsumos.cpp
+  CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.consumoEnergetico.barraAcciones Tarvo.listados
+        Tarvo.paneles.consumoEnergetico.vistaDetalle
+  WX)
+tarvo_modulo(Tarvo.paneles.hojaRenovables
+  FUENTES plataforma/secciones/hojaRenovables.cpp
+  CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.renovable.barraAcciones Tarvo.listados
+        Tarvo.paneles.renovable.vistaDetalle
+  WX)
+
+# The tests open the example project with the real start-up.
+set(soporte tests/paneles/instalacionesTermicas_soporte.cpp)
+set(anfitrion_prueba Tarvo.arranque Vadro.documento)
+tarvo_prueba(pruebas_instalacionesTermicas FUENTES tests/paneles/instalacionesTermicas_test.cpp ${soporte}
+             ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle ${anfitrion_prueba} GUI)
+tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soporte}
+             ENLACES Tarvo.paneles.hojaClima ${anfitrion_prueba} Vadro.aplicacion GUI)
+tarvo_prueba(pruebas_barras FUENTES tests/paneles/barras_test.cpp ${soporte}
+             ENLACES Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables ${anfitrion_prueba} GUI)
+if(TARVO_PRUEBAS)
+  foreach(prueba pruebas_instalacionesTermicas pruebas_hojaClima pruebas_barras)
+    add_dependencies(${prueba} tarvo_catalogos)
   endforeach()
-  set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
-                Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
-
-  # What every section's detail panel shares (value conversions, group look, handler guard, picture buttons).
-  tarvo_modulo(Tarvo.paneles.ayudasDetalle
-    FUENTES Tarvo/paneles/ayudasDetalle.cpp
-    CARGA Tarvo.listados Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
-    ENLACES Tarvo.librerias.ormLigero.models Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista
-            Tarvo.librerias.avisos anfitrion
-    WX)
-  tarvo_modulo(Tarvo.paneles.instalacionesTermicas.vistaDetalle
-    FUENTES Tarvo/paneles/instalacionesTermicas/vistaDetalle.cpp
-    CARGA Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.listados Tarvo.paneles.ayudasDetalle
-          Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
-    ENLACES Tarvo.models ${controles} Tarvo.librerias.avisos anfitrion
-    WX)
-  tarvo_modulo(Tarvo.paneles.instalacionesTermicas.barraAcciones
-    FUENTES Tarvo/paneles/instalacionesTermicas/barraAcciones.cpp
-    CARGA Tarvo.estadoComun Tarvo.models Tarvo.rotulosIdioma
-    ENLACES Tarvo.paneles.avisoSiNo Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.lienzoBase
-            Tarvo.librerias.avisos anfitrion
-    WX)
-  foreach(seccion consumoEnergetico renovable)
-    tarvo_modulo(Tarvo.paneles.${seccion}.barraAcciones
-      FUENTES Tarvo/paneles/${seccion}/barraAcciones.cpp
-      CARGA Tarvo.estadoComun Tarvo.models Tarvo.paneles.avisoSiNo Tarvo.rotulosIdioma
-            Tarvo.paneles.instalacionesTermicas.barraAcciones
-      WX)
-  endforeach()
-  tarvo_modulo(Tarvo.paneles.hojaClima
-    FUENTES Tarvo/paneles/hojaClima.cpp
-    CARGA Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
-          Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.instalacionesTermicas.vistaDetalle
-          Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips
-    ENLACES Tarvo.controlesBase.lienzoBase anfitrion
-    WX)
-
-  # The sibling consumption and renewable pages, as the stand-in host ships them.
-  tarvo_modulo(Vadro.secciones.hojaSencilla
-    FUENTES plataforma/secciones/hojaSencilla.cpp
-    CARGA Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.models
-          Tarvo.paneles.franjaTitulo Tarvo.paneles.hojaClima Tarvo.paneles.instalacionesTermicas.barraAcciones
-          Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips
-    ENLACES ${controles} Tarvo.librerias.avisos anfitrion
-    WX)
-  tarvo_modulo(Tarvo.paneles.hojaConsumos
-    FUENTES plataforma/secciones/hojaConsumos.cpp
-    CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.consumoEnergetico.barraAcciones Tarvo.listados
-          Tarvo.paneles.consumoEnergetico.vistaDetalle
-    WX)
-  tarvo_modulo(Tarvo.paneles.hojaRenovables
-    FUENTES plataforma/secciones/hojaRenovables.cpp
-    CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.renovable.barraAcciones Tarvo.listados
-          Tarvo.paneles.renovable.vistaDetalle
-    WX)
-
-  # The tests open the example project with the real start-up.
-  if(NOT TARGET Tarvo.arranque)
-    message(STATUS "Thermal-installations section tests not built: no Tarvo.arranque")
-    return()
-  endif()
-  set(soporte tests/paneles/instalacionesTermicas_soporte.cpp)
-  set(anfitrion_prueba Tarvo.arranque Vadro.documento)
-  tarvo_prueba(pruebas_instalacionesTermicas FUENTES tests/paneles/instalacionesTermicas_test.cpp ${soporte}
-               ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle ${anfitrion_prueba} GUI)
-  tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soporte}
-               ENLACES Tarvo.paneles.hojaClima ${anfitrion_prueba} Vadro.aplicacion GUI)
-  tarvo_prueba(pruebas_barras FUENTES tests/paneles/barras_test.cpp ${soporte}
-               ENLACES Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables ${anfitrion_prueba} GUI)
-  if(TARVO_PRUEBAS)
-    foreach(prueba pruebas_instalacionesTermicas pruebas_hojaClima pruebas_barras)
-      add_dependencies(${prueba} tarvo_catalogos)
-    endforeach()
-  endif()
-endfunction()
-
-function(tarvo_diferir_clima)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_declarar_clima)
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_diferir_clima)
+endif()

@@ -1,49 +1,29 @@
 # The detail panels of the lighting and general data sections, and their tests.
-# Declared once the audit records (Tarvo.models, itself declared at the end of the configure step) exist:
-# the call is deferred twice so that it runs after that declaration.
 
-function(tarvo_declarar_luzportada)
-  foreach(necesario Tarvo.models Tarvo.paneles.visorFoto Tarvo.paneles.instalacionesTermicas.barraAcciones
-                    Tarvo.paneles.ayudasDetalle Tarvo.tips)
-    if(NOT TARGET ${necesario})
-      message(STATUS "Lighting and general data panels not built: no ${necesario}")
-      return()
-    endif()
+set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
+              Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
+
+tarvo_modulo(Tarvo.paneles.iluminacion.vistaDetalle
+  FUENTES Tarvo/paneles/iluminacion/vistaDetalle.cpp
+  CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
+  ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones
+          Tarvo.librerias.avisos
+          Tarvo.librerias.numeros anfitrion
+  WX)
+tarvo_modulo(Tarvo.paneles.datosGenerales.vistaDetalle
+  FUENTES Tarvo/paneles/datosGenerales/vistaDetalle.cpp
+  CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
+  ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones anfitrion
+  WX)
+
+# The tests open the example project with the real start-up.
+set(soporte tests/paneles/instalacionesTermicas_soporte.cpp tests/paneles/iluminacion_soporte.cpp)
+tarvo_prueba(pruebas_iluminacion FUENTES tests/paneles/iluminacion_test.cpp ${soporte}
+             ENLACES Tarvo.paneles.iluminacion.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
+tarvo_prueba(pruebas_datosGenerales FUENTES tests/paneles/datosGenerales_test.cpp ${soporte}
+             ENLACES Tarvo.paneles.datosGenerales.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
+if(TARVO_PRUEBAS)
+  foreach(prueba pruebas_iluminacion pruebas_datosGenerales)
+    add_dependencies(${prueba} tarvo_catalogos)
   endforeach()
-  set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
-                Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
-
-  tarvo_modulo(Tarvo.paneles.iluminacion.vistaDetalle
-    FUENTES Tarvo/paneles/iluminacion/vistaDetalle.cpp
-    CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
-    ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones
-            Tarvo.librerias.avisos
-            Tarvo.librerias.numeros anfitrion
-    WX)
-  tarvo_modulo(Tarvo.paneles.datosGenerales.vistaDetalle
-    FUENTES Tarvo/paneles/datosGenerales/vistaDetalle.cpp
-    CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
-    ENLACES ${controles} Tarvo.paneles.ayudasDetalle Tarvo.paneles.instalacionesTermicas.barraAcciones anfitrion
-    WX)
-
-  # The tests open the example project with the real start-up.
-  if(NOT TARGET Tarvo.arranque)
-    message(STATUS "Lighting and general data panel tests not built: no Tarvo.arranque")
-    return()
-  endif()
-  set(soporte tests/paneles/instalacionesTermicas_soporte.cpp tests/paneles/iluminacion_soporte.cpp)
-  tarvo_prueba(pruebas_iluminacion FUENTES tests/paneles/iluminacion_test.cpp ${soporte}
-               ENLACES Tarvo.paneles.iluminacion.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
-  tarvo_prueba(pruebas_datosGenerales FUENTES tests/paneles/datosGenerales_test.cpp ${soporte}
-               ENLACES Tarvo.paneles.datosGenerales.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
-  if(TARVO_PRUEBAS)
-    foreach(prueba pruebas_iluminacion pruebas_datosGenerales)
-      add_dependencies(${prueba} tarvo_catalogos)
-    endforeach()
-  endif()
-endfunction()
-
-function(tarvo_diferir_luzportada)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_declarar_luzportada)
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_diferir_luzportada)
+endif()

@@ -1,45 +1,24 @@
 # The summary section's detail view: five read-only listings of the audit's consumption and savings.
-# Declared once the audit records (Tarvo.models, itself declared at the end of the configure step) exist:
-# the call is deferred twice so that it runs after that declaration.
 
-function(tarvo_declarar_resumen)
-  foreach(necesario Tarvo.models KitVentanas.tablaEditable Tarvo.controlesBase.lienzoBase
-                    Tarvo.controlesBase.rotuloFijo)
-    if(NOT TARGET ${necesario})
-      message(STATUS "Summary view not built: no ${necesario}")
-      return()
-    endif()
-  endforeach()
+tarvo_modulo(Tarvo.paneles.resumen.vistaDetalle
+  FUENTES Tarvo/paneles/resumen/vistaDetalle.cpp
+  CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.rotulosIdioma
+  ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo KitVentanas.tablaEditable anfitrion
+          Tarvo.librerias.avisos
+  WX)
 
-  tarvo_modulo(Tarvo.paneles.resumen.vistaDetalle
-    FUENTES Tarvo/paneles/resumen/vistaDetalle.cpp
-    CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.rotulosIdioma
-    ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo KitVentanas.tablaEditable anfitrion
-            Tarvo.librerias.avisos
-    WX)
+# The tests open the example project with the real start-up.
+tarvo_prueba(pruebas_resumen
+  FUENTES tests/paneles/resumen_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+  ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
+if(TARVO_PRUEBAS)
+  add_dependencies(pruebas_resumen tarvo_catalogos)
+endif()
 
-  # The tests open the example project with the real start-up.
-  if(NOT TARGET Tarvo.arranque OR NOT TARGET Vadro.documento)
-    message(STATUS "Summary view tests not built: no Tarvo.arranque")
-    return()
-  endif()
-  tarvo_prueba(pruebas_resumen
-    FUENTES tests/paneles/resumen_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
-    ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
-  if(TARVO_PRUEBAS)
-    add_dependencies(pruebas_resumen tarvo_catalogos)
-  endif()
-
-  # The summary's user actions on scaled projects, in the stand-in host with the real modules.
-  tarvo_bench(bench_resumen FUENTES bench/resumen/resumen_bench.cpp bench/resumen/proyectoEscalado.cpp
-    ENLACES Tarvo.paneles.resumen.vistaDetalle Vadro.aplicacion)
-  if(TARGET bench_resumen)
-    target_compile_definitions(bench_resumen PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
-    add_dependencies(bench_resumen tarvo_catalogos)
-  endif()
-endfunction()
-
-function(tarvo_diferir_resumen)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_declarar_resumen)
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_diferir_resumen)
+# The summary's user actions on scaled projects, in the stand-in host with the real modules.
+tarvo_bench(bench_resumen FUENTES bench/resumen/resumen_bench.cpp bench/resumen/proyectoEscalado.cpp
+  ENLACES Tarvo.paneles.resumen.vistaDetalle Vadro.aplicacion)
+if(TARVO_BENCH)
+  target_compile_definitions(bench_resumen PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
+  add_dependencies(bench_resumen tarvo_catalogos)
+endif()

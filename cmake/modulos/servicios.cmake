@@ -24,13 +24,6 @@ add_custom_command(TARGET Tarvo.moduloXML.verificaEsquema POST_BUILD
           $<TARGET_FILE_DIR:Tarvo.moduloXML.verificaEsquema>/auditoriaTarvo.xsd
   COMMENT "auditoriaTarvo.xsd beside the validation module")
 
-# The test servers: Debian's cpp-httplib is a compiled library with its own build options.
-if(TARVO_PRUEBAS)
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-  find_package(OpenSSL REQUIRED)
-endif()
-
 tarvo_prueba(pruebas_caes_controles
   FUENTES tests/librerias/puenteAnfitrion/caes/controlIdentidad_test.cpp
           tests/librerias/puenteAnfitrion/caes/auxiliares_test.cpp
@@ -55,21 +48,13 @@ if(TARVO_FUZZ)
   target_link_libraries(fuzz_verificaEsquema PRIVATE Tarvo.moduloXML.verificaEsquema LibXml2::LibXml2)
 endif()
 
-# The stand-in host's audit-XML writer, once the audit records (declared at the end of the configure
-# step) are known.
-function(servicios_declarar_auditoriaXML)
-  if(NOT TARGET Tarvo.models)
-    message(STATUS "Vadro.auditoriaXML not built: no Tarvo.models")
-    return()
-  endif()
-  tarvo_modulo(Vadro.auditoriaXML
-    FUENTES plataforma/vadro/auditoriaXML.cpp
-    CARGA Tarvo.models Tarvo.estadoComun Tarvo.moduloXML.verificaEsquema Tarvo.librerias.avisos
-          Tarvo.librerias.numeros
-    ENLACES anfitrion LibXml2::LibXml2 WX)
-  tarvo_prueba(pruebas_auditoriaXML FUENTES tests/moduloXML/auditoriaXML_test.cpp ENLACES Vadro.auditoriaXML GUI)
-  if(TARVO_PRUEBAS AND TARGET tarvo_catalogos)
-    add_dependencies(pruebas_auditoriaXML tarvo_catalogos)
-  endif()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL servicios_declarar_auditoriaXML)
+# The stand-in host's audit-XML writer.
+tarvo_modulo(Vadro.auditoriaXML
+  FUENTES plataforma/vadro/auditoriaXML.cpp
+  CARGA Tarvo.models Tarvo.estadoComun Tarvo.moduloXML.verificaEsquema Tarvo.librerias.avisos
+        Tarvo.librerias.numeros
+  ENLACES anfitrion LibXml2::LibXml2 WX)
+tarvo_prueba(pruebas_auditoriaXML FUENTES tests/moduloXML/auditoriaXML_test.cpp ENLACES Vadro.auditoriaXML GUI)
+if(TARVO_PRUEBAS)
+  add_dependencies(pruebas_auditoriaXML tarvo_catalogos)
+endif()

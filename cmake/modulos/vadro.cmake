@@ -1,27 +1,17 @@
 # The stand-in host program: its document and application object (no display needed), the GUI library,
 # the executable `vadro`, and the staged installation folder it runs from (build/instalacion).
 
-add_library(Vadro.documento SHARED
-  plataforma/vadro/documento.cpp
-  plataforma/vadro/documentoEnvolvente.cpp
-  plataforma/vadro/aplicacion.cpp)
-set_target_properties(Vadro.documento PROPERTIES OUTPUT_NAME Vadro.documento)
-target_include_directories(Vadro.documento PUBLIC ${CMAKE_SOURCE_DIR})
+tarvo_modulo(Vadro.documento
+  FUENTES plataforma/vadro/documento.cpp plataforma/vadro/documentoEnvolvente.cpp plataforma/vadro/aplicacion.cpp
+  CARGA anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson)
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
-target_link_libraries(Vadro.documento PUBLIC anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos
-                      Tarvo.librerias.lecturaJson)
 
-add_library(Vadro.aplicacion SHARED
-  plataforma/vadro/opciones.cpp
-  plataforma/vadro/cargador.cpp
-  plataforma/vadro/menuTarvo.cpp
-  plataforma/vadro/accionesAnfitrion.cpp
-  plataforma/vadro/ventanaPrincipal.cpp)
-set_target_properties(Vadro.aplicacion PROPERTIES OUTPUT_NAME Vadro.aplicacion)
-target_include_directories(Vadro.aplicacion PUBLIC ${CMAKE_SOURCE_DIR})
+tarvo_modulo(Vadro.aplicacion
+  FUENTES plataforma/vadro/opciones.cpp plataforma/vadro/cargador.cpp plataforma/vadro/menuTarvo.cpp
+          plataforma/vadro/accionesAnfitrion.cpp plataforma/vadro/ventanaPrincipal.cpp
+  CARGA Vadro.documento anfitrion Tarvo.librerias.avisos Tarvo.librerias.numeros
+  WX)
 target_compile_definitions(Vadro.aplicacion PRIVATE VADRO_RUTA_MODULOS_DEFECTO="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
-target_link_libraries(Vadro.aplicacion PUBLIC Vadro.documento anfitrion Tarvo.librerias.avisos Tarvo.librerias.numeros)
-tarvo_usa_wx(Vadro.aplicacion)
 
 add_executable(vadro plataforma/vadro/programa.cpp)
 target_link_libraries(vadro PRIVATE Vadro.aplicacion)
@@ -155,5 +145,8 @@ if(TARVO_PRUEBAS)
   add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae Tarvo.arranque
                    Tarvo.paneles.hojaPortada)
 endif()
-# With the plug-in's real modules (skipped until they are built).
+# With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
+if(TARVO_PRUEBAS)
+  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos)
+endif()

@@ -45,12 +45,6 @@ tarvo_modulo(Tarvo.paneles.visorFoto FUENTES Tarvo/paneles/visorFoto.cpp
 tarvo_modulo(Tarvo.paneles.avisoSiNo FUENTES Tarvo/paneles/avisoSiNo.cpp
              CARGA Tarvo.rotulosIdioma ENLACES KitVentanas.dialogoBase WX)
 
-# GUI test support: besides the seam, the staged installation tree of the tests (host facilities).
-if(TARVO_PRUEBAS)
-  target_link_libraries(tarvo_prueba_gui PUBLIC anfitrion)
-  target_compile_definitions(tarvo_prueba_gui PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}")
-endif()
-
 tarvo_prueba(pruebas_widgets_plataforma FUENTES tests/plataforma/widgets_test.cpp
              ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoDecimal
                      Tarvo.controlesBase.selectorLista KitVentanas.tablaEditable KitVentanas.dialogoBase

@@ -31,8 +31,8 @@ wxWindow* buscarBoton(wxWindow* w, const wxString& etiqueta) {
 TEST(ComplementoReal, ActualizarInstalacionesReabreLaAuditoriaDesdeSuPropioManejador) {
     const std::string modulos = std::string(TARVO_BUILD) + "/lib";
     vadro::CargadorModulos cargador(modulos);
-    if (!cargador.existe("Tarvo.arranque") || !cargador.existe("Tarvo.paneles.hojaClima"))
-        GTEST_SKIP() << "the plug-in's start-up and thermal page are not built";
+    ASSERT_TRUE(cargador.existe("Tarvo.arranque") && cargador.existe("Tarvo.paneles.hojaClima"))
+        << "the plug-in's start-up and thermal page are not in " << modulos;
     const fs::path carpeta = fs::temp_directory_path() / ("vadro-real-" + std::to_string(::getpid()));
     fs::create_directories(carpeta);
     fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta / "almendros12.vadro",
