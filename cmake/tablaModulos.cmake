@@ -55,7 +55,12 @@ set(TARVO_TABLA_MODULOS
   Tarvo.paneles.iluminacion.vistaDetalle
   Tarvo.paneles.instalacionesTermicas.barraAcciones
   Tarvo.paneles.instalacionesTermicas.vistaDetalle
+  Tarvo.paneles.medidasMejora.barraAcciones
   Tarvo.paneles.medidasMejora.vistaDetalle
+  Tarvo.paneles.movilidad.barraAcciones
+  Tarvo.paneles.movilidad.vistaDetalle
+  Tarvo.paneles.otrosEquipos.barraAcciones
+  Tarvo.paneles.otrosEquipos.vistaDetalle
   Tarvo.paneles.renovable.barraAcciones
   Tarvo.paneles.renovable.vistaDetalle
   Tarvo.paneles.resumen.vistaDetalle
@@ -83,6 +88,5 @@ set(TARVO_TABLA_MODULOS
   Vadro.auditoriaXML
   Vadro.documento
   Vadro.envolvente
-  Vadro.secciones.aparatosFlota
   Vadro.secciones.hojaSencilla
 )

@@ -12,7 +12,8 @@
 #include <wx/treebase.h>
 
 #include "Tarvo/paneles/hojaClima.h"
-#include "plataforma/secciones/aparatosFlota.h"
+#include "plataforma/secciones/otrosEquipos/barraAcciones.h"
+#include "plataforma/secciones/otrosEquipos/vistaDetalle.h"
 
 class wxImageList;
 class wxTreeEvent;
@@ -39,8 +40,8 @@ const std::vector<std::string>& categorias();
 // Its elementosArbol: each category node of the last fill, then its records.
 class HojaAparatos : public hojaClima::PaginaRegistros {
 public:
-    using VistaDetalle = vadro::secciones::aparatosFlota::VistaOtrosEquipos;
-    using BarraAcciones = vadro::secciones::aparatosFlota::BarraOtrosEquipos;
+    using VistaDetalle = otrosEquipos::vistaDetalle::VistaDetalle;
+    using BarraAcciones = otrosEquipos::barraAcciones::BarraAcciones;
     using Equipos = std::vector<std::shared_ptr<models::OtroEquipo>>;
 
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.

@@ -11,7 +11,8 @@
 #include <wx/treebase.h>
 
 #include "Tarvo/paneles/hojaClima.h"
-#include "plataforma/secciones/aparatosFlota.h"
+#include "plataforma/secciones/movilidad/barraAcciones.h"
+#include "plataforma/secciones/movilidad/vistaDetalle.h"
 
 class wxImageList;
 class wxTreeEvent;
@@ -32,8 +33,8 @@ const std::vector<std::vector<std::string>>& archivosIconos();
 // Its elementosArbol: the vehicle items of the last fill, in order.
 class HojaFlota : public hojaClima::PaginaRegistros {
 public:
-    using VistaDetalle = vadro::secciones::aparatosFlota::VistaMovilidad;
-    using BarraAcciones = vadro::secciones::aparatosFlota::BarraMovilidad;
+    using VistaDetalle = movilidad::vistaDetalle::VistaDetalle;
+    using BarraAcciones = movilidad::barraAcciones::BarraAcciones;
 
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
     // The caption is "CA - Movilidad" translated.

@@ -12,7 +12,7 @@
 #include <wx/treebase.h>
 
 #include "Tarvo/paneles/hojaClima.h"
-#include "plataforma/secciones/aparatosFlota.h"
+#include "plataforma/secciones/medidasMejora/barraAcciones.h"
 
 class wxImageList;
 class wxTreeEvent;
@@ -38,7 +38,7 @@ const std::vector<std::vector<std::string>>& archivosIconos();
 class HojaPropuestas : public hojaClima::PaginaRegistros {
 public:
     using VistaDetalle = medidasMejora::vistaDetalle::VistaDetalle;
-    using BarraAcciones = vadro::secciones::aparatosFlota::BarraMedidas;
+    using BarraAcciones = medidasMejora::barraAcciones::BarraAcciones;
 
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
     // The caption is "CA - Medidas de mejora" translated.

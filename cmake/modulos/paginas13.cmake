@@ -1,25 +1,39 @@
-# The section pages of other equipment, mobility and improvement measures, and the stand-in host's sibling
-# parts they are built with (the other-equipment and mobility detail panels, the three sections' bars).
+# The section pages of other equipment, mobility and improvement measures, and the stand-ins of the sibling
+# parts they load by module name (the other-equipment and mobility detail panels, the three sections' bars).
 
-tarvo_modulo(Vadro.secciones.aparatosFlota
-  FUENTES plataforma/secciones/aparatosFlota.cpp
-  CARGA Vadro.secciones.hojaSencilla Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.listados
-        Tarvo.models Tarvo.rotulosIdioma
-  ENLACES Tarvo.librerias.avisos Tarvo.controlesBase.arbolFoco
-  WX)
-set(comunes Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
-            Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips)
-foreach(pagina hojaAparatos hojaFlota)
-  tarvo_modulo(Tarvo.paneles.${pagina}
-    FUENTES Tarvo/paneles/${pagina}.cpp
-    CARGA ${comunes} Vadro.secciones.aparatosFlota Tarvo.paneles.hojaClima
-    ENLACES Tarvo.controlesBase.lienzoBase anfitrion
+# The sibling parts, under their module names (stand-ins).
+foreach(seccion otrosEquipos movilidad)
+  tarvo_modulo(Tarvo.paneles.${seccion}.vistaDetalle
+    FUENTES plataforma/secciones/${seccion}/vistaDetalle.cpp
+    CARGA Vadro.secciones.hojaSencilla Tarvo.listados Tarvo.models
     WX)
 endforeach()
+foreach(seccion otrosEquipos movilidad medidasMejora)
+  tarvo_modulo(Tarvo.paneles.${seccion}.barraAcciones
+    FUENTES plataforma/secciones/${seccion}/barraAcciones.cpp
+    CARGA Tarvo.estadoComun Tarvo.models Tarvo.rotulosIdioma Tarvo.paneles.instalacionesTermicas.barraAcciones
+    ENLACES Tarvo.librerias.avisos
+    WX)
+endforeach()
+
+set(comunes Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
+            Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips)
+tarvo_modulo(Tarvo.paneles.hojaAparatos
+  FUENTES Tarvo/paneles/hojaAparatos.cpp
+  CARGA ${comunes} Tarvo.paneles.otrosEquipos.vistaDetalle Tarvo.paneles.otrosEquipos.barraAcciones
+        Tarvo.paneles.hojaClima
+  ENLACES Tarvo.controlesBase.lienzoBase anfitrion
+  WX)
+tarvo_modulo(Tarvo.paneles.hojaFlota
+  FUENTES Tarvo/paneles/hojaFlota.cpp
+  CARGA ${comunes} Tarvo.paneles.movilidad.vistaDetalle Tarvo.paneles.movilidad.barraAcciones
+        Tarvo.paneles.hojaClima
+  ENLACES Tarvo.controlesBase.lienzoBase anfitrion
+  WX)
 # The measures page holds the measure detail panel.
 tarvo_modulo(Tarvo.paneles.hojaPropuestas
   FUENTES Tarvo/paneles/hojaPropuestas.cpp
-  CARGA ${comunes} Tarvo.paneles.medidasMejora.vistaDetalle Vadro.secciones.aparatosFlota
+  CARGA ${comunes} Tarvo.paneles.medidasMejora.vistaDetalle Tarvo.paneles.medidasMejora.barraAcciones
         Tarvo.paneles.hojaClima
   ENLACES Tarvo.controlesBase.lienzoBase anfitrion
   WX)

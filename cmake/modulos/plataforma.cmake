@@ -7,3 +7,8 @@ add_library(anfitrion SHARED
 set_target_properties(anfitrion PROPERTIES OUTPUT_NAME Vadro.anfitrion)
 target_include_directories(anfitrion PUBLIC ${CMAKE_SOURCE_DIR})
 tarvo_usa_wx(anfitrion)
+
+# The boundary to the host: files under Tarvo/ include from plataforma/ only the host's interfaces.
+if(TARVO_PRUEBAS)
+  add_test(NAME limite_anfitrion COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh ${CMAKE_SOURCE_DIR})
+endif()
