@@ -33,7 +33,8 @@ using models::Proyecto;
 using orm::Valor;
 using rapidjson::Value;
 
-bool verdadero(const Value& v) {
+// The ordinary truth of a JSON value, by the rule of orm::verdadero.
+bool verdaderoJson(const Value& v) {
     if (v.IsNull()) return false;
     if (v.IsBool()) return v.GetBool();
     if (v.IsNumber()) return v.GetDouble() != 0.0;
@@ -86,7 +87,7 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
             }
             auto b = registro.FindMember(bandera);
             if (b == registro.MemberEnd()) documentoMalo(std::string(clave) + ": falta " + bandera);
-            if (!verdadero(b->value)) {
+            if (!verdaderoJson(b->value)) {
                 propias.push_back(&e);
                 continue;
             }

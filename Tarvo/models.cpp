@@ -28,8 +28,7 @@ Valor opciones(std::initializer_list<const li::Listado*> listados) {
 bool esTextoVacio(const Valor& v) { return v.esTexto() && v.comoTexto().empty(); }
 bool esTexto(const Valor& v, std::string_view texto) { return v.esTexto() && v.comoTexto() == texto; }
 
-// Ordinary truth of a stored value.
-bool verdadero(const Valor& v) { return v.esVerdadero(); }
+using orm::verdadero;
 
 // The field made required (on its shared declaration) and checked.
 Errores exigir(orm::Model& m, std::string_view campo) {

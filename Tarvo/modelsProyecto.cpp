@@ -30,7 +30,7 @@ namespace numeros = Tarvo::librerias::numeros;
     throw orm::ErrorAtributo("'NoneType' object has no attribute '" + std::string(nombre) + "'");
 }
 
-std::string texto(const wxString& t) { return t.utf8_string(); }
+using Tarvo::rotulosIdioma::texto;
 
 // ---- Paths ------------------------------------------------------------------------------------------
 // Both the backslash and "/" separate, and a drive prefix ("C:" or "\\server\share") stays with the

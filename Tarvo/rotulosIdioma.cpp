@@ -146,4 +146,6 @@ wxString _(const char* texto) { return t().traducir(wxString::FromUTF8(texto)); 
 wxString _(const std::string& texto) { return t().traducir(wxString::FromUTF8(texto)); }
 wxString _(const wxString& texto) { return t().traducir(texto); }
 
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
 }  // namespace Tarvo::rotulosIdioma

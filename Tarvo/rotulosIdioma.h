@@ -67,6 +67,9 @@ wxString _(const char* texto);
 wxString _(const std::string& texto);
 wxString _(const wxString& texto);
 
+// A wx text as the UTF-8 bytes the records, messages and window names are kept in.
+std::string texto(const wxString& s);
+
 }  // namespace Tarvo::rotulosIdioma
 
 using Tarvo::rotulosIdioma::_;

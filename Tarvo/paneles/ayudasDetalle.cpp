@@ -23,7 +23,7 @@ using controlesBase::campoDecimal::ValorCampo;
 using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+bool banderaNumerica(const orm::Valor& v) { return v.esNumero() && v.numero() != 0.0; }
 
 wxString textoCampo(const orm::Valor& v) {
     if (v.esNada()) return wxString();

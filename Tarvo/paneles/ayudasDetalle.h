@@ -12,6 +12,7 @@
 
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "Tarvo/listados.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -36,7 +37,11 @@ namespace Tarvo::paneles::ayudasDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 
-std::string texto(const wxString& s);
+using rotulosIdioma::texto;
+
+// A yes/no flag the host stores as a number (0 or 1): set only when it is a non-zero number. Unlike
+// orm::verdadero, a text, a list or a boolean never counts as set.
+bool banderaNumerica(const orm::Valor& v);
 
 // What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
 wxString textoCampo(const orm::Valor& v);

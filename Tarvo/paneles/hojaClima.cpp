@@ -15,6 +15,7 @@
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
@@ -36,8 +37,6 @@ using models::InstalacionTermica;
 namespace {
 
 constexpr int kLadoIcono = 14;
-
-bool verdadero(const orm::Valor& v) { return v.esNumero() && v.numero() != 0.0; }
 
 }  // namespace
 
@@ -264,7 +263,7 @@ void HojaClima::cargarArbol(ArbolFoco* arbol) {
 
     for (const auto& instalacion : vg.proyecto->listaDe<InstalacionTermica>("instalacionesTermicas")) {
         for (auto& [bandera, lista] : tipos) {
-            if (verdadero(instalacion->get(bandera))) {
+            if (ayudasDetalle::banderaNumerica(instalacion->get(bandera))) {
                 lista->push_back(instalacion);
                 break;
             }

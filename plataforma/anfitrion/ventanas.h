@@ -41,8 +41,12 @@ public:
     virtual std::string nombre() const = 0;
 };
 
+// The logical parents from a section's detail panel up to the main window: the section page, the notebook,
+// the main window.
+inline constexpr int kSaltosDesdePanelDetalle = 3;
+
 // Walks the chain: from `desde`, `saltos` logical parents up, then that window's plug-in menu. Throws
 // std::runtime_error naming the missing hop.
-MenuComplementoTarvo& menuPorCadena(ConPadreTarvo* desde, int saltos = 3);
+MenuComplementoTarvo& menuPorCadena(ConPadreTarvo* desde, int saltos = kSaltosDesdePanelDetalle);
 
 }  // namespace anfitrion

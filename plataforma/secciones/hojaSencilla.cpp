@@ -31,7 +31,7 @@ using Tarvo::estadoComun::vg;
 
 namespace {
 
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+using Tarvo::rotulosIdioma::texto;
 wxString traducido(const std::string& s) { return _(s); }
 
 wxString textoCampo(const orm::Valor& v) {

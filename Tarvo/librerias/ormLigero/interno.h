@@ -40,8 +40,6 @@ inline std::string minusculas(std::string s) {
     return s;
 }
 
-inline bool verdadero(const Valor& v) { return v.esVerdadero(); }
-
 struct HashTexto {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

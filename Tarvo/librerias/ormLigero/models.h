@@ -285,6 +285,9 @@ private:
     Variante v_;
 };
 
+// A value's ordinary truth (Valor::esVerdadero), for conditions on stored values.
+inline bool verdadero(const Valor& v) { return v.esVerdadero(); }
+
 // The text form of a value ("Python str"): integers in digits, decimals with 12 significant digits
 // and ".0" on whole values, dates as YYYY-MM-DD, no value as "None", true/false as "True"/"False".
 std::string textoDe(const Valor& v);

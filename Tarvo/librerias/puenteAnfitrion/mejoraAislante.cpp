@@ -32,7 +32,7 @@ const T& leer(const ElementoEnvolvente& c, const std::optional<T>& valor, const 
 }
 
 // Truth values whose empty value counts as false.
-bool verdadero(const std::optional<bool>& valor) { return valor.value_or(false); }
+bool respuestaSi(const std::optional<bool>& valor) { return valor.value_or(false); }
 
 double finito(const ElementoEnvolvente& c, double x, const std::string& que) {
     if (!std::isfinite(x)) fallar(c, "valor no finito en " + que);
@@ -92,7 +92,7 @@ double alturaMediaLibre(const ElementoEnvolvente& c) {
 
 // The partition's own U when it is known: given as a transmittance, or its construction system's.
 double UParticionConocidaOSistema(const ElementoEnvolvente& c) {
-    if (verdadero(c.UparticionConocidaDefinidaPorTransmitanciaTermica)) {
+    if (respuestaSi(c.UparticionConocidaDefinidaPorTransmitanciaTermica)) {
         return leer(c, c.UParticionConocida, "UParticionConocida");
     }
     return leer(c, leer(c, c.sistemaConstructivoParticion, "sistemaConstructivoParticion").U,
@@ -447,7 +447,7 @@ Elemento AnadirAislamientoACerramiento::anadirAislamiento_particionInteriorHoriz
     const double A = leer(c, c.superficie, "superficie");
     double Ui;
     if (particionConocida(c)) {
-        Ui = verdadero(c.UparticionConocidaDefinidaPorTransmitanciaTermica)
+        Ui = respuestaSi(c.UparticionConocidaDefinidaPorTransmitanciaTermica)
                  ? leer(c, c.UParticionConocida, "UParticionConocida")
                  : tablas_.particionesInterioresResistencias(
                        leer(c, leer(c, c.sistemaConstructivoParticion, "sistemaConstructivoParticion").U,
@@ -532,7 +532,7 @@ Elemento AnadirAislamientoACerramiento::anadirAislamiento_particionInterior_Esti
                      "la U propia de la partición (U / b)");
     }
     const double Um = anadirCapa(c, Ui, e, lambda);
-    const char* caso = verdadero(c.tieneAislamientoElCerramiento) ? "AisladoCerramiento" : "AisladoParticion";
+    const char* caso = respuestaSi(c.tieneAislamientoElCerramiento) ? "AisladoCerramiento" : "AisladoParticion";
     auto nuevo = conocido(c);
     const double b = tablas_.particionesInterioresCaso1(A, Ae, caso, 0);
     nuevo->uConocida = finito(c, b * Um, "la U mejorada de la partición");

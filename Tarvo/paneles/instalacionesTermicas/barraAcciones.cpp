@@ -25,7 +25,7 @@ using estadoComun::vg;
 
 namespace {
 
-std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+using rotulosIdioma::texto;
 
 // A bar button in the bars' colours while it is enabled; disabled, it takes the toolkit's own greyed look,
 // which set colours would hide.
@@ -84,7 +84,7 @@ void actualizarDesdeAnfitrion(anfitrion::ConPadreTarvo* desde, const std::string
                              wxOK | wxICON_ERROR | wxCENTRE);
     };
     try {
-        anfitrion::MenuComplementoTarvo& menu = anfitrion::menuPorCadena(desde, 3);
+        anfitrion::MenuComplementoTarvo& menu = anfitrion::menuPorCadena(desde, anfitrion::kSaltosDesdePanelDetalle);
         paso = 1;
         if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
         vg.proyecto->exportarAInterfazVadro();

@@ -43,6 +43,7 @@ using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using estadoComun::vg;
 using ayudasDetalle::aviso;
+using ayudasDetalle::banderaNumerica;
 using ayudasDetalle::claveDe;
 using ayudasDetalle::fuenteDeGrupo;
 using ayudasDetalle::opcionesDe;
@@ -56,7 +57,6 @@ namespace {
 
 constexpr const char* kConocido = "Conocido(ensayado/justificado)";
 
-bool verdadero(const orm::Valor& v) { return v.esNumero() && v.numero() != 0.0; }
 
 wxString textoAnno(int anno) {
     return wxString::Format("%s %d", _("Introduzca el año de las instalaciones entre 1950 y"), anno);
@@ -198,7 +198,7 @@ void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<InstalacionTermica
         for (int i = 0; i < 6; ++i) grupo[i]->SetPosition(sinRegistro[i]);
         return;
     }
-    if (verdadero(instancia->get("esIluminacion"))) {
+    if (banderaNumerica(instancia->get("esIluminacion"))) {
         for (wxWindow* w : iluminacion) w->Show();
         for (int i = 0; i < 3; ++i) iluminacion[i]->SetPosition(lugaresIluminacion[i]);
         for (int i = 0; i < 6; ++i) grupo[i]->SetPosition(conIluminacion[i]);
@@ -238,12 +238,12 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<InstalacionTermica>& instan
     descripcion->SetValue(textoCampo(instancia->get("descripcion")));
     anno->SetValue(textoCampo(instancia->get("anno")));
     factorAjuste->SetValue(textoCampo(instancia->get("factorAjuste")));
-    const bool tieneSistema = verdadero(instancia->get("tieneSistema"));
+    const bool tieneSistema = banderaNumerica(instancia->get("tieneSistema"));
     sistemaControlCheckBox->SetValue(tieneSistema);
     mostrarSistemaControl(tieneSistema);  // the description text itself is loaded below
     claseFuncionChoice->SetStringSelection(claveDe(instancia->get("clase")));
     descripcionClaseFuncion->SetValue(textoCampo(instancia->get("descripcionSistema")));
-    if (verdadero(instancia->get("esIluminacion"))) {
+    if (banderaNumerica(instancia->get("esIluminacion"))) {
         const orm::Valor tipo = instancia->get("tipoIluminacion");
         if (!tipo.esNada()) iluminacionChoice->SetStringSelection(claveDe(tipo));
     }
@@ -276,7 +276,7 @@ void VistaDetalle::cogerDatos(const std::string&, const std::shared_ptr<Instalac
     instancia->set("tieneSistema", sistemaControlCheckBox->GetValue());
     instancia->set("clase", valorDe(claseFuncionChoice->GetStringSelection()));
     instancia->set("descripcionSistema", texto(descripcionClaseFuncion->wxTextCtrl::GetValue()));
-    if (verdadero(instancia->get("esIluminacion")))
+    if (banderaNumerica(instancia->get("esIluminacion")))
         instancia->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
     instancia->set("imagen", imagenString);
     comprobarDatosNivelModels(instancia);

@@ -570,8 +570,8 @@ void VistaDetalle::exportarYReabrir() {
     for (std::size_t i = 0; i < botones.size(); ++i)
         if (botones[i]->GetValue()) listadoTrasReabrir = static_cast<int>(i);
     try {
-        anfitrion::menuPorCadena(this, 3).cerrarPanelesComplemento();
-        anfitrion::menuPorCadena(this, 3).OnMenuClickAbrirAuditoria(nullptr);
+        anfitrion::menuPorCadena(this, anfitrion::kSaltosDesdePanelDetalle).cerrarPanelesComplemento();
+        anfitrion::menuPorCadena(this, anfitrion::kSaltosDesdePanelDetalle).OnMenuClickAbrirAuditoria(nullptr);
     } catch (...) {
         listadoTrasReabrir.reset();
         throw;

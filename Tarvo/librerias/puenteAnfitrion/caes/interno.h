@@ -34,8 +34,9 @@ namespace enlace = Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto;
 // ---------------------------------------------------------------------------------------------
 // Reading host values by name.
 
-// Truth as the host's flags count it: no value, false, zero, empty texts and containers are not set.
-inline bool verdadero(const Valor& v) { return v.esVerdadero(); }
+// Truth as the host's flags count it (orm::verdadero): no value, false, zero, empty texts and containers
+// are not set.
+using orm::verdadero;
 
 inline orm::RefObjeto obj(const Valor& v, std::string_view que) {
     if (!v.esObjeto()) throw orm::ErrorAtributo("'" + std::string(que) + "' no es un objeto (" + orm::textoDe(v) + ")");
