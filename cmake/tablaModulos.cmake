@@ -14,6 +14,7 @@ set(TARVO_TABLA_MODULOS
   Tarvo.tips
   # Libraries.
   Tarvo.librerias.avisos
+  Tarvo.librerias.lecturaJson
   Tarvo.librerias.numeros
   Tarvo.librerias.ormLigero.enlaceRemoto
   Tarvo.librerias.ormLigero.models
@@ -84,6 +85,8 @@ set(TARVO_TABLA_MODULOS
   Tarvo.piezasComunes.rotuloAsistente
   # The stand-in host program's libraries.
   anfitrion
+  Vadro.actuacionCae
+  Vadro.aislamientoEnvolvente
   Vadro.aplicacion
   Vadro.auditoriaXML
   Vadro.documento
