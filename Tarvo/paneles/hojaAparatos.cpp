@@ -10,7 +10,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
@@ -71,7 +71,7 @@ HojaAparatos::HojaAparatos(wxWindow* parent_, wxWindowID id, const wxPoint& pos,
     estrenar(_("CA - Otros equipos"));
 }
 
-HojaAparatos::~HojaAparatos() { hojaClima::soltarArbol(arbolOtrosEquipos, reconstruyendo_); }
+HojaAparatos::~HojaAparatos() { paginaRegistros::soltarArbol(arbolOtrosEquipos, reconstruyendo_); }
 
 void HojaAparatos::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt,
                                const wxSize& size_prnt, long style_prnt, const wxString& name_prnt) {
@@ -85,12 +85,12 @@ void HojaAparatos::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint
 }
 
 void HojaAparatos::iniciaIconosArbol() {
-    iconosArbol = hojaClima::iconosDeArchivos(arbolOtrosEquipos, archivosIconos());
+    iconosArbol = paginaRegistros::iconosDeArchivos(arbolOtrosEquipos, archivosIconos());
 }
 
 void HojaAparatos::cargarArbol(ArbolFoco* arbol) {
-    const hojaClima::Reconstruyendo enObras(reconstruyendo_);
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const paginaRegistros::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     if (vg.proyecto->tieneAtributo("otrosEquipos")) {
         std::vector<Equipos> porCategoria;
@@ -121,19 +121,19 @@ void HojaAparatos::anadirHijo(const wxTreeItemId& root, ArbolFoco* arbol, const 
         }
     }
     for (const auto& equipo : listado)
-        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, nodo, *equipo, equipo->posicionIcono()));
+        elementosArbol.push_back(paginaRegistros::anadirRegistro(arbol, nodo, *equipo, equipo->posicionIcono()));
 }
 
 void HojaAparatos::OnArbolOtrosEquipos(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se ha podido mostrar el equipo.", [this] {
         vistaDetalle->cargarDatos(
-            std::dynamic_pointer_cast<OtroEquipo>(hojaClima::registroElegido(arbolOtrosEquipos, OtroEquipo::meta())));
+            std::dynamic_pointer_cast<OtroEquipo>(paginaRegistros::registroElegido(arbolOtrosEquipos, OtroEquipo::meta())));
     });
 }
 
 void HojaAparatos::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    hojaClima::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaAparatos

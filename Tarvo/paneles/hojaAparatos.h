@@ -11,7 +11,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "plataforma/secciones/otrosEquipos/barraAcciones.h"
 #include "plataforma/secciones/otrosEquipos/vistaDetalle.h"
 
@@ -38,7 +38,7 @@ const std::vector<std::vector<std::string>>& archivosIconos();
 const std::vector<std::string>& categorias();
 
 // Its elementosArbol: each category node of the last fill, then its records.
-class HojaAparatos : public hojaClima::PaginaRegistros {
+class HojaAparatos : public paginaRegistros::PaginaRegistros {
 public:
     using VistaDetalle = otrosEquipos::vistaDetalle::VistaDetalle;
     using BarraAcciones = otrosEquipos::barraAcciones::BarraAcciones;

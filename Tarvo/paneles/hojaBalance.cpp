@@ -8,7 +8,7 @@
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
@@ -66,7 +66,7 @@ anfitrion::ConPadreTarvo* HojaBalance::parentTarvo() { return dynamic_cast<anfit
 
 void HojaBalance::cargarArbol(ArbolFoco* arbol) {
     // The root of every section tree; this tree has no image list, so the root shows no icon.
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     arbol->Expand(raiz);
 }

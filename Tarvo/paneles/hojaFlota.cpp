@@ -10,7 +10,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
@@ -59,7 +59,7 @@ HojaFlota::HojaFlota(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const
     estrenar(_("CA - Movilidad"));
 }
 
-HojaFlota::~HojaFlota() { hojaClima::soltarArbol(arbolMovilidad, reconstruyendo_); }
+HojaFlota::~HojaFlota() { paginaRegistros::soltarArbol(arbolMovilidad, reconstruyendo_); }
 
 void HojaFlota::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                             long style_prnt, const wxString& name_prnt) {
@@ -73,15 +73,15 @@ void HojaFlota::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& p
 }
 
 void HojaFlota::iniciaIconosArbol() {
-    iconosArbol = hojaClima::iconosDeArchivos(arbolMovilidad, archivosIconos());
+    iconosArbol = paginaRegistros::iconosDeArchivos(arbolMovilidad, archivosIconos());
 }
 
 void HojaFlota::cargarArbol(ArbolFoco* arbol) {
-    const hojaClima::Reconstruyendo enObras(reconstruyendo_);
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const paginaRegistros::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     for (const auto& vehiculo : vg.proyecto->listaDe<Vehiculo>("vehiculos"))
-        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, raiz, *vehiculo, vehiculo->posicionIcono()));
+        elementosArbol.push_back(paginaRegistros::anadirRegistro(arbol, raiz, *vehiculo, vehiculo->posicionIcono()));
     arbol->Expand(raiz);
 }
 
@@ -89,12 +89,12 @@ void HojaFlota::OnArbolMovilidad(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se ha podido mostrar el vehículo.", [this] {
         vistaDetalle->cargarDatos(
-            std::dynamic_pointer_cast<Vehiculo>(hojaClima::registroElegido(arbolMovilidad, Vehiculo::meta())));
+            std::dynamic_pointer_cast<Vehiculo>(paginaRegistros::registroElegido(arbolMovilidad, Vehiculo::meta())));
     });
 }
 
 void HojaFlota::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    hojaClima::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaFlota

@@ -10,7 +10,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "plataforma/secciones/movilidad/barraAcciones.h"
 #include "plataforma/secciones/movilidad/vistaDetalle.h"
 
@@ -31,7 +31,7 @@ wxWindowID wxID_PANEL1TREECTRL1();
 const std::vector<std::vector<std::string>>& archivosIconos();
 
 // Its elementosArbol: the vehicle items of the last fill, in order.
-class HojaFlota : public hojaClima::PaginaRegistros {
+class HojaFlota : public paginaRegistros::PaginaRegistros {
 public:
     using VistaDetalle = movilidad::vistaDetalle::VistaDetalle;
     using BarraAcciones = movilidad::barraAcciones::BarraAcciones;

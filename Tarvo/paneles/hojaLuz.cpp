@@ -10,7 +10,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/paneles/iluminacion/vistaDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tips.h"
@@ -26,6 +26,10 @@ using iluminacion::barraAcciones::BarraAcciones;
 using iluminacion::vistaDetalle::VistaDetalle;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::Iluminacion;
+using paginaRegistros::guardarOPedirRevision;
+using paginaRegistros::Reconstruyendo;
+using paginaRegistros::registroElegido;
+using paginaRegistros::soltarArbol;
 
 namespace {
 
@@ -46,7 +50,7 @@ wxWindowID wxID_PANEL1TREECTRL1() {
 }
 
 std::unique_ptr<wxImageList> iconosSeccion(ArbolFoco* arbol, std::initializer_list<std::string> icono) {
-    return hojaClima::iconosDeArchivos(arbol, {{"edificioObjeto.ico"}, std::vector<std::string>(icono)});
+    return paginaRegistros::iconosDeArchivos(arbol, {{"edificioObjeto.ico"}, std::vector<std::string>(icono)});
 }
 
 void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton) {
@@ -88,10 +92,10 @@ void HojaLuz::iniciaIconosArbol() {
 
 void HojaLuz::cargarArbol(ArbolFoco* arbol) {
     const Reconstruyendo enObras(reconstruyendo_);
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     for (const auto& registro : vg.proyecto->listaDe<Iluminacion>("iluminaciones"))
-        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, raiz, *registro, registro->posicionIcono()));
+        elementosArbol.push_back(paginaRegistros::anadirRegistro(arbol, raiz, *registro, registro->posicionIcono()));
     arbol->Expand(raiz);
 }
 

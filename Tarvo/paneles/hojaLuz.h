@@ -11,7 +11,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
@@ -34,15 +34,6 @@ namespace Tarvo::paneles::hojaLuz {
 // The tree's window id, drawn once for the process.
 wxWindowID wxID_PANEL1TREECTRL1();
 
-// ---- What the record pages of the section protocol share (this page is the protocol's reference; the
-// ---- management-standards and general-data pages use the same steps). The common steps live with the
-// ---- thermal page's tree helpers, which every record page loads.
-using hojaClima::guardarOPedirRevision;
-using hojaClima::PaginaRegistros;
-using hojaClima::Reconstruyendo;
-using hojaClima::registroElegido;
-using hojaClima::soltarArbol;
-
 // The tree's image list: the building (index 0, edificioObjeto.ico) and the section's record icon (index 1,
 // path components under DirectorioImagenes), 14 × 14; set on the tree, owned by the caller.
 std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* arbol,
@@ -52,7 +43,7 @@ std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* 
 // the list leaves the button as it is.
 void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton);
 
-class HojaLuz : public PaginaRegistros {
+class HojaLuz : public paginaRegistros::PaginaRegistros {
 public:
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
     // The caption is "CA - Otra iluminación" translated.

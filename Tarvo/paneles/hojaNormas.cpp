@@ -12,7 +12,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/paneles/hojaLuz.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tablasBase.h"
@@ -51,7 +51,7 @@ wxWindowID wxID_PANEL1TREECTRL1() {
 
 HojaNormas::HojaNormas(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name)
-    : hojaLuz::PaginaRegistros(parent_) {
+    : paginaRegistros::PaginaRegistros(parent_) {
     (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de estándares de gestión necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
@@ -61,7 +61,7 @@ HojaNormas::HojaNormas(wxWindow* parent_, wxWindowID id, const wxPoint& pos, con
     cargarArbol(arbolEstandaresGestion);
 }
 
-HojaNormas::~HojaNormas() { hojaLuz::soltarArbol(arbolEstandaresGestion, reconstruyendo_); }
+HojaNormas::~HojaNormas() { paginaRegistros::soltarArbol(arbolEstandaresGestion, reconstruyendo_); }
 
 void HojaNormas::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                              long style_prnt, const wxString& name_prnt) {
@@ -86,11 +86,11 @@ void HojaNormas::iniciaIconosArbol() {
 }
 
 void HojaNormas::cargarArbol(ArbolFoco* arbol) {
-    const hojaLuz::Reconstruyendo enObras(reconstruyendo_);
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const paginaRegistros::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     for (const auto& registro : vg.proyecto->listaDe<EstandaresGestion>("estandaresGestion"))
-        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, raiz, *registro, registro->posicionIcono()));
+        elementosArbol.push_back(paginaRegistros::anadirRegistro(arbol, raiz, *registro, registro->posicionIcono()));
     hojaLuz::unSoloRegistro("estandaresGestion", barraAcciones->anadirBoton);
     arbol->Expand(raiz);
 }
@@ -98,7 +98,7 @@ void HojaNormas::cargarArbol(ArbolFoco* arbol) {
 void HojaNormas::OnArbolEstandaresGestion(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se ha podido mostrar el estándar de gestión.", [this] {
-        vistaDetalle->cargarDatos(hojaLuz::registroElegido(arbolEstandaresGestion, EstandaresGestion::meta()));
+        vistaDetalle->cargarDatos(paginaRegistros::registroElegido(arbolEstandaresGestion, EstandaresGestion::meta()));
         if (!vistaDetalle->certificadoVoluntarioCheckBox->IsChecked()) {
             vistaDetalle->descripcionVoluntarioText->Hide();
             vistaDetalle->descripcionVoluntario->Hide();
@@ -111,7 +111,7 @@ void HojaNormas::OnArbolEstandaresGestion(wxTreeEvent&) {
 }
 
 void HojaNormas::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    hojaLuz::guardarOPedirRevision<VistaDetalle, EstandaresGestion>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision<VistaDetalle, EstandaresGestion>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaNormas

@@ -32,7 +32,7 @@ namespace Tarvo::paneles::hojaNormas {
 // The tree's window id, drawn once for the process.
 wxWindowID wxID_PANEL1TREECTRL1();
 
-class HojaNormas : public hojaLuz::PaginaRegistros {
+class HojaNormas : public paginaRegistros::PaginaRegistros {
 public:
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
     // The caption is "CA - Estándares de Gestión" translated.

@@ -12,7 +12,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/datosGenerales/vistaDetalle.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/paneles/hojaLuz.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tablasBase.h"
@@ -58,7 +58,7 @@ wxWindowID wxID_PANEL1TREECTRL1() {
 
 HojaPortada::HojaPortada(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                          const wxString& name)
-    : hojaLuz::PaginaRegistros(parent_) {
+    : paginaRegistros::PaginaRegistros(parent_) {
     (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de datos generales necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
@@ -68,7 +68,7 @@ HojaPortada::HojaPortada(wxWindow* parent_, wxWindowID id, const wxPoint& pos, c
     cargarArbol(arbolDatosGenerales);
 }
 
-HojaPortada::~HojaPortada() { hojaLuz::soltarArbol(arbolDatosGenerales, reconstruyendo_); }
+HojaPortada::~HojaPortada() { paginaRegistros::soltarArbol(arbolDatosGenerales, reconstruyendo_); }
 
 void HojaPortada::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                               long style_prnt, const wxString& name_prnt) {
@@ -94,8 +94,8 @@ void HojaPortada::iniciaIconosArbol() {
 }
 
 void HojaPortada::cargarArbol(ArbolFoco* arbol) {
-    const hojaLuz::Reconstruyendo enObras(reconstruyendo_);
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const paginaRegistros::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     for (const auto& registro : vg.proyecto->listaDe<DatosGenerales>("datosGenerales")) {
         const wxTreeItemId item = arbol->AppendItem(raiz, etiqueta(*registro));
@@ -113,12 +113,12 @@ void HojaPortada::OnArbolDatosGenerales(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se han podido mostrar los datos generales.", [this] {
         vistaDetalle->cargarDatos(std::dynamic_pointer_cast<DatosGenerales>(
-            hojaLuz::registroElegido(arbolDatosGenerales, DatosGenerales::meta())));
+            paginaRegistros::registroElegido(arbolDatosGenerales, DatosGenerales::meta())));
     });
 }
 
 void HojaPortada::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    hojaLuz::guardarOPedirRevision<VistaDetalle, DatosGenerales>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision<VistaDetalle, DatosGenerales>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaPortada

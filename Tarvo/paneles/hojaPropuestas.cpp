@@ -11,7 +11,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tips.h"
@@ -73,7 +73,7 @@ HojaPropuestas::HojaPropuestas(wxWindow* parent_, wxWindowID id, const wxPoint& 
     estrenar(_("CA - Medidas de mejora"));
 }
 
-HojaPropuestas::~HojaPropuestas() { hojaClima::soltarArbol(arbolMedidasMejora, reconstruyendo_); }
+HojaPropuestas::~HojaPropuestas() { paginaRegistros::soltarArbol(arbolMedidasMejora, reconstruyendo_); }
 
 void HojaPropuestas::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt,
                                  const wxSize& size_prnt, long style_prnt, const wxString& name_prnt) {
@@ -115,15 +115,15 @@ void HojaPropuestas::ponerTips() {
 }
 
 void HojaPropuestas::iniciaIconosArbol() {
-    iconosArbol = hojaClima::iconosDeArchivos(arbolMedidasMejora, archivosIconos());
+    iconosArbol = paginaRegistros::iconosDeArchivos(arbolMedidasMejora, archivosIconos());
 }
 
 void HojaPropuestas::cargarArbol(ArbolFoco* arbol) {
-    const hojaClima::Reconstruyendo enObras(reconstruyendo_);
-    const wxTreeItemId raiz = hojaClima::empezarArbol(arbol);
+    const paginaRegistros::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     for (const auto& medida : vg.proyecto->listaDe<MedidaMejora>("medidasMejora"))
-        elementosArbol.push_back(hojaClima::anadirRegistro(arbol, raiz, *medida, medida->posicionIcono()));
+        elementosArbol.push_back(paginaRegistros::anadirRegistro(arbol, raiz, *medida, medida->posicionIcono()));
     arbol->Expand(raiz);
 }
 
@@ -131,12 +131,12 @@ void HojaPropuestas::OnArbolMedidasMejora(wxTreeEvent&) {
     if (reconstruyendo_) return;
     protegerManejador("No se ha podido mostrar la medida.", [this] {
         vistaDetalle->cargarDatos(
-            std::dynamic_pointer_cast<MedidaMejora>(hojaClima::registroElegido(arbolMedidasMejora, MedidaMejora::meta())));
+            std::dynamic_pointer_cast<MedidaMejora>(paginaRegistros::registroElegido(arbolMedidasMejora, MedidaMejora::meta())));
     });
 }
 
 void HojaPropuestas::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    hojaClima::guardarOPedirRevision<VistaDetalle, MedidaMejora>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision<VistaDetalle, MedidaMejora>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaPropuestas

@@ -11,7 +11,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "plataforma/secciones/medidasMejora/barraAcciones.h"
 
 class wxImageList;
@@ -35,7 +35,7 @@ wxWindowID wxID_PANEL1TREECTRL1();
 const std::vector<std::vector<std::string>>& archivosIconos();
 
 // Its elementosArbol: the measure items of the last fill, in order.
-class HojaPropuestas : public hojaClima::PaginaRegistros {
+class HojaPropuestas : public paginaRegistros::PaginaRegistros {
 public:
     using VistaDetalle = medidasMejora::vistaDetalle::VistaDetalle;
     using BarraAcciones = medidasMejora::barraAcciones::BarraAcciones;

@@ -30,8 +30,9 @@ foreach(seccion consumoEnergetico renovable)
           Tarvo.paneles.instalacionesTermicas.barraAcciones
     WX)
 endforeach()
+# The thermal page, with the base every record page of the section protocol derives from.
 tarvo_modulo(Tarvo.paneles.hojaClima
-  FUENTES Tarvo/paneles/hojaClima.cpp
+  FUENTES Tarvo/paneles/hojaClima.cpp Tarvo/paneles/paginaRegistros.cpp
   CARGA Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
         Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.instalacionesTermicas.vistaDetalle
         Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips

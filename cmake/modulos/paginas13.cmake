@@ -18,18 +18,16 @@ endforeach()
 
 set(comunes Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
             Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips)
-tarvo_modulo(Tarvo.paneles.hojaAparatos
-  FUENTES Tarvo/paneles/hojaAparatos.cpp
-  CARGA ${comunes} Tarvo.paneles.otrosEquipos.vistaDetalle Tarvo.paneles.otrosEquipos.barraAcciones
-        Tarvo.paneles.hojaClima
-  ENLACES Tarvo.controlesBase.lienzoBase anfitrion
-  WX)
-tarvo_modulo(Tarvo.paneles.hojaFlota
-  FUENTES Tarvo/paneles/hojaFlota.cpp
-  CARGA ${comunes} Tarvo.paneles.movilidad.vistaDetalle Tarvo.paneles.movilidad.barraAcciones
-        Tarvo.paneles.hojaClima
-  ENLACES Tarvo.controlesBase.lienzoBase anfitrion
-  WX)
+set(paginas hojaAparatos hojaFlota)
+set(secciones otrosEquipos movilidad)
+foreach(pagina seccion IN ZIP_LISTS paginas secciones)
+  tarvo_modulo(Tarvo.paneles.${pagina}
+    FUENTES Tarvo/paneles/${pagina}.cpp
+    CARGA ${comunes} Tarvo.paneles.${seccion}.vistaDetalle Tarvo.paneles.${seccion}.barraAcciones
+          Tarvo.paneles.hojaClima
+    ENLACES Tarvo.controlesBase.lienzoBase anfitrion
+    WX)
+endforeach()
 # The measures page holds the measure detail panel.
 tarvo_modulo(Tarvo.paneles.hojaPropuestas
   FUENTES Tarvo/paneles/hojaPropuestas.cpp

@@ -15,7 +15,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tablasBase.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -224,7 +224,7 @@ void HojaSencilla::iniciaIconosArbol() {
     for (const auto& partes : seccion_.iconos) {
         std::string ruta = Tarvo::tablasBase::DirectorioImagenes();
         for (const std::string& parte : partes) ruta = Tarvo::tablasBase::unirRuta({ruta, parte});
-        iconosArbol->Add(Tarvo::paneles::hojaClima::iconoArbol(ruta));
+        iconosArbol->Add(Tarvo::paneles::paginaRegistros::iconoArbol(ruta));
     }
     arbol_->SetImageList(iconosArbol.get());
 }
@@ -235,10 +235,10 @@ void HojaSencilla::cargarArbol(ArbolFoco* arbol) {
         bool& bandera;
         ~Fin() { bandera = false; }
     } fin{reconstruyendo_};
-    const wxTreeItemId raiz = Tarvo::paneles::hojaClima::empezarArbol(arbol);
+    const wxTreeItemId raiz = Tarvo::paneles::paginaRegistros::empezarArbol(arbol);
     for (const auto& registro : vg.proyecto->listaDe<Tarvo::models::Registro>(seccion_.lista)) {
         const int icono = registro->posicionIcono();
-        Tarvo::paneles::hojaClima::anadirRegistro(arbol, raiz, *registro,
+        Tarvo::paneles::paginaRegistros::anadirRegistro(arbol, raiz, *registro,
                                                   icono < iconosArbol->GetImageCount() ? icono : 0);
     }
     arbol->Expand(raiz);

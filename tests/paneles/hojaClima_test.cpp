@@ -2,6 +2,7 @@
 // icons, texts and colours, selection into the detail panel, storing through the modify bar and the refusal,
 // and the refresh from the host (export, close and reopen through the host's real plug-in menu).
 #include "Tarvo/paneles/hojaClima.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 
 #include <cstring>
 #include <filesystem>
@@ -184,11 +185,11 @@ TEST_F(PaginaClima, UnIconoSeEscalaYUnoQueFaltaDejaSuHueco) {
     grande.SetRGB(wxRect(0, 0, 32, 20), 200, 0, 0);
     const std::string ruta = (ejemplo.carpeta / "grande.png").string();
     ASSERT_TRUE(grande.SaveFile(ruta, wxBITMAP_TYPE_PNG));
-    const wxImage escalado = hc::iconoArbol(ruta).ConvertToImage();
+    const wxImage escalado = Tarvo::paneles::paginaRegistros::iconoArbol(ruta).ConvertToImage();
     EXPECT_EQ(escalado.GetSize(), wxSize(14, 14));
     EXPECT_EQ(escalado.GetRed(7, 7), 200);
 
-    const wxImage hueco = hc::iconoArbol((ejemplo.carpeta / "noexiste.ico").string()).ConvertToImage();
+    const wxImage hueco = Tarvo::paneles::paginaRegistros::iconoArbol((ejemplo.carpeta / "noexiste.ico").string()).ConvertToImage();
     EXPECT_EQ(hueco.GetSize(), wxSize(14, 14));
     ASSERT_TRUE(hueco.HasAlpha());
     EXPECT_EQ(hueco.GetAlpha(0, 0), wxIMAGE_ALPHA_TRANSPARENT);

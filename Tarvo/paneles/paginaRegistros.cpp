@@ -1,0 +1,118 @@
+#include "Tarvo/paneles/paginaRegistros.h"
+
+#include <wx/bitmap.h>
+#include <wx/filename.h>
+#include <wx/imaglist.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/treectrl.h>
+
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
+#include "Tarvo/paneles/franjaTitulo.h"
+#include "Tarvo/rotulosIdioma.h"
+#include "Tarvo/tablasBase.h"
+
+namespace Tarvo::paneles::paginaRegistros {
+
+namespace orm = Tarvo::librerias::ormLigero::models;
+using controlesBase::arbolFoco::ArbolFoco;
+using estadoComun::vg;
+
+wxBitmap iconoArbol(const std::string& ruta) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+    wxImage imagen;
+    const wxString archivo = wxString::FromUTF8(ruta);
+    if (wxFileName::FileExists(archivo)) {
+        wxLogNull sinAvisos;
+        imagen.LoadFile(archivo, wxBITMAP_TYPE_ANY);
+    }
+    if (!imagen.IsOk()) {
+        imagen.Create(kLadoIcono, kLadoIcono);
+        imagen.InitAlpha();
+        for (int x = 0; x < kLadoIcono; ++x)
+            for (int y = 0; y < kLadoIcono; ++y) imagen.SetAlpha(x, y, wxIMAGE_ALPHA_TRANSPARENT);
+        return wxBitmap(imagen);
+    }
+    if (imagen.GetWidth() != kLadoIcono || imagen.GetHeight() != kLadoIcono)
+        imagen.Rescale(kLadoIcono, kLadoIcono, wxIMAGE_QUALITY_HIGH);
+    return wxBitmap(imagen);
+}
+
+wxTreeItemId empezarArbol(ArbolFoco* arbol) {
+    arbol->DeleteAllItems();
+    const wxTreeItemId raiz = arbol->AddRoot(_("Edificio Objeto"));
+    arbol->SetItemTextColour(raiz, wxColour("black"));
+    arbol->SetItemBold(raiz);
+    arbol->SetItemImage(raiz, vg.proyecto->posicionIcono(), wxTreeItemIcon_Normal);
+    arbol->diccElementos.clear();
+    return raiz;
+}
+
+wxTreeItemId anadirRegistro(ArbolFoco* arbol, const wxTreeItemId& raiz, const orm::Model& registro, int icono) {
+    const orm::Valor nombre = registro.get("nombre");
+    const wxTreeItemId item =
+        arbol->AppendItem(raiz, wxString::FromUTF8(nombre.esTexto() ? nombre.comoTexto() : orm::textoDe(nombre)));
+    arbol->diccElementos[registro.getEntero("id")] = item;
+    arbol->SetItemTextColour(item, wxColour(0, 64, 128));
+    arbol->SetItemBold(item);
+    arbol->SetItemImage(item, icono, wxTreeItemIcon_Normal);
+    return item;
+}
+
+std::unique_ptr<wxImageList> iconosDeArchivos(ArbolFoco* arbol, const std::vector<std::vector<std::string>>& archivos) {
+    auto iconos = std::make_unique<wxImageList>(kLadoIcono, kLadoIcono, true, 1);
+    for (const auto& partes : archivos) {
+        std::string ruta = tablasBase::DirectorioImagenes();
+        for (const std::string& parte : partes) ruta = tablasBase::unirRuta({ruta, parte});
+        iconos->Add(iconoArbol(ruta));
+    }
+    arbol->SetImageList(iconos.get());
+    return iconos;
+}
+
+std::shared_ptr<orm::Model> registroElegido(ArbolFoco* arbol, const orm::Clase& clase) {
+    const wxTreeItemId elemento = arbol->GetSelection();
+    std::shared_ptr<orm::Model> instancia;
+    for (const auto& [clave, item] : arbol->diccElementos)
+        if (elemento.IsOk() && item == elemento)
+            instancia = clase.objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
+    return instancia;
+}
+
+void soltarArbol(ArbolFoco* arbol, bool& reconstruyendo) {
+    if (!arbol) return;
+    reconstruyendo = true;
+    arbol->DeleteAllItems();
+    arbol->SetImageList(nullptr);
+}
+
+anfitrion::ConPadreTarvo* PaginaRegistros::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void PaginaRegistros::crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                  const wxString& name) {
+    Create(prnt, id, pos, size, style, name);
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    parent = prnt;
+}
+
+franjaTitulo::FranjaTitulo* PaginaRegistros::crearFranja() {
+    return new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
+                                          "franjaTitulo");
+}
+
+void PaginaRegistros::estrenar(const wxString& titulo) {
+    nombre_ = std::string(titulo.utf8_str());
+    elementosArbol.clear();
+    cargarArbol(arbolSeccion());
+}
+
+ArbolFoco* PaginaRegistros::nuevoArbol(wxWindowID id, const char* nombreArbol) {
+    auto* arbol = new ArbolFoco(this, id, wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS, nombreArbol);
+    arbol->SetName(nombreArbol);  // the tree widget does not take the name it is given
+    return arbol;
+}
+
+}  // namespace Tarvo::paneles::paginaRegistros

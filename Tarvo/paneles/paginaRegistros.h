@@ -1,0 +1,125 @@
+// The base of every record page of the section protocol (the thermal-installations page and the pages built
+// like it): the page window and its host-facing part, the steps that build a page (tree, detail panel, bar,
+// header strip, first load), the tree helpers and the store-or-ask-for-review step of the section bars.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/treebase.h>
+
+#include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
+
+class wxBitmap;
+class wxImageList;
+class wxTreeEvent;
+
+namespace Tarvo::paneles::franjaTitulo {
+class FranjaTitulo;
+}
+
+namespace Tarvo::paneles::paginaRegistros {
+
+// The side of a tree icon, in pixels.
+inline constexpr int kLadoIcono = 14;
+
+// An icon file as a tree shows it: scaled to 14 × 14; a blank, transparent square when the file is missing or
+// cannot be read, so that the icons after it keep their indices.
+wxBitmap iconoArbol(const std::string& ruta);
+
+// What a section tree starts from at every rebuild: emptied, with its diccElementos, then the root
+// "Edificio Objeto" in black and bold with the open project's icon (normal state). Answers the root.
+wxTreeItemId empezarArbol(controlesBase::arbolFoco::ArbolFoco* arbol);
+// A record's item under the root: its stored name, dark blue (0, 64, 128) and bold, the icon given (normal
+// state), recorded in diccElementos under the record's id.
+wxTreeItemId anadirRegistro(controlesBase::arbolFoco::ArbolFoco* arbol, const wxTreeItemId& raiz,
+                            const librerias::ormLigero::models::Model& registro, int icono);
+
+// A tree's image list from icon files (each a list of path components under DirectorioImagenes), in the order
+// of their indices, 14 × 14; set on the tree, owned by the caller.
+std::unique_ptr<wxImageList> iconosDeArchivos(controlesBase::arbolFoco::ArbolFoco* arbol,
+                                              const std::vector<std::vector<std::string>>& archivos);
+// The record of class `clase` of the open project behind the tree's selection; null for the root, nothing
+// selected or an item that is not in diccElementos.
+std::shared_ptr<librerias::ormLigero::models::Model> registroElegido(controlesBase::arbolFoco::ArbolFoco* arbol,
+                                                                     const librerias::ormLigero::models::Clase& clase);
+// Marks a tree rebuild while alive: the tree's own events meanwhile are not selections.
+class Reconstruyendo {
+public:
+    explicit Reconstruyendo(bool& bandera) : bandera_(bandera) { bandera_ = true; }
+    ~Reconstruyendo() { bandera_ = false; }
+    Reconstruyendo(const Reconstruyendo&) = delete;
+    Reconstruyendo& operator=(const Reconstruyendo&) = delete;
+
+private:
+    bool& bandera_;
+};
+// What a page does before its children go: the tree's items go while it is whole (their deletion events reach
+// its own handlers, told apart by `reconstruyendo`), and the tree lets go of the page's image list.
+void soltarArbol(controlesBase::arbolFoco::ArbolFoco* arbol, bool& reconstruyendo);
+// Step 7 of the protocol: the form's widget check for `accion`; when it passes the form stores itself (a new
+// record for "anadirBoton", else `instancia`), otherwise the refusal is shown and nothing changes.
+template <class Vista, class Registro>
+void guardarOPedirRevision(Vista& vista, const std::string& accion,
+                           const std::shared_ptr<librerias::ormLigero::models::Model>& instancia) {
+    const auto [datosCorrectos, mensajeError] = vista.comprobarDatos(accion);
+    if (datosCorrectos) vista.cogerDatos(accion, std::dynamic_pointer_cast<Registro>(instancia));
+    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
+}
+
+// What a record page of the section protocol holds besides its own children.
+class PaginaRegistros : public controlesBase::lienzoBase::LienzoBase,
+                        public anfitrion::PaginaTarvo,
+                        public instalacionesTermicas::barraAcciones::PaginaSeccion {
+public:
+    // The notebook caption.
+    std::string nombre() const override { return nombre_; }
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the window the host built the page under; not owned
+    std::unique_ptr<wxImageList> iconosArbol;  // owned; the tree only refers to it
+    std::vector<wxTreeItemId> elementosArbol;  // the record items of the last load, in order
+
+protected:
+    explicit PaginaRegistros(wxWindow* parent) : parent(parent) {}
+
+    // The first step of building a page: the window itself under `prnt`, with the system background.
+    void crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                     const wxString& name);
+    // The detail panel (230, 83; 770 × 500) and the section's bar below it (230, 600; 770 wide, `alto` high).
+    template <class Vista>
+    Vista* crearVista() {
+        return new Vista(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    }
+    template <class Barra>
+    Barra* crearBarra(int alto = 100) {
+        return new Barra(this, wxID_ANY, wxPoint(230, 600), wxSize(770, alto), wxTAB_TRAVERSAL, "barraAcciones");
+    }
+    // The header strip above the detail panel (230, 8; 770 × 75).
+    franjaTitulo::FranjaTitulo* crearFranja();
+    // The last step of building a page, once its children and icons stand: the caption `titulo` (translated)
+    // and the first load of the section tree.
+    void estrenar(const wxString& titulo);
+
+    // The section tree at the page's left (0, 8; 216 × 584), under the window name `nombreArbol` (set again:
+    // the tree widget does not take the name it is given); its selection changes go to `manejador`.
+    template <class Pagina>
+    controlesBase::arbolFoco::ArbolFoco* crearArbol(wxWindowID id, const char* nombreArbol,
+                                                    void (Pagina::*manejador)(wxTreeEvent&)) {
+        controlesBase::arbolFoco::ArbolFoco* arbol = nuevoArbol(id, nombreArbol);
+        arbol->Bind(wxEVT_TREE_SEL_CHANGED, manejador, static_cast<Pagina*>(this), id);
+        return arbol;
+    }
+
+    std::string nombre_;
+    bool reconstruyendo_ = false;  // the tree's own events during a rebuild are not selections
+
+private:
+    controlesBase::arbolFoco::ArbolFoco* nuevoArbol(wxWindowID id, const char* nombreArbol);
+};
+
+}  // namespace Tarvo::paneles::paginaRegistros
