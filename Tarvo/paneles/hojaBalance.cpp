@@ -48,6 +48,12 @@ HojaBalance::HojaBalance(wxWindow* parent_, wxWindowID id, const wxPoint& pos, c
     cargarArbol(arbolResumen);
 }
 
+HojaBalance::~HojaBalance() {
+    // As every record page: the tree's items go while it is whole, before the page's children.
+    bool soltando = false;
+    paginaRegistros::soltarArbol(arbolResumen, soltando);
+}
+
 void HojaBalance::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                               long style_prnt, const wxString& name_prnt) {
     Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);

@@ -33,6 +33,7 @@ public:
     // error of the summary view's first listing reaches the caller.
     HojaBalance(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                 const wxString& name);
+    ~HojaBalance() override;
 
     // Empties the tree and gives it the building root alone.
     void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol);
