@@ -76,6 +76,7 @@ set(TARVO_TABLA_MODULOS
   Tarvo.controlesBase.campoDecimal
   Tarvo.controlesBase.campoEntero
   Tarvo.controlesBase.campoTexto
+  Tarvo.controlesBase.letraFormularios
   Tarvo.controlesBase.lienzoBase
   Tarvo.controlesBase.marcoBase
   Tarvo.controlesBase.rotuloFijo
