@@ -48,7 +48,8 @@ function(tarvo_prueba nombre)
     set(principal tarvo_prueba_gui)
     list(APPEND P_ETIQUETAS gui)
   endif()
-  target_link_libraries(${nombre} PRIVATE ${P_ENLACES} ${principal} GTest::gtest GTest::gmock Threads::Threads)
+  target_link_libraries(${nombre} PRIVATE ${P_ENLACES} ${principal} tarvo_prueba_soporte GTest::gtest GTest::gmock
+                                           Threads::Threads)
   set(propiedades TIMEOUT 300)
   if(P_GUI)
     # GUI tests share one X display, its focus and its clipboard: they run one at a time, beside the others.

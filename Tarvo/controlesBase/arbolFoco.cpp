@@ -12,6 +12,11 @@ ArbolFoco::ArbolFoco(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
     Bind(wxEVT_TREE_DELETE_ITEM, &ArbolFoco::OnItemBorrado, this);
 }
 
+ArbolFoco::~ArbolFoco() {
+    Unbind(wxEVT_SET_FOCUS, &ArbolFoco::OnGotFocus, this);
+    Unbind(wxEVT_TREE_DELETE_ITEM, &ArbolFoco::OnItemBorrado, this);
+}
+
 void ArbolFoco::OnGotFocus(wxFocusEvent& evt) {
     auto* arbol = dynamic_cast<wxTreeCtrl*>(evt.GetEventObject());
     foco = arbol ? arbol->GetFocusedItem() : wxTreeItemId();

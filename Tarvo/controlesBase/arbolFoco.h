@@ -14,6 +14,9 @@ class ArbolFoco : public wxTreeCtrl {
 public:
     ArbolFoco(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
               const wxString& name);
+    // Unbinds its handlers first: the base class deletes every item, and sends their events, after this
+    // part of the tree is gone.
+    ~ArbolFoco() override;
 
     void OnGotFocus(wxFocusEvent& evt);  // remembers the focused item and lets the event go on
 

@@ -64,17 +64,12 @@ Anfitrion::Anfitrion() {
     std::random_device azar;
     carpeta = std::filesystem::temp_directory_path() / ("tarvoArranque" + std::to_string(azar()));
     std::filesystem::create_directories(carpeta);
-    anfitrion::facilidades().registroEnStderr = false;
-    anfitrion::facilidades().sumidero = [this](anfitrion::Nivel n, const std::string& m, const std::string& d) {
-        registro.emplace_back(n, m, d);
-    };
     app.instalarComoGlobal();
     Tarvo::estadoComun::vg.proyecto.reset();
 }
 
 Anfitrion::~Anfitrion() {
     Tarvo::estadoComun::vg.proyecto.reset();
-    anfitrion::facilidades().sumidero = nullptr;
     std::error_code ec;
     std::filesystem::remove_all(carpeta, ec);
 }

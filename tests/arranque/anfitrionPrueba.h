@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
+#include "soporte/registro.h"
 
 namespace pruebaArranque {
 
@@ -32,7 +32,7 @@ std::string conjunto(const std::string& nombre, const std::string& instalaciones
 // A JSON string literal of `texto` (for a stored audit inside a document).
 std::string cadena(const std::string& texto);
 
-using Entrada = std::tuple<anfitrion::Nivel, std::string, std::string>;
+using Entrada = soporte::RegistroCapturado::Linea;
 
 class Anfitrion {
 public:
@@ -43,9 +43,10 @@ public:
     // The stored extra-information records of the open document, (nombre, informacion) in order.
     std::vector<std::pair<std::string, std::string>> informacionExtra() const;
 
+    soporte::RegistroCapturado capturado;  // the host's log while the host lives
     vadro::Aplicacion app;
     std::filesystem::path carpeta;
-    std::vector<Entrada> registro;
+    std::vector<Entrada>& registro = capturado.lineas;
 };
 
 }  // namespace pruebaArranque

@@ -352,8 +352,8 @@ TEST_F(Reconciliacion, AuditoriaIlegibleSeAbreSinEllaYSeConserva) {
     EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "C"})) << "reconciled into the empty project";
     EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "S1")->get("caracteristicas"), Valor("Características de S1"));
     ASSERT_EQ(h.registro.size(), 1u);
-    EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::aviso);
-    EXPECT_NE(std::get<1>(h.registro[0]).find("Tarvo.ilegible"), std::string::npos);
+    EXPECT_EQ(h.registro[0].nivel, anfitrion::Nivel::aviso);
+    EXPECT_NE(h.registro[0].mensaje.find("Tarvo.ilegible"), std::string::npos);
     ASSERT_EQ(mostrados.size(), 1u);
     EXPECT_EQ(mostrados[0].rfind("La auditoría guardada no se ha podido leer y se abre sin ella", 0), 0u) << mostrados[0];
     EXPECT_NE(mostrados[0].find("«Tarvo.ilegible»"), std::string::npos) << mostrados[0];
@@ -421,9 +421,9 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
         abrirCon(conRegistro(c));
         esperarAuditoriaGuardada();
         ASSERT_EQ(h.registro.size(), 1u);
-        EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::aviso);
-        EXPECT_NE(std::get<1>(h.registro[0]).find(std::string("de '") + c.lista + "'"), std::string::npos) << std::get<1>(h.registro[0]);
-        EXPECT_NE(std::get<1>(h.registro[0]).find("'Tarvo.ilegible'"), std::string::npos) << std::get<1>(h.registro[0]);
+        EXPECT_EQ(h.registro[0].nivel, anfitrion::Nivel::aviso);
+        EXPECT_NE(h.registro[0].mensaje.find(std::string("de '") + c.lista + "'"), std::string::npos) << h.registro[0].mensaje;
+        EXPECT_NE(h.registro[0].mensaje.find("'Tarvo.ilegible'"), std::string::npos) << h.registro[0].mensaje;
         ASSERT_EQ(mostrados.size(), 1u);
         EXPECT_EQ(mostrados[0].rfind("1 registros de la auditoría no se han podido leer y se conservan aparte.", 0), 0u) << mostrados[0];
         EXPECT_NE(mostrados[0].find(std::string("de '") + c.lista + "': se conserva como «Tarvo.ilegible»"), std::string::npos)
@@ -592,9 +592,9 @@ TEST_F(Arranque, UnaImportacionFallidaQuedaEnElRegistroYLaAperturaFalla) {
     h.app.falloImportacion = "documento bloqueado";
     EXPECT_THROW(ar::inicializarProyecto(), orm::ErrorAtributo);
     ASSERT_EQ(h.registro.size(), 1u);
-    EXPECT_EQ(std::get<0>(h.registro[0]), anfitrion::Nivel::informacion);
-    EXPECT_EQ(std::get<1>(h.registro[0]), "Exception");
-    EXPECT_NE(std::get<2>(h.registro[0]).find("documento bloqueado"), std::string::npos);
+    EXPECT_EQ(h.registro[0].nivel, anfitrion::Nivel::informacion);
+    EXPECT_EQ(h.registro[0].mensaje, "Exception");
+    EXPECT_NE(h.registro[0].detalle.find("documento bloqueado"), std::string::npos);
     EXPECT_FALSE(vg.proyecto->proyectoInterfazVadro());
 }
 

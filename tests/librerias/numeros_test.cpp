@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "soporte/localeComa.h"
+
 namespace n = Tarvo::librerias::numeros;
 
 TEST(Numeros, RedondeoMitadLejosDeCeroSobreElValorBinario) {
@@ -35,7 +37,7 @@ TEST(Numeros, FormaDeMuestraDoceCifras) {
 }
 
 TEST(Numeros, FormatosDeMaquinaNoDependenDelLocale) {
-    std::setlocale(LC_ALL, "es_ES.UTF-8");  // may be missing; the point is that nothing below uses it
+    const soporte::LocaleComa coma;  // nothing below may use the comma
     EXPECT_EQ(n::textoMaquina(0.1), "0.1");
     EXPECT_EQ(n::textoMaquina(1e300), "1e+300");
     EXPECT_EQ(n::leerDecimal("3.25").value(), 3.25);
@@ -43,7 +45,6 @@ TEST(Numeros, FormatosDeMaquinaNoDependenDelLocale) {
     EXPECT_FALSE(n::leerDecimal("3,25").has_value());
     EXPECT_FALSE(n::leerDecimal("").has_value());
     EXPECT_FALSE(n::leerDecimal("1.5x").has_value());
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(Numeros, UnNumeroEscritoAdmiteLaComaDecimal) {

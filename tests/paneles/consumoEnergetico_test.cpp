@@ -21,6 +21,7 @@
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "soporte/gui.h"
+#include "soporte/localeComa.h"
 
 namespace {
 
@@ -279,15 +280,11 @@ TEST_F(PanelConsumo, ElTotalAnualSigueALosMeses) {
     EXPECT_EQ(celda(1, 0), "1e+12");
 
     // A decimal-comma locale changes neither the reading nor the writing.
-    const std::string antes = std::setlocale(LC_ALL, nullptr);
-    ASSERT_TRUE(soporte::ponerLocaleEspanol()) << "no Spanish locale could be built here";
+    const soporte::LocaleComa coma;
     editar(0, 0, "12.5");
-    const std::string conPunto = celda(1, 0);
+    EXPECT_EQ(celda(1, 0), "12.5");
     editar(0, 0, "12,5");
-    const std::string conComa = celda(1, 0);
-    std::setlocale(LC_ALL, antes.c_str());
-    EXPECT_EQ(conPunto, "12.5");
-    EXPECT_EQ(conComa, "12.5");
+    EXPECT_EQ(celda(1, 0), "12.5");
 }
 
 TEST_F(PanelConsumo, PegarActualizaElTotalUnaVez) {

@@ -31,6 +31,7 @@
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
+#include "soporte/registro.h"
 
 namespace {
 
@@ -398,13 +399,11 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
 TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    std::vector<std::string> registro;
-    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string& d) {
-        if (n == anfitrion::Nivel::error) registro.push_back(m + " | " + d);
-    };
+    const soporte::RegistroCapturado capturado;
     wxFrame* marco = pruebaClima::crearMarco();
     auto* hoja = new HojaClima(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaClima");
     soporte::pulsarBoton(hoja->vistaDetalle->actualizarButton);
+    const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error, true);
     ASSERT_EQ(registro.size(), 1u);
     EXPECT_EQ(registro[0].rfind("No se ha podido actualizar el listado de instalaciones.", 0), 0u);
     ASSERT_EQ(avisos.vistos().size(), 1u);
@@ -412,7 +411,6 @@ TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
               "No se ha podido actualizar el listado de instalaciones.\nNo se ha encontrado el menú del complemento.");
     EXPECT_EQ(vg.panelSeleccionado, std::nullopt);
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
-    anfitrion::facilidades().sumidero = nullptr;
     marco->Destroy();
     soporte::procesarEventos();
 }

@@ -28,6 +28,7 @@
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "soporte/gui.h"
+#include "soporte/registro.h"
 
 namespace {
 
@@ -156,7 +157,6 @@ protected:
         construir();
     }
     void TearDown() override {
-        anfitrion::facilidades().sumidero = nullptr;
         marco->Destroy();
         soporte::procesarEventos();
     }
@@ -749,13 +749,10 @@ TEST_F(PanelMedidas, UnFalloAlActualizarSeMuestraYNoSigue) {
         {"sin auditoría", menu.get(), true, "No se ha podido guardar la auditoría en el proyecto.", 0, "resumen"},
         {"no cierra", &menuQueNoCierra, false, "No se han podido cerrar las páginas del complemento.", 1, "mejoras"},
     };
-    std::vector<std::string> registro;
-    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string&) {
-        if (n == anfitrion::Nivel::error) registro.push_back(m);
-    };
+    soporte::RegistroCapturado capturado;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        registro.clear();
+        capturado.lineas.clear();
         ejemplo.app.llamadasActualizarInformacionExtra = 0;
         portamenu.menu = c.menu;
         vg.panelSeleccionado = "resumen";
@@ -768,7 +765,8 @@ TEST_F(PanelMedidas, UnFalloAlActualizarSeMuestraYNoSigue) {
         ASSERT_EQ(avisos.vistos().size(), vistos + 1);
         EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
         EXPECT_EQ(avisos.vistos().back().texto, cabecera + c.paso);
-        EXPECT_EQ(registro, std::vector<std::string>{"No se ha podido actualizar la lista de medidas de mejora."});
+        EXPECT_EQ(capturado.mensajes(anfitrion::Nivel::error),
+                  std::vector<std::string>{"No se ha podido actualizar la lista de medidas de mejora."});
         EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, c.exportaciones);
         EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>(c.panelDespues));
         EXPECT_EQ(textoDe(panel->nombre), "Escrito a medias");

@@ -27,6 +27,8 @@
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 #include "soporte/gui.h"
+#include "soporte/localeComa.h"
+#include "soporte/registro.h"
 
 namespace {
 
@@ -549,22 +551,19 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
 TEST(ResumenActualizado, SinMenuSeRegistraElFallo) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    std::vector<std::string> registro;
-    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string& d) {
-        if (n == anfitrion::Nivel::error) registro.push_back(m + " | " + d);
-    };
+    const soporte::RegistroCapturado capturado;
     wxFrame* marco = pruebaClima::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     elegir(vista->agrupadosPorMejoras);
     ASSERT_GT(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
     soporte::pulsarBoton(vista->actualizarButton);
+    const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error, true);
     ASSERT_EQ(registro.size(), 1u);
     EXPECT_EQ(registro[0].rfind("No se ha podido actualizar el resumen.", 0), 0u);
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
     EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
     EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 0);
     EXPECT_TRUE(avisos.vistos().empty());
-    anfitrion::facilidades().sumidero = nullptr;
     marco->Destroy();
     soporte::procesarEventos();
 }
@@ -586,13 +585,11 @@ TEST(ResumenSinAuditoria, NoSeConstruye) {
 TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    std::vector<std::string> registro;
-    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string&) {
-        if (n == anfitrion::Nivel::error) registro.push_back(m);
-    };
+    const soporte::RegistroCapturado capturado;
     anfitriona("Equipos split de las viviendas")->set("tipoInstalacion", "desconocido");
     wxFrame* marco = pruebaClima::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error);
     ASSERT_FALSE(registro.empty());
     EXPECT_EQ(registro[0], "No se ha podido mostrar el listado del resumen.");
     ASSERT_FALSE(avisos.vistos().empty());
@@ -602,7 +599,6 @@ TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
     elegir(vista->agrupadosPorCombustibles);
     EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles).size(), 2u);
     EXPECT_EQ(avisos.vistos().size(), vistos);
-    anfitrion::facilidades().sumidero = nullptr;
     marco->Destroy();
     soporte::procesarEventos();
 }
@@ -652,20 +648,14 @@ TEST(TextoConsumo, UnDecimalSegunElLocale) {
         {2000.0, "2000.0"}, {12345.67, "12345.7"}, {0.04, "0.0"}, {-0.0, "0.0"}, {-3.0, "-3.0"}, {100, "100.0"}};
     for (const auto& [valor, texto] : casos) EXPECT_EQ(utf8(textoConsumo(valor)), texto) << valor;
 
-    // A Spanish locale built for the test, when the system can build one.
-    const std::string carpeta = ::testing::TempDir() + "locales-resumen";
-    const std::string orden = "localedef -i es_ES -f UTF-8 " + carpeta + "/es_ES.UTF-8 >/dev/null 2>&1";
-    const bool hecho = std::system(("mkdir -p " + carpeta).c_str()) == 0 && std::system(orden.c_str()) == 0;
-    ::setenv("LOCPATH", carpeta.c_str(), 1);
-    const bool espanol = hecho && std::setlocale(LC_NUMERIC, "es_ES.UTF-8") != nullptr;
-    ::unsetenv("LOCPATH");
-    if (espanol) {
+    {
+        // A Spanish locale built for the test.
+        const soporte::LocaleComa espanol(LC_NUMERIC);
         EXPECT_EQ(utf8(textoConsumo(2000.0)), "2.000,0");
         EXPECT_EQ(utf8(textoConsumo(12345.67)), "12.345,7");
         EXPECT_EQ(utf8(textoConsumo(-3.0)), "-3,0");
     }
     std::setlocale(LC_NUMERIC, antes.c_str());
-    if (!espanol) GTEST_SKIP() << "no Spanish locale could be built here";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "soporte/gui.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,20 +236,6 @@ bool capturarVentana(wxWindow* ventana, const std::string& rutaPng) {
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     return mapa.SaveFile(wxString::FromUTF8(rutaPng), wxBITMAP_TYPE_PNG);
-}
-
-bool ponerLocaleEspanol() {
-    if (std::setlocale(LC_ALL, "es_ES.UTF-8")) return true;
-    const std::string carpeta = ::testing::TempDir() + "locales-" + std::to_string(::getpid());
-    const std::string orden = "localedef -i es_ES -f UTF-8 " + carpeta + "/es_ES.UTF-8 >/dev/null 2>&1";
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (ec || std::system(orden.c_str()) != 0) return false;
-    ::setenv("LOCPATH", carpeta.c_str(), 1);
-    const bool puesto = std::setlocale(LC_ALL, "es_ES.UTF-8") != nullptr;
-    ::unsetenv("LOCPATH");
-    std::filesystem::remove_all(carpeta, ec);
-    return puesto;
 }
 
 }  // namespace soporte

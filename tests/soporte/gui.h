@@ -96,10 +96,6 @@ void esperarLugar(wxWindow* control, const wxRect& lugar);
 // `idioma`, developer flag unset). Call before any module reads its settings.
 const std::string& instalacionPrueba(const std::string& idioma = "es");
 
-// Sets the whole process locale to Spanish (decimal comma), building it with localedef in a folder of the
-// test run when the system has none; false when it cannot be built or set.
-bool ponerLocaleEspanol();
-
 // Saves what the screen shows of `ventana` (its client area) as a PNG file; false when it cannot.
 bool capturarVentana(wxWindow* ventana, const std::string& rutaPng);
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "soporte/registro.h"
 
 namespace er = Tarvo::librerias::ormLigero::enlaceRemoto;
 using soporte::ServidorPrueba;
@@ -19,20 +21,17 @@ protected:
     void SetUp() override {
         for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
         anfitrion::restablecerFacilidades();
-        anfitrion::facilidades().registroEnStderr = false;
-        anfitrion::facilidades().sumidero = [this](anfitrion::Nivel n, const std::string& m, const std::string& d) {
-            avisos.push_back({n, m, d});
-        };
+        capturado.emplace();
     }
-    void TearDown() override { anfitrion::restablecerFacilidades(); }
+    void TearDown() override {
+        capturado.reset();
+        anfitrion::restablecerFacilidades();
+    }
     // host:port, as the JSON check wants it
     std::string anfitrionPuerto() const { return srv.base().substr(7); }
 
-    struct Linea {
-        anfitrion::Nivel nivel;
-        std::string mensaje, detalle;
-    };
-    std::vector<Linea> avisos;
+    std::optional<soporte::RegistroCapturado> capturado;  // from the facilities' defaults on
+    std::vector<soporte::RegistroCapturado::Linea>& avisos() { return capturado->lineas; }
     ServidorPrueba srv;
 };
 
@@ -53,7 +52,7 @@ TEST_F(ComprobacionVersion, JsonConVersionNueva) {
     EXPECT_STREQ(r.urlVersionActual.GetString(), "https://descargas.example/t-3.1.zip");
     ASSERT_EQ(srv.recibidas().size(), 1u);
     EXPECT_EQ(srv.recibidas()[0].ruta, "/controlUsoComplemento/comprobarVersion/Tarvo%20Plus/3.0%2Fbeta");
-    EXPECT_TRUE(avisos.empty());
+    EXPECT_TRUE(avisos().empty());
 }
 
 TEST_F(ComprobacionVersion, JsonFallidoEsVersionActualConUnAviso) {
@@ -74,12 +73,12 @@ TEST_F(ComprobacionVersion, JsonFallidoEsVersionActualConUnAviso) {
                       c.cuerpo);
     srv.arrancar();
     for (const auto& c : casos) {
-        avisos.clear();
+        avisos().clear();
         esperarActual(er::comprobarVersionActualComplemento("1.0", c.nombre, anfitrionPuerto()));
-        ASSERT_EQ(avisos.size(), 1u) << c.nombre;
-        EXPECT_EQ(avisos[0].nivel, anfitrion::Nivel::aviso);
-        EXPECT_EQ(avisos[0].mensaje, "Exception");
-        EXPECT_FALSE(avisos[0].detalle.empty());
+        ASSERT_EQ(avisos().size(), 1u) << c.nombre;
+        EXPECT_EQ(avisos()[0].nivel, anfitrion::Nivel::aviso);
+        EXPECT_EQ(avisos()[0].mensaje, "Exception");
+        EXPECT_FALSE(avisos()[0].detalle.empty());
     }
 }
 
@@ -87,7 +86,7 @@ TEST_F(ComprobacionVersion, JsonSinServidor) {
     soporte::PuertoMudo cerrado(false);
     esperarActual(er::comprobarVersionActualComplemento("1.0", "Tarvo", cerrado.base().substr(7)));
     esperarActual(er::comprobarVersionActualComplemento());
-    EXPECT_EQ(avisos.size(), 2u);
+    EXPECT_EQ(avisos().size(), 2u);
 }
 
 TEST_F(ComprobacionVersion, TextoTrueExacto) {
@@ -106,7 +105,7 @@ TEST_F(ComprobacionVersion, TextoTrueExacto) {
     soporte::PuertoMudo cerrado(false);
     EXPECT_TRUE(er::OnComprobarVersionActual(cerrado.base(), "a", "2.1"));
     EXPECT_TRUE(er::OnComprobarVersionActual(srv.base().substr(7), "b", "2.1"));  // no scheme
-    EXPECT_TRUE(avisos.empty());
+    EXPECT_TRUE(avisos().empty());
 }
 
 TEST_F(ComprobacionVersion, DescargaJson) {
@@ -132,7 +131,7 @@ TEST_F(ComprobacionVersion, DescargaJson) {
     soporte::PuertoMudo cerrado(false);
     EXPECT_THROW(er::descargaDatosEnJSONDelServidor(cerrado.base(), "vacio"), er::ErrorPeticion);
     EXPECT_THROW(er::descargaDatosEnJSONDelServidor(srv.base().substr(7), "vacio"), er::ErrorPeticion);
-    EXPECT_TRUE(avisos.empty());
+    EXPECT_TRUE(avisos().empty());
 }
 
 TEST_F(ComprobacionVersion, ServidorMudoAgotaElTiempo) {

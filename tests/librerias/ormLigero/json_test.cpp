@@ -429,7 +429,7 @@ TEST_F(Json, UnValorQueJsonNoAdmiteHaceFallarLaEscritura) {
 TEST_F(Json, LosCasosDelFuzzerNoRompenElCargador) {
     namespace fs = std::filesystem;
     fs::path carpeta = fs::path(TARVO_FUENTES) / "tests/librerias/ormLigero/fuzz";
-    if (!fs::exists(carpeta)) GTEST_SKIP() << "sin casos";
+    ASSERT_TRUE(fs::exists(carpeta)) << "sin casos: " << carpeta;
     for (const auto& f : fs::directory_iterator(carpeta)) {
         std::ifstream in(f.path(), std::ios::binary);
         std::stringstream ss;

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "librerias/ormLigero/clasesPrueba.h"
+#include "soporte/localeComa.h"
 
 namespace {
 
@@ -272,17 +273,11 @@ namespace {
 // Under a locale whose decimal mark is a comma (the summary sets the user's locale for display), stored decimals
 // are still rounded to twelve digits and written in C notation.
 TEST_F(Sqlite, LosDecimalesNoDependenDelLocale) {
-    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string carpeta = ::testing::TempDir() + "locales-orm";
-    const std::string orden = "localedef -i es_ES -f UTF-8 " + carpeta + "/es_ES.UTF-8 >/dev/null 2>&1";
-    const bool hecho = std::system(("mkdir -p " + carpeta).c_str()) == 0 && std::system(orden.c_str()) == 0;
-    ::setenv("LOCPATH", carpeta.c_str(), 1);
-    const bool coma = hecho && std::setlocale(LC_NUMERIC, "es_ES.UTF-8") != nullptr;
-    ::unsetenv("LOCPATH");
-    if (!coma) GTEST_SKIP() << "no comma-decimal locale could be built here";
-    auto m = orm::crear<Muro>({{"nombre", "A"}, {"alto", 1.0 / 3.0}});
-    m->crearInstanciaEnTablaSqlite();
-    std::setlocale(LC_NUMERIC, antes.c_str());
+    {
+        const soporte::LocaleComa coma(LC_NUMERIC);
+        auto m = orm::crear<Muro>({{"nombre", "A"}, {"alto", 1.0 / 3.0}});
+        m->crearInstanciaEnTablaSqlite();
+    }
     EXPECT_EQ(columna("SELECT alto FROM obra_modelos_Muro"), (std::vector<std::string>{"0.333333333333"}));
 }
 

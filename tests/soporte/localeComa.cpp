@@ -1,0 +1,58 @@
+#include "soporte/localeComa.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace soporte {
+namespace {
+
+constexpr const char* kNombre = "es_ES.UTF-8";
+
+// The folder holding the compiled locale, built on first use and removed at exit.
+const std::string& carpetaLocales() {
+    static const std::string carpeta = [] {
+        namespace fs = std::filesystem;
+        std::string plantilla = (fs::temp_directory_path() / "tarvo-locales-XXXXXX").string();
+        if (::mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("mkdtemp: " + plantilla);
+        static const fs::path raiz = plantilla;
+        std::atexit([] {
+            std::error_code ignorado;
+            fs::remove_all(raiz, ignorado);
+        });
+        const std::string orden =
+            "localedef -i es_ES -f UTF-8 '" + (raiz / kNombre).string() + "' >/dev/null 2>&1";
+        if (std::system(orden.c_str()) != 0)
+            throw std::runtime_error("localedef no ha podido construir " + std::string(kNombre) +
+                                     " (¿falta el paquete locales?): " + orden);
+        return raiz.string();
+    }();
+    return carpeta;
+}
+
+}  // namespace
+
+LocaleComa::LocaleComa(int categoria) : categoria_(categoria), anterior_(std::setlocale(categoria, nullptr)) {
+    const std::string& carpeta = carpetaLocales();
+    // glibc reads LOCPATH while the locale is loaded; afterwards the locale stays chosen without it.
+    const char* previo = std::getenv("LOCPATH");
+    const std::string locpathAnterior = previo ? previo : "";
+    ::setenv("LOCPATH", carpeta.c_str(), 1);
+    const bool elegido = std::setlocale(categoria, kNombre) != nullptr;
+    if (previo) ::setenv("LOCPATH", locpathAnterior.c_str(), 1);
+    else ::unsetenv("LOCPATH");
+    if (!elegido) throw std::runtime_error(std::string("no se ha podido elegir el locale ") + kNombre);
+    if (categoria == LC_ALL || categoria == LC_NUMERIC) {
+        if (std::string(std::localeconv()->decimal_point) != ",") {
+            std::setlocale(categoria_, anterior_.c_str());
+            throw std::runtime_error(std::string("el locale ") + kNombre + " no usa coma decimal");
+        }
+    }
+}
+
+LocaleComa::~LocaleComa() { std::setlocale(categoria_, anterior_.c_str()); }
+
+}  // namespace soporte
