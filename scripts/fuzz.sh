@@ -32,5 +32,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1$supresi
 # A target's dictionary of tokens, when it has one: fuzz/<target>/*.dict.
 diccionario=()
 for d in "$raiz/fuzz/$objetivo"/*.dict; do [ -f "$d" ] && diccionario=(-dict="$d"); done
+# A target's own libFuzzer options (one a line) can be kept in fuzz/<target>/opciones; those given here win.
+opciones=()
+[ -f "$raiz/fuzz/$objetivo/opciones" ] && mapfile -t opciones < <(grep -v -e '^#' -e '^$' "$raiz/fuzz/$objetivo/opciones")
 exec "$build/bin/fuzz_$objetivo" -max_total_time="$segundos" -artifact_prefix="$hallazgos/" \
-  -print_final_stats=1 "${diccionario[@]}" "$@" "$trabajo" "$corpus"
+  -print_final_stats=1 "${diccionario[@]}" "${opciones[@]}" "$@" "$trabajo" "$corpus"

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <iterator>
+#include <stdexcept>
 #include <type_traits>
 #include <variant>
 
@@ -108,7 +109,15 @@ std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::str
                 "disponibles son: .jpg, .png, .bmp, .ico, .tif."));
         return std::nullopt;
     }
-    if (std::optional<std::string> base64 = anfitrion::imagenATexto(*ruta)) return *base64;
+    if (std::optional<std::string> base64 = anfitrion::imagenATexto(*ruta)) {
+        // What is stored must be what "Ver imagen" can show: the viewer's own decoding decides.
+        try {
+            visorFoto::decodificarImagen(*base64);
+            return *base64;
+        } catch (const std::runtime_error& e) {
+            anfitrion::registro(anfitrion::Nivel::informacion, "Imagen no cargada", e.what());
+        }
+    }
     aviso(_("La imagen seleccionada no puede ser cargada."));
     return std::string();
 }

@@ -1,5 +1,6 @@
 #include "Tarvo/paneles/visorFoto.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -23,12 +24,6 @@
 
 namespace Tarvo::paneles::visorFoto {
 namespace {
-
-struct Medidas {
-    wxBitmapType tipo;
-    long ancho;
-    long alto;
-};
 
 std::uint32_t be32(const unsigned char* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 std::uint32_t le32(const unsigned char* p) { return (std::uint32_t(p[3]) << 24) | (p[2] << 16) | (p[1] << 8) | p[0]; }
@@ -56,29 +51,39 @@ std::optional<Medidas> medidasJPEG(const unsigned char* d, std::size_t n) {
     return std::nullopt;
 }
 
-std::optional<Medidas> medidasBMP(const unsigned char* d, std::size_t n) {
-    if (n < 26 || d[0] != 'B' || d[1] != 'M') return std::nullopt;
-    if (le32(d + 14) == 12) return Medidas{wxBITMAP_TYPE_BMP, long(le16(d + 18)), long(le16(d + 20))};
-    long alto = static_cast<std::int32_t>(le32(d + 22));
-    return Medidas{wxBITMAP_TYPE_BMP, long(static_cast<std::int32_t>(le32(d + 18))), alto < 0 ? -alto : alto};
+// A device-independent bitmap's own header, as the BMP and ICO decoders read it. An icon's bitmap states
+// twice its height (the colours, then the transparency mask), and the decoder halves it.
+std::optional<Medidas> medidasDIB(const unsigned char* d, std::size_t n, wxBitmapType tipo) {
+    if (n < 12) return std::nullopt;
+    if (le32(d) == 12) return Medidas{tipo, long(le16(d + 4)), long(le16(d + 6)) / (tipo == wxBITMAP_TYPE_ICO ? 2 : 1)};
+    const long alto = static_cast<std::int32_t>(le32(d + 8));
+    return Medidas{tipo, long(static_cast<std::int32_t>(le32(d + 4))),
+                   (alto < 0 ? -alto : alto) / (tipo == wxBITMAP_TYPE_ICO ? 2 : 1)};
 }
 
+std::optional<Medidas> medidasBMP(const unsigned char* d, std::size_t n) {
+    if (n < 26 || d[0] != 'B' || d[1] != 'M') return std::nullopt;
+    return medidasDIB(d + 14, n - 14, wxBITMAP_TYPE_BMP);
+}
+
+// The directory of an icon only names its pictures; the decoder takes the size from the picture an entry
+// points at (a bitmap or a PNG), so that is what counts. An entry whose picture tells no size makes the
+// whole icon unreadable.
 std::optional<Medidas> medidasICO(const unsigned char* d, std::size_t n) {
     if (n < 6 || le16(d) != 0 || le16(d + 2) != 1) return std::nullopt;
     const std::size_t cuantos = le16(d + 4);
     if (cuantos == 0 || 6 + 16 * cuantos > n) return std::nullopt;
-    long ancho = 0, alto = 0;
+    Medidas mayor{wxBITMAP_TYPE_ICO, 0, 0};
     for (std::size_t k = 0; k < cuantos; ++k) {
-        const unsigned char* e = d + 6 + 16 * k;
-        long w = e[0] ? e[0] : 256, h = e[1] ? e[1] : 256;
-        const std::size_t desde = le32(e + 12);
-        if (desde < n) {  // an icon may hold a PNG picture, whose own header tells its size
-            if (auto png = medidasPNG(d + desde, n - desde)) w = png->ancho, h = png->alto;
-        }
-        ancho = std::max(ancho, w);
-        alto = std::max(alto, h);
+        const std::size_t desde = le32(d + 6 + 16 * k + 12);
+        if (desde >= n) return std::nullopt;
+        std::optional<Medidas> m = medidasPNG(d + desde, n - desde);
+        if (!m) m = medidasDIB(d + desde, n - desde, wxBITMAP_TYPE_ICO);
+        if (!m || m->ancho <= 0 || m->alto <= 0) return std::nullopt;
+        mayor.ancho = std::max(mayor.ancho, m->ancho);
+        mayor.alto = std::max(mayor.alto, m->alto);
     }
-    return Medidas{wxBITMAP_TYPE_ICO, ancho, alto};
+    return mayor;
 }
 
 std::optional<Medidas> medidasTIFF(const unsigned char* d, std::size_t n) {
@@ -96,19 +101,17 @@ std::optional<Medidas> medidasTIFF(const unsigned char* d, std::size_t n) {
         const std::size_t e = ifd + 2 + 12 * k;
         const std::uint16_t etiqueta = u16(e), tipo = u16(e + 2);
         const long valor = tipo == 3 ? long(u16(e + 8)) : long(u32(e + 8));
-        if (etiqueta == 256) ancho = valor;
-        if (etiqueta == 257) alto = valor;
+        // A tag given twice counts with its larger value, whichever of the two the decoder keeps.
+        if (etiqueta == 256) ancho = std::max(ancho, valor);
+        if (etiqueta == 257) alto = std::max(alto, valor);
     }
     if (ancho < 0 || alto < 0) return std::nullopt;
     return Medidas{wxBITMAP_TYPE_TIFF, ancho, alto};
 }
 
-// The format and size a picture's own header states, for the formats the viewer reads.
-std::optional<Medidas> medidas(const unsigned char* d, std::size_t n) {
-    for (auto leer : {medidasPNG, medidasJPEG, medidasBMP, medidasICO, medidasTIFF}) {
-        if (auto m = leer(d, n)) return m;
-    }
-    return std::nullopt;
+bool cabe(long ancho, long alto) {
+    return ancho > 0 && alto > 0 && ancho <= maximoLadoImagen && alto <= maximoLadoImagen &&
+           ancho * alto <= maximoPixelesImagen;
 }
 
 void asegurarLectores() {
@@ -119,6 +122,52 @@ void asegurarLectores() {
 }
 
 }  // namespace
+
+std::optional<Medidas> medidasImagen(const unsigned char* datos, std::size_t tam) {
+    for (auto leer : {medidasPNG, medidasJPEG, medidasBMP, medidasICO, medidasTIFF}) {
+        if (auto m = leer(datos, tam)) return m;
+    }
+    return std::nullopt;
+}
+
+wxImage leerImagen(const unsigned char* datos, std::size_t tam) {
+    const auto medida = medidasImagen(datos, tam);
+    if (!medida) throw std::runtime_error("formato de imagen desconocido");
+    // A JPEG is decoded at 1/escala of its size, as the decoder steps allow; every other format at its size.
+    long escala = 1;
+    if (medida->tipo == wxBITMAP_TYPE_JPEG && medida->ancho > 0 && medida->alto > 0 &&
+        medida->ancho * medida->alto <= maximoPixelesFoto) {
+        while (escala < 8 && !cabe((medida->ancho + escala - 1) / escala, (medida->alto + escala - 1) / escala))
+            escala *= 2;
+    }
+    const long ancho = (medida->ancho + escala - 1) / escala, alto = (medida->alto + escala - 1) / escala;
+    if (!cabe(ancho, alto)) throw std::runtime_error("imagen demasiado grande");
+
+    asegurarLectores();
+    wxMemoryInputStream flujo(datos, tam);
+    wxImage leida;
+    if (escala > 1) {
+        leida.SetOption(wxIMAGE_OPTION_MAX_WIDTH, int(ancho));
+        leida.SetOption(wxIMAGE_OPTION_MAX_HEIGHT, int(alto));
+    }
+    {
+        wxLogNull sinAvisos;
+        if (!leida.LoadFile(flujo, medida->tipo) || !leida.IsOk())
+            throw std::runtime_error("la imagen no se puede decodificar");
+    }
+    if (leida.GetWidth() > ancho || leida.GetHeight() > alto)
+        throw std::runtime_error("la imagen decodificada no tiene el tamaño de su cabecera");
+    return Dialog1::ImagenToWX(leida);
+}
+
+wxImage decodificarImagen(const std::string& textoBase64) {
+    if (textoBase64.size() > maximoTextoImagen) throw std::runtime_error("texto de imagen demasiado largo");
+    size_t posicionError = 0;
+    wxMemoryBuffer bytes =
+        wxBase64Decode(textoBase64.data(), textoBase64.size(), wxBase64DecodeMode_Relaxed, &posicionError);
+    if (bytes.GetDataLen() == 0) throw std::runtime_error("texto Base64 no válido o vacío");
+    return leerImagen(static_cast<const unsigned char*>(bytes.GetData()), bytes.GetDataLen());
+}
 
 const Identificadores& identificadores() {
     static const wxWindowIDRef dialogo = wxWindow::NewControlId(), aceptar = wxWindow::NewControlId(),
@@ -172,28 +221,7 @@ bool Dialog1::Show(bool show) {
 }
 
 void Dialog1::cargarImagen() {
-    if (stringImagen.size() > maximoTextoImagen) throw std::runtime_error("texto de imagen demasiado largo");
-    size_t posicionError = 0;
-    wxMemoryBuffer bytes =
-        wxBase64Decode(stringImagen.data(), stringImagen.size(), wxBase64DecodeMode_Relaxed, &posicionError);
-    if (bytes.GetDataLen() == 0) throw std::runtime_error("texto Base64 no válido o vacío");
-
-    const auto* datos = static_cast<const unsigned char*>(bytes.GetData());
-    const auto medida = medidas(datos, bytes.GetDataLen());
-    if (!medida) throw std::runtime_error("formato de imagen desconocido");
-    if (medida->ancho <= 0 || medida->alto <= 0 || medida->ancho > maximoLadoImagen ||
-        medida->alto > maximoLadoImagen || medida->ancho * medida->alto > maximoPixelesImagen)
-        throw std::runtime_error("imagen demasiado grande");
-
-    asegurarLectores();
-    wxMemoryInputStream flujo(datos, bytes.GetDataLen());
-    wxImage leida;
-    {
-        wxLogNull sinAvisos;
-        if (!leida.LoadFile(flujo, medida->tipo) || !leida.IsOk())
-            throw std::runtime_error("la imagen no se puede decodificar");
-    }
-    wxBitmap mapa(ImagenToWX(leida), wxBITMAP_SCREEN_DEPTH);
+    wxBitmap mapa(decodificarImagen(stringImagen), wxBITMAP_SCREEN_DEPTH);
     imagen->SetBitmap(mapa);
     imagen->Refresh();
 }

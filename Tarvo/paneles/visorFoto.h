@@ -1,8 +1,9 @@
-// The image viewer: decodes a record's picture (Base64 text of a picture file's bytes) and shows it, unscaled,
-// in a small modeless dialog with "Aceptar" and "Cancelar".
+// The image viewer: decodes a record's picture (Base64 text of a picture file's bytes) and shows it, unscaled
+// (only a photo beyond the decoding limits smaller), in a small modeless dialog with "Aceptar" and "Cancelar".
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include <wx/image.h>
@@ -25,8 +26,26 @@ const std::string& Directorio();
 
 // Limits of what the viewer decodes: longer texts and larger pictures are refused before decoding.
 inline constexpr std::size_t maximoTextoImagen = 40u << 20;  // characters of Base64 text
-inline constexpr long maximoLadoImagen = 10000;             // pixels per side
-inline constexpr long maximoPixelesImagen = 40'000'000;     // pixels of the whole picture
+inline constexpr long maximoLadoImagen = 10000;             // pixels per side, as decoded
+inline constexpr long maximoPixelesImagen = 40'000'000;     // pixels of the whole picture, as decoded
+// A JPEG photo may hold up to this many pixels (a current camera's 64 Mpx): one larger than the limits
+// above is decoded scaled down by 1/2, 1/4 or 1/8, the smallest step that fits them.
+inline constexpr long maximoPixelesFoto = 64l << 20;
+
+// The format and size a picture file states before it is decoded, as the decoder will read it (for an
+// icon, the largest picture its entries point at); none when the bytes hold no format the viewer reads.
+struct Medidas {
+    wxBitmapType tipo;
+    long ancho;
+    long alto;
+};
+std::optional<Medidas> medidasImagen(const unsigned char* datos, std::size_t tam);
+
+// The picture of a picture file's bytes as the viewer shows it, decoded within the limits above: as plain
+// 8-bit RGB, a large JPEG scaled down. Throws std::runtime_error when the viewer cannot show it.
+wxImage leerImagen(const unsigned char* datos, std::size_t tam);
+// The same from a record's picture, the Base64 text of a picture file's bytes.
+wxImage decodificarImagen(const std::string& textoBase64);
 
 class Dialog1 : public KitVentanas::dialogoBase::DialogoBase {
 public:
@@ -47,7 +66,7 @@ public:
     void OnBotonAceptarButton(wxCommandEvent& event);
     void OnBotonCancelarButton(wxCommandEvent& event);
 
-    // Decodes `stringImagen` into `imagen`; throws std::runtime_error when it cannot.
+    // Decodes `stringImagen` into `imagen` (see decodificarImagen); throws std::runtime_error when it cannot.
     void cargarImagen();
     // The picture as plain 8-bit RGB: no alpha, no mask, each pixel keeping its stored colour.
     static wxImage ImagenToWX(const wxImage& image);

@@ -62,7 +62,8 @@ tarvo_prueba(pruebas_franjaTitulo_ca FUENTES tests/paneles/franjaTitulo_test.cpp
 if(TARVO_PRUEBAS)
   target_compile_definitions(pruebas_franjaTitulo_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
 endif()
-tarvo_prueba(pruebas_visorFoto FUENTES tests/paneles/visorFoto_test.cpp ENLACES Tarvo.paneles.visorFoto GUI)
+tarvo_prueba(pruebas_visorFoto FUENTES tests/paneles/visorFoto_test.cpp
+             ENLACES Tarvo.paneles.visorFoto Tarvo.paneles.ayudasDetalle GUI)
 tarvo_prueba(pruebas_avisoSiNo FUENTES tests/paneles/avisoSiNo_test.cpp ENLACES Tarvo.paneles.avisoSiNo GUI)
 tarvo_prueba(pruebas_soporte_gui FUENTES tests/soporte/gui_test.cpp GUI)
 
@@ -78,3 +79,13 @@ foreach(idioma es ca)
     endif()
   endif()
 endforeach()
+
+# libFuzzer target of the picture viewer's size check and decoders (clang only: scripts/fuzz.sh visorFoto <s>).
+if(TARVO_FUZZ)
+  target_compile_options(Tarvo.paneles.visorFoto PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(Tarvo.paneles.visorFoto PRIVATE -fsanitize=address,undefined)
+  add_executable(fuzz_visorFoto fuzz/visorFoto/leerImagen.cpp)
+  target_link_libraries(fuzz_visorFoto PRIVATE Tarvo.paneles.visorFoto)
+  target_compile_options(fuzz_visorFoto PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(fuzz_visorFoto PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()

@@ -2,8 +2,11 @@
 // and broken or oversized pictures refused with the system's message instead of a viewer.
 #include "Tarvo/paneles/visorFoto.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 #include <wx/base64.h>
@@ -16,6 +19,7 @@
 #include <wx/mstream.h>
 #include <wx/statbmp.h>
 
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "soporte/gui.h"
 
 using Tarvo::paneles::visorFoto::Dialog1;
@@ -48,6 +52,49 @@ wxImage degradado(int ancho, int alto) {
 }
 
 wxImage mostrada(const Dialog1& d) { return d.imagen->GetBitmap().ConvertToImage(); }
+
+void le16(std::string& s, unsigned v) { s += char(v & 0xFF), s += char(v >> 8 & 0xFF); }
+void le32(std::string& s, unsigned long v) { le16(s, v & 0xFFFF), le16(s, v >> 16 & 0xFFFF); }
+
+// The bytes of an icon whose one directory entry says 16 x 16 while the 32-bit bitmap it points at says
+// `ancho` x `alto`; the bitmap's pixels are left out.
+std::string icono(unsigned long ancho, unsigned long alto) {
+    std::string s;
+    le16(s, 0), le16(s, 1), le16(s, 1);                                      // icon directory, one entry
+    s += char(16), s += char(16), s += char(0), s += char(0);                // 16 x 16, no palette
+    le16(s, 1), le16(s, 32), le32(s, 40 + 16 * 16 * 4), le32(s, 22);         // planes, bits, size, offset
+    le32(s, 40), le32(s, ancho), le32(s, 2 * alto), le16(s, 1), le16(s, 32);  // bitmap header: twice the height
+    for (int i = 0; i < 6; ++i) le32(s, 0);
+    return s + std::string(64, '\0');
+}
+
+// The bytes of a baseline JPEG's header that states `ancho` x `alto` and holds no picture.
+std::string cabeceraJPEG(unsigned ancho, unsigned alto) {
+    std::string s = "\xFF\xD8\xFF\xC0";
+    s += char(0), s += char(11), s += char(8);
+    s += char(alto >> 8), s += char(alto & 0xFF), s += char(ancho >> 8), s += char(ancho & 0xFF);
+    s += "\x01\x01\x11";
+    s += char(0);
+    return s + "\xFF\xD9";
+}
+
+// A photo as a current phone takes it, 8160 x 6120, as a JPEG file's bytes.
+const std::string& fotoMovil() {
+    static const std::string bytes = [] {
+        wxImage foto(8160, 6120);
+        foto.SetRGB(wxRect(0, 0, 8160, 6120), 30, 120, 200);
+        const std::string texto = codificar(foto, wxBITMAP_TYPE_JPEG);
+        wxMemoryBuffer b = wxBase64Decode(texto.data(), texto.size());
+        return std::string(static_cast<const char*>(b.GetData()), b.GetDataLen());
+    }();
+    return bytes;
+}
+
+long memoriaMaximaKB() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
 
 class Visor : public testing::Test {
 protected:
@@ -164,6 +211,91 @@ TEST_F(Visor, ImagenesRotasOEnormesMuestranElMensaje) {
         EXPECT_EQ(cajas.vistos()[0].texto, "La imagen seleccionada no puede ser cargada.") << c.caso;
         EXPECT_EQ(cajas.vistos()[0].titulo, "Aviso") << c.caso;
         EXPECT_EQ(cajas.vistos()[0].estilo, wxOK | wxCENTRE) << c.caso;
+    }
+}
+
+// The size check reads the size the decoder will read: an icon's bitmap, not its directory entry. Such an
+// icon is refused before anything is decoded.
+TEST_F(Visor, UnIconoSeMidePorSuMapaDeBits) {
+    const struct {
+        const char* caso;
+        std::string bytes;
+    } casos[] = {
+        {"16000 de ancho", icono(16000, 16000)},
+        {"30000 de ancho", icono(30000, 16)},
+        {"alto cero", icono(16, 0)},
+        {"ancho negativo", icono(0xFFFFFFF0ul, 16)},
+    };
+    for (const auto& c : casos) {
+        soporte::AvisosCapturados cajas;
+        const long antes = memoriaMaximaKB();
+        auto* d = new Dialog1(pagina, base64(c.bytes.data(), c.bytes.size()));
+        EXPECT_LT(memoriaMaximaKB() - antes, 8 * 1024) << c.caso;
+        EXPECT_FALSE(d->imagenCargada()) << c.caso;
+        ASSERT_EQ(cajas.vistos().size(), 1u) << c.caso;
+        EXPECT_EQ(cajas.vistos()[0].texto, "La imagen seleccionada no puede ser cargada.") << c.caso;
+        d->Destroy();
+    }
+    // A true icon of that build is still shown at its bitmap's size.
+    wxImage grande = degradado(48, 40);
+    Dialog1 d(pagina, codificar(grande, wxBITMAP_TYPE_ICO));
+    ASSERT_TRUE(d.imagenCargada());
+    EXPECT_EQ(d.imagen->GetBitmap().GetSize(), wxSize(48, 40));
+}
+
+// A phone photo beyond the decoding limits is viewed, decoded at half its size; the limits of the
+// photo itself still hold.
+TEST_F(Visor, UnaFotoDeMovilSeVeReducidaAlDecodificarla) {
+    soporte::AvisosCapturados cajas;
+    Dialog1 d(pagina, base64(fotoMovil().data(), fotoMovil().size()));
+    ASSERT_TRUE(d.imagenCargada());
+    EXPECT_EQ(d.imagen->GetBitmap().GetSize(), wxSize(4080, 3060));
+    const wxImage im = mostrada(d);
+    EXPECT_NEAR(im.GetBlue(2000, 1500), 200, 4);
+    EXPECT_TRUE(cajas.vistos().empty());
+
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(fotoMovil().data());
+    EXPECT_EQ(visor::leerImagen(bytes, fotoMovil().size()).GetSize(), wxSize(4080, 3060));
+    const std::string enorme = cabeceraJPEG(9000, 8000);  // 72 Mpx: more than a photo
+    EXPECT_THROW(visor::leerImagen(reinterpret_cast<const unsigned char*>(enorme.data()), enorme.size()),
+                 std::runtime_error);
+}
+
+// "Cargar imagen" stores only what "Ver imagen" shows: a file the viewer would refuse gets the viewer's
+// message at load and is not stored.
+TEST_F(Visor, CargarYVerAceptanLoMismo) {
+    namespace fs = std::filesystem;
+    const fs::path carpeta = fs::path(soporte::instalacionPrueba()) / "Imagenes";
+    const struct {
+        const char* archivo;
+        std::string bytes;
+        bool aceptada;
+    } casos[] = {
+        {"foto.jpg", fotoMovil(), true},
+        {"icono.ico", icono(16000, 16000), false},
+        {"cabecera.jpg", cabeceraJPEG(20000, 20000), false},
+        {"vacia.jpg", cabeceraJPEG(640, 480), false},
+    };
+    for (const auto& c : casos) {
+        const fs::path ruta = carpeta / c.archivo;
+        std::ofstream(ruta, std::ios::binary) << c.bytes;
+        soporte::AvisosCapturados cajas;
+        soporte::ArchivosElegidos archivos;
+        archivos.responder(ruta.string());
+        const std::optional<std::string> cargada =
+            Tarvo::paneles::ayudasDetalle::cargarImagenDeArchivo(pagina, soporte::instalacionPrueba());
+        ASSERT_TRUE(cargada.has_value()) << c.archivo;
+        if (c.aceptada) {
+            EXPECT_EQ(*cargada, base64(c.bytes.data(), c.bytes.size())) << c.archivo;
+            EXPECT_TRUE(cajas.vistos().empty()) << c.archivo;
+            Dialog1 d(pagina, *cargada);
+            EXPECT_TRUE(d.imagenCargada()) << c.archivo;
+        } else {
+            EXPECT_EQ(*cargada, "") << c.archivo;
+            ASSERT_EQ(cajas.vistos().size(), 1u) << c.archivo;
+            EXPECT_EQ(cajas.vistos()[0].texto, "La imagen seleccionada no puede ser cargada.") << c.archivo;
+        }
+        fs::remove(ruta);
     }
 }
 
