@@ -8,15 +8,15 @@ target_include_directories(Tarvo.librerias.lecturaJson SYSTEM PUBLIC ${RAPIDJSON
 tarvo_prueba(pruebas_numeros FUENTES tests/librerias/numeros_test.cpp ENLACES Tarvo.librerias.numeros)
 tarvo_prueba(pruebas_lecturaJson FUENTES tests/librerias/lecturaJson_test.cpp ENLACES Tarvo.librerias.lecturaJson)
 
-# Support linked into every test (a comma-decimal locale built for the test) and, for the GUI tests, a
-# real wxApp under Xvfb, assertions as failures, boxes answered through the seam, and the staged
-# installation tree of the tests (host facilities).
+# Support linked into every test (temporary folders of its own, a comma-decimal locale built for the test)
+# and, for the GUI tests, a real wxApp under Xvfb, assertions as failures, boxes answered through the seam,
+# and the staged installation tree of the tests (host facilities).
 if(TARVO_PRUEBAS)
-  add_library(tarvo_prueba_soporte STATIC tests/soporte/localeComa.cpp)
+  add_library(tarvo_prueba_soporte STATIC tests/soporte/carpetaTemporal.cpp tests/soporte/localeComa.cpp)
   target_include_directories(tarvo_prueba_soporte PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   add_library(tarvo_prueba_gui STATIC tests/soporte/gui.cpp)
   target_include_directories(tarvo_prueba_gui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(tarvo_prueba_gui PUBLIC Tarvo.librerias.avisos anfitrion GTest::gtest)
+  target_link_libraries(tarvo_prueba_gui PUBLIC tarvo_prueba_soporte Tarvo.librerias.avisos anfitrion GTest::gtest)
   target_compile_definitions(tarvo_prueba_gui PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}")
 endif()
 tarvo_prueba(pruebas_avisos FUENTES tests/librerias/avisos_test.cpp ENLACES Tarvo.librerias.avisos GUI)

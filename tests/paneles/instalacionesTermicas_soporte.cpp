@@ -1,7 +1,5 @@
 #include "paneles/instalacionesTermicas_soporte.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -11,6 +9,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 namespace pruebaClima {
@@ -22,10 +21,7 @@ EjemploAbierto::EjemploAbierto() {
     anfitrion::facilidades().registroEnStderr = false;
     static const bool manejadores = (wxInitAllImageHandlers(), true);
     (void)manejadores;
-    static int numero = 0;
-    carpeta = fs::temp_directory_path() /
-              ("tarvo-clima-" + std::to_string(::getpid()) + "-" + std::to_string(++numero));
-    fs::create_directories(carpeta);
+    carpeta = soporte::carpetaNueva("tarvo-clima-");
     archivo = carpeta / "almendros12.vadro";
     fs::copy_file(fs::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", archivo);
     app.instalarComoGlobal();

@@ -18,6 +18,7 @@
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 namespace {
@@ -83,8 +84,7 @@ class MenuTarvo : public testing::Test {
 protected:
     void SetUp() override {
         anfitrion::olvidarRegistrosComplemento();
-        carpetaModulos = fs::temp_directory_path() / ("vadro-modulos-" + std::to_string(::getpid()));
-        fs::create_directories(carpetaModulos);
+        carpetaModulos = soporte::carpetaNueva("vadro-modulos-");
         cargador = std::make_unique<vadro::CargadorModulos>(carpetaModulos.string());
         app.instalarComoGlobal();
         fs::copy_file(kEjemplo, carpetaModulos / "almendros12.vadro", fs::copy_options::overwrite_existing);

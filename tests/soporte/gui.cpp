@@ -28,6 +28,7 @@
 #include <wx/clipbrd.h>
 
 #include "plataforma/anfitrion/facilidades.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace avisos = Tarvo::librerias::avisos;
 
@@ -187,9 +188,7 @@ const std::string& instalacionPrueba(const std::string& idioma) {
     static const std::string carpeta = [] {
         namespace fs = std::filesystem;
         // A fresh folder of its own: a folder named after the process id may be left over from an earlier run.
-        std::string plantilla = (fs::temp_directory_path() / "tarvo-gui-XXXXXX").string();
-        if (::mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("mkdtemp: " + plantilla);
-        static const fs::path raiz = plantilla;
+        static const fs::path raiz = carpetaNueva("tarvo-gui-");
         const fs::path fuentes = fs::path(TARVO_FUENTES) / "datos" / "imagenes";
         const fs::path complemento = raiz / "Plugins_Tarvo" / "Tarvo";
         fs::create_directories(complemento);

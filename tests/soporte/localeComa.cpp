@@ -1,6 +1,6 @@
 #include "soporte/localeComa.h"
 
-#include <unistd.h>
+#include "soporte/carpetaTemporal.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +16,7 @@ constexpr const char* kNombre = "es_ES.UTF-8";
 const std::string& carpetaLocales() {
     static const std::string carpeta = [] {
         namespace fs = std::filesystem;
-        std::string plantilla = (fs::temp_directory_path() / "tarvo-locales-XXXXXX").string();
-        if (::mkdtemp(plantilla.data()) == nullptr) throw std::runtime_error("mkdtemp: " + plantilla);
-        static const fs::path raiz = plantilla;
+        static const fs::path raiz = carpetaNueva("tarvo-locales-");
         std::atexit([] {
             std::error_code ignorado;
             fs::remove_all(raiz, ignorado);

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "librerias/ormLigero/clasesPrueba.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/localeComa.h"
 
 namespace {
@@ -19,9 +20,8 @@ class Sqlite : public ::testing::Test {
 protected:
     void SetUp() override {
         vaciarRegistros();
-        ruta = std::filesystem::path(::testing::TempDir()) /
+        ruta = carpeta.ruta() /
                ("orm_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".db");
-        std::filesystem::remove(ruta);
         Muro::meta().valor("rutaBaseDatos", ruta.string());
     }
     void TearDown() override {
@@ -44,6 +44,7 @@ protected:
         sqlite3_close(db);
         return r;
     }
+    const soporte::CarpetaTemporal carpeta{"tarvo-orm-"};  // of this test alone
     std::filesystem::path ruta;
 };
 

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "soporte/carpetaTemporal.h"
+
 namespace os = Tarvo::librerias::puenteAnfitrion::ISO52016::opticaSolar;
 using namespace std::chrono;
 
@@ -292,8 +294,8 @@ TEST(Malla, Npmap2d) {
 }
 
 TEST(Programa, ImprimeYDibujaElFactorSolar) {
-    auto svg = std::filesystem::temp_directory_path() / "opticaSolar_prueba.svg";
-    std::filesystem::remove(svg);
+    const soporte::CarpetaTemporal carpeta("opticaSolar-");
+    const auto svg = carpeta.ruta() / "opticaSolar_prueba.svg";
     std::string orden = std::string("\"") + OPTICA_SOLAR_PROGRAMA + "\" \"" + svg.string() + "\"";
     FILE* tubo = popen(orden.c_str(), "r");
     ASSERT_NE(tubo, nullptr);
@@ -310,5 +312,4 @@ TEST(Programa, ImprimeYDibujaElFactorSolar) {
     EXPECT_NE(contenido.str().find(">Dia del año<"), std::string::npos);
     EXPECT_NE(contenido.str().find(">Factor solar<"), std::string::npos);
     EXPECT_NE(contenido.str().find("<polyline"), std::string::npos);
-    std::filesystem::remove(svg);
 }
