@@ -57,13 +57,13 @@ void le16(std::string& s, unsigned v) { s += char(v & 0xFF), s += char(v >> 8 & 
 void le32(std::string& s, unsigned long v) { le16(s, v & 0xFFFF), le16(s, v >> 16 & 0xFFFF); }
 
 // The bytes of an icon whose one directory entry says 16 x 16 while the 32-bit bitmap it points at says
-// `ancho` x `alto`; the bitmap's pixels are left out.
-std::string icono(unsigned long ancho, unsigned long alto) {
+// `ancho` x `alto` (its header holds twice the height, `campoAlto`); the bitmap's pixels are left out.
+std::string icono(unsigned long ancho, unsigned long alto, unsigned long campoAlto = 0) {
     std::string s;
     le16(s, 0), le16(s, 1), le16(s, 1);                                      // icon directory, one entry
     s += char(16), s += char(16), s += char(0), s += char(0);                // 16 x 16, no palette
     le16(s, 1), le16(s, 32), le32(s, 40 + 16 * 16 * 4), le32(s, 22);         // planes, bits, size, offset
-    le32(s, 40), le32(s, ancho), le32(s, 2 * alto), le16(s, 1), le16(s, 32);  // bitmap header: twice the height
+    le32(s, 40), le32(s, ancho), le32(s, campoAlto ? campoAlto : 2 * alto), le16(s, 1), le16(s, 32);
     for (int i = 0; i < 6; ++i) le32(s, 0);
     return s + std::string(64, '\0');
 }
@@ -225,6 +225,7 @@ TEST_F(Visor, UnIconoSeMidePorSuMapaDeBits) {
         {"30000 de ancho", icono(30000, 16)},
         {"alto cero", icono(16, 0)},
         {"ancho negativo", icono(0xFFFFFFF0ul, 16)},
+        {"alto negativo, caso del fuzzer", icono(16, 0, 0x9E000018ul)},
     };
     for (const auto& c : casos) {
         soporte::AvisosCapturados cajas;
