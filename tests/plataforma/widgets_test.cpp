@@ -21,6 +21,7 @@
 #include "plataforma/controlesBase/selectorLista.h"
 #include "plataforma/piezasComunes/mandosAsistente.h"
 #include "soporte/gui.h"
+#include "soporte/registro.h"
 
 using namespace Tarvo::controlesBase;
 using campoDecimal::ValorCampo;
@@ -206,14 +207,12 @@ TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.carpeta);
-        std::vector<std::string> registro;
-        anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string& d) {
-            EXPECT_EQ(n, anfitrion::Nivel::aviso);
-            registro.push_back(m + " | " + d);
-        };
+        const soporte::RegistroCapturado capturado;
         bool hallada = false;
         EXPECT_NO_THROW(hallada = Tarvo::controlesBase::letraFormularios::registrarArchivos(caso.carpeta, "Tahoma"));
         EXPECT_EQ(hallada, caso.falta == nullptr);
+        for (const auto& linea : capturado.lineas) EXPECT_EQ(linea.nivel, anfitrion::Nivel::aviso);
+        const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::aviso, true);
         if (caso.falta) {
             ASSERT_EQ(registro.size(), 1u);
             EXPECT_NE(registro[0].find(std::string("/") + caso.falta), std::string::npos) << registro[0];
@@ -221,7 +220,6 @@ TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
             EXPECT_TRUE(registro.empty());
         }
     }
-    anfitrion::facilidades().sumidero = nullptr;
     fs::remove_all(soloNormal);
 }
 
