@@ -26,6 +26,7 @@
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 namespace {
@@ -256,35 +257,62 @@ TEST_F(ComandosAnfitrion, ConLaAuditoriaAbiertaLosComandosNoImpidenExportarla) {
 
 // ---- Complementos › Tarvo › Actuación CAE… ---------------------------------------------------------
 
+// setenv is not safe once other threads run, and GTK's own threads read the environment at any time: the
+// CAE client's variables are set once, before main starts the toolkit, and each test writes the settings
+// file they point at (server addresses, and the credentials when configured).
+const std::filesystem::path& carpetaAjustesCaes() {
+    static const soporte::CarpetaTemporal carpeta("vadro-caes-");
+    static const bool listo = [] {
+        const std::filesystem::path& c = carpeta.ruta();
+        setenv("HOME", c.c_str(), 1);
+        setenv("TARVO_CAES_AJUSTES", (c / "caes.conf").c_str(), 1);
+        setenv("TARVO_CAES_EMAIL_CONTACTO", "caes@ejemplo.es", 1);
+        for (const char* v : {"TARVO_CAES_SERVER", "TARVO_CAES_SERVER_CAES", "TARVO_CAES_CLIENT_ID",
+                              "TARVO_CAES_CLIENT_SECRET", "TARVO_CAES_PASSWORD_USUARIO_CONSULTA",
+                              "TARVO_CAES_TOKEN_COMPROBACION", "TARVO_CAES_TIEMPO_CONEXION", "TARVO_CAES_TIEMPO_TOTAL",
+                              "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(v);
+        return true;
+    }();
+    (void)listo;
+    return carpeta.ruta();
+}
+[[maybe_unused]] const bool entornoCaesListo = !carpetaAjustesCaes().empty();
+
 class ActuacionCae : public ComandosAnfitrion {
 protected:
     void SetUp() override {
         ComandosAnfitrion::SetUp();
-        setenv("HOME", carpeta.c_str(), 1);
-        for (const char* v : {"TARVO_CAES_AJUSTES", "TARVO_CAES_CLIENT_ID", "TARVO_CAES_CLIENT_SECRET",
-                              "TARVO_CAES_PASSWORD_USUARIO_CONSULTA", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-        setenv("TARVO_CAES_EMAIL_CONTACTO", "caes@ejemplo.es", 1);
         srv.srv.Post("/o/token/", [this](const httplib::Request& req, httplib::Response& res) {
             srv.anotar(req);
             res.set_content(R"({"access_token": "tk-prueba"})", "application/json");
         });
         srv.responderEnOrden("/gestion/creacionActuacionCaeDesdeVadro/");
         srv.arrancar();
-        setenv("TARVO_CAES_SERVER", (srv.base() + "/").c_str(), 1);
-        setenv("TARVO_CAES_SERVER_CAES", (srv.base() + "/gestion/").c_str(), 1);
+        escribirAjustes();
     }
     void TearDown() override {
-        for (const char* v : {"TARVO_CAES_SERVER", "TARVO_CAES_SERVER_CAES", "TARVO_CAES_CLIENT_ID", "TARVO_CAES_CLIENT_SECRET",
-                              "TARVO_CAES_PASSWORD_USUARIO_CONSULTA"})
-            unsetenv(v);
+        std::filesystem::remove(carpetaAjustesCaes() / "caes.conf");
         ComandosAnfitrion::TearDown();
     }
-    void configurar() {
-        setenv("TARVO_CAES_CLIENT_ID", "cliente", 1);
-        setenv("TARVO_CAES_CLIENT_SECRET", "secreto", 1);
-        setenv("TARVO_CAES_PASSWORD_USUARIO_CONSULTA", "clave", 1);
+    // The settings file: the test server for both addresses (or `servidorCaes` for the CAE one), and the
+    // credentials once configured.
+    void escribirAjustes() {
+        const std::filesystem::path ruta = carpetaAjustesCaes() / "caes.conf";
+        {
+            std::ofstream f(ruta, std::ios::trunc);
+            f << "server = " << srv.base() << "/\n"
+              << "serverCaes = " << (servidorCaes.empty() ? srv.base() : servidorCaes) << "/gestion/\n"
+              << credenciales;
+        }
+        std::filesystem::permissions(ruta, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::replace);
     }
+    void configurar() {
+        credenciales = "client_id = cliente\nclient_secret = secreto\npasswordUsuarioConsulta = clave\n";
+        escribirAjustes();
+    }
+    std::string credenciales, servidorCaes;
     void responder(int estado, std::string cuerpo) { srv.encolar(estado, std::move(cuerpo)); }
     std::vector<soporte::Recibida> envios() {
         std::vector<soporte::Recibida> r;
@@ -349,7 +377,8 @@ TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
 TEST_F(ActuacionCae, UnServidorQueNoContestaDaElMensajeDelClienteYLaFichaQuedaSinAhorro) {
     configurar();
     soporte::PuertoMudo cerrado(false);
-    setenv("TARVO_CAES_SERVER_CAES", (cerrado.base() + "/gestion/").c_str(), 1);
+    servidorCaes = cerrado.base();
+    escribirAjustes();
     Vista v;
     menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
         soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
