@@ -19,3 +19,8 @@ if [ ${#faltan[@]} -gt 0 ]; then
   sudo_si_hace_falta apt-get update
   sudo_si_hace_falta env DEBIAN_FRONTEND=noninteractive apt-get install -y "${faltan[@]}"
 fi
+# The comma-decimal locale the tests choose; built into the system so that tests need not change the
+# environment of a process whose toolkit threads read it (the tests build their own copy where this is missing).
+if ! locale -a 2>/dev/null | grep -qix 'es_ES\.utf8'; then
+  sudo_si_hace_falta localedef -i es_ES -f UTF-8 es_ES.UTF-8
+fi

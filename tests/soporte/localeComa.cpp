@@ -34,14 +34,19 @@ const std::string& carpetaLocales() {
 }  // namespace
 
 LocaleComa::LocaleComa(int categoria) : categoria_(categoria), anterior_(std::setlocale(categoria, nullptr)) {
-    const std::string& carpeta = carpetaLocales();
-    // glibc reads LOCPATH while the locale is loaded; afterwards the locale stays chosen without it.
-    const char* previo = std::getenv("LOCPATH");
-    const std::string locpathAnterior = previo ? previo : "";
-    ::setenv("LOCPATH", carpeta.c_str(), 1);
-    const bool elegido = std::setlocale(categoria, kNombre) != nullptr;
-    if (previo) ::setenv("LOCPATH", locpathAnterior.c_str(), 1);
-    else ::unsetenv("LOCPATH");
+    // The system's own copy first (the install script builds it): changing the environment is not safe once
+    // other threads run, and GUI tests have the toolkit's. Without it, the locale is built here and glibc
+    // reads LOCPATH while it is loaded; afterwards the locale stays chosen without it.
+    bool elegido = std::setlocale(categoria, kNombre) != nullptr;
+    if (!elegido) {
+        const std::string& carpeta = carpetaLocales();
+        const char* previo = std::getenv("LOCPATH");
+        const std::string locpathAnterior = previo ? previo : "";
+        ::setenv("LOCPATH", carpeta.c_str(), 1);
+        elegido = std::setlocale(categoria, kNombre) != nullptr;
+        if (previo) ::setenv("LOCPATH", locpathAnterior.c_str(), 1);
+        else ::unsetenv("LOCPATH");
+    }
     if (!elegido) throw std::runtime_error(std::string("no se ha podido elegir el locale ") + kNombre);
     if (categoria == LC_ALL || categoria == LC_NUMERIC) {
         if (std::string(std::localeconv()->decimal_point) != ",") {
