@@ -7,6 +7,7 @@
 // the choice lists then); declararModelos() declares all eleven in their order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,22 @@ public:
     // One record per installation name of the base case or of the set: consumption before and after the
     // measure per service and the share saved (a new list on every call).
     std::vector<orm::Tabla> listadoInstalaciones() const;
+    // What the installation records of the measures of one listing share: the base case's installations by
+    // name, taken once, and each distinct record, computed once (a record depends only on the set's and the
+    // base case's installation, the set's demand ratios and its host project). Holds no more than the
+    // listing's life: the records are not refreshed when the project changes.
+    class MemoriaListado {
+    public:
+        MemoriaListado();
+        ~MemoriaListado();
+        MemoriaListado(const MemoriaListado&) = delete;
+        MemoriaListado& operator=(const MemoriaListado&) = delete;
+        struct Datos;
+        std::unique_ptr<Datos> datos;
+    };
+    // The records of listadoInstalaciones(), in its order, each handed to `visitar`; a record that another
+    // measure of the same `memoria` already had is the same object (its address tells it apart).
+    void recorrerInstalaciones(MemoriaListado& memoria, const std::function<void(const orm::Tabla&)>& visitar) const;
     // Adds the members above by name to the measure's class `c` (done on the first use of the project's
     // exchange; safe to call from the class's own declaration, and more than once).
     static void declararAhorrosPorNombre(orm::Clase& c);

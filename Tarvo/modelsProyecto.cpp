@@ -4,8 +4,12 @@
 // host measure per energy carrier and per installation.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -735,11 +739,53 @@ void MedidaMejora::getAhorroEnergetico() {
     }
 }
 
+struct MedidaMejora::MemoriaListado::Datos {
+    // A record's inputs besides the project: the two installations (either may be none), the set's demand
+    // ratios (their bits) and the set's host project.
+    struct Clave {
+        const void* delConjunto;
+        const void* base;
+        std::uint64_t kC, kR;
+        const void* anfitrion;
+        bool operator==(const Clave&) const = default;
+    };
+    struct Hash {
+        std::size_t operator()(const Clave& c) const {
+            std::size_t h = std::hash<const void*>()(c.delConjunto);
+            for (std::size_t v : {std::hash<const void*>()(c.base), std::hash<std::uint64_t>()(c.kC),
+                                  std::hash<std::uint64_t>()(c.kR), std::hash<const void*>()(c.anfitrion)})
+                h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            return h;
+        }
+    };
+    // The installations are held with their record: no other object takes their address while it is kept.
+    struct Registro {
+        std::shared_ptr<InstalacionInterfazVadro> delConjunto, base;
+        orm::Tabla tabla;
+    };
+    std::optional<PorNombre> base;
+    std::unordered_map<Clave, Registro, Hash> registros;
+    std::deque<Registro> sueltos;  // the records of sets whose ratios could not be read, one per installation
+};
+
+MedidaMejora::MemoriaListado::MemoriaListado() : datos(std::make_unique<Datos>()) {}
+MedidaMejora::MemoriaListado::~MemoriaListado() = default;
+
 std::vector<orm::Tabla> MedidaMejora::listadoInstalaciones() const {
+    MemoriaListado memoria;
+    std::vector<orm::Tabla> listado;
+    recorrerInstalaciones(memoria, [&](const orm::Tabla& registro) { listado.push_back(registro); });
+    return listado;
+}
+
+void MedidaMejora::recorrerInstalaciones(MemoriaListado& memoria,
+                                         const std::function<void(const orm::Tabla&)>& visitar) const {
     auto conjunto = conjuntoDe(*this, "instalaciones");
     const auto& proyecto = estadoComun::vg.proyecto;
     if (!proyecto) sinAtributo("dictInstalaciones");
-    const PorNombre base = instalacionesPorNombre(*proyecto);
+    MemoriaListado::Datos& datos = *memoria.datos;
+    if (!datos.base) datos.base = instalacionesPorNombre(*proyecto);
+    const PorNombre& base = *datos.base;
     PorNombre delConjunto;
     for (const Valor& v : *listaValor(conjunto->get("instalaciones"))) {
         auto instalacion = std::dynamic_pointer_cast<InstalacionInterfazVadro>(objetoDe(v, "nombre"));
@@ -754,14 +800,37 @@ std::vector<orm::Tabla> MedidaMejora::listadoInstalaciones() const {
     orm::RefObjeto resBase = objetoDe(proyecto->resultados(), "ddaNetaCal");
     orm::RefObjeto resConjunto = objetoDe(conjunto->get("resultados"), "ddaNetaCal");
 
-    std::vector<orm::Tabla> listado;
-    listado.reserve(nombres.size());
-    for (const std::string* nombre : nombres) {
-        const auto* S = delConjunto.buscar(*nombre);
-        const auto* B = base.buscar(*nombre);
-        listado.push_back(registroInstalacion(*nombre, *conjunto, S ? *S : nullptr, B ? *B : nullptr, A, *resBase, *resConjunto));
+    // The set's demand ratios, for the records' key; when they cannot be read, each record is computed on
+    // its own (and fails, if it reads them, as it would alone).
+    std::optional<std::pair<double, double>> factores;
+    try {
+        factores.emplace(factorDemanda(*resConjunto, *resBase, "ddaNetaCal"), factorDemanda(*resConjunto, *resBase, "ddaNetaRef"));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
     }
-    return listado;
+    auto bits = [](double v) {
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    const void* anfitrion = conjunto->proyecto().get();
+    const std::shared_ptr<InstalacionInterfazVadro> ninguna;
+    for (const std::string* nombre : nombres) {
+        const auto* s = delConjunto.buscar(*nombre);
+        const auto* b = base.buscar(*nombre);
+        const auto& S = s ? *s : ninguna;
+        const auto& B = b ? *b : ninguna;
+        auto calcular = [&] { return registroInstalacion(*nombre, *conjunto, S, B, A, *resBase, *resConjunto); };
+        if (!factores) {
+            visitar(datos.sueltos.emplace_back(MemoriaListado::Datos::Registro{S, B, calcular()}).tabla);
+            continue;
+        }
+        const MemoriaListado::Datos::Clave clave{S.get(), B.get(), bits(factores->first), bits(factores->second), anfitrion};
+        auto it = datos.registros.find(clave);
+        if (it == datos.registros.end()) it = datos.registros.emplace(clave, MemoriaListado::Datos::Registro{S, B, calcular()}).first;
+        visitar(it->second.tabla);
+    }
 }
 
 }  // namespace Tarvo::models

@@ -329,6 +329,41 @@ TEST_F(PorInstalacion, IgualEnAmbosCasosAplicaFactoresDeDemanda) {
     EXPECT_FALSE(t.contiene("servicio"));
 }
 
+// The measures of one listing share a record only where it comes out the same: another set holding the base
+// case's very installation under the same demand ratios shares it; under other ratios it has its own.
+TEST_F(PorInstalacion, UnaMemoriaComparteSoloLosRegistrosIguales) {
+    auto comun = enBase(caldera(10.0, 80.0), 0.8);
+    conjunto->getLista("instalaciones")->push_back(Valor(comun));
+    auto otraMedida = [&](double demandaCal) {
+        auto c = puente::ConjuntoMedidaMejora::crear(
+            {{"nombre", "Otro"}, {"resultados", Valor(resultados({{"ddaNetaCal", demandaCal}, {"ddaNetaRef", 5.0}}))}});
+        c->establecerProyecto(host);
+        c->set("instalaciones", Valor::lista());
+        c->getLista("instalaciones")->push_back(Valor(comun));
+        auto otra = orm::crear<m::MedidaMejora>({{"nombre", "Otro"}});
+        otra->set("proyecto", Valor(proyecto));
+        otra->set("medidaMejoraInterfazVadro", Valor(c));
+        return otra;
+    };
+    const std::shared_ptr<m::MedidaMejora> medidas[] = {r, otraMedida(34.0), otraMedida(17.0)};
+    using Entradas = std::vector<std::pair<std::string, Valor>>;
+    m::MedidaMejora::MemoriaListado memoria;
+    std::vector<const orm::Tabla*> registros;
+    for (const auto& medida : medidas) {
+        std::vector<Entradas> solos, compartidos;
+        for (const orm::Tabla& t : medida->listadoInstalaciones()) solos.emplace_back(t.begin(), t.end());
+        medida->recorrerInstalaciones(memoria, [&](const orm::Tabla& t) {
+            compartidos.emplace_back(t.begin(), t.end());
+            registros.push_back(&t);
+        });
+        EXPECT_EQ(compartidos, solos);
+    }
+    ASSERT_EQ(registros.size(), 3u);
+    EXPECT_EQ(registros[0], registros[1]) << "the same installation and ratios";
+    EXPECT_NE(registros[0], registros[2]) << "the heating ratio differs";
+    EXPECT_DOUBLE_EQ(registros[2]->at("consumoTotalCal").numero(), 1600.0);
+}
+
 struct CasoCaldera {
     const char* que;
     double baseACS, baseCal, factor, conjuntoACS, conjuntoCal, demandaBase;

@@ -162,6 +162,17 @@ public:
         }
         ultima(columna) = kTexto | it->second;
     }
+    // A text cell's content, to give several rows (see repetir).
+    std::uint64_t celdaTexto(const wxString& t) { return kTexto | indice(t); }
+    // New rows copied from the `cuantas` rows at `desde`, column 0 of each holding `primera`.
+    void repetir(int desde, int cuantas, std::uint64_t primera) {
+        const std::size_t inicio = posicion(desde, 0), cuantasCeldas = static_cast<std::size_t>(cuantas) * columnas_;
+        const std::size_t antes = celdas_.size();
+        celdas_.resize(antes + cuantasCeldas);
+        std::copy_n(celdas_.begin() + static_cast<std::ptrdiff_t>(inicio), cuantasCeldas,
+                    celdas_.begin() + static_cast<std::ptrdiff_t>(antes));
+        for (std::size_t p = antes; p < celdas_.size(); p += columnas_) celdas_[p] = primera;
+    }
     // A label through the translation, once for each distinct label of the listing.
     const wxString& traducido(const wxString& rotulo) {
         auto it = traducciones_.find(rotulo);
@@ -964,6 +975,8 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
         {"porcAhorroConsumoTotalBombas", "consumoTotalProyectoBombas", "consumoTotalBombas", nullptr},
     };
 
+    models::MedidaMejora::MemoriaListado memoria;
+    std::unordered_map<const orm::Tabla*, std::pair<int, int>> filasDe;  // a record's rows: the first, how many
     for (const auto& medida : medidasDelProyecto()) {
         if (!medida->get("esMedidaVadro").esVerdadero()) {
             auto filaPropia = [&](const orm::Valor& combustible, double despues) {
@@ -987,7 +1000,16 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
         const orm::Valor conjunto = medida->get("medidaMejoraInterfazVadro");
         if (!conjunto.esVerdadero()) continue;
         const wxString nombreConjunto = textoCelda(conjunto.comoObjeto()->get("nombre"));
-        for (orm::Tabla diccionario : medida->listadoInstalaciones()) {
+        const std::uint64_t primera = f.celdaTexto(f.traducido(nombreConjunto));
+        // A record that an earlier measure had gives the same rows: they are copied, not built again.
+        medida->recorrerInstalaciones(memoria, [&](const orm::Tabla& registro) {
+            auto [filas, nuevo] = filasDe.try_emplace(&registro);
+            if (!nuevo) {
+                f.repetir(filas->second.first, filas->second.second, primera);
+                return;
+            }
+            const int desde = f.filas();
+            orm::Tabla diccionario = registro;
             for (const Bloque& b : bloques) {
                 if (!diccionario.contiene(b.porcentaje)) continue;
                 const double antes = diccionario.at(b.antes).numero();
@@ -996,7 +1018,8 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
                 if (b.servicio) diccionario.poner("servicio", diccionario.at(b.servicio));
                 filaGenerica(f, nombreConjunto, diccionario, antes, despues, porcentaje);
             }
-        }
+            filas->second = {desde, f.filas() - desde};
+        });
     }
 
     mostrarFilas(t, std::move(f));
