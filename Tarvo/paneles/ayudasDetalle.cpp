@@ -12,6 +12,7 @@
 #include <wx/font.h>
 #include <wx/msgdlg.h>
 #include <wx/statbox.h>
+#include <wx/window.h>
 
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/paneles/visorFoto.h"
@@ -65,6 +66,12 @@ Opciones opcionesDe(std::initializer_list<const listados::Listado*> listados) {
         for (const auto& fila : *listado) r.emplace_back(fila.clave, fila.rotulo());
     return r;
 }
+
+NombreProvisional::NombreProvisional(wxWindow* w, const wxString& provisional) : w_(w), propio_(w->GetName()) {
+    w_->SetName(provisional);
+}
+
+NombreProvisional::~NombreProvisional() { w_->SetName(propio_); }
 
 void fuenteDeGrupo(wxStaticBox* caja) {
     caja->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));

@@ -63,6 +63,20 @@ controlesBase::selectorLista::Opciones opcionesDe(std::initializer_list<const li
 // The look of a panel's group box: 8-point italic Swiss "Tahoma", label colour RGB (0, 0, 100).
 void fuenteDeGrupo(wxStaticBox* caja);
 
+// Gives a window a provisional name while alive, and its own name back when the scope ends (also when it
+// ends by an exception). The tooltip table finds controls by their attribute names.
+class NombreProvisional {
+public:
+    NombreProvisional(wxWindow* w, const wxString& provisional);
+    ~NombreProvisional();
+    NombreProvisional(const NombreProvisional&) = delete;
+    NombreProvisional& operator=(const NombreProvisional&) = delete;
+
+private:
+    wxWindow* w_;
+    wxString propio_;
+};
+
 // A warning box captioned "Aviso" (through the box seam).
 void aviso(const wxString& mensaje);
 

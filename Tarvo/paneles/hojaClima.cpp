@@ -22,7 +22,6 @@
 #include "Tarvo/tablasBase.h"
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
-#include "plataforma/controlesBase/campoTexto.h"
 
 namespace Tarvo::paneles::hojaClima {
 
@@ -99,17 +98,7 @@ void HojaClima::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& p
                                             &HojaClima::OnArbolInstalacionesTermicas);
 
     vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
-    // The help text goes on the description field, which the tooltip table knows by the name "descripcion";
-    // the field keeps its own window name (its error messages show it).
-    const wxString nombreCampo = vistaDetalle->descripcion->GetName();
-    vistaDetalle->descripcion->SetName("descripcion");
-    try {
-        tips::tipsInstalacionesTermicas(vistaDetalle);
-    } catch (...) {
-        vistaDetalle->descripcion->SetName(nombreCampo);
-        throw;
-    }
-    vistaDetalle->descripcion->SetName(nombreCampo);
+    vistaDetalle->conNombresDeAtributo([this] { tips::tipsInstalacionesTermicas(vistaDetalle); });
 
     barraAcciones = crearBarra<BarraAcciones>();
     franjaTitulo = crearFranja();

@@ -46,29 +46,11 @@ using ayudasDetalle::claveDe;
 using ayudasDetalle::opcionesDe;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
+using ayudasDetalle::NombreProvisional;
 using ayudasDetalle::valorDe;
 using ayudasDetalle::verImagen;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::Iluminacion;
-
-namespace {
-
-// Gives a window its own name back when the scope ends.
-class NombreProvisional {
-public:
-    NombreProvisional(wxWindow* w, const wxString& provisional) : w_(w), propio_(w->GetName()) {
-        w_->SetName(provisional);
-    }
-    ~NombreProvisional() { w_->SetName(propio_); }
-    NombreProvisional(const NombreProvisional&) = delete;
-    NombreProvisional& operator=(const NombreProvisional&) = delete;
-
-private:
-    wxWindow* w_;
-    wxString propio_;
-};
-
-}  // namespace
 
 const Identificadores& identificadores() {
     static const std::vector<wxWindowIDRef> reservados = [] {

@@ -183,6 +183,11 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
 
 anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
+void VistaDetalle::conNombresDeAtributo(const std::function<void()>& trabajo) {
+    const ayudasDetalle::NombreProvisional d(descripcion, "descripcion");
+    trabajo();
+}
+
 void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<InstalacionTermica>& instancia) {
     // The six controls of the control-system group, in their order, with their places per layout.
     wxWindow* grupo[] = {sistemaControlStaticBox, sistemaControlCheckBox, claseFuncionText,

@@ -4,6 +4,7 @@
 // into the host project and reopens it on the host's current installations.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,6 +63,11 @@ public:
     void OnVerImagen(wxCommandEvent& event);
     void OnBorrarImagen(wxCommandEvent& event);
     void OnActualizarInstalacionesVADRO3Button(wxCommandEvent& event);
+
+    // The tooltip table (Tarvo/tips.h) finds controls by window name, while `descripcion` keeps its own
+    // (its error messages show it). Runs `trabajo` (the page's tips call) while it carries the name
+    // "descripcion", then gives it back its own name, also when `trabajo` throws.
+    void conNombresDeAtributo(const std::function<void()>& trabajo);
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
