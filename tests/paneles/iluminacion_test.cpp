@@ -349,8 +349,7 @@ TEST_F(PanelIluminacion, CargarVerYBorrarLaImagen) {
     EXPECT_TRUE(panel->imagenString.empty());
     EXPECT_FALSE(panel->verButton->IsEnabled());
     EXPECT_FALSE(panel->borrarButton->IsEnabled());
-    wxCommandEvent clic(wxEVT_BUTTON, panel->verButton->GetId());
-    panel->OnVerImagen(clic);  // nothing held: no viewer
+    soporte::pulsarBoton(panel->verButton);  // nothing held: no viewer
     EXPECT_EQ(visores(marco), 2);
 
     archivos.responder(png);

@@ -16,6 +16,7 @@
 #include "Tarvo/controlesBase/campoEntero.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
+#include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/visorFoto.h"
 #include "paneles/instalacionesTermicas_soporte.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -27,6 +28,7 @@ namespace {
 namespace vd = Tarvo::paneles::instalacionesTermicas::vistaDetalle;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::InstalacionTermica;
+using Tarvo::paneles::ayudasDetalle::extensionImagen;
 using pruebaClima::utf8;
 using vd::VistaDetalle;
 
@@ -329,7 +331,7 @@ TEST_F(PanelInstalaciones, LaExtensionDeLaImagen) {
         {"/fotos/FOTO.JPG", ".jpg"}, {"C:\\fotos\\Foto.Png", ".png"}, {"/a.b/plano", ""}, {"/fotos/.jpg", ""},
         {"/fotos/..png", ""},        {"/fotos/plano.jpeg", ".jpeg"}, {"plano.tar.tif", ".tif"},
     };
-    for (const auto& c : casos) EXPECT_EQ(vd::extensionImagen(c.ruta), c.extension) << c.ruta;
+    for (const auto& c : casos) EXPECT_EQ(extensionImagen(c.ruta), c.extension) << c.ruta;
 }
 
 TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {

@@ -328,7 +328,7 @@ TEST_F(PanelMedidas, LosNivelesDeCategoriaSiguenAlNivelDeArriba) {
     // The third level is rebuilt on every pass, the choice made there lost.
     elegir(panel->categoria2Choice, "Sistema térmico");
     elegir(panel->categoria3Choice, "Otros sistemas térmicos");
-    panel->OnCategoria2Event(nullptr);
+    elegir(panel->categoria2Choice, "Sistema térmico");
     EXPECT_EQ(seleccion(panel->categoria3Choice), "Gasodomesticos");
 
     for (int posicion : {2, 3}) {

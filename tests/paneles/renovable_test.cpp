@@ -363,8 +363,7 @@ TEST_F(PanelRenovable, TipoDeEnergiaYBaterias) {
     EXPECT_EQ(textoDe(panel->descripcionBaterias), "Plomo-ácido");
 
     // No selection behaves as "Térmica".
-    panel->tipoEnergiaChoice->SetSelection(wxNOT_FOUND);
-    panel->OnTipoEnergiaChoice(nullptr);
+    soporte::elegirEnLista(panel->tipoEnergiaChoice, wxNOT_FOUND);
     EXPECT_FALSE(panel->baterias->IsShown());
 }
 

@@ -11,7 +11,7 @@
 
 #include <wx/string.h>
 
-#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -63,9 +63,6 @@ public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name, wxWindow* real_parent = nullptr);
 
-    // The model check: on errors lists each failing field with its first error under "Aviso"; a record just
-    // created by cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
-    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
     // The widget check: (every check passes, the list of failures), name, description, energy, grid.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
     // Whether one of the fifteen value cells is the empty text (blanks are not empty).
@@ -80,18 +77,11 @@ public:
     void formateaTabla();
     // The record's fifteen values into the emptied grid (null: only emptied), then formatted and fitted.
     void cargarDatosTabla(const std::shared_ptr<Registro>& instancia);
-    void _init_coll_listaCoste_Columns(controlesBase::tablaEditable::MyGrid* parent);
-
-    // The host price of the chosen fuel into the price cell.
-    void OnCambioCombustible(wxCommandEvent& event);
-    // The yearly total, the sum of the twelve month cells that read as numbers, into (1, 0). A month that
-    // holds a text that is no number is not counted: it and the total are shown in red.
-    void OnListaCoste(wxGridEvent& event);
-
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
     wxWindow* parent;  // the logical owner (the section page); not owned
 
+    // Public for what reads them by name: the page's tooltip table, the page itself and the tests.
     wxStaticBox* consumoStaticBox = nullptr;
     controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
     controlesBase::campoTexto::CampoTexto* nombre = nullptr;
@@ -104,6 +94,17 @@ public:
     controlesBase::tablaEditable::MyGrid* listaCoste = nullptr;
 
 private:
+    // The model check: on errors lists each failing field with its first error under "Aviso"; a record just
+    // created by cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
+    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
+    void _init_coll_listaCoste_Columns(controlesBase::tablaEditable::MyGrid* parent);
+
+    // The host price of the chosen fuel into the price cell.
+    void OnCambioCombustible(wxCommandEvent& event);
+    // The yearly total, the sum of the twelve month cells that read as numbers, into (1, 0). A month that
+    // holds a text that is no number is not counted: it and the total are shown in red.
+    void OnListaCoste(wxGridEvent& event);
+
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
 

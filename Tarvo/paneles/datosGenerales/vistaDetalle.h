@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -45,13 +45,6 @@ public:
                     const std::shared_ptr<models::DatosGenerales>& instancia = nullptr);
     // Shows the record, or empties the form (null).
     void cargarDatos(const std::shared_ptr<models::DatosGenerales>& instancia);
-    // The picture buttons; the group is the clicked button's window name (an image text's name below).
-    void OnCargarImagen(wxCommandEvent& event);
-    // Each group's "Ver imagen" and "Borrar imagen" enabled exactly while the group holds a picture.
-    void habilitarBoton();
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
-
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while the code field and the texts carry
     // their window names through the translation function (the check message shows them).
     // Runs `trabajo` (the page's tips call) while those controls carry their attribute names, then gives
@@ -60,12 +53,9 @@ public:
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
-    // The image text of a group by its name ("imagenStringAntecedentes", "imagenStringDatosEdificio",
-    // "imagenStringSistemas", "imagenStringConclusiones"); null for any other name.
-    std::string* imagenDeGrupo(const wxString& nombre);
-
     wxWindow* parent;  // the logical owner (the section page); not owned
 
+    // Public for what reads them by name: the page's tooltip table, the page itself and the tests.
     controlesBase::rotuloFijo::RotuloFijo* codigoIdentificadorText = nullptr;
     controlesBase::campoTexto::CampoTexto* codigoIdentificador = nullptr;
 
@@ -100,6 +90,17 @@ public:
     std::string imagenStringConclusiones;
 
 private:
+    // The picture buttons; the group is the clicked button's window name (an image text's name below).
+    void OnCargarImagen(wxCommandEvent& event);
+    // Each group's "Ver imagen" and "Borrar imagen" enabled exactly while the group holds a picture.
+    void habilitarBoton();
+    void OnVerImagen(wxCommandEvent& event);
+    void OnBorrarImagen(wxCommandEvent& event);
+
+    // The image text of a group by its name ("imagenStringAntecedentes", "imagenStringDatosEdificio",
+    // "imagenStringSistemas", "imagenStringConclusiones"); null for any other name.
+    std::string* imagenDeGrupo(const wxString& nombre);
+
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
 };

@@ -9,11 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
-
-class wxStaticText;
 
 namespace Tarvo::models {
 class Iluminacion;
@@ -46,25 +44,14 @@ public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name, wxWindow* real_parent = nullptr);
 
-    // The record-level check of the record just stored: on errors lists the fields ("Revise los siguientes
-    // campos:\n", one "- name: first error\n" per field, captioned "Aviso") and deletes the record when
-    // `creado` (the same store added it). Called by cogerDatos.
-    void comprobarDatosNivelModels(const std::shared_ptr<models::Iluminacion>& instancia, bool creado = false);
     // The widget check of the seven inputs: (every control passes, the list of failing controls as
     // "  - name: message" lines joined by "\n   - "). `accion` is not consulted. Shows nothing.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
-    // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
-    void OnCambioConsumo(wxCommandEvent& event);
     // "anadirBoton": a new Iluminacion attached to vg.proyecto takes the form (any `instancia` is ignored);
     // otherwise `instancia` takes it (nothing when null). Then the record check.
     void cogerDatos(const std::string& accion = {}, const std::shared_ptr<models::Iluminacion>& instancia = nullptr);
     // Shows a record, or empties the form (null: the tree's root).
     void cargarDatos(const std::shared_ptr<models::Iluminacion>& instancia);
-    void OnCargarImagen(wxCommandEvent& event);
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
-    // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.
-    void habilitarBoton();
 
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while `nombre` and `descripcion` carry
     // their translated window names ("Nombre", "descripcion"; the check messages show them).
@@ -76,6 +63,7 @@ public:
 
     wxWindow* parent;  // the logical owner (the section page); not owned
 
+    // Public for what reads them by name: the page's tooltip table, the page itself and the tests.
     controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
     controlesBase::campoTexto::CampoTexto* nombre = nullptr;
     wxButton* imagenButton = nullptr;
@@ -105,6 +93,17 @@ public:
     std::string imagenString;  // the picture on show as Base64 text; empty for none
 
 private:
+    // The record-level check of the record just stored: on errors lists the fields ("Revise los siguientes
+    // campos:\n", one "- name: first error\n" per field, captioned "Aviso") and deletes the record when
+    // `creado` (the same store added it). Called by cogerDatos.
+    void comprobarDatosNivelModels(const std::shared_ptr<models::Iluminacion>& instancia, bool creado = false);
+    // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
+    void OnCambioConsumo(wxCommandEvent& event);
+    void OnCargarImagen(wxCommandEvent& event);
+    void OnVerImagen(wxCommandEvent& event);
+    void OnBorrarImagen(wxCommandEvent& event);
+    // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.
+    void habilitarBoton();
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -36,9 +36,6 @@ const Identificadores& identificadores();
 // dialog).
 const std::string& Directorio();
 
-// The extension of a picture file's path as the panels judge it (shared by every detail panel).
-using ayudasDetalle::extensionImagen;
-
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:
     // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
@@ -53,16 +50,6 @@ public:
     // Copies the form into the installation, then runs the model check (its own message box).
     void cogerDatos(const std::string& accion = {},
                     const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
-    void comprobarDatosNivelModels(const std::shared_ptr<models::InstalacionTermica>& instancia);
-    // Lays out the lighting and control-system groups for the record's kind (null: no record).
-    void OnMostrarIluminacion(const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
-    void habilitarBoton();
-
-    void OnEleccionSistemaControl(wxCommandEvent& evt);
-    void OnCargarImagen(wxCommandEvent& event);
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
-    void OnActualizarInstalacionesVADRO3Button(wxCommandEvent& event);
 
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while `descripcion` keeps its own
     // (its error messages show it). Runs `trabajo` (the page's tips call) while it carries the name
@@ -73,6 +60,7 @@ public:
 
     wxWindow* parent;  // the logical owner (the section page); not owned
 
+    // Public for what reads them by name: the page's tooltip table, the page itself and the tests.
     wxButton* actualizarButton = nullptr;
     wxButton* imagenButton = nullptr;
     wxButton* verButton = nullptr;
@@ -98,6 +86,17 @@ public:
     std::string imagenString;  // the picture on show as Base64 text; empty for none
 
 private:
+    void comprobarDatosNivelModels(const std::shared_ptr<models::InstalacionTermica>& instancia);
+    // Lays out the lighting and control-system groups for the record's kind (null: no record).
+    void OnMostrarIluminacion(const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
+    void OnCargarImagen(wxCommandEvent& event);
+    void OnVerImagen(wxCommandEvent& event);
+    void OnBorrarImagen(wxCommandEvent& event);
+    void habilitarBoton();
+
+    void OnEleccionSistemaControl(wxCommandEvent& evt);
+    void OnActualizarInstalacionesVADRO3Button(wxCommandEvent& event);
+
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
     void mostrarSistemaControl(bool tieneSistema);

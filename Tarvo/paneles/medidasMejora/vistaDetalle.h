@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -55,9 +55,6 @@ public:
                  const wxString& name, wxWindow* real_parent = nullptr);
 
     // The section protocol.
-    // The record's own checks on the measure just written: with errors, a box "Aviso" lists the first
-    // message of each failing field, and a measure that the add in progress created is deleted again.
-    void comprobarDatosNivelModels(const Medida& instancia);
     // The widget check: (every control passes, the list of failing controls). `accion` changes nothing.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
     // "anadirBoton": creates a measure of the open project and writes the form into it; any other action
@@ -68,18 +65,11 @@ public:
     // Shows a measure, or clears the form for a new one (null).
     void cargarDatos(const Medida& instancia);
 
-    // Event handlers; the panel runs them itself with a null event to bring dependent controls in line.
-    void OnPreguntaCheck(wxCommandEvent* event = nullptr);
-    void OnTipoEvent(wxCommandEvent* event = nullptr);
-    void OnCategoriaEvent(wxCommandEvent* event = nullptr);
-    void OnCategoria2Event(wxCommandEvent* event = nullptr);
-    void OnActualizarConjuntosVADRO3Button(wxCommandEvent* event = nullptr);
-    void OnRecalcularFactorAjuste(wxCommandEvent* event = nullptr);
-
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
     wxWindow* parent;  // the logical owner (the section page); not owned
 
+    // Public for what reads them by name: the page's tooltip table, the page itself and the tests.
     wxButton* actualizarButton = nullptr;
     wxStaticBox* tipoMedidaStaticBox = nullptr;
     controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
@@ -115,6 +105,17 @@ public:
     controlesBase::campoDecimal::CampoDecimal* vidaUtil = nullptr;
 
 private:
+    // The record's own checks on the measure just written: with errors, a box "Aviso" lists the first
+    // message of each failing field, and a measure that the add in progress created is deleted again.
+    void comprobarDatosNivelModels(const Medida& instancia);
+    // Event handlers; the panel runs them itself with a null event to bring dependent controls in line.
+    void OnPreguntaCheck(wxCommandEvent* event = nullptr);
+    void OnTipoEvent(wxCommandEvent* event = nullptr);
+    void OnCategoriaEvent(wxCommandEvent* event = nullptr);
+    void OnCategoria2Event(wxCommandEvent* event = nullptr);
+    void OnActualizarConjuntosVADRO3Button(wxCommandEvent* event = nullptr);
+    void OnRecalcularFactorAjuste(wxCommandEvent* event = nullptr);
+
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
     Medida medidaAnadida_;  // the measure the add in progress created, until its model check is done

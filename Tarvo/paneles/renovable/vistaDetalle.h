@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -50,22 +50,11 @@ public:
     // "anadirBoton" creates a Renovable of vg.proyecto (`instancia` is not read); any other action stores
     // the form into `instancia`. Ends with the model check.
     void cogerDatos(const std::string& accion = {}, std::shared_ptr<Registro> instancia = nullptr);
-    // On model errors lists each failing field with its first error under "Aviso"; a record just created by
-    // cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
-    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
-
-    void OnTipoEnergiaChoice(wxCommandEvent* event);
-    void OnBateriasCheck(wxCommandEvent& event);
-    void cambioEnergiaGenerada(wxCommandEvent& event);
-    void OnCargarImagen(wxCommandEvent& event);
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
-    void habilitarBoton();
-
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
     wxWindow* parent;  // the logical owner (the section page); not owned
 
+    // Public for what reads them by name: the page's tooltip table, the page itself and the tests.
     wxStaticBox* tipoRenovableStaticBox = nullptr;
     controlesBase::rotuloFijo::RotuloFijo* nombreText = nullptr;
     controlesBase::campoTexto::CampoTexto* nombre = nullptr;
@@ -92,6 +81,18 @@ public:
     std::string imagenString;  // the picture held, as Base64 text; empty for none
 
 private:
+    // On model errors lists each failing field with its first error under "Aviso"; a record just created by
+    // cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
+    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
+
+    void OnTipoEnergiaChoice(wxCommandEvent* event);
+    void OnBateriasCheck(wxCommandEvent& event);
+    void cambioEnergiaGenerada(wxCommandEvent& event);
+    void OnCargarImagen(wxCommandEvent& event);
+    void OnVerImagen(wxCommandEvent& event);
+    void OnBorrarImagen(wxCommandEvent& event);
+    void habilitarBoton();
+
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
     void mostrarBaterias(bool mostrar);
