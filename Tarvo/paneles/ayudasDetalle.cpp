@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <variant>
 
+#include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/font.h>
 #include <wx/msgdlg.h>
@@ -134,6 +135,41 @@ void verImagen(wxWindow* padre, const std::string& imagen) {
     auto* visor = new visorFoto::Dialog1(padre, imagen);
     if (visor->imagenCargada()) visor->Show();
     else visor->Destroy();  // it has said why; a hidden viewer would only wait for its parent
+}
+
+void habilitarBotonesImagen(const std::string& imagen, wxButton* ver, wxButton* borrar) {
+    ver->Enable(!imagen.empty());
+    borrar->Enable(!imagen.empty());
+}
+
+void enlazarImagenUnica(wxWindow* padre, const std::string& carpeta, wxButton* cargar, wxButton* ver,
+                        wxButton* borrar, std::string& archivo, std::string& imagen) {
+    wxWindow* panel = cargar->GetParent();
+    cargar->Bind(
+        wxEVT_BUTTON,
+        [=, &carpeta, &archivo, &imagen](wxCommandEvent&) {
+            protegerConNivel(anfitrion::Nivel::error, "No se ha podido cargar la imagen.", [&] {
+                if (std::optional<std::string> cargada = cargarImagenDeArchivo(panel, carpeta, &archivo)) {
+                    imagen = *cargada;
+                    habilitarBotonesImagen(imagen, ver, borrar);
+                }
+            });
+        },
+        cargar->GetId());
+    ver->Bind(
+        wxEVT_BUTTON,
+        [padre, &imagen](wxCommandEvent&) {
+            protegerConNivel(anfitrion::Nivel::error, "No se ha podido mostrar la imagen.",
+                             [&] { verImagen(padre, imagen); });
+        },
+        ver->GetId());
+    borrar->Bind(
+        wxEVT_BUTTON,
+        [=, &imagen](wxCommandEvent&) {
+            imagen.clear();
+            habilitarBotonesImagen(imagen, ver, borrar);
+        },
+        borrar->GetId());
 }
 
 }  // namespace Tarvo::paneles::ayudasDetalle

@@ -100,4 +100,16 @@ std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::str
 // picture the viewer cannot decode opens nothing (the viewer says why).
 void verImagen(wxWindow* padre, const std::string& imagen);
 
+// "Ver imagen" and "Borrar imagen" enabled exactly while `imagen` holds a picture.
+void habilitarBotonesImagen(const std::string& imagen, wxButton* ver, wxButton* borrar);
+
+// The three buttons of a panel's single-picture group at work: "Cargar imagen" (cargarImagenDeArchivo below
+// `carpeta`, owned by the buttons' panel; the path chosen into `archivo`, the picture into `imagen`), "Ver
+// imagen" (verImagen owned by `padre`) and "Borrar imagen" (the picture dropped); after a change the last two
+// follow habilitarBotonesImagen. A failure is logged as an error ("No se ha podido cargar la imagen.", "No se
+// ha podido mostrar la imagen.") and never leaves the handler. `carpeta`, `archivo` and `imagen` outlive the
+// buttons (the panel's own members).
+void enlazarImagenUnica(wxWindow* padre, const std::string& carpeta, wxButton* cargar, wxButton* ver,
+                        wxButton* borrar, std::string& archivo, std::string& imagen);
+
 }  // namespace Tarvo::paneles::ayudasDetalle

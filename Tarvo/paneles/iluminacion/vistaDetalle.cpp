@@ -41,14 +41,12 @@ using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
 using estadoComun::vg;
 using ayudasDetalle::aviso;
-using ayudasDetalle::cargarImagenDeArchivo;
 using ayudasDetalle::claveDe;
 using ayudasDetalle::opcionesDe;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
 using ayudasDetalle::NombreProvisional;
 using ayudasDetalle::valorDe;
-using ayudasDetalle::verImagen;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::Iluminacion;
 
@@ -90,15 +88,14 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
                             _("Iluminación"), false, _("Introduzca un nombre"));
     imagenButton = new wxButton(this, ids.wxID_PANEL1ACTUALIZARBUTTON, _("Cargar imagen"), wxPoint(370, 10),
                                 wxSize(90, 20), 0, wxDefaultValidator, "actualizarButton");
-    imagenButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnCargarImagen, this, ids.wxID_PANEL1ACTUALIZARBUTTON);
     verButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Ver imagen"), wxPoint(480, 10), wxSize(80, 20), 0,
                              wxDefaultValidator, "verButton");
     verButton->Disable();
-    verButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnVerImagen, this, ids.wxID_PANEL1VERBUTTON);
     borrarButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Borrar imagen"), wxPoint(580, 10),
                                 wxSize(90, 20), 0, wxDefaultValidator, "borrarButton");
     borrarButton->Disable();
-    borrarButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnBorrarImagen, this, ids.wxID_PANEL1VERBUTTON);
+    ayudasDetalle::enlazarImagenUnica(parent, Directorio(), imagenButton, verButton, borrarButton, imageFile,
+                                      imagenString);
 
     CaracteristicasLineaText = new wxStaticBox(this, ids.wxID_CARACTERISTICASLINEATEXT, _("Características"),
                                                wxPoint(0, 36), wxSize(710, 120), 0, "CaracteristicasLineaText");
@@ -252,32 +249,6 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<Iluminacion>& instancia) {
     habilitarBoton();
 }
 
-void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
-    protegerManejador("No se ha podido cargar la imagen.", [this] {
-        if (std::optional<std::string> imagen = cargarImagenDeArchivo(this, Directorio(), &imageFile)) {
-            imagenString = *imagen;
-            habilitarBoton();
-        }
-    });
-}
-
-void VistaDetalle::OnVerImagen(wxCommandEvent&) {
-    protegerManejador("No se ha podido mostrar la imagen.", [this] { verImagen(parent, imagenString); });
-}
-
-void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {
-    imagenString.clear();
-    habilitarBoton();
-}
-
-void VistaDetalle::habilitarBoton() {
-    if (!imagenString.empty()) {
-        verButton->Enable();
-        borrarButton->Enable();
-    } else {
-        verButton->Disable();
-        borrarButton->Disable();
-    }
-}
+void VistaDetalle::habilitarBoton() { ayudasDetalle::habilitarBotonesImagen(imagenString, verButton, borrarButton); }
 
 }  // namespace Tarvo::paneles::iluminacion::vistaDetalle

@@ -99,9 +99,6 @@ private:
     void comprobarDatosNivelModels(const std::shared_ptr<models::Iluminacion>& instancia, bool creado = false);
     // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
     void OnCambioConsumo(wxCommandEvent& event);
-    void OnCargarImagen(wxCommandEvent& event);
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
     // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.
     void habilitarBoton();
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,

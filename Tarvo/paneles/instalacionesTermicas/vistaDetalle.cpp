@@ -104,15 +104,14 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
                            ids.wxID_PANEL1ACTUALIZARBUTTON);
     imagenButton = new wxButton(this, ids.wxID_PANEL1ACTUALIZARBUTTON, _("Cargar imagen"), wxPoint(320, 10),
                                 wxSize(90, 20), 0, wxDefaultValidator, "actualizarButton");
-    imagenButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnCargarImagen, this, ids.wxID_PANEL1ACTUALIZARBUTTON);
     verButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Ver imagen"), wxPoint(420, 10), wxSize(80, 20), 0,
                              wxDefaultValidator, "verButton");
     verButton->Disable();
-    verButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnVerImagen, this, ids.wxID_PANEL1VERBUTTON);
     borrarButton = new wxButton(this, ids.wxID_PANEL1VERBUTTON, _("Borrar imagen"), wxPoint(520, 10),
                                 wxSize(90, 20), 0, wxDefaultValidator, "borrarButton");
     borrarButton->Disable();
-    borrarButton->Bind(wxEVT_BUTTON, &VistaDetalle::OnBorrarImagen, this, ids.wxID_PANEL1VERBUTTON);
+    ayudasDetalle::enlazarImagenUnica(parent, Directorio(), imagenButton, verButton, borrarButton, imageFile,
+                                      imagenString);
 
     caracteristicasStaticBox = new wxStaticBox(this, ids.wxID_CARACTERISTICASTATICBOX, _("Características"),
                                                wxPoint(0, 40), wxSize(720, 140), 0, "caracteristicasStaticBox");
@@ -315,33 +314,7 @@ void VistaDetalle::mostrarSistemaControl(bool tieneSistema) {
     else descripcionClaseFuncionText->SetFormatoTextoNormal();
 }
 
-void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
-    protegerManejador("No se ha podido cargar la imagen.", [this] {
-        if (std::optional<std::string> imagen = ayudasDetalle::cargarImagenDeArchivo(this, Directorio(), &imageFile)) {
-            imagenString = *imagen;
-            habilitarBoton();
-        }
-    });
-}
-
-void VistaDetalle::OnVerImagen(wxCommandEvent&) {
-    protegerManejador("No se ha podido mostrar la imagen.", [this] { ayudasDetalle::verImagen(parent, imagenString); });
-}
-
-void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {
-    imagenString.clear();
-    habilitarBoton();
-}
-
-void VistaDetalle::habilitarBoton() {
-    if (!imagenString.empty()) {
-        verButton->Enable();
-        borrarButton->Enable();
-    } else {
-        verButton->Disable();
-        borrarButton->Disable();
-    }
-}
+void VistaDetalle::habilitarBoton() { ayudasDetalle::habilitarBotonesImagen(imagenString, verButton, borrarButton); }
 
 // Writes the audit into the host project and has the host's plug-in menu close every plug-in page and open
 // the audit again. The menu removes the pages now and destroys them once this handler has returned.

@@ -89,9 +89,6 @@ private:
     void comprobarDatosNivelModels(const std::shared_ptr<models::InstalacionTermica>& instancia);
     // Lays out the lighting and control-system groups for the record's kind (null: no record).
     void OnMostrarIluminacion(const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
-    void OnCargarImagen(wxCommandEvent& event);
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
     void habilitarBoton();
 
     void OnEleccionSistemaControl(wxCommandEvent& evt);

@@ -23,7 +23,6 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -48,7 +47,6 @@ using ayudasDetalle::fuenteDeGrupo;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
 using ayudasDetalle::valorDe;
-using instalacionesTermicas::barraAcciones::protegerManejador;
 
 namespace {
 
@@ -98,10 +96,8 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
         return r;
     };
     auto boton = [this](wxWindowID id, const wxString& etiqueta, const wxPoint& lugar, const wxSize& tamano,
-                        const char* nombreVentana, void (VistaDetalle::*manejador)(wxCommandEvent&)) {
-        auto* b = new wxButton(this, id, etiqueta, lugar, tamano, 0, wxDefaultValidator, nombreVentana);
-        b->Bind(wxEVT_BUTTON, manejador, this, id);
-        return b;
+                        const char* nombreVentana) {
+        return new wxButton(this, id, etiqueta, lugar, tamano, 0, wxDefaultValidator, nombreVentana);
     };
 
     tipoRenovableStaticBox = new wxStaticBox(this, ids.wxID_TIPORENOVABLETATICBOX, _("Escoja el tipo de renovable"),
@@ -111,13 +107,14 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
     nombre = new CampoTexto(this, ids.wxID_PANEL1NOMBRE, _("Nombre"), wxPoint(160, 30), wxSize(190, 21), 0,
                             wxString(), false, _("Introduzca un nombre"));
     imagenButton = boton(ids.wxID_PANEL1ACTUALIZARBUTTON, _("Cargar imagen"), wxPoint(370, 30), wxSize(90, 20),
-                         "actualizarButton", &VistaDetalle::OnCargarImagen);
-    verButton = boton(ids.wxID_PANEL1VERBUTTON, _("Ver imagen"), wxPoint(480, 30), wxSize(80, 20), "verButton",
-                      &VistaDetalle::OnVerImagen);
+                         "actualizarButton");
+    verButton = boton(ids.wxID_PANEL1VERBUTTON, _("Ver imagen"), wxPoint(480, 30), wxSize(80, 20), "verButton");
     verButton->Disable();
     borrarButton = boton(ids.wxID_PANEL1VERBUTTON, _("Borrar imagen"), wxPoint(580, 30), wxSize(90, 20),
-                         "borrarButton", &VistaDetalle::OnBorrarImagen);
+                         "borrarButton");
     borrarButton->Disable();
+    ayudasDetalle::enlazarImagenUnica(parent, Directorio(), imagenButton, verButton, borrarButton, imageFile,
+                                      imagenString);
     tipoEnergiaText = rotulo(ids.wxID_PANEL1TIPOENERGIATEXT, _("Tipo de energía\ngenerada"), wxPoint(25, 62),
                              wxSize(90, 100), "tipoEnergiaText");
     Opciones opciones;
@@ -302,32 +299,6 @@ void VistaDetalle::cambioEnergiaGenerada(wxCommandEvent&) {
 // ---------------------------------------------------------------------------------------------------
 // The picture.
 
-void VistaDetalle::habilitarBoton() {
-    if (!imagenString.empty()) {
-        verButton->Enable();
-        borrarButton->Enable();
-    } else {
-        verButton->Disable();
-        borrarButton->Disable();
-    }
-}
-
-void VistaDetalle::OnCargarImagen(wxCommandEvent&) {
-    protegerManejador("No se ha podido cargar la imagen.", [this] {
-        if (std::optional<std::string> imagen = ayudasDetalle::cargarImagenDeArchivo(this, Directorio(), &imageFile)) {
-            imagenString = *imagen;
-            habilitarBoton();
-        }
-    });
-}
-
-void VistaDetalle::OnVerImagen(wxCommandEvent&) {
-    protegerManejador("No se ha podido mostrar la imagen.", [this] { ayudasDetalle::verImagen(parent, imagenString); });
-}
-
-void VistaDetalle::OnBorrarImagen(wxCommandEvent&) {
-    imagenString.clear();
-    habilitarBoton();
-}
+void VistaDetalle::habilitarBoton() { ayudasDetalle::habilitarBotonesImagen(imagenString, verButton, borrarButton); }
 
 }  // namespace Tarvo::paneles::renovable::vistaDetalle

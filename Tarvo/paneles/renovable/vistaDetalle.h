@@ -88,9 +88,6 @@ private:
     void OnTipoEnergiaChoice(wxCommandEvent* event);
     void OnBateriasCheck(wxCommandEvent& event);
     void cambioEnergiaGenerada(wxCommandEvent& event);
-    void OnCargarImagen(wxCommandEvent& event);
-    void OnVerImagen(wxCommandEvent& event);
-    void OnBorrarImagen(wxCommandEvent& event);
     void habilitarBoton();
 
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
