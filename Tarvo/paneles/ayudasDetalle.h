@@ -12,26 +12,13 @@
 
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "Tarvo/listados.h"
+#include "Tarvo/paneles/controlesDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/selectorLista.h"
 
-class wxButton;
-class wxCheckBox;
-class wxCommandEvent;
-class wxStaticBox;
 class wxWindow;
-
-namespace Tarvo::controlesBase::rotuloFijo {
-class RotuloFijo;
-}
-namespace Tarvo::controlesBase::campoTexto {
-class CampoTexto;
-}
-namespace Tarvo::controlesBase::campoEntero {
-class CampoEntero;
-}
 
 namespace Tarvo::paneles::ayudasDetalle {
 
