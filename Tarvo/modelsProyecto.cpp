@@ -495,7 +495,7 @@ void declararMiembrosProyecto() {
         {"exportarAAplicacionVadroInformacionExtra", &P::exportarAAplicacionVadroInformacionExtra},
     };
     for (const auto& [nombre, metodo] : operaciones)
-        c.operacion(nombre, operacion<P>([metodo](P& p) { (p.*metodo)(); return Valor(); }));
+        c.operacion(nombre, operacion<P>([metodo = metodo](P& p) { (p.*metodo)(); return Valor(); }));
 }
 
 // The measure's class translates its labels when it is declared, so its members by name are added on
