@@ -1,5 +1,6 @@
 #include "Tarvo/librerias/puenteAnfitrion/rentabilidad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -128,8 +129,10 @@ Barrido barrer(const Flujos& f, double lo, double hi, double step) {
     }
     if (!std::isfinite(lo) || !std::isfinite(hi)) throw ErrorArgumento("tasaInicial y tasaFinal deben ser finitas");
     const double cuenta = std::ceil((hi - lo) / step);
-    if (!(cuenta <= tasasPorBarridoMaximas)) {
-        throw ErrorArgumento("el barrido visitaría demasiadas tasas: " + std::to_string(cuenta));
+    const double anos = std::max(1.0, static_cast<double>(f.ahorros.size()));
+    if (!(cuenta * anos <= terminosPorBarridoMaximos)) {
+        throw ErrorArgumento("el barrido visitaría demasiadas tasas: " + std::to_string(cuenta) + " de una vida de " +
+                             std::to_string(f.ahorros.size()) + " años");
     }
     const long c = cuenta > 0.0 ? static_cast<long>(cuenta) : 0;
     ValoresBarrido valor(f, lo, step);
@@ -165,8 +168,9 @@ Barrido barrer(const Flujos& f, double lo, double hi, double step) {
         }
         return r;
     }
+    // Rate by rate, each value computed once and not kept.
     for (long k = 0; k < c; ++k) {
-        const double v = valor(k);
+        const double v = van(f, valor.tasa(k));
         if (v > 0.0) r.tasaA = valor.tasa(k);
         if (v < 0.0) {
             r.tasaB = valor.tasa(k);

@@ -151,6 +151,36 @@ TEST(Rentabilidad, RangoDeTasasSinAcumular) {
     EXPECT_EQ(*a2, lo + 9 * 0.001);
 }
 
+// A scan is limited by its work, rates times years: a fine scan of a usual life is made, one that would
+// take on more than the limit is refused.
+TEST(Rentabilidad, AproximacionLimitadaPorElTrabajoDelBarrido) {
+    using Par = rt::ParTasas;
+    const struct {
+        double L, lo, hi, step;
+        std::optional<Par> esperado;  // absent: refused
+    } casos[] = {
+        {20, 0, 100, 0.001, Par{0.077, 0.078}},      // 100,000 rates of 20 years
+        {20, 0, 200, 0.001, Par{0.077, 0.078}},      // 200,000 rates
+        {20, 0, 2000, 0.001, Par{0.077, 0.078}},     // 2,000,000 rates: the limit
+        {20, 0, 2000.001, 0.001, std::nullopt},      // one rate more
+        {1000, 0, 40000, 1, Par{0.0, 1.0}},          // 40,000 rates of 1000 years: the limit
+        {1000, 0, 40001, 1, std::nullopt},
+        {0.5, 0, 40000000, 1, Par{0.0, 0.0}},        // no whole year counts as one
+        {0.5, 0, 40000001, 1, std::nullopt},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.L) + " años, hasta " + std::to_string(c.hi));
+        if (!c.esperado) {
+            EXPECT_THROW(rt::funcionTirAproximacion(1000, 100, 0, 0, c.L, c.lo, c.hi, c.step), rt::ErrorArgumento);
+            continue;
+        }
+        auto [a, b] = rt::funcionTirAproximacion(1000, 100, 0, 0, c.L, c.lo, c.hi, c.step);
+        ASSERT_TRUE(a && b);
+        EXPECT_NEAR(*a, *c.esperado->first, 1e-9);
+        EXPECT_NEAR(*b, *c.esperado->second, 1e-9);
+    }
+}
+
 TEST(Rentabilidad, AproximacionEntradasErroneas) {
     for (double step : {0.0, -0.1, nanD, infD}) {
         EXPECT_THROW(rt::funcionTirAproximacion(1000, 100, 0, 0, 20, 0, 1, step), rt::ErrorArgumento) << step;
