@@ -57,7 +57,7 @@ tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
 # The host commands over the plug-in's insulation tool and CAE actions: modules the menu loads at run time.
 tarvo_modulo(Vadro.aislamientoEnvolvente
   FUENTES plataforma/vadro/aislamientoEnvolvente.cpp plataforma/envolvente/cerramientoDocumento.cpp
-  CARGA Tarvo.librerias.puenteAnfitrion.mejoraAislante Tarvo.librerias.puenteAnfitrion.models
+  CARGA Tarvo.librerias.puenteAnfitrion.mejoraAislante Tarvo.librerias.puenteAnfitrion.models Tarvo.rotulosIdioma
   ENLACES Vadro.aplicacion WX)
 tarvo_modulo(Vadro.actuacionCae
   FUENTES plataforma/vadro/actuacionCae.cpp

@@ -17,6 +17,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/librerias/puenteAnfitrion/mejoraAislante.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/envolvente/cerramientoDocumento.h"
 #include "plataforma/puenteAnfitrion/models.h"
@@ -33,6 +34,8 @@ namespace puente = Tarvo::librerias::puenteAnfitrion::models;
 namespace mejora = Tarvo::librerias::puenteAnfitrion::mejoraAislante;
 namespace env = Vadro::envolvente;
 using Objeto = Tarvo::librerias::ormLigero::models::Objeto;
+using Tarvo::rotulosIdioma::_;
+using Tarvo::rotulosIdioma::texto;
 
 // The texts the tool tells apart, as the choices offer them.
 const std::vector<const char*> kContactos = {"aire", "terreno", "horizontal superior", "horizontal inferior", "vertical"};
@@ -152,20 +155,25 @@ private:
         uDespues_->SetLabel(wxString::FromUTF8("—"));
     }
 
-    std::optional<double> numero(const wxTextCtrl* campo, const char* que) {
-        auto v = numeros::leerDecimal(std::string(campo->GetValue().utf8_str()));
-        if (!v) avisos::mostrarAviso(std::string("Escriba ") + que + " como un número (por ejemplo 0.05).", "Aviso",
-                                     wxOK | wxICON_WARNING, this);
-        return v;
+    // The layer's thickness or conductivity as typed (a decimal point or comma, like every audit field): a
+    // number above zero, or nothing after `aviso` has told the user (a layer of no or negative thickness or
+    // conductivity is no insulation, and would give a U of no meaning).
+    std::optional<double> positivo(const wxTextCtrl* campo, const wxString& aviso) {
+        auto v = numeros::leerNumeroEscrito(std::string(campo->GetValue().utf8_str()));
+        if (v && *v > 0.0) return v;
+        avisos::mostrarAviso(texto(aviso), texto(_("Aviso")), wxOK | wxICON_WARNING, this);
+        return std::nullopt;
     }
 
     // Runs the tool on a fresh copy of the element with the window's choices; false (after telling why) when
     // it cannot. The document is not touched.
     bool calcular() {
         resultado_.reset();
-        auto espesor = numero(espesor_, "el espesor del aislamiento (m)");
+        auto espesor = positivo(
+            espesor_, _("Escriba el espesor del aislamiento (m) como un número mayor que cero, por ejemplo 0,05."));
         if (!espesor) return false;
-        auto conductividad = numero(conductividad_, "la conductividad del aislamiento (W/mK)");
+        auto conductividad = positivo(conductividad_, _("Escriba la conductividad del aislamiento (W/mK) como un "
+                                                        "número mayor que cero, por ejemplo 0,035."));
         if (!conductividad) return false;
         try {
             auto c = leido();

@@ -123,12 +123,11 @@ TEST_F(ComandosAnfitrion, AislamientoMuestraLaUAntesYDespuesOElErrorYCancelarNoC
     const Caso casos[] = {
         {"air, default values", 3, -1, "0.08", "0.04", "0.95 W/m²K", "0.328 W/m²K", nullptr, nullptr},
         {"air, estimated values", 0, -1, "0.04", "0.04", "1.35 W/m²K", "0.574 W/m²K", nullptr, nullptr},
-        {"zero conductivity", 0, -1, "0.04", "0", "1.35 W/m²K", "—", "Error",
-         "No se ha podido añadir el aislamiento.\nCerramiento \"Fachada norte\": división por cero"},
+        {"decimal commas, as in every audit field", 3, -1, " 0,08", "0,04 ", "0.95 W/m²K", "0.328 W/m²K", nullptr, nullptr},
         {"a wall turned to the ground lacks what the tool asks", 1, 1, "0.04", "0.04", "1.35 W/m²K", "—", "Error",
          "Cerramiento \"Fachada sur\": falta el atributo \"tieneAislamiento\""},
         {"a thickness that is not a number", 3, -1, "cuatro", "0.04", "0.95 W/m²K", "—", "Aviso",
-         "Escriba el espesor del aislamiento (m) como un número"},
+         "Escriba el espesor del aislamiento (m) como un número mayor que cero, por ejemplo 0,05."},
     };
     const std::string antes = app.documento()->texto();
     for (const Caso& c : casos) {
@@ -197,6 +196,39 @@ TEST_F(ComandosAnfitrion, AislamientoAceptadoEscribeElElementoYLosConjuntosConse
     EXPECT_EQ(caldera[3]["U"].GetDouble(), 0.95);
     EXPECT_EQ(caldera[3]["modoDefinicionU"], "Por defecto");
     EXPECT_EQ(caldera[4]["igualQue"], "Suelo sobre garaje");
+}
+
+// A layer of no or negative thickness or conductivity is refused with a message, also by "Aceptar", and the
+// project keeps the element it had.
+TEST_F(ComandosAnfitrion, UnaCapaSinEspesorOConductividadPositivosSeRechazaYNoSeEscribe) {
+    const std::string espesor = "Escriba el espesor del aislamiento (m) como un número mayor que cero, por ejemplo 0,05.";
+    const std::string conductividad =
+        "Escriba la conductividad del aislamiento (W/mK) como un número mayor que cero, por ejemplo 0,035.";
+    const struct {
+        const char *espesor, *conductividad;
+        const std::string& aviso;
+    } casos[] = {{"-0.05", "0.032", espesor}, {"0", "0.032", espesor},          {"0,05", "-0,032", conductividad},
+                 {"0.05", "0", conductividad}, {"0.05", "-0", conductividad}, {"1e999", "0.032", espesor}};
+    const std::string antes = app.documento()->texto();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.espesor) + " / " + c.conductividad);
+        const std::size_t vistos = avisos.vistos().size();
+        std::string uDespues;
+        menu("Envolvente", "Añadir aislamiento…", [&](wxDialog& d) {
+            soporte::elegirEnLista(control<wxChoice>(d, "elementoChoice"), 3);
+            soporte::escribirTexto(control<wxTextCtrl>(d, "espesorText"), c.espesor);
+            soporte::escribirTexto(control<wxTextCtrl>(d, "conductividadText"), c.conductividad);
+            pulsar(d, wxID_OK);  // would compute, then write
+            uDespues = texto(control<wxStaticText>(d, "uDespuesText")->GetLabel());
+            pulsar(d, wxID_CANCEL);
+        });
+        ASSERT_EQ(avisos.vistos().size(), vistos + 1);
+        EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
+        EXPECT_EQ(avisos.vistos().back().texto, c.aviso);
+        EXPECT_EQ(uDespues, "—");
+        EXPECT_EQ(app.documento()->texto(), antes);
+        EXPECT_FALSE(app.modificado());
+    }
 }
 
 // A key of the wrong kind in the file is named when the element is read, and nothing is written.
