@@ -3,6 +3,7 @@
 tarvo_modulo(Tarvo.paneles.resumen.vistaDetalle
   FUENTES Tarvo/paneles/resumen/vistaDetalle.cpp
   CARGA Tarvo.estadoComun Tarvo.listados Tarvo.models Tarvo.rotulosIdioma
+        Tarvo.paneles.instalacionesTermicas.barraAcciones
   ENLACES Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo KitVentanas.tablaEditable anfitrion
           Tarvo.librerias.avisos
   WX)

@@ -395,7 +395,7 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
 }
 
 // A failure inside the refresh (here: no plug-in menu up the chain) is logged and shown; the handler returns
-// normally and nothing was exported or marked.
+// normally, after the export and the section key that come before the menu is looked for.
 TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
@@ -409,8 +409,8 @@ TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].texto,
               "No se ha podido actualizar el listado de instalaciones.\nNo se ha encontrado el menú del complemento.");
-    EXPECT_EQ(vg.panelSeleccionado, std::nullopt);
-    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
+    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("instalacionesTermicas"));
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
     marco->Destroy();
     soporte::procesarEventos();
 }

@@ -398,8 +398,9 @@ TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {
 
 namespace {
 
-// The panel outside any page: no plug-in menu up its chain. The refresh says so and touches nothing.
-TEST_F(PanelInstalaciones, ActualizarSinMenuLoDiceYNoTocaNada) {
+// The panel outside any page: no plug-in menu up its chain. The refresh stores the audit and marks its
+// section first, then says that the menu is missing; the form keeps what was typed.
+TEST_F(PanelInstalaciones, ActualizarSinMenuExportaMarcaLaSeccionYLoDice) {
     vg.panelSeleccionado = "resumen";
     panel->descripcion->SetValue("Escrita a medias");
     soporte::pulsarBoton(panel->actualizarButton);
@@ -407,8 +408,8 @@ TEST_F(PanelInstalaciones, ActualizarSinMenuLoDiceYNoTocaNada) {
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
     EXPECT_EQ(avisos.vistos()[0].texto,
               "No se ha podido actualizar el listado de instalaciones.\nNo se ha encontrado el menú del complemento.");
-    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
-    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
+    EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
+    EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("instalacionesTermicas"));
     EXPECT_EQ(utf8(panel->descripcion->GetValue()), "Escrita a medias");
 }
 

@@ -729,7 +729,8 @@ TEST_F(PanelMedidas, ActualizarExportaMarcaMejorasCierraYReabre) {
 }
 
 // A refresh that cannot be done tells the user which step failed, and what the steps before it left: a
-// missing menu or a failing store leaves the pages, the typed form and the section key as they were.
+// failing store leaves the pages, the typed form and the section key as they were; a missing menu is met
+// after the store and the section key, and leaves the pages and the typed form.
 TEST_F(PanelMedidas, UnFalloAlActualizarSeMuestraYNoSigue) {
     struct MenuQueNoCierra : MenuFalso {
         using MenuFalso::MenuFalso;
@@ -745,7 +746,7 @@ TEST_F(PanelMedidas, UnFalloAlActualizarSeMuestraYNoSigue) {
         int exportaciones;
         const char* panelDespues;
     } casos[] = {
-        {"sin menú", nullptr, false, "No se ha encontrado el menú del complemento.", 0, "resumen"},
+        {"sin menú", nullptr, false, "No se ha encontrado el menú del complemento.", 1, "mejoras"},
         {"sin auditoría", menu.get(), true, "No se ha podido guardar la auditoría en el proyecto.", 0, "resumen"},
         {"no cierra", &menuQueNoCierra, false, "No se han podido cerrar las páginas del complemento.", 1, "mejoras"},
     };

@@ -547,8 +547,9 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     soporte::procesarEventos();
 }
 
-// Without a plug-in menu up the chain the update stops after the export: logged, the host goes on.
-TEST(ResumenActualizado, SinMenuSeRegistraElFallo) {
+// Without a plug-in menu up the chain the update is met after the export and the section key: logged and
+// told in the refresh's box, and the listing is made in place all the same.
+TEST(ResumenActualizado, SinMenuSeDiceYElListadoSeHaceIgual) {
     pruebaClima::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const soporte::RegistroCapturado capturado;
@@ -562,8 +563,11 @@ TEST(ResumenActualizado, SinMenuSeRegistraElFallo) {
     EXPECT_EQ(registro[0].rfind("No se ha podido actualizar el resumen.", 0), 0u);
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 1);
     EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
-    EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 0);
-    EXPECT_TRUE(avisos.vistos().empty());
+    EXPECT_GT(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se ha podido actualizar el resumen.\nNo se ha encontrado el menú del complemento.");
     marco->Destroy();
     soporte::procesarEventos();
 }
@@ -594,6 +598,13 @@ TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
     EXPECT_EQ(registro[0], "No se ha podido mostrar el listado del resumen.");
     ASSERT_FALSE(avisos.vistos().empty());
     EXPECT_EQ(avisos.vistos()[0].texto, "No se ha podido mostrar el listado del resumen.");
+    EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 0);
+    // "Actualizar resumen" on the failing listing: the same box, the grid still empty.
+    const std::size_t antes = avisos.vistos().size();
+    soporte::pulsarBoton(vista->actualizarButton);
+    ASSERT_EQ(avisos.vistos().size(), antes + 1);
+    EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos().back().texto, "No se ha podido mostrar el listado del resumen.");
     EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 0);
     const std::size_t vistos = avisos.vistos().size();
     elegir(vista->agrupadosPorCombustibles);

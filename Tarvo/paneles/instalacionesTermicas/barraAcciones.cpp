@@ -73,8 +73,8 @@ void protegerManejador(const char* que, const std::function<void()>& trabajo) {
 }
 
 void actualizarDesdeAnfitrion(anfitrion::ConPadreTarvo* desde, const std::string& panel, const char* que) {
-    const wxString pasos[] = {_("No se ha encontrado el menú del complemento."),
-                              _("No se ha podido guardar la auditoría en el proyecto."),
+    const wxString pasos[] = {_("No se ha podido guardar la auditoría en el proyecto."),
+                              _("No se ha encontrado el menú del complemento."),
                               _("No se han podido cerrar las páginas del complemento."),
                               _("No se ha podido abrir de nuevo la auditoría.")};
     std::size_t paso = 0;
@@ -84,15 +84,17 @@ void actualizarDesdeAnfitrion(anfitrion::ConPadreTarvo* desde, const std::string
                              wxOK | wxICON_ERROR | wxCENTRE);
     };
     try {
-        anfitrion::MenuComplementoTarvo& menu = anfitrion::menuPorCadena(desde, anfitrion::kSaltosDesdePanelDetalle);
-        paso = 1;
         if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
         vg.proyecto->exportarAInterfazVadro();
         vg.panelSeleccionado = panel;
+        paso = 1;
+        anfitrion::MenuComplementoTarvo& menu = anfitrion::menuPorCadena(desde, anfitrion::kSaltosDesdePanelDetalle);
         paso = 2;
         menu.cerrarPanelesComplemento();
         paso = 3;
-        menu.OnMenuClickAbrirAuditoria(nullptr);
+        // The path is followed again after the close: the pages' windows are still there until the handler
+        // has returned.
+        anfitrion::menuPorCadena(desde, anfitrion::kSaltosDesdePanelDetalle).OnMenuClickAbrirAuditoria(nullptr);
     } catch (const std::exception& e) {
         avisar(anfitrion::descripcionExcepcion(e));
     } catch (...) {

@@ -52,9 +52,10 @@ void protegerManejador(const char* que, const std::function<void()>& trabajo);
 
 // A page's refresh from the host: stores the audit into the host project, notes `panel` as the section to
 // show again and has the host's plug-in menu (three logical parents up from `desde`) close every plug-in
-// page and open the audit again. The menu is found before anything is done. A step that fails ends the
-// refresh there: it is logged under `que` and shown in a box "Aviso" with `que` and the step, so a missing
-// menu or a failing store leaves the pages, their forms and the section key as they were.
+// page and open the audit again, in this order. A step that fails ends the refresh there: it is logged under
+// `que` and shown in a box "Aviso" with `que` and the step. A failing store leaves the pages, their forms
+// and the section key as they were; a missing menu leaves the pages open, the audit already stored and the
+// section key set.
 void actualizarDesdeAnfitrion(anfitrion::ConPadreTarvo* desde, const std::string& panel, const char* que);
 
 // What the section bars share.

@@ -29,6 +29,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -563,7 +564,7 @@ void VistaDetalle::refrescar(bool actualizar) {
 void VistaDetalle::cargarDatos() { refrescar(false); }
 
 void VistaDetalle::OnActualizarButton(wxCommandEvent&) {
-    protegido("No se ha podido actualizar el resumen.", [this] { refrescar(true); });
+    protegido(kFalloListado, [this] { refrescar(true); }, true);
 }
 
 void VistaDetalle::borradoTabla(Tabla* tabla) {
@@ -572,21 +573,16 @@ void VistaDetalle::borradoTabla(Tabla* tabla) {
     if (filas > 0) tabla->DeleteRows(0, filas);
 }
 
-// The host keeps the closed pages alive until this handler has returned, so the listing goes on writing
-// into this panel's grid afterwards; the summary of the reopened audit shows the same listing.
+// The pages' refresh: export, section key, then the menu's close and reopen; a step that fails is told in
+// its box and the listing is made all the same. The host keeps the closed pages alive until this handler
+// has returned, so the listing goes on writing into this panel's grid afterwards; the summary of the
+// reopened audit shows the same listing.
 void VistaDetalle::exportarYReabrir() {
-    proyectoAbierto()->exportarAInterfazVadro();
-    vg.panelSeleccionado = "resumen";
     const auto botones = radios();
     for (std::size_t i = 0; i < botones.size(); ++i)
         if (botones[i]->GetValue()) listadoTrasReabrir = static_cast<int>(i);
-    try {
-        anfitrion::menuPorCadena(this, anfitrion::kSaltosDesdePanelDetalle).cerrarPanelesComplemento();
-        anfitrion::menuPorCadena(this, anfitrion::kSaltosDesdePanelDetalle).OnMenuClickAbrirAuditoria(nullptr);
-    } catch (...) {
-        listadoTrasReabrir.reset();
-        throw;
-    }
+    instalacionesTermicas::barraAcciones::actualizarDesdeAnfitrion(this, "resumen",
+                                                                   "No se ha podido actualizar el resumen.");
     listadoTrasReabrir.reset();
 }
 
