@@ -488,11 +488,25 @@ TEST_F(PanelMedidas, ElFactorEscalaLosValoresGuardadosDeLaMedidaSeleccionada) {
     soporte::escribirTexto(panel->factorAjuste, "0.5");
     EXPECT_EQ(textoDe(panel->energia), "1000.0");
 
-    // The root selected: the form is emptied, and with no increase neither field follows.
+    // The root selected, as while a new measure is typed in: neither field follows, whatever they hold.
     soporte::seleccionarElemento(pagina->arbolMedidasMejora, pagina->raiz);
     panel->energia->SetValue("77");
     soporte::escribirTexto(panel->factorAjuste, "0.3");
     EXPECT_EQ(textoDe(panel->energia), "77");
+    panel->incrementoConsumo->SetValue("5");
+    for (const char* factor : {"0.5", "0,25", "1"}) {
+        soporte::escribirTexto(panel->factorAjuste, factor);
+        EXPECT_EQ(textoDe(panel->energia), "77") << factor;
+        EXPECT_EQ(textoDe(panel->incrementoConsumo), "5") << factor;
+    }
+    // Nothing selected at all: the same.
+    pagina->arbolMedidasMejora->Unselect();
+    ASSERT_FALSE(pagina->arbolMedidasMejora->GetSelection().IsOk());
+    panel->energia->SetValue("77");
+    panel->incrementoConsumo->SetValue("5");
+    soporte::escribirTexto(panel->factorAjuste, "0.5");
+    EXPECT_EQ(textoDe(panel->energia), "77");
+    EXPECT_EQ(textoDe(panel->incrementoConsumo), "5");
 }
 
 // The factor scales what the form holds, not what the tree has selected: a new measure typed over the one

@@ -12,6 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/windowid.h>
 
+#include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
@@ -66,6 +67,20 @@ std::optional<double> comoNumero(const orm::Valor& v) {
     if (v.esNumero()) return v.numero();
     if (v.esTexto()) return numeros::leerNumeroEscrito(v.comoTexto());
     return std::nullopt;
+}
+
+// The measure selected in the tree of the page `pagina`: every key whose item is the selected one is looked
+// up, the last lookup standing; none for the root, no selection, or a page that offers no tree.
+std::shared_ptr<orm::Model> medidaSeleccionada(wxWindow* pagina) {
+    auto* seccion = dynamic_cast<instalacionesTermicas::barraAcciones::PaginaSeccion*>(pagina);
+    controlesBase::arbolFoco::ArbolFoco* arbol = seccion ? seccion->arbolSeccion() : nullptr;
+    if (!arbol) return nullptr;
+    const wxTreeItemId elemento = arbol->GetSelection();
+    std::shared_ptr<orm::Model> instancia;
+    for (const auto& [clave, item] : arbol->diccElementos)
+        if (elemento.IsOk() && item == elemento)
+            instancia = MedidaMejora::meta().objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
+    return instancia;
 }
 
 RotuloFijo* rotulo(wxWindow* padre, wxWindowID id, const wxString& etiqueta, const wxPoint& pos, const wxSize& tam,
@@ -554,11 +569,13 @@ std::optional<double> VistaDetalle::Ajustado::antesDelFactor(CampoDecimal* campo
     return numeroDe(campo->GetValue());
 }
 
-// The saving and the increase the form holds before the factor (what the auditor typed, or the values the
-// shown text came from) times the factor typed; a factor, saving or increase that is no number changes
-// neither field.
+// With a measure selected in the page's tree, the saving and the increase the form holds before the factor
+// (what the auditor typed, or the values the shown text came from) times the factor typed; a factor, saving
+// or increase that is no number changes neither field. With the root or nothing selected, as while a new
+// measure is typed in, nothing changes.
 void VistaDetalle::OnRecalcularFactorAjuste(wxCommandEvent*) {
     protegerManejador("No se ha podido aplicar el factor de ajuste.", [this] {
+        if (!medidaSeleccionada(parent)) return;
         const std::optional<double> factor = numeroDe(factorAjuste->GetValue());
         if (!factor) return;
         const std::optional<double> ahorro = energiaAjustada_.antesDelFactor(energia);

@@ -43,8 +43,8 @@ const Identificadores& identificadores();
 // every other value is its own key.
 std::string claveFuente(const std::string& guardada);
 
-// The panel's logical owner is the improvement-measures page. The factor handler works on the form alone:
-// it scales the saving and the increase the form holds before the factor.
+// The panel's logical owner is the improvement-measures page. The factor handler scales the saving and the
+// increase the form holds before the factor, while the page's tree has a measure selected.
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:
     using Medida = std::shared_ptr<models::MedidaMejora>;
