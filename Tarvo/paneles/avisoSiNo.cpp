@@ -1,7 +1,12 @@
 #include "Tarvo/paneles/avisoSiNo.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/stattext.h>
+#include <wx/tokenzr.h>
 #include <wx/windowid.h>
 
 #include "Tarvo/rotulosIdioma.h"
@@ -31,7 +36,45 @@ void Dialog1::_init_ctrls(wxWindow* prnt, const wxString& cad, const wxSize& siz
     botonCancelar->Bind(wxEVT_BUTTON, &Dialog1::OnBotonCancelarButton, this, ids.wxID_DIALOG1BOTONCANCELAR);
     staticText1 = new wxStaticText(this, ids.wxID_DIALOG1STATICTEXT1, cad, wxPoint(32, 16),
                                    wxSize(size.GetWidth() - 64, 40), 0, "staticText1");
+    ajustarAlTexto(size);
     dev = false;
+}
+
+// A question that fits its area keeps the fixed layout. A longer one (a long record name) is wrapped at its
+// blanks to the area's width; a word wider than the area widens the dialog, as far as the display allows;
+// the lines beyond the area's height lengthen it and move the buttons and the dialog's bottom down by as
+// much. The buttons stay centred under the question.
+namespace {
+// The extent of a text of one or more lines in the window's font.
+wxSize medidaTexto(wxWindow* ventana, const wxString& texto) {
+    wxClientDC dc(ventana);
+    dc.SetFont(ventana->GetFont());
+    return dc.GetMultiLineTextExtent(texto);
+}
+}  // namespace
+
+void Dialog1::ajustarAlTexto(const wxSize& size) {
+    const int anchoArea = size.GetWidth() - 64, altoArea = 40;
+    const wxString pregunta = staticText1->GetLabel();
+    const wxSize medida = medidaTexto(staticText1, pregunta);
+    if (medida.x <= anchoArea && medida.y <= altoArea) return;
+    int palabraMasAncha = 0;
+    wxStringTokenizer palabras(pregunta, " \t\n");
+    while (palabras.HasMoreTokens())
+        palabraMasAncha = std::max(palabraMasAncha, staticText1->GetTextExtent(palabras.GetNextToken()).x);
+    const int anchoPantalla = wxDisplay(static_cast<unsigned>(std::max(wxDisplay::GetFromWindow(this), 0)))
+                                  .GetClientArea()
+                                  .GetWidth();
+    const int ancho = std::max(anchoArea, std::min(palabraMasAncha, anchoPantalla - 64 - 32));
+    staticText1->Wrap(ancho);
+    const int alto = std::max(altoArea, medidaTexto(staticText1, staticText1->GetLabel()).y);
+    const int bajada = alto - altoArea;
+    const wxSize total(ancho + 64, size.GetHeight() + bajada);
+    const int mitad = total.GetWidth() / 2;
+    staticText1->SetSize(32, 16, ancho, alto);
+    botonAceptar->Move(mitad - 106, 60 + bajada);
+    botonCancelar->Move(mitad + 6, 60 + bajada);
+    SetSize(total);
 }
 
 void Dialog1::OnBotonAceptarButton(wxCommandEvent&) {

@@ -17,7 +17,7 @@ const Identificadores& identificadores();
 
 class Dialog1 : public KitVentanas::dialogoBase::DialogoBase {
 public:
-    // `cad` is shown exactly as given.
+    // `cad` is shown as given; a question longer than its area is wrapped, and the dialog sized, to show it.
     Dialog1(wxWindow* parent, const wxString& cad, const wxSize& size = wxSize(392, 125));
 
     wxButton* botonAceptar = nullptr;
@@ -30,6 +30,7 @@ public:
 
 private:
     void _init_ctrls(wxWindow* prnt, const wxString& cad, const wxSize& size);
+    void ajustarAlTexto(const wxSize& size);
 };
 
 }  // namespace Tarvo::paneles::avisoSiNo

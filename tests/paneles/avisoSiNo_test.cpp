@@ -2,7 +2,9 @@
 #include "Tarvo/paneles/avisoSiNo.h"
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 
@@ -71,11 +73,52 @@ TEST_F(AvisoSiNo, SoloElAnchoColocaLosControles) {
         int aceptar, cancelar, anchoTexto;
     } casos[] = {{{500, 125}, 144, 256, 436}, {{393, 125}, 90, 202, 329}, {{392, 300}, 90, 202, 328}};
     for (const auto& c : casos) {
-        Dialog1 d(barra, wxString('x', 400), c.tamano);  // a question longer than its area
+        Dialog1 d(barra, wxString::FromUTF8("¿Desea eliminar el elemento \"Caldera\"?"), c.tamano);
         EXPECT_EQ(d.GetSize(), c.tamano);
         EXPECT_EQ(d.botonAceptar->GetPosition(), wxPoint(c.aceptar, 60));
         EXPECT_EQ(d.botonCancelar->GetPosition(), wxPoint(c.cancelar, 60));
         EXPECT_EQ(d.staticText1->GetSize(), wxSize(c.anchoTexto, 40));
+    }
+}
+
+// A long record name is shown whole: wrapped at its blanks to the question's width, or, for a word wider
+// than that, in a wider dialog; the question's area, the buttons under it and the dialog grow to hold it.
+TEST_F(AvisoSiNo, UnNombreLargoSeMuestraEnteroYLosBotonesQuedanDebajo) {
+    const struct {
+        const char* que;
+        wxString pregunta;
+        bool masAncho, masAlto;
+    } casos[] = {
+        {"a long name with blanks",
+         wxString::FromUTF8("¿Desea eliminar el elemento \"Caldera de condensación de la planta baja del bloque norte, "
+                            "junto al cuarto de contadores y la sala de calderas antigua, que da servicio a las "
+                            "viviendas de las escaleras A, B y C y al local comercial de la planta calle\"?"),
+         false, true},
+        {"a name without blanks", wxString::FromUTF8("¿Desea eliminar el elemento \"") + wxString('X', 60) + "\"?", true,
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Dialog1 d(barra, c.pregunta);
+        const wxRect area = d.staticText1->GetRect();
+        wxString mostrada = d.staticText1->GetLabel();
+        EXPECT_NE(mostrada.Find('\n'), wxNOT_FOUND);  // more than one line
+        mostrada.Replace("\n", " ");
+        EXPECT_EQ(mostrada, c.pregunta);
+        wxClientDC dc(d.staticText1);
+        dc.SetFont(d.staticText1->GetFont());
+        const wxSize texto = dc.GetMultiLineTextExtent(d.staticText1->GetLabel());
+        for (const wxString& linea : wxSplit(d.staticText1->GetLabel(), '\n', '\0'))
+            EXPECT_LE(d.staticText1->GetTextExtent(linea).x, area.width) << linea;
+        EXPECT_GE(area.height, texto.y);
+        EXPECT_EQ(area.height > 40, c.masAlto);
+        EXPECT_EQ(area.GetTopLeft(), wxPoint(32, 16));
+        EXPECT_EQ(d.GetSize().GetWidth() > 392, c.masAncho);
+        EXPECT_EQ(area.width, d.GetSize().GetWidth() - 64);
+        // The buttons keep their distance below the question, centred, and inside the dialog.
+        EXPECT_EQ(d.botonAceptar->GetPosition(), wxPoint(d.GetSize().GetWidth() / 2 - 106, area.GetBottom() + 1 + 4));
+        EXPECT_EQ(d.botonCancelar->GetPosition(), wxPoint(d.GetSize().GetWidth() / 2 + 6, area.GetBottom() + 1 + 4));
+        EXPECT_EQ(d.GetSize().GetHeight() - d.botonAceptar->GetRect().GetBottom(), 125 - (60 + 23 - 1));
     }
 }
 
