@@ -61,7 +61,7 @@ tarvo_modulo(Vadro.aislamientoEnvolvente
   ENLACES Vadro.aplicacion WX)
 tarvo_modulo(Vadro.actuacionCae
   FUENTES plataforma/vadro/actuacionCae.cpp
-  CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models
+  CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models Tarvo.rotulosIdioma
   ENLACES Vadro.aplicacion WX)
 # libFuzzer target of the project reader (clang only: scripts/fuzz.sh vadro <seconds>).
 if(TARVO_FUZZ)

@@ -1,5 +1,6 @@
 #include "plataforma/vadro/actuacionCae.h"
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -19,6 +21,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/puenteAnfitrion/models.h"
 #include "plataforma/vadro/proyectoPuente.h"
@@ -31,6 +34,7 @@ namespace orm = Tarvo::librerias::ormLigero::models;
 namespace puente = Tarvo::librerias::puenteAnfitrion::models;
 namespace caes = Tarvo::librerias::puenteAnfitrion::caes::models;
 namespace enlace = Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto;
+using Tarvo::rotulosIdioma::_;
 
 // Why the action cannot be sent with the present settings, or nothing when it can. Only whether the
 // credentials are there is said, never what they are.
@@ -49,48 +53,88 @@ std::optional<std::string> faltaParaEnviar() {
 // A value as the sheet's figures show it.
 std::string texto(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : orm::textoDe(v); }
 
-// The justification's line breaks as lines; the rest of its mark-up as it is.
-std::string conSaltos(std::string t) {
-    for (std::size_t i; (i = t.find("<br/>")) != std::string::npos;) t.replace(i, 5, "\n");
+// A plain text as HTML: mark-up characters escaped, line breaks as breaks.
+std::string html(const std::string& t) {
+    std::string s;
+    for (char c : t) {
+        if (c == '<') s += "&lt;";
+        else if (c == '>') s += "&gt;";
+        else if (c == '&') s += "&amp;";
+        else if (c == '"') s += "&quot;";
+        else if (c == '\n') s += "<br>";
+        else s += c;
+    }
+    return s;
+}
+
+// The justification as the HTML window renders it: its mark-up is the sheet's own (breaks, bold, sizes,
+// underlines, subscripts); the Greek letters it marks for the report are written as such.
+std::string justificacionVisible(std::string t) {
+    const std::string griega = "<greek>S</greek>";
+    for (std::size_t i; (i = t.find(griega)) != std::string::npos;) t.replace(i, griega.size(), "Σ");
     return t;
 }
 
-// One sheet: code and title, its figures, its justification text and its warnings; once sent, the saving and
+// One sheet: code and title, its figures, its justification and its warnings; once sent, the saving and
 // price the server answered.
-std::string textoFicha(caes::Ficha& f, bool enviada) {
-    std::string s = f.getTexto("codigo") + " – " + f.getTexto("nombre") + "\n";
+std::string paginaFicha(caes::Ficha& f, bool enviada) {
+    std::string s = "<p><b>" + html(f.getTexto("codigo") + " – " + f.getTexto("nombre")) + "</b><br>";
     orm::Valor documento = f.get_dict_datos();
     std::string justificacion;
     for (const auto& [clave, valor] : *documento.comoMapa()) {
         if (clave == "codigo") continue;
         if (clave == "justificacion") justificacion = texto(valor);
-        else s += "  " + clave + ": " + texto(valor) + "\n";
+        else s += html(clave + ": " + texto(valor)) + "<br>";
     }
     if (enviada)
-        for (const char* campo : {"ahorroEnergetico", "preciokWh"}) s += "  " + std::string(campo) + ": " + texto(f.get(campo)) + "\n";
-    s += "  Justificación:" + conSaltos(justificacion) + "\n";
-    if (std::string avisos = f.getTexto("avisoProcesado"); !avisos.empty()) s += "  Avisos:\n" + avisos + "\n";
-    return s;
+        for (const char* campo : {"ahorroEnergetico", "preciokWh"}) s += html(std::string(campo) + ": " + texto(f.get(campo))) + "<br>";
+    s += "</p><p>" + html("Justificación:") + "<br>" + justificacionVisible(justificacion) + "</p>";
+    if (std::string avisos = f.getTexto("avisoProcesado"); !avisos.empty())
+        s += "<p>" + html("Avisos:") + "<br>" + html(avisos) + "</p>";
+    return s + "<hr>";
 }
 
-std::string textoFichas(const caes::Actuacion& a, bool enviada) {
+std::string paginaFichas(const caes::Actuacion& a, bool enviada) {
     std::string s;
-    for (const auto& f : a.fichas()) s += textoFicha(*f, enviada) + "\n";
-    return s.empty() ? "No hay ficha estandard para esta actuación" : s;
+    for (const auto& f : a.fichas()) s += paginaFicha(*f, enviada);
+    return s.empty() ? html("No hay ficha estandard para esta actuación") : s;
+}
+
+// A failed sending: which sheet, and why (the client's account of the step that failed, or the server's
+// refusal); nothing when `r` is no failure.
+std::optional<std::string> textoFallo(const orm::Valor& r) {
+    if (!r.esMapa()) return std::nullopt;
+    const orm::Tabla& m = *r.comoMapa();
+    const orm::Valor* e = m.buscar("error");
+    if (!e) return std::nullopt;
+    const orm::Valor* motivo = m.buscar("motivo");
+    std::string s = texto(motivo ? *motivo : *e);
+    if (const orm::Valor* f = m.buscar("ficha"))
+        s = Tarvo::rotulosIdioma::texto(wxString::Format(_("No se ha podido enviar la ficha %s de la actuación."),
+                                                         wxString::FromUTF8(texto(*f)))) +
+            "\n" + s;
+    return s;
 }
 
 std::string textoRespuesta(const orm::Valor& r) {
     if (!r.esMapa()) return "Respuesta del servidor: " + texto(r);
-    const orm::Tabla& m = *r.comoMapa();
-    if (const orm::Valor* e = m.buscar("error")) {
-        std::string s = "No se ha podido enviar la actuación: " + texto(*e);
-        if (const orm::Valor* f = m.buscar("ficha")) s += " (ficha " + texto(*f) + ")";
-        return s;
-    }
     std::string s = "Respuesta del servidor:\n";
-    for (const auto& [clave, valor] : m) s += "  " + clave + ": " + texto(valor) + "\n";
+    for (const auto& [clave, valor] : *r.comoMapa()) s += "  " + clave + ": " + texto(valor) + "\n";
     return s;
 }
+
+// A page of the sheets that follows no link and loads nothing from outside.
+class VistaFichas : public wxHtmlWindow {
+public:
+    VistaFichas(wxWindow* padre, const wxSize& tam)
+        : wxHtmlWindow(padre, wxID_ANY, wxDefaultPosition, tam, wxHW_DEFAULT_STYLE | wxBORDER_SUNKEN, "fichasText") {}
+
+private:
+    void OnLinkClicked(const wxHtmlLinkInfo&) override {}
+    wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType, const wxString&, wxString*) const override {
+        return wxHTML_BLOCK;
+    }
+};
 
 wxTextCtrl* areaTexto(wxWindow* padre, const char* nombre, const wxSize& tam) {
     return new wxTextCtrl(padre, wxID_ANY, "", wxDefaultPosition, tam, wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator,
@@ -117,7 +161,7 @@ private:
         conjunto_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                                  "conjuntoChoice");
         for (const auto& c : conjuntos_) conjunto_->Append(wxString::FromUTF8(c->getTexto("nombre")));
-        fichas_ = areaTexto(this, "fichasText", wxSize(760, 420));
+        fichas_ = new VistaFichas(this, wxSize(760, 420));
         ajustes_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(faltaParaEnviar_.value_or("")), wxDefaultPosition,
                                     wxDefaultSize, 0, "ajustesText");
         ajustes_->Wrap(760);
@@ -164,12 +208,12 @@ private:
         std::string s;
         try {
             auto a = actuacion();
-            s = textoFichas(*a, enviadas_.count(conjunto_->GetSelection()) != 0);
+            s = paginaFichas(*a, enviadas_.count(conjunto_->GetSelection()) != 0);
             hayFichas = !a->fichas().empty();
         } catch (const std::exception& e) {
-            s = std::string("No se ha podido calcular la actuación: ") + e.what();
+            s = html(std::string("No se ha podido calcular la actuación: ") + e.what());
         }
-        fichas_->ChangeValue(wxString::FromUTF8(s));
+        fichas_->SetPage(wxString::FromUTF8(s));
         enviar_->Enable(hayFichas && !faltaParaEnviar_);
     }
 
@@ -180,10 +224,21 @@ private:
         }
         try {
             auto a = actuacion();
+            const auto fichas = a->fichas();
+            if (!fichas.empty() && std::all_of(fichas.begin(), fichas.end(), [](const auto& f) { return f->aceptadaPorServidor(); })) {
+                respuesta_->ChangeValue(_("El servidor ya ha aceptado las fichas de esta actuación: no se ha vuelto a "
+                                          "enviar nada."));
+                return;
+            }
             orm::Valor r = a->conexionServidorCaes();
             enviadas_.insert(conjunto_->GetSelection());
+            fichas_->SetPage(wxString::FromUTF8(paginaFichas(*a, true)));
+            if (auto fallo = textoFallo(r)) {
+                respuesta_->ChangeValue(wxString::FromUTF8(*fallo));
+                Tarvo::librerias::avisos::mostrarAviso(*fallo, "Error", wxOK | wxICON_ERROR, this);
+                return;
+            }
             respuesta_->ChangeValue(wxString::FromUTF8(textoRespuesta(r)));
-            fichas_->ChangeValue(wxString::FromUTF8(textoFichas(*a, true)));
         } catch (const std::exception& e) {
             informarError("No se ha podido enviar la actuación.", e, this);
         }
@@ -200,7 +255,7 @@ private:
     std::set<int> enviadas_;  // the sets whose action was sent from this window
     const std::optional<std::string> faltaParaEnviar_;
     wxChoice* conjunto_ = nullptr;
-    wxTextCtrl* fichas_ = nullptr;
+    wxHtmlWindow* fichas_ = nullptr;
     wxStaticText* ajustes_ = nullptr;
     wxButton* enviar_ = nullptr;
     wxTextCtrl* respuesta_ = nullptr;

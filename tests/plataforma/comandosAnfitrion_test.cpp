@@ -15,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -317,7 +318,12 @@ protected:
         ComandosAnfitrion::SetUp();
         srv.srv.Post("/o/token/", [this](const httplib::Request& req, httplib::Response& res) {
             srv.anotar(req);
-            res.set_content(R"({"access_token": "tk-prueba"})", "application/json");
+            if (req.get_param_value("client_secret") == "secreto") {
+                res.set_content(R"({"access_token": "tk-prueba"})", "application/json");
+            } else {
+                res.status = 401;
+                res.set_content(R"({"error": "invalid_client"})", "application/json");
+            }
         });
         srv.responderEnOrden("/gestion/creacionActuacionCaeDesdeVadro/");
         srv.arrancar();
@@ -340,8 +346,8 @@ protected:
         std::filesystem::permissions(ruta, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::replace);
     }
-    void configurar() {
-        credenciales = "client_id = cliente\nclient_secret = secreto\npasswordUsuarioConsulta = clave\n";
+    void configurar(const std::string& secreto = "secreto") {
+        credenciales = "client_id = cliente\nclient_secret = " + secreto + "\npasswordUsuarioConsulta = clave\n";
         escribirAjustes();
     }
     std::string credenciales, servidorCaes;
@@ -360,7 +366,7 @@ protected:
     static Vista vista(wxDialog& d) {
         std::string ajustes = texto(control<wxStaticText>(d, "ajustesText")->GetLabel());
         std::replace(ajustes.begin(), ajustes.end(), '\n', ' ');  // the label is wrapped to the window
-        return {texto(control<wxTextCtrl>(d, "fichasText")->GetValue()), ajustes,
+        return {texto(control<wxHtmlWindow>(d, "fichasText")->ToText()), ajustes,
                 texto(control<wxTextCtrl>(d, "respuestaText")->GetValue()), control<wxButton>(d, "enviarButton")->IsEnabled()};
     }
 
@@ -371,12 +377,16 @@ TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
     configurar();
     responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
     responder(400, R"({"error": "Ficha rechazada"})");
-    Vista cubierta, enviada, ventanas, rechazada;
+    Vista cubierta, enviada, otraVez, ventanas, rechazada;
+    std::string pagina;
     menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
         soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);  // "Aislamiento de la cubierta"
         cubierta = vista(d);
+        pagina = texto(control<wxHtmlWindow>(d, "fichasText")->GetParser()->GetSource()->Clone());
         soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
         enviada = vista(d);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));  // accepted already: nothing goes
+        otraVez = vista(d);
         soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 3);  // "Sustitución de ventanas"
         ventanas = vista(d);
         soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
@@ -384,26 +394,84 @@ TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
         pulsar(d, wxID_CANCEL);
     });
     EXPECT_THAT(cubierta.fichas, HasSubstr("RES020 – "));
-    EXPECT_THAT(cubierta.fichas, HasSubstr("\n  u_casoBase: "));
-    EXPECT_THAT(cubierta.fichas, HasSubstr("  Justificación:\n<font size='12'><strong>SITUACIÓN DE PARTIDA\n</strong></font>"));
+    EXPECT_THAT(cubierta.fichas, HasSubstr("\nu_casoBase: "));
+    // The justification is rendered, not shown as mark-up: its heading in bold, its Greek letters as such.
+    EXPECT_THAT(cubierta.fichas, HasSubstr("Justificación:\n"));
+    EXPECT_THAT(cubierta.fichas, HasSubstr("SITUACIÓN DE PARTIDA"));
+    for (const char* marca : {"<font", "<strong>", "<br", "</", "<greek>", "&nbsp;"})
+        EXPECT_THAT(cubierta.fichas, testing::Not(HasSubstr(marca))) << marca;
+    EXPECT_THAT(pagina, HasSubstr("<font size='12'><strong>SITUACIÓN DE PARTIDA<br/></strong></font>"));
     EXPECT_THAT(cubierta.fichas, testing::Not(HasSubstr("ahorroEnergetico")));  // not sent yet
     EXPECT_TRUE(cubierta.enviar);
     EXPECT_EQ(cubierta.ajustes, "");
     EXPECT_EQ(cubierta.respuesta, "");
 
     EXPECT_EQ(enviada.respuesta, "Respuesta del servidor:\n  precioCAEkWh: 0.012\n  ahorroEnergetico: 1500.5\n  id: 77\n");
-    EXPECT_THAT(enviada.fichas, HasSubstr("  ahorroEnergetico: 1500.5\n  preciokWh: 0.012\n"));
+    EXPECT_THAT(enviada.fichas, HasSubstr("ahorroEnergetico: 1500.5\npreciokWh: 0.012\n"));
+    EXPECT_EQ(otraVez.respuesta,
+              "El servidor ya ha aceptado las fichas de esta actuación: no se ha vuelto a enviar nada.");
+    EXPECT_THAT(otraVez.fichas, HasSubstr("ahorroEnergetico: 1500.5\npreciokWh: 0.012\n"));
 
     EXPECT_THAT(ventanas.fichas, HasSubstr("RES070 – "));
-    EXPECT_THAT(ventanas.fichas, HasSubstr("  Avisos:\nEl hueco Ventanas este no se ha encontrado en el estado reformado"));
-    EXPECT_EQ(rechazada.respuesta, "No se ha podido enviar la actuación: Ficha rechazada (ficha RES070)");
+    EXPECT_THAT(ventanas.fichas, HasSubstr("Avisos:\nEl hueco Ventanas este no se ha encontrado en el estado reformado"));
+    const std::string rechazo =
+        "No se ha podido enviar la ficha RES070 de la actuación.\nEl servidor CAE ha rechazado la ficha: Ficha rechazada";
+    EXPECT_EQ(rechazada.respuesta, rechazo);
 
     const auto e = envios();
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(e[0].cabecera("Authorization"), "Bearer tk-prueba");
     EXPECT_THAT(e[0].campo("ficha"), HasSubstr("\"codigo\": \"RES020\""));
     EXPECT_THAT(e[1].campo("ficha"), HasSubstr("\"codigo\": \"RES070\""));
-    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    ASSERT_EQ(avisos.vistos().size(), 1u);  // the refusal, in an error box
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[0].estilo, wxOK | wxICON_ERROR);
+    EXPECT_EQ(avisos.vistos()[0].texto, rechazo);
+}
+
+// Refused credentials and a server that cannot be reached: one error box that names the sheet, the step
+// and the address, and what to check; no secret in it.
+TEST_F(ActuacionCae, UnFalloDelEnvioDiceQuePasoFalloYPorQue) {
+    soporte::PuertoMudo cerrado(false);
+    const struct {
+        const char* que;
+        const char* secreto;
+        bool identidadCerrada;
+        std::string paso, causa;
+    } casos[] = {
+        {"secret refused", "otroSecreto", false, "No se ha podido pedir el token de acceso al servidor de identidad (" + srv.base() + "/o/token/): ",
+         "el servidor de identidad ha rechazado las credenciales del cliente; revise client_id y client_secret en los "
+         "ajustes (invalid_client)"},
+        {"identity server down", "secreto", true,
+         "No se ha podido pedir el token de acceso al servidor de identidad (" + cerrado.base() + "/o/token/): ",
+         "el servidor no se puede alcanzar en esa dirección; compruebe la dirección en los ajustes, la red y que el "
+         "servidor esté en marcha ("},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        configurar(c.secreto);
+        if (c.identidadCerrada) {
+            std::ofstream f(carpetaAjustesCaes() / "caes.conf", std::ios::app);
+            f << "server = " << cerrado.base() << "/\n";
+        }
+        const std::size_t vistos = avisos.vistos().size();
+        Vista v;
+        menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+            soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+            soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+            v = vista(d);
+            pulsar(d, wxID_CANCEL);
+        });
+        ASSERT_EQ(avisos.vistos().size(), vistos + 1);
+        const auto& caja = avisos.vistos().back();
+        EXPECT_EQ(caja.titulo, "Error");
+        EXPECT_EQ(caja.texto.rfind("No se ha podido enviar la ficha RES020 de la actuación.\n" + c.paso + c.causa, 0), 0u)
+            << caja.texto;
+        EXPECT_EQ(v.respuesta, caja.texto);
+        EXPECT_EQ(caja.texto.find(c.secreto), std::string::npos);
+        EXPECT_EQ(caja.texto.find("clave"), std::string::npos);
+        EXPECT_TRUE(envios().empty());
+    }
 }
 
 TEST_F(ActuacionCae, UnServidorQueNoContestaDaElMensajeDelClienteYLaFichaQuedaSinAhorro) {
@@ -418,11 +486,18 @@ TEST_F(ActuacionCae, UnServidorQueNoContestaDaElMensajeDelClienteYLaFichaQuedaSi
         v = vista(d);
         pulsar(d, wxID_CANCEL);
     });
-    ASSERT_EQ(avisos.vistos().size(), 1u);  // the client's own box
+    ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
-    EXPECT_THAT(avisos.vistos()[0].texto, HasSubstr("127.0.0.1"));
-    EXPECT_EQ(v.respuesta, "No se ha podido enviar la actuación: error (ficha RES020)");
-    EXPECT_THAT(v.fichas, HasSubstr("  ahorroEnergetico: -\n  preciokWh: 0\n"));
+    EXPECT_EQ(avisos.vistos()[0].texto.rfind("No se ha podido enviar la ficha RES020 de la actuación.\nNo se ha podido "
+                                             "entregar la ficha al servidor CAE (" + cerrado.base() +
+                                                 "/gestion/creacionActuacionCaeDesdeVadro/): el servidor no se puede "
+                                                 "alcanzar en esa dirección; compruebe la dirección en los ajustes, la "
+                                                 "red y que el servidor esté en marcha (",
+                                             0),
+              0u)
+        << avisos.vistos()[0].texto;
+    EXPECT_EQ(v.respuesta, avisos.vistos()[0].texto);
+    EXPECT_THAT(v.fichas, HasSubstr("ahorroEnergetico: -\npreciokWh: 0\n"));
 }
 
 TEST_F(ActuacionCae, SinAjustesCalculaYMuestraYDiceQueEnviarLosNecesita) {

@@ -152,8 +152,10 @@ bool comprobarTransporte(const std::string& direccion) {
 // ---- requests -------------------------------------------------------------------------------------
 
 struct FalloPeticion : ErrorEnlace {
-    FalloPeticion(const std::string& texto, bool sinConexion) : ErrorEnlace(texto), sinConexion(sinConexion) {}
+    FalloPeticion(const std::string& texto, bool sinConexion, CURLcode codigo)
+        : ErrorEnlace(texto), sinConexion(sinConexion), codigo(codigo) {}
     bool sinConexion;
+    CURLcode codigo;
 };
 
 struct Respuesta {
@@ -257,7 +259,7 @@ Respuesta enviar(CURL* c, const Ajustes& aj, const std::string& direccion, const
     if (res != CURLE_OK) {
         bool sinConexion = res == CURLE_COULDNT_CONNECT || res == CURLE_COULDNT_RESOLVE_HOST ||
                            res == CURLE_COULDNT_RESOLVE_PROXY || res == CURLE_OPERATION_TIMEDOUT;
-        throw FalloPeticion(error[0] ? error.data() : curl_easy_strerror(res), sinConexion);
+        throw FalloPeticion(error[0] ? error.data() : curl_easy_strerror(res), sinConexion, res);
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.estado);
     return r;
@@ -281,20 +283,113 @@ rapidjson::Document mapaDeTexto(const char* clave, const char* valor) {
 
 rapidjson::Document sinConexion() { return mapaDeTexto("error_description", textoSinConexion); }
 
-// An identity-server exchange: the decoded reply, or nothing when the server cannot be reached.
-std::optional<rapidjson::Document> identidad(const char* ruta, const Cabeceras& cabeceras,
-                              const std::vector<std::pair<std::string, std::string>>* campos) {
-    Ajustes aj = leerAjustes();
+// An identity-server exchange with the settings `aj`: the decoded reply. Throws FalloPeticion when no
+// reply was read, ErrorEnlace for one that cannot be used.
+rapidjson::Document intercambioIdentidad(const Ajustes& aj, const char* ruta, const Cabeceras& cabeceras,
+                                         const std::vector<std::pair<std::string, std::string>>* campos) {
     std::string direccion = resolver(aj.server, ruta);
     Curl c = nuevoCurl();
     Cuerpo cuerpo;
     if (campos) cuerpo.formulario = formulario(c.get(), *campos);
+    return decodificar(enviar(c.get(), aj, direccion, cabeceras, campos ? &cuerpo : nullptr));
+}
+
+// The same with the settings read now: the decoded reply, or nothing when the server cannot be reached.
+std::optional<rapidjson::Document> identidad(const char* ruta, const Cabeceras& cabeceras,
+                              const std::vector<std::pair<std::string, std::string>>* campos) {
     try {
-        return decodificar(enviar(c.get(), aj, direccion, cabeceras, campos ? &cuerpo : nullptr));
+        return intercambioIdentidad(leerAjustes(), ruta, cabeceras, campos);
     } catch (const FalloPeticion& f) {
         if (f.sinConexion) return std::nullopt;
         throw;
     }
+}
+
+// The token request of the password grant for `user`.
+rapidjson::Document peticionToken(const Ajustes& aj, const std::string& user, const std::string& password) {
+    const std::vector<std::pair<std::string, std::string>> campos{{"client_id", aj.client_id},
+                                                                   {"client_secret", aj.client_secret},
+                                                                   {"grant_type", "password"},
+                                                                   {"username", user},
+                                                                   {"password", password}};
+    return intercambioIdentidad(
+        aj, "o/token/", {{"content-type", "application/x-www-form-urlencoded"}, {"cache-control", "no-cache"}}, &campos);
+}
+
+// ---- what a failed action post tells the user ---------------------------------------------------------
+
+// An address as it may be shown: scheme, host, port and path; no user, password, query or fragment.
+std::string direccionVisible(const std::string& direccion) {
+    try {
+        Url u = analizar(direccion);
+        std::string s = u.parte(CURLUPART_SCHEME) + "://" + u.parte(CURLUPART_HOST);
+        if (std::string puerto = u.parte(CURLUPART_PORT); !puerto.empty()) s += ":" + puerto;
+        return s + u.parte(CURLUPART_PATH);
+    } catch (const std::exception&) {
+        return "(dirección no válida)";
+    }
+}
+
+std::string segundos(long ms) { return numeros::textoDecimal(static_cast<double>(ms) / 1000.0); }
+
+// Why a request failed, in words the user can act on, after the step that names the server.
+std::string causa(const std::exception& e, const Ajustes& aj) {
+    if (const auto* f = dynamic_cast<const FalloPeticion*>(&e)) {
+        switch (f->codigo) {
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                return "el servidor no se puede alcanzar en esa dirección; compruebe la dirección en los ajustes, "
+                       "la red y que el servidor esté en marcha (" + std::string(f->what()) + ")";
+            case CURLE_OPERATION_TIMEDOUT:
+                return "el servidor no ha contestado a tiempo (tiempoConexion " + segundos(aj.tiempoConexionMs) +
+                       " s, tiempoTotal " + segundos(aj.tiempoTotalMs) + " s); inténtelo más tarde (" + f->what() + ")";
+            case CURLE_PEER_FAILED_VERIFICATION:
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_SSL_CERTPROBLEM:
+            case CURLE_SSL_CACERT_BADFILE:
+                return "no se ha podido establecer la conexión segura con el servidor (" + std::string(f->what()) + ")";
+            default:
+                return f->what();
+        }
+    }
+    return e.what();
+}
+
+// A refused token request: which credentials the identity server turned down, with its own words.
+std::string rechazoToken(const rapidjson::Document& d) {
+    auto textoDe = [&](const char* clave) {
+        auto it = d.IsObject() ? d.FindMember(clave) : d.MemberEnd();
+        return it != d.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
+    };
+    const std::string error = textoDe("error"), descripcion = textoDe("error_description");
+    std::string s;
+    if (error == "invalid_client")
+        s = "el servidor de identidad ha rechazado las credenciales del cliente; revise client_id y client_secret en "
+            "los ajustes";
+    else if (error == "invalid_grant")
+        s = "el servidor de identidad ha rechazado la cuenta de consulta; revise passwordUsuarioConsulta en los ajustes";
+    else
+        s = "el servidor de identidad ha rechazado la petición del token";
+    const std::string suyo = descripcion.empty() ? error : (error.empty() ? descripcion : error + ": " + descripcion);
+    return suyo.empty() ? s : s + " (" + suyo + ")";
+}
+
+// A text to be shown, with every credential of the settings and the token in use masked, whatever a server
+// may have echoed.
+std::string sinSecretos(std::string t, const Ajustes& aj, const std::string& portador) {
+    for (const std::string* secreto : {&aj.client_secret, &aj.passwordUsuarioConsulta, &aj.tokenComprobacion, &portador}) {
+        if (secreto->empty()) continue;
+        for (std::size_t i = 0; (i = t.find(*secreto, i)) != std::string::npos; i += 3) t.replace(i, secreto->size(), "***");
+    }
+    return t;
+}
+
+// The action-failure map, with the step that failed and why in "motivo".
+rapidjson::Document falloEnvio(const std::string& motivo) {
+    rapidjson::Document d = mapaDeTexto("error", "error");
+    d.AddMember("motivo", rapidjson::Value(motivo.c_str(), d.GetAllocator()), d.GetAllocator());
+    return d;
 }
 
 std::string leerBytes(const std::string& ruta) {
@@ -303,6 +398,25 @@ std::string leerBytes(const std::string& ruta) {
     std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (f.bad()) throw ErrorEnlace("No se puede leer el archivo " + ruta);
     return bytes;
+}
+
+// The action post (multipart with the report when `file` names one, else form-encoded): the decoded reply.
+// Throws for any failure.
+rapidjson::Document enviarActuacion(const Ajustes& aj, const Campos& dicc, const std::string& direccionUrl,
+                                    const Cabeceras& headers, const std::optional<std::string>& file) {
+    Curl c = nuevoCurl();
+    Cuerpo cuerpo;
+    std::string bytes;
+    if (file && !file->empty()) {
+        bytes = leerBytes(*file);
+        auto barra = file->find_last_of('/');
+        cuerpo.nombreArchivo = barra == std::string::npos ? *file : file->substr(barra + 1);
+        cuerpo.multipart = &dicc;
+        cuerpo.archivo = &bytes;
+    } else {
+        cuerpo.formulario = formulario(c.get(), {dicc.begin(), dicc.end()});
+    }
+    return decodificar(enviar(c.get(), aj, direccionUrl, headers, &cuerpo));
 }
 
 }  // namespace
@@ -339,16 +453,13 @@ Ajustes leerAjustes() {
 }
 
 std::variant<std::string, rapidjson::Document> getToken(const std::string& user, const std::string& password) {
-    Ajustes aj = leerAjustes();
-    std::vector<std::pair<std::string, std::string>> campos{{"client_id", aj.client_id},
-                                                             {"client_secret", aj.client_secret},
-                                                             {"grant_type", "password"},
-                                                             {"username", user},
-                                                             {"password", password}};
-    auto respuesta = identidad(
-        "o/token/", {{"content-type", "application/x-www-form-urlencoded"}, {"cache-control", "no-cache"}}, &campos);
-    if (!respuesta) return sinConexion();
-    rapidjson::Document& d = *respuesta;
+    rapidjson::Document d;
+    try {
+        d = peticionToken(leerAjustes(), user, password);
+    } catch (const FalloPeticion& f) {
+        if (f.sinConexion) return sinConexion();
+        throw;
+    }
     if (!d.IsObject()) throw ErrorEnlace("Respuesta del servidor de identidad no válida");
     if (auto it = d.FindMember("access_token"); it != d.MemberEnd()) {
         if (!it->value.IsString()) throw ErrorEnlace("Respuesta del servidor de identidad no válida");
@@ -373,44 +484,38 @@ rapidjson::Document getUserInfo(const std::string& token) {
 
 rapidjson::Document postCreacionActuacionCae(const Campos& dicc, const std::optional<std::string>& token,
                                              const std::optional<std::string>& file) {
-    const std::string direccion = leerAjustes().serverCaes + "creacionActuacionCaeDesdeVadro/";
+    const Ajustes aj = leerAjustes();
+    const std::string direccion = aj.serverCaes + "creacionActuacionCaeDesdeVadro/";
     std::string portador;
     if (token) {
         portador = *token;
     } else {
         // A token request that fails is the action's failure: nothing is posted with an error as token.
+        const std::string paso = "No se ha podido pedir el token de acceso al servidor de identidad (" +
+                                 direccionVisible(resolver(aj.server, "o/token/")) + "): ";
         try {
-            auto t = getToken(usuarioConsulta, leerAjustes().passwordUsuarioConsulta);
-            if (!std::holds_alternative<std::string>(t)) return mapaDeTexto("error", "error");
-            portador = std::get<std::string>(std::move(t));
-        } catch (const std::exception&) {
-            return mapaDeTexto("error", "error");
+            rapidjson::Document d = peticionToken(aj, usuarioConsulta, aj.passwordUsuarioConsulta);
+            auto it = d.IsObject() ? d.FindMember("access_token") : d.MemberEnd();
+            if (it == d.MemberEnd() || !it->value.IsString()) return falloEnvio(sinSecretos(paso + rechazoToken(d), aj, {}));
+            portador.assign(it->value.GetString(), it->value.GetStringLength());
+        } catch (const std::exception& e) {
+            return falloEnvio(sinSecretos(paso + causa(e, aj), aj, {}));
         }
     }
     try {
-        if (auto r = conexion(dicc, direccion, {{"Authorization", "Bearer " + portador}}, file)) return std::move(*r);
-    } catch (const std::exception&) {
+        return enviarActuacion(aj, dicc, direccion, {{"Authorization", "Bearer " + portador}}, file);
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+        return falloEnvio(sinSecretos(
+            "No se ha podido entregar la ficha al servidor CAE (" + direccionVisible(direccion) + "): " + causa(e, aj), aj,
+            portador));
     }
-    return mapaDeTexto("error", "error");
 }
 
 std::optional<rapidjson::Document> conexion(const Campos& dicc, const std::string& direccionUrl,
                                             const Cabeceras& headers, const std::optional<std::string>& file) {
     try {
-        Ajustes aj = leerAjustes();
-        Curl c = nuevoCurl();
-        Cuerpo cuerpo;
-        std::string bytes;
-        if (file && !file->empty()) {
-            bytes = leerBytes(*file);
-            auto barra = file->find_last_of('/');
-            cuerpo.nombreArchivo = barra == std::string::npos ? *file : file->substr(barra + 1);
-            cuerpo.multipart = &dicc;
-            cuerpo.archivo = &bytes;
-        } else {
-            cuerpo.formulario = formulario(c.get(), {dicc.begin(), dicc.end()});
-        }
-        return decodificar(enviar(c.get(), aj, direccionUrl, headers, &cuerpo));
+        return enviarActuacion(leerAjustes(), dicc, direccionUrl, headers, file);
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
         avisos::mostrarAviso(e.what(), "Error", wxOK | wxICON_ERROR);

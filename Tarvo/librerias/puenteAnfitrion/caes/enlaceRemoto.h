@@ -60,8 +60,11 @@ rapidjson::Document compruebaToken(const std::string& token = {});
 rapidjson::Document getUserInfo(const std::string& token = {});
 
 // Posts one action to serverCaes + "creacionActuacionCaeDesdeVadro/". Without a token, one is asked for
-// the query account first. The decoded reply; {"error": "error"} when the post or the token request failed.
-// Throws ErrorEnlace only when the settings cannot be read.
+// the query account first. The decoded reply; when the post or the token request failed, the map
+// {"error": "error", "motivo": …}, whose "motivo" says which step failed, at which address (never with a
+// user or password in it) and why, in words the user can act on (credentials refused, server not reachable,
+// time-out, a refusal in the server's own words); no credential or token is ever part of it. Shows nothing:
+// the caller tells the user. Throws ErrorEnlace only when the settings cannot be read.
 rapidjson::Document postCreacionActuacionCae(const Campos& dicc = {},
                                              const std::optional<std::string>& token = std::nullopt,
                                              const std::optional<std::string>& file = std::nullopt);

@@ -86,10 +86,13 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
         }
         Valor respuesta = aValor(enlace::postCreacionActuacionCae(campos, op.token, op.rutaInforme));
         std::string motivo;
+        Valor porQue;  // for the user: the client's account of a post that failed, or the server's refusal
         if (!respuesta.esMapa()) {
             motivo = "la respuesta no es un diccionario";
         } else if (const Valor* e = respuesta.comoMapa()->buscar("error")) {
             motivo = textoParte(*e);
+            const Valor* delCliente = respuesta.comoMapa()->buscar("motivo");
+            porQue = delCliente ? *delCliente : Valor("El servidor CAE ha rechazado la ficha: " + motivo);
         } else {
             const Valor* precio = respuesta.comoMapa()->buscar("precioCAEkWh");
             const Valor* ahorro = respuesta.comoMapa()->buscar("ahorroEnergetico");
@@ -100,7 +103,9 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
             std::cout << "Error en la respuesta del servidor: " << motivo << "\n" << std::flush;
             f->set("preciokWh", 0);
             f->set("ahorroEnergetico", "-");
-            return fallo(motivo, f.get());
+            Valor r = fallo(motivo, f.get());
+            if (!porQue.esNada()) r.comoMapa()->poner("motivo", porQue);
+            return r;
         }
         const orm::Tabla& r = *respuesta.comoMapa();
         f->set("preciokWh", r.at("precioCAEkWh"));

@@ -314,8 +314,11 @@ public:
     void calculoTerciario();
 
     // Sends every sheet not yet accepted, one upload each, in order; stops at the first sheet that cannot be
-    // documented or that the server refuses. Answers the last reply, or {"error": why, "ficha": code}, or
-    // {"error": "No hay ficha estandard para esta actuación"} for an action without sheets.
+    // documented or that the server refuses. Answers the last reply, or {"error": why, "ficha": code} (with
+    // "motivo" for the user: the client's account of a post that failed, which step, where and why, or the
+    // server's refusal in its own words), or {"error": "No hay
+    // ficha estandard para esta actuación"} for an action without sheets. Sheets the server has accepted
+    // are not sent again: with every sheet accepted, nothing is sent and the answer is an empty map.
     orm::Valor conexionServidorCaes(const OpcionesEnvio& opciones = {});
 
     // The sheets, in attachment order (empty before the first one).

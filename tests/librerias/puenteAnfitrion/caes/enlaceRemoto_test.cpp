@@ -1,5 +1,6 @@
 #include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -187,12 +188,18 @@ TEST_F(EnlaceCaes, ServidorQueNuncaRespondeAgotaElTiempo) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_TRUE(std::holds_alternative<rapidjson::Document>(t));
     EXPECT_EQ(texto(std::get<rapidjson::Document>(t), "error_description"), "Problema con la conexión con el servidor");
+    testing::internal::CaptureStdout();
     rapidjson::Document r = er::postCreacionActuacionCae({{"ficha", "{}"}}, std::string("tok"));
+    testing::internal::GetCapturedStdout();
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(5));
     EXPECT_EQ(texto(r, "error"), "error");
-    ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
-    EXPECT_NE(avisos.vistos()[0].texto.find("timed out"), std::string::npos) << avisos.vistos()[0].texto;
+    EXPECT_EQ(texto(r, "motivo").rfind("No se ha podido entregar la ficha al servidor CAE (" + mudo.base() +
+                                           "/gestion/creacionActuacionCaeDesdeVadro/): el servidor no ha contestado a "
+                                           "tiempo (tiempoConexion 5.0 s, tiempoTotal 0.3 s); inténtelo más tarde (",
+                                       0),
+              0u)
+        << texto(r, "motivo");
+    EXPECT_TRUE(avisos.vistos().empty());  // the caller tells the user
 }
 
 TEST_F(EnlaceCaes, ActuacionSinTokenPideUnoParaLaCuentaDeConsulta) {
@@ -226,11 +233,15 @@ TEST_F(EnlaceCaes, TokenVacioNoPideTokenYArchivoVacioVaSinParte) {
     EXPECT_EQ(recortado(rec[0].cabecera("Authorization")), "Bearer");
     EXPECT_EQ(rec[0].campo("proyecto"), "{}");
     EXPECT_TRUE(rec[0].partes.empty());
-    // A token cannot smuggle further header lines into the request.
-    EXPECT_EQ(texto(er::postCreacionActuacionCae({}, std::string("t\r\nX-Otra: 1")), "error"), "error");
+    // A token cannot smuggle further header lines into the request, nor be shown.
+    testing::internal::CaptureStdout();
+    const rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("t\r\nX-Otra: 1"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texto(r, "error"), "error");
+    EXPECT_EQ(texto(r, "motivo"), "No se ha podido entregar la ficha al servidor CAE (" + srv.base() +
+                                      "/gestion/creacionActuacionCaeDesdeVadro/): Cabecera HTTP no válida");
     EXPECT_EQ(srv.recibidas().size(), 1u);
-    ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].texto, "Cabecera HTTP no válida");
+    EXPECT_TRUE(avisos.vistos().empty());
 }
 
 TEST_F(EnlaceCaes, ActuacionConInformeEsMultipart) {
@@ -255,9 +266,17 @@ TEST_F(EnlaceCaes, ActuacionConInformeEsMultipart) {
 
 TEST_F(EnlaceCaes, InformeInexistenteMuestraErrorSinEnviar) {
     arrancar();
+    testing::internal::CaptureStdout();
     rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"), (carpeta_ / "no.pdf").string());
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(texto(r, "error"), "error");
+    EXPECT_EQ(texto(r, "motivo"), "No se ha podido entregar la ficha al servidor CAE (" + srv.base() +
+                                      "/gestion/creacionActuacionCaeDesdeVadro/): No se puede abrir el archivo " +
+                                      (carpeta_ / "no.pdf").string());
     EXPECT_TRUE(srv.recibidas().empty());
+    EXPECT_TRUE(avisos.vistos().empty());
+    // The client's own post still shows its box.
+    EXPECT_FALSE(er::conexion({}, srv.base() + "/gestion/", {}, (carpeta_ / "no.pdf").string()).has_value());
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
     EXPECT_EQ(avisos.vistos()[0].estilo, wxOK | wxICON_ERROR);
@@ -271,15 +290,26 @@ TEST_F(EnlaceCaes, RespuestasDelServidorCaes) {
     struct Caso {
         const char* ruta;
         const char* error;
-        std::size_t cajas;
-    } casos[] = {{"/a/", "Ficha rechazada", 0}, {"/b/", "error", 1}, {"/c/", "error", 2}};
+        const char* motivo;  // after the address; null: no member
+    } casos[] = {{"/a/", "Ficha rechazada", nullptr},
+                 {"/b/", "error", "La respuesta del servidor no es JSON: "},
+                 {"/c/", "error", "El servidor respondió con el estado HTTP 503"}};
     for (const auto& c : casos) {
         servidores(srv.base() + "/id/", srv.base() + c.ruta);
+        testing::internal::CaptureStdout();
         rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"));
+        testing::internal::GetCapturedStdout();
         EXPECT_EQ(texto(r, "error"), c.error) << c.ruta;
-        EXPECT_EQ(avisos.vistos().size(), c.cajas) << c.ruta;
+        if (c.motivo)
+            EXPECT_EQ(texto(r, "motivo").rfind("No se ha podido entregar la ficha al servidor CAE (" + srv.base() + c.ruta +
+                                                   "creacionActuacionCaeDesdeVadro/): " + c.motivo,
+                                               0),
+                      0u)
+                << texto(r, "motivo");
+        else
+            EXPECT_FALSE(r.HasMember("motivo"));
     }
-    EXPECT_EQ(avisos.vistos().at(1).texto, "El servidor respondió con el estado HTTP 503");
+    EXPECT_TRUE(avisos.vistos().empty());
 }
 
 TEST_F(EnlaceCaes, TokenFallidoNoEnviaLaActuacion) {
@@ -295,17 +325,54 @@ TEST_F(EnlaceCaes, TokenFallidoNoEnviaLaActuacion) {
 
     soporte::PuertoMudo cerrado(false);
     servidores(cerrado.base() + "/", srv.base() + "/gestion/");
-    EXPECT_EQ(texto(er::postCreacionActuacionCae({}), "error"), "error");
+    const rapidjson::Document sinServidor = er::postCreacionActuacionCae({});
+    EXPECT_EQ(texto(sinServidor, "error"), "error");
     EXPECT_EQ(srv.recibidas().size(), 1u);
+    EXPECT_TRUE(avisos.vistos().empty());
+
+    // Which step failed, where and why, with the identity server's own words and no credential in it,
+    // even when the server echoes one.
+    const std::string paso = "No se ha podido pedir el token de acceso al servidor de identidad (";
+    EXPECT_EQ(texto(r, "motivo"), paso + srv.base() + "/id/o/token/): el servidor de identidad ha rechazado las "
+                                  "credenciales del cliente; revise client_id y client_secret en los ajustes "
+                                  "(invalid_client: x)");
+    EXPECT_EQ(texto(sinServidor, "motivo").rfind(paso + cerrado.base() + "/o/token/): el servidor no se puede alcanzar "
+                                                 "en esa dirección; compruebe la dirección en los ajustes, la red y que "
+                                                 "el servidor esté en marcha (",
+                                                 0),
+              0u)
+        << texto(sinServidor, "motivo");
+    ServidorPrueba eco;
+    eco.responder("POST", "/o/token/", 400,
+                  std::string(R"({"error": "invalid_grant", "error_description": "clave )") + clave +
+                      R"( o secreto128 no valen"})");
+    eco.arrancar();
+    servidores(eco.base() + "/", srv.base() + "/gestion/");
+    const std::string motivo = texto(er::postCreacionActuacionCae({}), "motivo");
+    EXPECT_EQ(motivo, paso + eco.base() + "/o/token/): el servidor de identidad ha rechazado la cuenta de consulta; "
+                      "revise passwordUsuarioConsulta en los ajustes (invalid_grant: clave *** o *** no valen)");
 }
 
 TEST_F(EnlaceCaes, CredencialesSinCifrarSoloHaciaEstaMaquina) {
     servidores("http://identidad.example.com/", "http://192.0.2.1/gestion/");
     EXPECT_THROW(er::getToken("u", "p"), er::ErrorEnlace);
     EXPECT_THROW(er::getUserInfo("t"), er::ErrorEnlace);
-    EXPECT_EQ(texto(er::postCreacionActuacionCae({}, std::string("tk")), "error"), "error");
-    ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].texto, "Conexión rechazada: el servidor debe usar HTTPS");
+    testing::internal::CaptureStdout();
+    const rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texto(r, "error"), "error");
+    EXPECT_EQ(texto(r, "motivo"), "No se ha podido entregar la ficha al servidor CAE "
+                                  "(http://192.0.2.1/gestion/creacionActuacionCaeDesdeVadro/): Conexión rechazada: el "
+                                  "servidor debe usar HTTPS");
+    EXPECT_TRUE(avisos.vistos().empty());
+    // An address is shown without the user and password it may carry.
+    servidores("http://identidad.example.com/", "http://usuario:clave@192.0.2.1/gestion/?k=1#f");
+    testing::internal::CaptureStdout();
+    const std::string motivo = texto(er::postCreacionActuacionCae({}, std::string("tk")), "motivo");
+    testing::internal::GetCapturedStdout();
+    EXPECT_THAT(motivo, testing::HasSubstr("(http://192.0.2.1/gestion/"));
+    EXPECT_EQ(motivo.find("usuario"), std::string::npos) << motivo;
+    EXPECT_EQ(motivo.find("clave"), std::string::npos) << motivo;
 }
 
 // A self-signed certificate for 127.0.0.1, valid for an hour.
@@ -337,9 +404,13 @@ TEST_F(EnlaceCaes, CertificadoSinVerificarSeRechaza) {
     tls.arrancar();
     servidores(tls.base() + "/", tls.base() + "/gestion/");
     EXPECT_THROW(er::getToken("u", "p"), er::ErrorEnlace);
-    EXPECT_EQ(texto(er::postCreacionActuacionCae({}, std::string("tk")), "error"), "error");
-    ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_NE(avisos.vistos()[0].texto.find("certificate"), std::string::npos) << avisos.vistos()[0].texto;
+    testing::internal::CaptureStdout();
+    const rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(texto(r, "error"), "error");
+    EXPECT_THAT(texto(r, "motivo"), testing::HasSubstr("): no se ha podido establecer la conexión segura con el servidor ("));
+    EXPECT_THAT(texto(r, "motivo"), testing::HasSubstr("certificate"));
+    EXPECT_TRUE(avisos.vistos().empty());
     EXPECT_TRUE(tls.recibidas().empty());
 }
 

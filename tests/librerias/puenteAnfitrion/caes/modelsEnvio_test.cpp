@@ -191,7 +191,9 @@ TEST_F(EnvioCaes, UnaFichaRechazadaDetieneElEnvio) {
     testing::internal::CaptureStdout();
     Valor r = h.actuacion->conexionServidorCaes(op);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error en la respuesta del servidor: Ficha no admitida\n");
-    EXPECT_EQ(r, Valor::mapa({{"error", "Ficha no admitida"}, {"ficha", "TER060"}}));
+    EXPECT_EQ(r, Valor::mapa({{"error", "Ficha no admitida"},
+                              {"ficha", "TER060"},
+                              {"motivo", "El servidor CAE ha rechazado la ficha: Ficha no admitida"}}));
     EXPECT_EQ(srv.recibidas().size(), 1u);
     auto fichas = h.actuacion->fichas();
     EXPECT_EQ(fichas[0]->get("ahorroEnergetico"), Valor("-"));
@@ -241,9 +243,17 @@ TEST_F(EnvioCaes, ServidorQueNoContesta) {
         testing::internal::CaptureStdout();
         Valor r = h.actuacion->conexionServidorCaes(op);
         std::string salida = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(r, Valor::mapa({{"error", "error"}, {"ficha", "TER030"}}));
-        ASSERT_EQ(cajas.vistos().size(), 1u);
-        EXPECT_EQ(cajas.vistos()[0].titulo, "Error");
+        EXPECT_EQ(mapa(r).at("error"), Valor("error"));
+        EXPECT_EQ(mapa(r).at("ficha"), Valor("TER030"));
+        // What the client says of the failed post, for the caller to show.
+        EXPECT_EQ(mapa(r).at("motivo").comoTexto().rfind(
+                      "No se ha podido entregar la ficha al servidor CAE (" + mudo.base() +
+                          "/gestion/creacionActuacionCaeDesdeVadro/): " +
+                          (escucha ? "el servidor no ha contestado a tiempo" : "el servidor no se puede alcanzar"),
+                      0),
+                  0u)
+            << mapa(r).at("motivo").comoTexto();
+        EXPECT_TRUE(cajas.vistos().empty());
         EXPECT_NE(salida.find("Error en la respuesta del servidor: error\n"), std::string::npos);
         EXPECT_EQ(f->get("preciokWh"), Valor(0));
         EXPECT_EQ(f->get("ahorroEnergetico"), Valor("-"));
