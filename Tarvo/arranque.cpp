@@ -289,7 +289,7 @@ void getDiccInformacionExtra() {
         if (v.esTexto()) informacion = v.comoTexto();
         else throw orm::ErrorTipo("la información guardada no es un texto");
         rapidjson::Document documento;
-        if (auto leido = leerJson(informacion, documento); !leido.bien())
+        if (auto leido = leerJson(Tarvo::librerias::lecturaJson::sinMarcaDeOrden(informacion), documento); !leido.bien())
             throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
                                         std::to_string(leido.posicion) + ")");
         corrigeDiccionario(documento);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include <rapidjson/error/en.h>
 
@@ -42,7 +44,64 @@ bool demasiadoGrande(std::string_view t) {
     return exponente >= 0;
 }
 
+// The end of the longest JSON number at t[i] (RapidJSON reads as far), or i when none starts there.
+std::size_t finNumero(const char* t, std::size_t i, std::size_t n) {
+    std::size_t j = i;
+    if (j < n && t[j] == '-') ++j;
+    if (j < n && t[j] == '0') ++j;
+    else if (j < n && digito(t[j]))
+        while (j < n && digito(t[j])) ++j;
+    else
+        return i;
+    if (j + 1 < n && t[j] == '.' && digito(t[j + 1]))
+        for (j += 2; j < n && digito(t[j]);) ++j;
+    if (j < n && (t[j] == 'e' || t[j] == 'E')) {
+        std::size_t k = j + 1;
+        if (k < n && (t[k] == '+' || t[k] == '-')) ++k;
+        if (k < n && digito(t[k]))
+            for (j = k; j < n && digito(t[j]);) ++j;
+    }
+    return j;
+}
+
 }  // namespace
+
+bool reescribirDesbordados(char* t, std::size_t n) {
+    bool cambiado = false;
+    bool enTexto = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (enTexto) {
+            if (c == '\\') ++i;
+            else if (c == '"') enTexto = false;
+            continue;
+        }
+        if (c == '"') {
+            enTexto = true;
+            continue;
+        }
+        if (c != '-' && !digito(c)) continue;
+        const std::size_t fin = finNumero(t, i, n);
+        if (fin == i) continue;
+        Numero x;
+        // Too large needs at least five characters besides the sign ("1e309").
+        char* p = t + i + (c == '-' ? 1 : 0);
+        const std::size_t largo = static_cast<std::size_t>(t + fin - p);
+        if (largo >= 5 && convertirNumero(std::string_view(t + i, fin - i), x) && x.tipo == Numero::Tipo::desbordado) {
+            const std::string cuerpo =
+                (largo == 5 ? std::string("9") : largo == 6 ? std::string("90") : "9." + std::string(largo - 6, '0')) + "e308";
+            std::memcpy(p, cuerpo.data(), largo);
+            cambiado = true;
+        }
+        i = fin - 1;
+    }
+    return cambiado;
+}
+
+std::string_view sinMarcaDeOrden(std::string_view texto) {
+    constexpr std::string_view marca = "\xEF\xBB\xBF";
+    return texto.substr(0, marca.size()) == marca ? texto.substr(marca.size()) : texto;
+}
 
 bool convertirNumero(std::string_view t, Numero& numero) {
     if (t.empty()) return false;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,15 @@ struct Numero {
 // False when the text is not a number.
 bool convertirNumero(std::string_view texto, Numero& numero);
 
+// RapidJSON refuses a number too large for a double before any handler sees it. This rewrites each such
+// number of a JSON text (outside its strings), in place and with the same length, as one RapidJSON takes
+// and that is still too large ("9e308", "-9.000e308"), so that offsets stay those of the text. Whether
+// anything was rewritten.
+bool reescribirDesbordados(char* texto, std::size_t longitud);
+
+// The text without a leading UTF-8 byte-order mark, which is read as nothing.
+std::string_view sinMarcaDeOrden(std::string_view texto);
+
 // How a read ended: RapidJSON's code and offset, or one of ours.
 struct ResultadoLectura {
     rapidjson::ParseErrorCode codigo = rapidjson::kParseErrorNone;
@@ -45,6 +55,9 @@ struct ResultadoLectura {
 
 // A SAX handler in front of another one: numbers arrive as text (kParseNumbersAsStringsFlag) and reach
 // the inner handler as Int64, Uint64 or Double; StartObject/StartArray beyond the depth limit stop the read.
+// A string or key holding a UTF-16 surrogate stops it too: RapidJSON refuses a lone high surrogate escape
+// but encodes a lone low one (\uDC00-\uDFFF) as three bytes that are not UTF-8 (ED B0-BF ..), which no
+// writer would write again; both are refused the same way (codigo() gives RapidJSON's code for them).
 template <class Manejador>
 class NumerosExactos {
 public:
@@ -56,8 +69,8 @@ public:
     bool Int64(std::int64_t i) { return m_.Int64(i); }
     bool Uint64(std::uint64_t u) { return m_.Uint64(u); }
     bool Double(double x) { return m_.Double(x); }
-    bool String(const char* s, rapidjson::SizeType n, bool copia) { return m_.String(s, n, copia); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copia) { return m_.Key(s, n, copia); }
+    bool String(const char* s, rapidjson::SizeType n, bool copia) { return sinSustitutos(s, n) && m_.String(s, n, copia); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copia) { return sinSustitutos(s, n) && m_.Key(s, n, copia); }
     bool StartObject() { return entrar() && m_.StartObject(); }
     bool EndObject(rapidjson::SizeType n) { --nivel_; return m_.EndObject(n); }
     bool StartArray() { return entrar() && m_.StartArray(); }
@@ -78,8 +91,24 @@ public:
 
     bool profundidadExcedida() const { return profundo_; }
     bool numeroDesbordado() const { return desbordado_; }
+    // The code of a read through this handler that RapidJSON ended with `codigo`.
+    rapidjson::ParseErrorCode codigo(rapidjson::ParseErrorCode deLector) const {
+        if (desbordado_) return rapidjson::kParseErrorNumberTooBig;
+        if (sustituto_) return rapidjson::kParseErrorStringUnicodeSurrogateInvalid;
+        return deLector;
+    }
 
 private:
+    bool sinSustitutos(const char* s, rapidjson::SizeType n) {
+        const char* fin = s + n;
+        for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xED', static_cast<std::size_t>(fin - p))));
+             ++p)
+            if (p + 1 < fin && static_cast<unsigned char>(p[1]) >= 0xA0) {
+                sustituto_ = true;
+                return false;
+            }
+        return true;
+    }
     bool entrar() {
         if (o_.profundidadMaxima && ++nivel_ > o_.profundidadMaxima) profundo_ = true;
         return !profundo_;
@@ -89,6 +118,7 @@ private:
     unsigned nivel_ = 0;
     bool profundo_ = false;
     bool desbordado_ = false;
+    bool sustituto_ = false;
 };
 
 // Reads one JSON text from the stream into `manejador` (a SAX handler) with the given RapidJSON flags.
@@ -98,9 +128,7 @@ ResultadoLectura leerSax(Flujo& flujo, Manejador& manejador, const OpcionesLectu
     rapidjson::Reader lector;
     rapidjson::ParseResult r = lector.Parse<(banderas & ~rapidjson::kParseFullPrecisionFlag) |
                                             rapidjson::kParseNumbersAsStringsFlag>(flujo, exactos);
-    ResultadoLectura salida{r.Code(), r.Offset(), exactos.profundidadExcedida()};
-    if (exactos.numeroDesbordado()) salida.codigo = rapidjson::kParseErrorNumberTooBig;
-    return salida;
+    return ResultadoLectura{exactos.codigo(r.Code()), r.Offset(), exactos.profundidadExcedida()};
 }
 
 // Reads one JSON text from the stream into the document (replacing what it held).
@@ -120,7 +148,15 @@ template <unsigned banderas>
 ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& documento,
                            const OpcionesLectura& opciones = {}) {
     rapidjson::MemoryStream flujo(texto.data(), texto.size());
-    return leerDocumento<banderas>(flujo, documento, opciones);
+    ResultadoLectura r = leerDocumento<banderas>(flujo, documento, opciones);
+    if (r.codigo == rapidjson::kParseErrorNumberTooBig && opciones.admiteNoFinitos) {
+        std::string copia(texto);
+        if (reescribirDesbordados(copia.data(), copia.size())) {
+            rapidjson::MemoryStream otro(copia.data(), copia.size());
+            r = leerDocumento<banderas>(otro, documento, opciones);
+        }
+    }
+    return r;
 }
 
 }  // namespace Tarvo::librerias::lecturaJson

@@ -5,6 +5,20 @@ tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
              ENLACES anfitrion Tarvo.librerias.lecturaJson
              WX)
 target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
+# libFuzzer target of the opening of a stored audit (clang only: scripts/fuzz.sh arranque <seconds>). The
+# records' module is declared in a later area file: its options are set once every area is read.
+if(TARVO_FUZZ)
+  target_compile_options(Tarvo.arranque PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(Tarvo.arranque PRIVATE -fsanitize=address,undefined)
+  cmake_language(DEFER CALL target_compile_options Tarvo.models PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  cmake_language(DEFER CALL target_link_options Tarvo.models PRIVATE -fsanitize=address,undefined)
+  add_executable(fuzz_arranque fuzz/arranque/cargarAuditoria.cpp)
+  target_compile_definitions(fuzz_arranque PRIVATE TARVO_BUILD="${CMAKE_BINARY_DIR}")
+  add_dependencies(fuzz_arranque tarvo_catalogos)
+  target_link_libraries(fuzz_arranque PRIVATE Tarvo.arranque Vadro.documento)
+  target_compile_options(fuzz_arranque PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(fuzz_arranque PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
 
 tarvo_prueba(pruebas_modelsProyecto FUENTES tests/modelsProyecto_test.cpp tests/arranque/anfitrionPrueba.cpp
              ENLACES Tarvo.models Tarvo.arranque Vadro.documento)

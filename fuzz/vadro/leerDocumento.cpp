@@ -1,12 +1,14 @@
 // libFuzzer target: a `.vadro` project (any bytes) read by the stand-in host, written back, imported by
 // the bridge, exported to the host again and rated. Reading answers with ErrorDocumento or a document
-// whose text reads back to the same bytes; nothing may crash, hang, leak or write what cannot be read.
+// that is written and whose text reads back to the same tree and bytes; nothing may crash, hang, leak or
+// write what cannot be read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -54,18 +56,28 @@ struct Entorno {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
     static Entorno e;
     const std::string texto(reinterpret_cast<const char*>(datos), tamano);
+    std::optional<vadro::Documento> leido;
     std::string escrito;
     try {
-        escrito = vadro::Documento::desdeTexto(texto, "fuzz").texto();
+        leido.emplace(vadro::Documento::desdeTexto(texto, "fuzz"));
     } catch (const vadro::ErrorDocumento&) {
         return 0;
     }
-    // Writing back: what the host writes reads back and is written the same, byte for byte.
+    // Writing back: whatever the reader accepts the host writes, the text reads back to the same tree and
+    // is written the same, byte for byte.
     try {
-        if (vadro::Documento::desdeTexto(escrito, "escrito").texto() != escrito) hallazgo("el texto escrito cambia al releerlo");
+        escrito = leido->texto();
+    } catch (const vadro::ErrorDocumento& error) {
+        hallazgo("lo leído no se puede escribir:", error.what());
+    }
+    try {
+        const vadro::Documento releido = vadro::Documento::desdeTexto(escrito, "escrito");
+        if (!(releido.raiz() == leido->raiz())) hallazgo("el texto escrito se relee como otro árbol");
+        if (releido.texto() != escrito) hallazgo("el texto escrito cambia al releerlo");
     } catch (const vadro::ErrorDocumento& error) {
         hallazgo("el texto escrito no se puede leer:", error.what());
     }
+    leido.reset();
     { std::ofstream(e.ruta, std::ios::binary | std::ios::trunc) << escrito; }
     e.app.abrir(e.ruta);
     // The bridge's import and the export back to the host; failures are the bridge's own errors.

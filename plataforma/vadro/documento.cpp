@@ -141,6 +141,14 @@ public:
         if (conClase) clave(e, "clase", Tipo::texto, ruta, true);
         clave(e, "nombre", Tipo::texto, ruta, true);
         for (const char* n : numericas(lista)) clave(e, n, Tipo::numero, ruta, true);
+        // Every installation has its kind; the audit tells them apart by it.
+        if (std::string_view(lista) == "instalaciones") {
+            const Value& nombre = e["nombre"];
+            if (!opcional(e, "tipoInstalacion"))
+                fallo(ruta, "falta la clave \"tipoInstalacion\" de la instalación \"" +
+                                std::string(nombre.GetString(), nombre.GetStringLength()) + "\"");
+            clave(e, "tipoInstalacion", Tipo::texto, ruta, true);
+        }
     }
 
     static void listaBase(const Value& padre, const char* c, const std::string& ruta, bool conClase) {
@@ -306,7 +314,8 @@ Documento Documento::nuevo() {
     return d;
 }
 
-Documento Documento::desdeTexto(const std::string& texto, const std::string& origen, const LimitesLectura& limites) {
+Documento Documento::desdeTexto(const std::string& textoLeido, const std::string& origen, const LimitesLectura& limites) {
+    const std::string_view texto = lj::sinMarcaDeOrden(textoLeido);  // lines and columns are counted after the mark
     if (texto.size() > limites.tamanoMaximo)
         throw ErrorDocumento(origen + ": el archivo ocupa " + std::to_string(texto.size()) +
                              " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo));

@@ -413,6 +413,15 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
          R"({"className": "InformacionExtra", )" + puente + R"(, "nombre": "Tarvo", "informacion": "x"})"},
         {"proyecto del puente", "otrosEquipos", false, R"({"className": "Proyecto", )" + puente + "}"},
         {"conjunto del puente", "otrosEquipos", true, R"({"className": "ConjuntoMedidaMejora", )" + puente + R"(, "nombre": "S9"})"},
+        {"proyecto de la auditoría en una lista", "otrosEquipos", false,
+         R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "otrosEquipos": [)" +
+             cadena(R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Dentro"})") + "]}"},
+        {"registro de otra lista", "medidasMejora", false,
+         R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Fuera", "esMedidaVadro": false})"},
+        {"una clave repetida", "otrosEquipos", true,
+         R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Ascensor", "nombre": "Montacargas"})"},
+        {"un sustituto suelto", "otrosEquipos", false,
+         R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "PC\uDC00"})"},
     };
     for (const CasoIlegible& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -429,6 +438,8 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
         EXPECT_NE(mostrados[0].find(std::string("de '") + c.lista + "': se conserva como «Tarvo.ilegible»"), std::string::npos)
             << mostrados[0];
         EXPECT_EQ(puente::Proyecto::meta().objects().all()->size(), 1u) << "the stored audit builds no bridge object";
+        EXPECT_EQ(m::Proyecto::meta().objects().all()->size(), 1u);
+        EXPECT_EQ(m::OtroEquipo::meta().objects().all()->size(), 1u);
         EXPECT_EQ(puente::ConjuntoMedidaMejora::meta().objects().filter({{"nombre", "S9"}})->size(), 0u);
 
         // Kept aside at every export and reopening, with its text as it was stored; told only once.
@@ -442,18 +453,52 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
 }
 
 TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGuardar) {
+    for (const std::string& numero : {std::string("Infinity"), std::string("1e400"), std::string("-1e309"), std::string(401, '7')}) {
+        SCOPED_TRACE(numero);
+        mostrados.clear();
+        std::string doc = auditoriaGuardada();
+        const std::size_t mia = doc.find("Mia");
+        doc.replace(doc.find("11.0", mia), 4, numero);
+        abrirCon(doc);
+        esperarAuditoriaGuardada();
+        auto medida = registro<m::MedidaMejora>("medidasMejora", "Mia");
+        ASSERT_TRUE(medida);
+        EXPECT_TRUE(medida->get("energiaAhorrada").esNada());
+        EXPECT_TRUE(mostrados.empty());
+        vg.proyecto->exportarAInterfazVadro();
+        for (const auto& e : h.informacionExtra())
+            if (e.first == "Tarvo") {
+                EXPECT_EQ(e.second.find("Infinity"), std::string::npos);
+                EXPECT_EQ(e.second.find(numero), std::string::npos);
+            }
+    }
+}
+
+TEST_F(Reconciliacion, UnaMarcaDeOrdenAlPrincipioDeLaAuditoriaNoEsNada) {
+    abrirCon("\xEF\xBB\xBF" + auditoriaGuardada());
+    esperarAuditoriaGuardada();
+    EXPECT_TRUE(mostrados.empty());
+    EXPECT_TRUE(h.registro.empty());
+}
+
+// A record holding, in a list of its own, a project that holds a record again: the inner two would be
+// linked only to each other and never saved. The inner project is kept aside with what it holds.
+TEST_F(Reconciliacion, UnRegistroQueSoloSeAlcanzaPorUnCicloSeConservaAparte) {
+    const std::string dentro = R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "otrosEquipos": [)" +
+                               cadena(R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Eco"})") + "]}";
     std::string doc = auditoriaGuardada();
-    const std::size_t mia = doc.find("Mia");
-    doc.replace(doc.find("11.0", mia), 4, "Infinity");
+    const std::string pc = R"(\"nombre\": \"PC\")";
+    doc.insert(doc.find(pc) + pc.size(), R"(, \"copias\": [)" + cadena(cadena(dentro)).substr(1, cadena(cadena(dentro)).size() - 2) + "]");
     abrirCon(doc);
     esperarAuditoriaGuardada();
-    EXPECT_TRUE(registro<m::MedidaMejora>("medidasMejora", "Mia")->get("energiaAhorrada").esNada());
-    EXPECT_TRUE(mostrados.empty());
-    vg.proyecto->exportarAInterfazVadro();
-    for (const auto& e : h.informacionExtra())
-        if (e.first == "Tarvo") {
-            EXPECT_EQ(e.second.find("Infinity"), std::string::npos);
-        }
+    EXPECT_EQ(m::Proyecto::meta().objects().all()->size(), 1u);
+    EXPECT_EQ(m::OtroEquipo::meta().objects().all()->size(), 1u);
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_NE(mostrados[0].find("de 'otrosEquipos[0].copias': se conserva como «Tarvo.ilegible»"), std::string::npos) << mostrados[0];
+    exportarYReabrir();
+    esperarAuditoriaGuardada();
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", dentro}}));
+    EXPECT_EQ(mostrados.size(), 1u);
 }
 
 TEST_F(Reconciliacion, UnaListaDeRegistrosQueNoEsUnaListaSeConservaAparte) {

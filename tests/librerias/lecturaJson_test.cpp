@@ -60,28 +60,66 @@ TEST(LecturaJson, NumerosExactos) {
     EXPECT_TRUE(d[0].IsInt());
 }
 
-// A number beyond a double is an error, unless the reader takes non-finite values (RapidJSON's grammar
-// itself refuses the plainly oversized ones).
+// A number beyond a double is an error, unless the reader takes non-finite values: then it reads as an
+// infinity with its sign, also where RapidJSON's own grammar refuses it as too large.
 TEST(LecturaJson, NumerosDemasiadoGrandes) {
-    struct Caso { const char* texto; bool infinitoSiSeAdmite; } casos[] = {
-        {"1000000000000000000000e300", true}, {"-99999999999999999999e300", true},
-        {"1e400", false}, {"1e99999999999999999999", false},
-    };
+    const std::string casos[] = {"1000000000000000000000e300", "-99999999999999999999e300", "1e400", "-1e309",
+                                 "1e99999999999999999999", "9" + std::string(400, '0'), "-1" + std::string(400, '0') + ".5",
+                                 "12.5e400", "1E+400"};
     for (const auto& c : casos) {
         lj::ResultadoLectura r;
-        lista(c.texto, r);
-        EXPECT_EQ(r.codigo, rapidjson::kParseErrorNumberTooBig) << c.texto;
+        lista(c, r);
+        EXPECT_EQ(r.codigo, rapidjson::kParseErrorNumberTooBig) << c;
         EXPECT_EQ(r.descripcion({}), "número demasiado grande para un double");
-        auto d = lista(c.texto, r, {0, true});
-        ASSERT_EQ(r.bien(), c.infinitoSiSeAdmite) << c.texto;
-        if (c.infinitoSiSeAdmite) {
-            EXPECT_EQ(d[0].GetDouble(), c.texto[0] == '-' ? -HUGE_VAL : HUGE_VAL) << c.texto;
-        }
+        auto d = lista(c, r, {0, true});
+        ASSERT_TRUE(r.bien()) << c << ": " << r.descripcion({});
+        EXPECT_EQ(d[0].GetDouble(), c[0] == '-' ? -HUGE_VAL : HUGE_VAL) << c;
     }
     lj::ResultadoLectura r;
     auto d = lista("NaN", r, {0, true});
     ASSERT_TRUE(r.bien());
     EXPECT_TRUE(std::isnan(d[0].GetDouble()));
+    // The rest of the text is read as it was: texts that look like numbers, the numbers around, and an
+    // error after an oversized number is still found where it is.
+    rapidjson::Document doc;
+    r = lj::leerTexto<kBanderas>(R"({"a": "1e400", "b\"1e400": [1e400, 2.5, -1e400], "c": 7})", doc, {0, true});
+    ASSERT_TRUE(r.bien()) << r.descripcion({});
+    EXPECT_EQ(std::string(doc["a"].GetString()), "1e400");
+    EXPECT_EQ(doc["b\"1e400"][0].GetDouble(), HUGE_VAL);
+    EXPECT_EQ(doc["b\"1e400"][1].GetDouble(), 2.5);
+    EXPECT_EQ(doc["b\"1e400"][2].GetDouble(), -HUGE_VAL);
+    EXPECT_EQ(doc["c"].GetInt(), 7);
+    r = lj::leerTexto<kBanderas>("[1e400, 1.e5]", doc, {0, true});
+    EXPECT_EQ(r.codigo, rapidjson::kParseErrorNumberMissFraction);
+    EXPECT_EQ(r.posicion, 10u);
+}
+
+// An escaped UTF-16 surrogate that is not half of a pair is refused, the low one as the high one: no
+// writer could write the bytes it would give.
+TEST(LecturaJson, UnSustitutoSueltoSeRechaza) {
+    struct Caso { const char* texto; bool bien; } casos[] = {
+        {R"(["\uDC00"])", false}, {R"(["a\uDFFFb"])", false}, {R"({"\uDC01": 1})", false},
+        {R"(["\uD800"])", false}, {R"(["\uD800x"])", false}, {R"(["\uDBFF\uDBFF"])", false},
+        {R"(["\uD83D\uDE00", "\uE000", "\uD7FF", "힣"])", true},
+    };
+    for (const auto& c : casos) {
+        rapidjson::Document d;
+        for (const bool validando : {true, false}) {
+            auto r = validando ? lj::leerTexto<kBanderas>(c.texto, d) : lj::leerTexto<rapidjson::kParseIterativeFlag>(c.texto, d);
+            EXPECT_EQ(r.bien(), c.bien) << c.texto;
+            if (!c.bien) {
+                EXPECT_EQ(r.codigo, rapidjson::kParseErrorStringUnicodeSurrogateInvalid) << c.texto;
+            }
+        }
+    }
+}
+
+TEST(LecturaJson, LaMarcaDeOrdenDelPrincipioNoEsNada) {
+    EXPECT_EQ(lj::sinMarcaDeOrden("\xEF\xBB\xBF{}"), "{}");
+    EXPECT_EQ(lj::sinMarcaDeOrden("\xEF\xBB\xBF"), "");
+    EXPECT_EQ(lj::sinMarcaDeOrden("{}"), "{}");
+    EXPECT_EQ(lj::sinMarcaDeOrden("\xEF\xBB{}"), "\xEF\xBB{}");
+    EXPECT_EQ(lj::sinMarcaDeOrden(" \xEF\xBB\xBF{}"), " \xEF\xBB\xBF{}");
 }
 
 TEST(LecturaJson, ProfundidadLimitada) {

@@ -142,10 +142,29 @@ INSTANTIATE_TEST_SUITE_P(
                      "superficie": 1.0, "nombre": "B"}})",
                  "prueba.vadro: proyecto: clave \"nombre\" repetida"},
         CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
-                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C"}, {"clase": "Caldera", "nombre": 7}]})",
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C", "tipoInstalacion": "ACS"},
+                     {"clase": "Caldera", "nombre": 7}]})",
                  "prueba.vadro: instalaciones[1].nombre: se esperaba un texto"},
         CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
-                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C"}],
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C", "tipoInstalacion": "ACS"},
+                     {"clase": "Caldera", "nombre": "Bomba de calor"}]})",
+                 "prueba.vadro: instalaciones[1]: falta la clave \"tipoInstalacion\" de la instalación \"Bomba de calor\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C", "tipoInstalacion": null}]})",
+                 "prueba.vadro: instalaciones[0].tipoInstalacion: se esperaba un texto"},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C", "tipoInstalacion": "ACS"}],
+                     "conjuntos": [{"nombre": "S", "instalaciones": [{"clase": "Caldera", "nombre": "D"}]}]})",
+                 "prueba.vadro: conjuntos[0].instalaciones[0]: falta la clave \"tipoInstalacion\" de la instalación \"D\""},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "\uDC00"}})",
+                 "prueba.vadro: JSON no válido en la línea 1, columna 75: The surrogate pair in string is invalid."},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "\uD800"}})",
+                 "prueba.vadro: JSON no válido en la línea 1, columna 68: The surrogate pair in string is invalid."},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"\uDFFF": 1}})",
+                 "prueba.vadro: JSON no válido en la línea 1, columna 65: The surrogate pair in string is invalid."},
+        CasoMalo{"\xEF\xBB\xBF{\"formato\": 1,}", "prueba.vadro: JSON no válido en la línea 1, columna 15: Missing a name for object member."},
+        CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
+                     "superficie": 1.0}, "instalaciones": [{"clase": "Caldera", "nombre": "C", "tipoInstalacion": "ACS"}],
                      "conjuntos": [{"nombre": "S", "instalaciones": [{"igualQue": "D"}]}]})",
                  "prueba.vadro: conjuntos[0].instalaciones[0].igualQue: no hay en el caso base ningún elemento llamado \"D\""},
         CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
@@ -160,6 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMalo{R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "A", "programa": "Residencial",
                      "superficie": 1.0}, "resultados": {"enFinal": null}})",
                  "prueba.vadro: resultados.enFinal: se esperaba un número"}));
+
+// A byte-order mark at the start of the file is read as nothing; the project is written without it.
+TEST(DocumentoVadro, UnaMarcaDeOrdenAlPrincipioNoEsNada) {
+    const Documento d = Documento::desdeTexto(std::string("\xEF\xBB\xBF") + kMinimo, "prueba.vadro");
+    EXPECT_EQ(d.texto(), Documento::desdeTexto(kMinimo, "prueba.vadro").texto());
+    EXPECT_EQ(mensajeDe(std::string("\xEF\xBB\xBF\xEF\xBB\xBF") + kMinimo),
+              "prueba.vadro: JSON no válido en la línea 1, columna 1: Invalid value.");
+}
 
 TEST(DocumentoVadro, LimitesDeProfundidadYTamano) {
     std::string hondo(200, '[');

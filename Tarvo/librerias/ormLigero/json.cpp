@@ -232,11 +232,36 @@ struct GeneradorJson {
         lecturaJson::NumerosExactos<Documento> manejador(d, opciones);
         resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(
             entrada, manejador);
+        resultado.Set(manejador.codigo(resultado.Code()), resultado.Offset());
         return !resultado.IsError();
     }
 };
 
 int& profundidadCarga();
+
+// The first key that an object of the document repeats (among its own members, or those of a value it
+// holds), if any: a repeated key would be read with its last value only. The walk keeps its own stack.
+std::optional<std::string_view> claveRepetida(const rapidjson::Value& raiz) {
+    std::vector<const rapidjson::Value*> pendientes{&raiz};
+    std::vector<std::string_view> claves;
+    while (!pendientes.empty()) {
+        const rapidjson::Value& v = *pendientes.back();
+        pendientes.pop_back();
+        if (v.IsArray()) {
+            for (const auto& e : v.GetArray())
+                if (e.IsObject() || e.IsArray()) pendientes.push_back(&e);
+        } else if (v.IsObject()) {
+            claves.clear();
+            for (const auto& m : v.GetObject()) {
+                claves.emplace_back(m.name.GetString(), m.name.GetStringLength());
+                if (m.value.IsObject() || m.value.IsArray()) pendientes.push_back(&m.value);
+            }
+            std::sort(claves.begin(), claves.end());
+            if (auto it = std::adjacent_find(claves.begin(), claves.end()); it != claves.end()) return *it;
+        }
+    }
+    return std::nullopt;
+}
 
 // Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
 // checked document). The document's strings point into `copia` (the text's copy, parsed in place), which
@@ -262,6 +287,14 @@ bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::s
     std::memset(copia.data() + longitud, 0, 16);
     GeneradorJson generador{copia.data(), {}};
     d.Populate(generador);
+    if (generador.resultado.Code() == rapidjson::kParseErrorNumberTooBig) {
+        // Numbers beyond a double's range read as non-finite, as Infinity does; the parse above changed the copy.
+        std::memcpy(copia.data(), texto, longitud);
+        if (lecturaJson::reescribirDesbordados(copia.data(), longitud)) {
+            generador = GeneradorJson{copia.data(), {}};
+            d.Populate(generador);
+        }
+    }
     if (generador.resultado.IsError()) {
         motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +
                  ", posición " + std::to_string(generador.resultado.Offset()) + ")";
@@ -269,6 +302,10 @@ bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::s
     }
     if (!d.IsObject()) {
         motivo = "el documento no es un objeto JSON";
+        return false;
+    }
+    if (auto repetida = claveRepetida(d)) {
+        motivo = "la clave \"" + std::string(*repetida) + "\" está repetida";
         return false;
     }
     return true;
@@ -393,10 +430,24 @@ struct TramoRuta {
     std::size_t largo = 0;
 };
 
+// Whether the child belongs in the owner's list: one of its many-to-one relations aims at the owner's
+// class under that list's name (else it would be linked to another list, or to none, and never saved).
+bool vaEnLista(const Model& hijo, const Model& duenio, std::string_view lista) {
+    for (const auto& [campo, d] : *relacionesDe(hijo)) {
+        if (!esForeignKey(*d) || modeloDe(*d).nombre() != duenio.clase().nombre()) continue;
+        const Valor nombre = d->opcion("related_name");
+        if (nombre.esTexto() && nombre.comoTexto() == lista) return true;
+    }
+    return false;
+}
+
 std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRelacion)(const DescriptorBase&),
                                      std::string_view lista, std::size_t posicion) {
     auto hijo = h.clase->crear();
     try {
+        if (tipoRelacion == esForeignKey && !vaEnLista(*hijo, duenio, lista))
+            throw ErrorValor("un registro " + h.clase->nombre() + " no va en la lista '" + std::string(lista) + "' de " +
+                             duenio.clase().nombre());
         {
             Profundidad p(profundidadCarga(), "cargar");
             TramoRuta tramo(lista, posicion);

@@ -197,8 +197,10 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
 
 TEST_F(Json, UnNumeroNoFinitoGuardadoSeLeeSinValorYSePuedeVolverAEscribir) {
     auto p = orm::crear<Proyecto>();
-    p->loadDesdeJson(R"({"superficie": Infinity, "x": NaN, "y": -Infinity, "w": [1.5, Infinity], "n": 2.5})");
-    for (const char* campo : {"superficie", "x", "y"}) EXPECT_TRUE(p->get(campo).esNada()) << campo;
+    p->loadDesdeJson(R"({"superficie": Infinity, "x": NaN, "y": -Infinity, "w": [1.5, Infinity], "n": 2.5, "g": 1e400,
+                         "h": -1e309, "i": )" + std::string(401, '9') + R"(, "t": "1e400"})");
+    for (const char* campo : {"superficie", "x", "y", "g", "h", "i"}) EXPECT_TRUE(p->get(campo).esNada()) << campo;
+    EXPECT_EQ(p->get("t"), Valor("1e400"));
     EXPECT_EQ(p->get("w"), Valor::lista({1.5, Valor()}));
     EXPECT_EQ(p->get("n"), Valor(2.5));
     auto q = orm::crear<Proyecto>();
@@ -264,12 +266,17 @@ TEST_F(Json, UnaClaseNoDeclaradaDejaElValorTalCual) {
     EXPECT_TRUE(Consumo::meta().objects().all()->empty());
 }
 
-TEST_F(Json, SinRelacionConElDuenioLosHijosSeCreanPeroNoSeEnlazan) {
+// A child that no relation links to the owner under the list's name would be linked to no list, or to
+// another, and be lost at the next save: it is passed over and returned, and nothing of it is built.
+TEST_F(Json, SinRelacionConElDuenioLosHijosSeDevuelvenSinCrearse) {
     std::string json = orm::crear<Luminaria>()->serializarInstanciaJson();
     auto q = orm::crear<Luminaria>();
-    q->loadDesdeJson("{\"hijas\": [" + comoTexto(json) + "]}");
+    const auto omitidos = q->loadDesdeJson("{\"hijas\": [" + comoTexto(json) + ", " + comoTexto(json) + "]}");
     EXPECT_FALSE(q->tieneAtributo("hijas"));
-    EXPECT_EQ(Luminaria::meta().objects().all()->size(), 3u);
+    EXPECT_EQ(Luminaria::meta().objects().all()->size(), 2u);
+    ASSERT_EQ(omitidos.size(), 2u);
+    EXPECT_EQ(omitidos[1].lista, "hijas");
+    EXPECT_EQ(omitidos[1].texto, json);
 }
 
 TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
@@ -277,6 +284,14 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
     std::string fechaMala = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "fecha": "31/02/2020"})";
     std::string truncado = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "poten)";
     std::string desconocida = R"({"className": "Consumo", "classModuleName": "no.cargado"})";
+    // Records of classes that do not belong in the list: the owner's own class (holding a consumption of
+    // its own), and a record of another list of the owner.
+    std::string proyecto = R"({"className": "Proyecto", "classModuleName": "pruebas.auditoria", "consumos": [)" +
+                           comoTexto(bueno) + "]}";
+    std::string luminaria = R"({"className": "Luminaria", "classModuleName": "pruebas.auditoria", "nombre": "L"})";
+    std::string repetida = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1.0, "potencia": 2.0})";
+    std::string repetidaDentro = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "valores": [{"a": 1, "a": 1}]})";
+    std::string sustituto = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "codigo": "\uDC00"})";
     struct Caso {
         const char* nombre;
         std::vector<std::string> elementos;   // JSON values of the list
@@ -288,6 +303,11 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
         {"el primero de clase desconocida", {comoTexto(desconocida), comoTexto(bueno)}, {{0, desconocida}}, 1},
         {"el primero truncado", {comoTexto(truncado), comoTexto(bueno)}, {{0, truncado}}, 1},
         {"ninguno se lee", {"1", "[2]"}, {{0, "1"}, {1, "[2]"}}, 0},
+        {"de clases que no van en la lista", {comoTexto(proyecto), comoTexto(bueno), comoTexto(luminaria)},
+         {{0, proyecto}, {2, luminaria}}, 1},
+        {"con una clave repetida", {comoTexto(repetida), comoTexto(bueno), comoTexto(repetidaDentro)},
+         {{0, repetida}, {2, repetidaDentro}}, 1},
+        {"con un sustituto suelto", {comoTexto(bueno), comoTexto(sustituto)}, {{1, sustituto}}, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -299,6 +319,8 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
         const std::vector<orm::ElementoOmitido> omitidos = p->loadDesdeJson(doc + "]}");
         EXPECT_EQ(p->listaDe<Consumo>("consumos").size(), c.cargados);
         EXPECT_EQ(Consumo::meta().objects().all()->size(), c.cargados);  // no half-built child is left behind
+        EXPECT_EQ(Proyecto::meta().objects().all()->size(), 1u);
+        EXPECT_TRUE(Luminaria::meta().objects().all()->empty());
         ASSERT_EQ(omitidos.size(), c.omitidos.size());
         for (std::size_t i = 0; i < omitidos.size(); ++i) {
             EXPECT_EQ(omitidos[i].lista, "consumos");
