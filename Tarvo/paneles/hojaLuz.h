@@ -58,14 +58,13 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolIluminacion; }
 
-    void OnArbolIluminacion(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolIluminacion = nullptr;
     iluminacion::vistaDetalle::VistaDetalle* vistaDetalle = nullptr;
     iluminacion::barraAcciones::BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 
 private:
+    void OnArbolIluminacion(wxTreeEvent& event);
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
 };
