@@ -4,7 +4,6 @@
 // then rebuild the tree. Loading the module registers "Tarvo.paneles.hojaLuz.HojaLuz" with the host.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,15 +32,6 @@ namespace Tarvo::paneles::hojaLuz {
 
 // The tree's window id, drawn once for the process.
 wxWindowID wxID_PANEL1TREECTRL1();
-
-// The tree's image list: the building (index 0, edificioObjeto.ico) and the section's record icon (index 1,
-// path components under DirectorioImagenes), 14 × 14; set on the tree, owned by the caller.
-std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* arbol,
-                                           std::initializer_list<std::string> icono);
-// One record per project, applied after a tree load: while the project has its related list `lista`, the
-// add button is disabled when the list holds a record and enabled when it is empty; a project without
-// the list leaves the button as it is.
-void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton);
 
 class HojaLuz : public paginaRegistros::PaginaRegistros {
 public:

@@ -12,7 +12,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/hojaLuz.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 
 class wxImageList;
 class wxTreeEvent;

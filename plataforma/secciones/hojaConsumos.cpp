@@ -31,8 +31,8 @@ const hojaSencilla::Seccion& seccion() {
         r.iconos = {{"edificioObjeto.ico"}};
         for (int i = 0; i < 13; ++i) r.iconos.push_back({"consumos", "consumo.png"});
         r.crearBarra = [](wxWindow* pagina) -> wxWindow* {
-            return new Tarvo::paneles::consumoEnergetico::barraAcciones::BarraAcciones(
-                pagina, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL, "barraAcciones");
+            using Tarvo::paneles::consumoEnergetico::barraAcciones::BarraAcciones;
+            return Tarvo::paneles::paginaRegistros::barraEn<BarraAcciones>(pagina);
         };
         return r;
     }();

@@ -29,8 +29,8 @@ const hojaSencilla::Seccion& seccion() {
         r.lista = "renovables";
         r.iconos = {{"edificioObjeto.ico"}, {"renovables", "renovable.png"}, {"renovables", "renovable.png"}};
         r.crearBarra = [](wxWindow* pagina) -> wxWindow* {
-            return new Tarvo::paneles::renovable::barraAcciones::BarraAcciones(
-                pagina, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL, "barraAcciones");
+            using Tarvo::paneles::renovable::barraAcciones::BarraAcciones;
+            return Tarvo::paneles::paginaRegistros::barraEn<BarraAcciones>(pagina);
         };
         return r;
     }();
