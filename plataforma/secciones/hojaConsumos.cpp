@@ -11,14 +11,8 @@ namespace vadro::secciones::hojaConsumos {
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaConsumos.HojaConsumos",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaConsumos(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const Tarvo::paneles::paginaRegistros::RegistroPagina<HojaConsumos> registro(
+    "Tarvo.paneles.hojaConsumos.HojaConsumos");
 
 }  // namespace
 
@@ -43,7 +37,6 @@ HojaConsumos::HojaConsumos(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                            const wxString& name)
     : HojaConPanel(seccion(), &Tarvo::tips::tipsConsumos, "arbolConsumo", parent, id, pos, size, style, name),
       arbolConsumo(arbol_) {
-    (void)registrada;
     ponerTips({{"nombre", panel->nombre},
                {"descripcion", panel->descripcion},
                {"listaCoste", panel->listaCoste}});

@@ -10,14 +10,8 @@ namespace vadro::secciones::hojaRenovables {
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaRenovables.HojaRenovables",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaRenovables(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const Tarvo::paneles::paginaRegistros::RegistroPagina<HojaRenovables> registro(
+    "Tarvo.paneles.hojaRenovables.HojaRenovables");
 
 }  // namespace
 
@@ -41,7 +35,6 @@ HojaRenovables::HojaRenovables(wxWindow* parent, wxWindowID id, const wxPoint& p
                                const wxString& name)
     : HojaConPanel(seccion(), &Tarvo::tips::tipsRenovable, "arbolRenovable", parent, id, pos, size, style, name),
       arbolRenovable(arbol_) {
-    (void)registrada;
     ponerTips({{"nombre", panel->nombre},
                {"capacidadBaterias", panel->capacidadBaterias},
                {"descripcionBaterias", panel->descripcionBaterias},
