@@ -127,7 +127,7 @@ std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::str
         }
     }
     aviso(_("La imagen seleccionada no puede ser cargada."));
-    return std::string();
+    return std::nullopt;
 }
 
 void verImagen(wxWindow* padre, const std::string& imagen) {

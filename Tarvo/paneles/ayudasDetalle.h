@@ -77,9 +77,9 @@ std::string extensionImagen(const std::string& ruta);
 // "Cargar imagen" as every single-picture group of a panel does it: asks for a picture file below
 // `carpeta` (through the dialog seam, owned by `panel`), refuses any extension but .jpg, .png, .bmp, .ico
 // and .tif with the format message, and has the host turn the file into Base64 text; when the host
-// cannot, shows "La imagen seleccionada no puede ser cargada." and answers the empty text.
-// Nothing (the held picture stays) when the dialog is cancelled or the format refused. `elegido`, when
-// given, receives the path chosen (also for a refused one).
+// cannot, or the viewer could not show it, shows "La imagen seleccionada no puede ser cargada.".
+// Nothing (the held picture stays) when the dialog is cancelled, the format refused or the file no picture
+// the viewer shows. `elegido`, when given, receives the path chosen (also for a refused one).
 std::optional<std::string> cargarImagenDeArchivo(wxWindow* panel, const std::string& carpeta,
                                                  std::string* elegido = nullptr);
 

@@ -27,21 +27,11 @@ namespace {
 
 constexpr int kPrimerIconoCategoria = 9;  // the node of the first category; the others follow
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaAparatos.HojaAparatos",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaAparatos(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaAparatos> registro("Tarvo.paneles.hojaAparatos.HojaAparatos");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 const std::vector<std::vector<std::string>>& archivosIconos() {
     static const std::vector<std::vector<std::string>> archivos = [] {
@@ -64,7 +54,6 @@ const std::vector<std::string>& categorias() {
 HojaAparatos::HojaAparatos(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
     : PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de otros equipos necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
     iniciaIconosArbol();

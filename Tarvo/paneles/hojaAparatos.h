@@ -61,14 +61,13 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolOtrosEquipos; }
 
-    void OnArbolOtrosEquipos(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolOtrosEquipos = nullptr;
     VistaDetalle* vistaDetalle = nullptr;
     BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 
 private:
+    void OnArbolOtrosEquipos(wxTreeEvent& event);
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
 };

@@ -21,26 +21,15 @@ using resumen::vistaDetalle::VistaDetalle;
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaBalance.HojaBalance",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaBalance(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaBalance> registro("Tarvo.paneles.hojaBalance.HojaBalance");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 HojaBalance::HojaBalance(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                          const wxString& name)
     : parent(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de resumen necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
     nombre_ = std::string(_("CA - Resumen").utf8_str());
@@ -60,12 +49,16 @@ void HojaBalance::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint&
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     parent = prnt;
 
-    arbolResumen = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS,
-                                 "arbolResumen");
+    // The record pages' layout, without the bar.
+    using paginaRegistros::kArbol;
+    using paginaRegistros::kFranja;
+    using paginaRegistros::kVista;
+    arbolResumen = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), kArbol.GetPosition(), kArbol.GetSize(),
+                                 wxTR_HAS_BUTTONS, "arbolResumen");
     vistaDetalle =
-        new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
-    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
-                                                  "franjaTitulo");
+        new VistaDetalle(this, wxID_ANY, kVista.GetPosition(), kVista.GetSize(), wxTAB_TRAVERSAL, "vistaDetalle");
+    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, kFranja.GetPosition(), kFranja.GetSize(),
+                                                  wxTAB_TRAVERSAL, "franjaTitulo");
 }
 
 anfitrion::ConPadreTarvo* HojaBalance::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }

@@ -44,21 +44,11 @@ using paginaRegistros::soltarArbol;
 namespace {
 
 // The page class in the host's registry, under its module path.
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaClima.HojaClima",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaClima(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaClima> registro("Tarvo.paneles.hojaClima.HojaClima");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 const std::vector<std::vector<std::string>>& archivosIconos() {
     static const std::vector<std::vector<std::string>> archivos = {
@@ -82,7 +72,6 @@ const std::vector<std::vector<std::string>>& archivosIconos() {
 HojaClima::HojaClima(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name)
     : PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de instalaciones necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
     iniciaIconosArbol();
@@ -97,7 +86,7 @@ void HojaClima::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& p
     arbolInstalacionesTermicas = crearArbol(wxID_PANEL1TREECTRL1(), "arbolInstalacionesTermicas",
                                             &HojaClima::OnArbolInstalacionesTermicas);
 
-    vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
+    vistaDetalle = crearVista<VistaDetalle>(0);
     vistaDetalle->conNombresDeAtributo([this] { tips::tipsInstalacionesTermicas(vistaDetalle); });
 
     barraAcciones = crearBarra<BarraAcciones>();

@@ -45,8 +45,6 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolInstalacionesTermicas; }
 
-    void OnArbolInstalacionesTermicas(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolInstalacionesTermicas = nullptr;
     instalacionesTermicas::vistaDetalle::VistaDetalle* vistaDetalle = nullptr;
     instalacionesTermicas::barraAcciones::BarraAcciones* barraAcciones = nullptr;
@@ -57,6 +55,7 @@ public:
         ventiladores, bombas, torresRefrigeracion, clima;
 
 private:
+    void OnArbolInstalacionesTermicas(wxTreeEvent& event);
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
 };

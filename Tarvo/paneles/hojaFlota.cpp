@@ -25,21 +25,11 @@ using models::Vehiculo;
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaFlota.HojaFlota",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaFlota(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaFlota> registro("Tarvo.paneles.hojaFlota.HojaFlota");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 const std::vector<std::vector<std::string>>& archivosIconos() {
     static const std::vector<std::vector<std::string>> archivos = {
@@ -52,7 +42,6 @@ const std::vector<std::vector<std::string>>& archivosIconos() {
 HojaFlota::HojaFlota(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name)
     : PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de movilidad necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
     iniciaIconosArbol();

@@ -49,14 +49,13 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolMovilidad; }
 
-    void OnArbolMovilidad(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolMovilidad = nullptr;
     VistaDetalle* vistaDetalle = nullptr;
     BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 
 private:
+    void OnArbolMovilidad(wxTreeEvent& event);
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
 };

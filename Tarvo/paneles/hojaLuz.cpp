@@ -33,38 +33,15 @@ using paginaRegistros::soltarArbol;
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaLuz.HojaLuz",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaLuz(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaLuz> registro("Tarvo.paneles.hojaLuz.HojaLuz");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
-
-std::unique_ptr<wxImageList> iconosSeccion(ArbolFoco* arbol, std::initializer_list<std::string> icono) {
-    return paginaRegistros::iconosDeArchivos(arbol, {{"edificioObjeto.ico"}, std::vector<std::string>(icono)});
-}
-
-void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton) {
-    if (!vg.proyecto->tieneAtributo(lista)) return;
-    const orm::Lista registros = vg.proyecto->getLista(lista);
-    const std::size_t cuantos = registros ? registros->size() : 0;
-    if (cuantos > 0) anadirBoton->Disable();
-    if (cuantos == 0) anadirBoton->Enable();
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 HojaLuz::HojaLuz(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name)
     : PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de iluminación necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
     iniciaIconosArbol();
@@ -77,9 +54,7 @@ void HojaLuz::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos
                           long style_prnt, const wxString& name_prnt) {
     crearPagina(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
 
-    arbolIluminacion = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS,
-                                     "arbolIluminacion");
-    arbolIluminacion->Bind(wxEVT_TREE_SEL_CHANGED, &HojaLuz::OnArbolIluminacion, this, wxID_PANEL1TREECTRL1());
+    arbolIluminacion = crearArbol(wxID_PANEL1TREECTRL1(), "arbolIluminacion", &HojaLuz::OnArbolIluminacion);
     vistaDetalle = crearVista<VistaDetalle>();
     vistaDetalle->conNombresDeAtributo([this] { tips::tipsIluminacion(vistaDetalle); });
     barraAcciones = crearBarra<BarraAcciones>();
@@ -87,7 +62,7 @@ void HojaLuz::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos
 }
 
 void HojaLuz::iniciaIconosArbol() {
-    iconosArbol = iconosSeccion(arbolIluminacion, {"iluminacion", "iluminacion.ico"});
+    iconosArbol = paginaRegistros::iconosSeccion(arbolIluminacion, {"iluminacion", "iluminacion.ico"});
 }
 
 void HojaLuz::cargarArbol(ArbolFoco* arbol) {

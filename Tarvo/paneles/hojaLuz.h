@@ -4,7 +4,6 @@
 // then rebuild the tree. Loading the module registers "Tarvo.paneles.hojaLuz.HojaLuz" with the host.
 #pragma once
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,15 +33,6 @@ namespace Tarvo::paneles::hojaLuz {
 // The tree's window id, drawn once for the process.
 wxWindowID wxID_PANEL1TREECTRL1();
 
-// The tree's image list: the building (index 0, edificioObjeto.ico) and the section's record icon (index 1,
-// path components under DirectorioImagenes), 14 × 14; set on the tree, owned by the caller.
-std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* arbol,
-                                           std::initializer_list<std::string> icono);
-// One record per project, applied after a tree load: while the project has its related list `lista`, the
-// add button is disabled when the list holds a record and enabled when it is empty; a project without
-// the list leaves the button as it is.
-void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton);
-
 class HojaLuz : public paginaRegistros::PaginaRegistros {
 public:
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
@@ -58,14 +48,13 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolIluminacion; }
 
-    void OnArbolIluminacion(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolIluminacion = nullptr;
     iluminacion::vistaDetalle::VistaDetalle* vistaDetalle = nullptr;
     iluminacion::barraAcciones::BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 
 private:
+    void OnArbolIluminacion(wxTreeEvent& event);
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
 };

@@ -13,7 +13,6 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/paginaRegistros.h"
-#include "Tarvo/paneles/hojaLuz.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tablasBase.h"
 #include "Tarvo/tips.h"
@@ -33,56 +32,37 @@ using models::EstandaresGestion;
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaNormas.HojaNormas",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaNormas(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaNormas> registro("Tarvo.paneles.hojaNormas.HojaNormas");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 HojaNormas::HojaNormas(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name)
     : paginaRegistros::PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de estándares de gestión necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
-    nombre_ = std::string(_("CA - Estándares de Gestión").utf8_str());
     iniciaIconosArbol();
-    elementosArbol.clear();
-    cargarArbol(arbolEstandaresGestion);
+    estrenar(_("CA - Estándares de Gestión"));
 }
 
 HojaNormas::~HojaNormas() { paginaRegistros::soltarArbol(arbolEstandaresGestion, reconstruyendo_); }
 
 void HojaNormas::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                              long style_prnt, const wxString& name_prnt) {
-    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    parent = prnt;
+    crearPagina(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
 
-    arbolEstandaresGestion = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
-                                           wxTR_HAS_BUTTONS, "arbolEstandaresGestion");
-    arbolEstandaresGestion->Bind(wxEVT_TREE_SEL_CHANGED, &HojaNormas::OnArbolEstandaresGestion, this,
-                                 wxID_PANEL1TREECTRL1());
-    vistaDetalle = new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
+    arbolEstandaresGestion =
+        crearArbol(wxID_PANEL1TREECTRL1(), "arbolEstandaresGestion", &HojaNormas::OnArbolEstandaresGestion);
+    vistaDetalle = crearVista<VistaDetalle>(0);
     tips::tipsEstandaresGestion(vistaDetalle);
-    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL,
-                                      "barraAcciones");
-    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
-                                                  "franjaTitulo");
+    barraAcciones = crearBarra<BarraAcciones>();
+    franjaTitulo = crearFranja();
 }
 
 void HojaNormas::iniciaIconosArbol() {
-    iconosArbol = hojaLuz::iconosSeccion(arbolEstandaresGestion, {"estandaresGestion", "actuacion.png"});
+    iconosArbol = paginaRegistros::iconosSeccion(arbolEstandaresGestion, {"estandaresGestion", "actuacion.png"});
 }
 
 void HojaNormas::cargarArbol(ArbolFoco* arbol) {
@@ -91,7 +71,7 @@ void HojaNormas::cargarArbol(ArbolFoco* arbol) {
     elementosArbol.clear();
     for (const auto& registro : vg.proyecto->listaDe<EstandaresGestion>("estandaresGestion"))
         elementosArbol.push_back(paginaRegistros::anadirRegistro(arbol, raiz, *registro, registro->posicionIcono()));
-    hojaLuz::unSoloRegistro("estandaresGestion", barraAcciones->anadirBoton);
+    paginaRegistros::unSoloRegistro("estandaresGestion", barraAcciones->anadirBoton);
     arbol->Expand(raiz);
 }
 

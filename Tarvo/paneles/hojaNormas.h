@@ -12,7 +12,7 @@
 
 #include <wx/treebase.h>
 
-#include "Tarvo/paneles/hojaLuz.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 
 class wxImageList;
 class wxTreeEvent;
@@ -47,14 +47,13 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolEstandaresGestion; }
 
-    void OnArbolEstandaresGestion(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolEstandaresGestion = nullptr;
     estandaresGestion::vistaDetalle::VistaDetalle* vistaDetalle = nullptr;
     estandaresGestion::barraAcciones::BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 
 private:
+    void OnArbolEstandaresGestion(wxTreeEvent& event);
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                      long style_prnt, const wxString& name_prnt);
 };

@@ -13,7 +13,6 @@
 #include "Tarvo/paneles/datosGenerales/vistaDetalle.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/paginaRegistros.h"
-#include "Tarvo/paneles/hojaLuz.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "Tarvo/tablasBase.h"
 #include "Tarvo/tips.h"
@@ -32,14 +31,7 @@ using models::DatosGenerales;
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaPortada.HojaPortada",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaPortada(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaPortada> registro("Tarvo.paneles.hojaPortada.HojaPortada");
 
 // The item text of a record: its building code exactly as stored; a code that is not text (never stored
 // by the form nor by a stored audit) shows in its printed form.
@@ -51,46 +43,33 @@ wxString etiqueta(const orm::Model& registro) {
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 HojaPortada::HojaPortada(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                          const wxString& name)
     : paginaRegistros::PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de datos generales necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
-    nombre_ = std::string(_("CA - Datos generales").utf8_str());
     iniciaIconosArbol();
-    elementosArbol.clear();
-    cargarArbol(arbolDatosGenerales);
+    estrenar(_("CA - Datos generales"));
 }
 
 HojaPortada::~HojaPortada() { paginaRegistros::soltarArbol(arbolDatosGenerales, reconstruyendo_); }
 
 void HojaPortada::_init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,
                               long style_prnt, const wxString& name_prnt) {
-    Create(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    parent = prnt;
+    crearPagina(prnt, id_prnt, pos_prnt, size_prnt, style_prnt, name_prnt);
 
-    arbolDatosGenerales = new ArbolFoco(this, wxID_PANEL1TREECTRL1(), wxPoint(0, 8), wxSize(216, 584),
-                                        wxTR_HAS_BUTTONS, "arbolDatosGenerales");
-    arbolDatosGenerales->Bind(wxEVT_TREE_SEL_CHANGED, &HojaPortada::OnArbolDatosGenerales, this,
-                              wxID_PANEL1TREECTRL1());
-    vistaDetalle =
-        new VistaDetalle(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    arbolDatosGenerales =
+        crearArbol(wxID_PANEL1TREECTRL1(), "arbolDatosGenerales", &HojaPortada::OnArbolDatosGenerales);
+    vistaDetalle = crearVista<VistaDetalle>();
     vistaDetalle->conNombresDeAtributo([this] { tips::tipsDatosGenerales(vistaDetalle); });
-    barraAcciones = new BarraAcciones(this, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL,
-                                      "barraAcciones");
-    franjaTitulo = new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
-                                                  "franjaTitulo");
+    barraAcciones = crearBarra<BarraAcciones>();
+    franjaTitulo = crearFranja();
 }
 
 void HojaPortada::iniciaIconosArbol() {
-    iconosArbol = hojaLuz::iconosSeccion(arbolDatosGenerales, {"datosGenerales", "icono.png"});
+    iconosArbol = paginaRegistros::iconosSeccion(arbolDatosGenerales, {"datosGenerales", "icono.png"});
 }
 
 void HojaPortada::cargarArbol(ArbolFoco* arbol) {
@@ -105,7 +84,7 @@ void HojaPortada::cargarArbol(ArbolFoco* arbol) {
         arbol->SetItemBold(item);
         arbol->SetItemImage(item, registro->posicionIcono(), wxTreeItemIcon_Normal);
     }
-    hojaLuz::unSoloRegistro("datosGenerales", barraAcciones->anadirBoton);
+    paginaRegistros::unSoloRegistro("datosGenerales", barraAcciones->anadirBoton);
     arbol->Expand(raiz);
 }
 

@@ -30,21 +30,11 @@ using models::MedidaMejora;
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaPropuestas.HojaPropuestas",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaPropuestas(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const paginaRegistros::RegistroPagina<HojaPropuestas> registro("Tarvo.paneles.hojaPropuestas.HojaPropuestas");
 
 }  // namespace
 
-wxWindowID wxID_PANEL1TREECTRL1() {
-    static const wxWindowIDRef id = wxWindow::NewControlId();
-    return id;
-}
+wxWindowID wxID_PANEL1TREECTRL1() { return registro.idArbol(); }
 
 const std::vector<std::vector<std::string>>& archivosIconos() {
     static const std::vector<std::vector<std::string>> archivos = {
@@ -66,7 +56,6 @@ const std::vector<std::vector<std::string>>& archivosIconos() {
 HojaPropuestas::HojaPropuestas(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                long style, const wxString& name)
     : PaginaRegistros(parent_) {
-    (void)registrada;
     if (!vg.proyecto) throw std::runtime_error("la página de medidas de mejora necesita la auditoría abierta");
     _init_ctrls(parent_, id, pos, size, style, name);
     iniciaIconosArbol();

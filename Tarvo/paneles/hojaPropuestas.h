@@ -53,14 +53,13 @@ public:
     void iniciaIconosArbol();
     controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbolMedidasMejora; }
 
-    void OnArbolMedidasMejora(wxTreeEvent& event);
-
     controlesBase::arbolFoco::ArbolFoco* arbolMedidasMejora = nullptr;
     VistaDetalle* vistaDetalle = nullptr;
     BarraAcciones* barraAcciones = nullptr;
     franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 
 private:
+    void OnArbolMedidasMejora(wxTreeEvent& event);
     // The section's tooltips on the panel, whose controls the tooltip table knows by their member names.
     void ponerTips();
     void _init_ctrls(wxWindow* prnt, wxWindowID id_prnt, const wxPoint& pos_prnt, const wxSize& size_prnt,

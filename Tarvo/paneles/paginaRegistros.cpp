@@ -73,6 +73,18 @@ std::unique_ptr<wxImageList> iconosDeArchivos(ArbolFoco* arbol, const std::vecto
     return iconos;
 }
 
+std::unique_ptr<wxImageList> iconosSeccion(ArbolFoco* arbol, std::initializer_list<std::string> icono) {
+    return iconosDeArchivos(arbol, {{"edificioObjeto.ico"}, std::vector<std::string>(icono)});
+}
+
+void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton) {
+    if (!vg.proyecto->tieneAtributo(lista)) return;
+    const orm::Lista registros = vg.proyecto->getLista(lista);
+    const std::size_t cuantos = registros ? registros->size() : 0;
+    if (cuantos > 0) anadirBoton->Disable();
+    if (cuantos == 0) anadirBoton->Enable();
+}
+
 std::shared_ptr<orm::Model> registroElegido(ArbolFoco* arbol, const orm::Clase& clase) {
     const wxTreeItemId elemento = arbol->GetSelection();
     std::shared_ptr<orm::Model> instancia;
@@ -99,7 +111,7 @@ void PaginaRegistros::crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& 
 }
 
 franjaTitulo::FranjaTitulo* PaginaRegistros::crearFranja() {
-    return new franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL,
+    return new franjaTitulo::FranjaTitulo(this, wxID_ANY, kFranja.GetPosition(), kFranja.GetSize(), wxTAB_TRAVERSAL,
                                           "franjaTitulo");
 }
 
@@ -110,7 +122,7 @@ void PaginaRegistros::estrenar(const wxString& titulo) {
 }
 
 ArbolFoco* PaginaRegistros::nuevoArbol(wxWindowID id, const char* nombreArbol) {
-    auto* arbol = new ArbolFoco(this, id, wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS, nombreArbol);
+    auto* arbol = new ArbolFoco(this, id, kArbol.GetPosition(), kArbol.GetSize(), wxTR_HAS_BUTTONS, nombreArbol);
     arbol->SetName(nombreArbol);  // the tree widget does not take the name it is given
     return arbol;
 }

@@ -1,16 +1,22 @@
 // The base of every record page of the section protocol (the thermal-installations page and the pages built
 // like it): the page window and its host-facing part, the steps that build a page (tree, detail panel, bar,
-// header strip, first load), the tree helpers and the store-or-ask-for-review step of the section bars.
+// header strip, first load) at the one layout all pages share, the page's entry in the host's registry, the
+// tree helpers and the store-or-ask-for-review step of the section bars.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <wx/gdicmn.h>
 #include <wx/treebase.h>
+#include <wx/windowid.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -24,8 +30,41 @@ class FranjaTitulo;
 
 namespace Tarvo::paneles::paginaRegistros {
 
+// The layout every section page was drawn with (pixels, for the forms' 8-point font): the section tree at
+// the left, the header strip at the top right, the detail panel below it and the section's bar below that.
+inline const wxRect kArbol(0, 8, 216, 584);
+inline const wxRect kFranja(230, 8, 770, 75);
+inline const wxRect kVista(230, 83, 770, 500);
+inline const wxPoint kLugarBarra(230, 600);
+inline constexpr int kAnchoBarra = 770;
+inline constexpr int kAltoBarra = 100;  // a bar may be higher
+
 // The side of a tree icon, in pixels.
 inline constexpr int kLadoIcono = 14;
+
+// A page class in the host's registry under its full name ("Tarvo.paneles.hojaLuz.HojaLuz"): a page module
+// holds one at namespace scope, so that loading the module registers the page. It also draws the page tree's
+// window id, once for the process.
+template <class Pagina>
+class RegistroPagina {
+public:
+    explicit RegistroPagina(const char* clase) {
+        anfitrion::registrarPagina(clase, [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                             long style, const wxString& name) -> wxWindow* {
+            return new Pagina(parent, id, pos, size, style, name);
+        });
+    }
+    wxWindowID idArbol() const {
+        static const wxWindowIDRef id = wxWindow::NewControlId();
+        return id;
+    }
+};
+
+// The section's bar under `pagina`, at its place below the detail panel, `alto` high.
+template <class Barra>
+Barra* barraEn(wxWindow* pagina, int alto = kAltoBarra) {
+    return new Barra(pagina, wxID_ANY, kLugarBarra, wxSize(kAnchoBarra, alto), wxTAB_TRAVERSAL, "barraAcciones");
+}
 
 // An icon file as a tree shows it: scaled to 14 × 14; a blank, transparent square when the file is missing or
 // cannot be read, so that the icons after it keep their indices.
@@ -43,6 +82,14 @@ wxTreeItemId anadirRegistro(controlesBase::arbolFoco::ArbolFoco* arbol, const wx
 // of their indices, 14 × 14; set on the tree, owned by the caller.
 std::unique_ptr<wxImageList> iconosDeArchivos(controlesBase::arbolFoco::ArbolFoco* arbol,
                                               const std::vector<std::vector<std::string>>& archivos);
+// The image list of a section with one record icon: the building (index 0, edificioObjeto.ico) and the
+// section's icon (index 1, path components under DirectorioImagenes).
+std::unique_ptr<wxImageList> iconosSeccion(controlesBase::arbolFoco::ArbolFoco* arbol,
+                                           std::initializer_list<std::string> icono);
+// One record per project, applied after a tree load: while the project has its related list `lista`, the
+// add button is disabled when the list holds a record and enabled when it is empty; a project without
+// the list leaves the button as it is.
+void unSoloRegistro(const std::string& lista, wxWindow* anadirBoton);
 // The record of class `clase` of the open project behind the tree's selection; null for the root, nothing
 // selected or an item that is not in diccElementos.
 std::shared_ptr<librerias::ormLigero::models::Model> registroElegido(controlesBase::arbolFoco::ArbolFoco* arbol,
@@ -90,23 +137,25 @@ protected:
     // The first step of building a page: the window itself under `prnt`, with the system background.
     void crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name);
-    // The detail panel (230, 83; 770 × 500) and the section's bar below it (230, 600; 770 wide, `alto` high).
-    template <class Vista>
-    Vista* crearVista() {
-        return new Vista(this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
+    // The detail panel at kVista, of window style `estilo`; a panel whose constructor takes more in front of
+    // the window's arguments is given them as `delante`. The section's bar below it, `alto` high.
+    template <class Vista, class... Delante>
+    Vista* crearVista(long estilo = wxTAB_TRAVERSAL, Delante&&... delante) {
+        return new Vista(std::forward<Delante>(delante)..., this, wxID_ANY, kVista.GetPosition(), kVista.GetSize(),
+                         estilo, "vistaDetalle");
     }
     template <class Barra>
-    Barra* crearBarra(int alto = 100) {
-        return new Barra(this, wxID_ANY, wxPoint(230, 600), wxSize(770, alto), wxTAB_TRAVERSAL, "barraAcciones");
+    Barra* crearBarra(int alto = kAltoBarra) {
+        return barraEn<Barra>(this, alto);
     }
-    // The header strip above the detail panel (230, 8; 770 × 75).
+    // The header strip above the detail panel (kFranja).
     franjaTitulo::FranjaTitulo* crearFranja();
     // The last step of building a page, once its children and icons stand: the caption `titulo` (translated)
     // and the first load of the section tree.
     void estrenar(const wxString& titulo);
 
-    // The section tree at the page's left (0, 8; 216 × 584), under the window name `nombreArbol` (set again:
-    // the tree widget does not take the name it is given); its selection changes go to `manejador`.
+    // The section tree at the page's left (kArbol), under the window name `nombreArbol` (set again: the tree
+    // widget does not take the name it is given); its selection changes go to `manejador`.
     template <class Pagina>
     controlesBase::arbolFoco::ArbolFoco* crearArbol(wxWindowID id, const char* nombreArbol,
                                                     void (Pagina::*manejador)(wxTreeEvent&)) {

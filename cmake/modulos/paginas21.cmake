@@ -16,7 +16,6 @@ foreach(seccion estandaresGestion iluminacion datosGenerales)
     WX)
 endforeach()
 
-# The lighting page is the protocol's reference: the standards and general-data pages share its steps.
 tarvo_modulo(Tarvo.paneles.hojaLuz
   FUENTES Tarvo/paneles/hojaLuz.cpp
   CARGA ${carga_pagina} Tarvo.paneles.iluminacion.vistaDetalle Tarvo.paneles.iluminacion.barraAcciones
@@ -32,13 +31,13 @@ tarvo_modulo(Tarvo.paneles.hojaNormas
   FUENTES Tarvo/paneles/hojaNormas.cpp
   CARGA ${carga_pagina} Tarvo.paneles.estandaresGestion.vistaDetalle
         Tarvo.paneles.estandaresGestion.barraAcciones
-  ENLACES ${enlaces_pagina} Tarvo.paneles.hojaLuz
+  ENLACES ${enlaces_pagina}
   WX)
 
 tarvo_modulo(Tarvo.paneles.hojaPortada
   FUENTES Tarvo/paneles/hojaPortada.cpp
   CARGA ${carga_pagina} Tarvo.paneles.datosGenerales.vistaDetalle Tarvo.paneles.datosGenerales.barraAcciones
-  ENLACES ${enlaces_pagina} Tarvo.paneles.hojaLuz
+  ENLACES ${enlaces_pagina}
   WX)
 
 tarvo_modulo(Tarvo.paneles.hojaBalance

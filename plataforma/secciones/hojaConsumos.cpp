@@ -11,14 +11,8 @@ namespace vadro::secciones::hojaConsumos {
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaConsumos.HojaConsumos",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaConsumos(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const Tarvo::paneles::paginaRegistros::RegistroPagina<HojaConsumos> registro(
+    "Tarvo.paneles.hojaConsumos.HojaConsumos");
 
 }  // namespace
 
@@ -31,8 +25,8 @@ const hojaSencilla::Seccion& seccion() {
         r.iconos = {{"edificioObjeto.ico"}};
         for (int i = 0; i < 13; ++i) r.iconos.push_back({"consumos", "consumo.png"});
         r.crearBarra = [](wxWindow* pagina) -> wxWindow* {
-            return new Tarvo::paneles::consumoEnergetico::barraAcciones::BarraAcciones(
-                pagina, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL, "barraAcciones");
+            using Tarvo::paneles::consumoEnergetico::barraAcciones::BarraAcciones;
+            return Tarvo::paneles::paginaRegistros::barraEn<BarraAcciones>(pagina);
         };
         return r;
     }();
@@ -43,7 +37,6 @@ HojaConsumos::HojaConsumos(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
                            const wxString& name)
     : HojaConPanel(seccion(), &Tarvo::tips::tipsConsumos, "arbolConsumo", parent, id, pos, size, style, name),
       arbolConsumo(arbol_) {
-    (void)registrada;
     ponerTips({{"nombre", panel->nombre},
                {"descripcion", panel->descripcion},
                {"listaCoste", panel->listaCoste}});

@@ -10,14 +10,8 @@ namespace vadro::secciones::hojaRenovables {
 
 namespace {
 
-const bool registrada = [] {
-    anfitrion::registrarPagina("Tarvo.paneles.hojaRenovables.HojaRenovables",
-                               [](wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                                  const wxString& name) -> wxWindow* {
-                                   return new HojaRenovables(parent, id, pos, size, style, name);
-                               });
-    return true;
-}();
+const Tarvo::paneles::paginaRegistros::RegistroPagina<HojaRenovables> registro(
+    "Tarvo.paneles.hojaRenovables.HojaRenovables");
 
 }  // namespace
 
@@ -29,8 +23,8 @@ const hojaSencilla::Seccion& seccion() {
         r.lista = "renovables";
         r.iconos = {{"edificioObjeto.ico"}, {"renovables", "renovable.png"}, {"renovables", "renovable.png"}};
         r.crearBarra = [](wxWindow* pagina) -> wxWindow* {
-            return new Tarvo::paneles::renovable::barraAcciones::BarraAcciones(
-                pagina, wxID_ANY, wxPoint(230, 600), wxSize(770, 100), wxTAB_TRAVERSAL, "barraAcciones");
+            using Tarvo::paneles::renovable::barraAcciones::BarraAcciones;
+            return Tarvo::paneles::paginaRegistros::barraEn<BarraAcciones>(pagina);
         };
         return r;
     }();
@@ -41,7 +35,6 @@ HojaRenovables::HojaRenovables(wxWindow* parent, wxWindowID id, const wxPoint& p
                                const wxString& name)
     : HojaConPanel(seccion(), &Tarvo::tips::tipsRenovable, "arbolRenovable", parent, id, pos, size, style, name),
       arbolRenovable(arbol_) {
-    (void)registrada;
     ponerTips({{"nombre", panel->nombre},
                {"capacidadBaterias", panel->capacidadBaterias},
                {"descripcionBaterias", panel->descripcionBaterias},

@@ -5,7 +5,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/checkbox.h>
-#include <wx/imaglist.h>
 #include <wx/msgdlg.h>
 #include <wx/treectrl.h>
 
@@ -25,6 +24,7 @@ namespace vadro::secciones::hojaSencilla {
 
 namespace avisos = Tarvo::librerias::avisos;
 namespace barras = Tarvo::paneles::instalacionesTermicas::barraAcciones;
+namespace paginas = Tarvo::paneles::paginaRegistros;
 namespace cb = Tarvo::controlesBase;
 using cb::arbolFoco::ArbolFoco;
 using Tarvo::estadoComun::vg;
@@ -190,76 +190,46 @@ void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& 
 
 HojaSencilla::HojaSencilla(const Seccion& seccion, const std::string& nombreArbol, wxWindow* parent_, wxWindowID id,
                            const wxPoint& pos, const wxSize& size, long style, const wxString& name)
-    : parent(parent_), seccion_(seccion) {
+    : PaginaRegistros(parent_), seccion_(seccion) {
     if (!vg.proyecto) throw std::runtime_error("la página necesita la auditoría abierta");
-    Create(parent_, id, pos, size, style, name);
-    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
-    arbol_ = new ArbolFoco(this, wxID_ANY, wxPoint(0, 8), wxSize(216, 584), wxTR_HAS_BUTTONS,
-                           wxString::FromUTF8(nombreArbol));
-    arbol_->Bind(wxEVT_TREE_SEL_CHANGED, &HojaSencilla::OnArbol, this, arbol_->GetId());
-    vistaDetalle = new VistaDetalle(seccion_, this, wxID_ANY, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL,
-                                    "vistaDetalle");
+    crearPagina(parent_, id, pos, size, style, name);
+    arbol_ = crearArbol(wxID_ANY, nombreArbol.c_str(), &HojaSencilla::OnArbol);
+    vistaDetalle = crearVista<VistaDetalle>(wxTAB_TRAVERSAL, seccion_);
     if (seccion_.tips) seccion_.tips(vistaDetalle);
     barraAcciones = seccion_.crearBarra(this);
-    franjaTitulo = new Tarvo::paneles::franjaTitulo::FranjaTitulo(this, wxID_ANY, wxPoint(230, 8), wxSize(770, 75),
-                                                                  wxTAB_TRAVERSAL, "franjaTitulo");
-    nombre_ = texto(traducido(seccion_.nombre));
+    franjaTitulo = crearFranja();
     iniciaIconosArbol();
-    cargarArbol(arbol_);
+    estrenar(traducido(seccion_.nombre));
 }
 
-HojaSencilla::~HojaSencilla() {
-    // As the thermal page: the items go while the tree is whole, and the tree lets go of the image list.
-    if (arbol_) {
-        reconstruyendo_ = true;
-        arbol_->DeleteAllItems();
-        arbol_->SetImageList(nullptr);
-    }
-}
+HojaSencilla::~HojaSencilla() { paginas::soltarArbol(arbol_, reconstruyendo_); }
 
-anfitrion::ConPadreTarvo* HojaSencilla::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
-
-void HojaSencilla::iniciaIconosArbol() {
-    iconosArbol = std::make_unique<wxImageList>(14, 14, true, 1);
-    for (const auto& partes : seccion_.iconos) {
-        std::string ruta = Tarvo::tablasBase::DirectorioImagenes();
-        for (const std::string& parte : partes) ruta = Tarvo::tablasBase::unirRuta({ruta, parte});
-        iconosArbol->Add(Tarvo::paneles::paginaRegistros::iconoArbol(ruta));
-    }
-    arbol_->SetImageList(iconosArbol.get());
-}
+void HojaSencilla::iniciaIconosArbol() { iconosArbol = paginas::iconosDeArchivos(arbol_, seccion_.iconos); }
 
 void HojaSencilla::cargarArbol(ArbolFoco* arbol) {
-    reconstruyendo_ = true;
-    struct Fin {
-        bool& bandera;
-        ~Fin() { bandera = false; }
-    } fin{reconstruyendo_};
-    const wxTreeItemId raiz = Tarvo::paneles::paginaRegistros::empezarArbol(arbol);
+    const paginas::Reconstruyendo enObras(reconstruyendo_);
+    const wxTreeItemId raiz = paginas::empezarArbol(arbol);
+    elementosArbol.clear();
     for (const auto& registro : vg.proyecto->listaDe<Tarvo::models::Registro>(seccion_.lista)) {
         const int icono = registro->posicionIcono();
-        Tarvo::paneles::paginaRegistros::anadirRegistro(arbol, raiz, *registro,
-                                                  icono < iconosArbol->GetImageCount() ? icono : 0);
+        elementosArbol.push_back(
+            paginas::anadirRegistro(arbol, raiz, *registro, icono < iconosArbol->GetImageCount() ? icono : 0));
     }
     arbol->Expand(raiz);
 }
 
 void HojaSencilla::OnArbol(wxTreeEvent&) {
     if (reconstruyendo_) return;
-    barras::protegerManejador("No se ha podido mostrar el elemento.", [this] {
-        const wxTreeItemId elemento = arbol_->GetSelection();
-        std::shared_ptr<orm::Model> instancia;
-        for (const auto& [clave, item] : arbol_->diccElementos)
-            if (elemento.IsOk() && item == elemento)
-                instancia = seccion_.clase().objects().get({{"proyecto", vg.proyecto}, {"id", clave}});
-        vistaDetalle->cargarDatos(instancia);
-    });
+    barras::protegerManejador("No se ha podido mostrar el elemento.",
+                              [this] { mostrarRegistro(paginas::registroElegido(arbol_, seccion_.clase())); });
+}
+
+void HojaSencilla::mostrarRegistro(const std::shared_ptr<orm::Model>& instancia) {
+    vistaDetalle->cargarDatos(instancia);
 }
 
 void HojaSencilla::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    const auto [datosCorrectos, mensajeError] = vistaDetalle->comprobarDatos(accion);
-    if (datosCorrectos) vistaDetalle->cogerDatos(accion, instancia);
-    else barras::mostrarRechazo(accion, mensajeError);
+    paginas::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace vadro::secciones::hojaSencilla

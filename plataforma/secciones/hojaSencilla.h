@@ -1,7 +1,8 @@
 // The stand-in host's pages for the sibling sections whose real pages this repository does not hold (energy
 // consumption, renewable installations): a section page that follows the section protocol with a small
 // detail panel of plain fields, built from a description of the section. They exist so that the sections'
-// button bars run against a real page.
+// button bars run against a real page. The page is a record page of the plug-in's own page base: what the
+// base builds and does (tree, header strip, icons, tree fill, selection, release, store-or-review) is its.
 #pragma once
 
 #include <functional>
@@ -12,11 +13,10 @@
 
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "Tarvo/listados.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/paginaRegistros.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-class wxImageList;
 class wxTreeEvent;
 
 namespace Tarvo::paneles::franjaTitulo {
@@ -50,7 +50,7 @@ struct Seccion {
     std::function<void(orm::Model&)> completar;
     std::vector<std::vector<std::string>> iconos;   // per index, path components under DirectorioImagenes
     void (*tips)(wxWindow*) = nullptr;
-    // Builds the section's bar with the page as parent.
+    // Builds the section's bar with the page as parent (at its place: paginaRegistros::barraEn).
     std::function<wxWindow*(wxWindow* pagina)> crearBarra;
 };
 
@@ -76,9 +76,7 @@ private:
     const Seccion& seccion_;
 };
 
-class HojaSencilla : public Tarvo::controlesBase::lienzoBase::LienzoBase,
-                     public anfitrion::PaginaTarvo,
-                     public Tarvo::paneles::instalacionesTermicas::barraAcciones::PaginaSeccion {
+class HojaSencilla : public Tarvo::paneles::paginaRegistros::PaginaRegistros {
 public:
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
     // `nombreArbol` is the tree's window name ("arbolConsumo").
@@ -90,24 +88,20 @@ public:
     void cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
     void iniciaIconosArbol();
     Tarvo::controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbol_; }
-    void OnArbol(wxTreeEvent& event);
 
-    std::string nombre() const override { return nombre_; }
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;
     VistaDetalle* vistaDetalle = nullptr;
     wxWindow* barraAcciones = nullptr;
     Tarvo::paneles::franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
-    std::unique_ptr<wxImageList> iconosArbol;
 
 protected:
+    // Shows the record of the tree's selection (null: none) in the form.
+    virtual void mostrarRegistro(const std::shared_ptr<orm::Model>& instancia);
+
     Tarvo::controlesBase::arbolFoco::ArbolFoco* arbol_ = nullptr;
+    const Seccion& seccion_;
 
 private:
-    const Seccion& seccion_;
-    std::string nombre_;
-    bool reconstruyendo_ = false;
+    void OnArbol(wxTreeEvent& event);
 };
 
 }  // namespace vadro::secciones::hojaSencilla

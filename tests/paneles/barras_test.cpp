@@ -184,7 +184,8 @@ TEST_P(Barras, AnadirCreaElRegistroYElArbolLoLista) {
     EXPECT_EQ(registros()[0]->getTexto("nombre"), "Primero");
     EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Primero"});
 
-    // With a record selected the add still creates a new one and leaves the selected record as it was.
+    // With a record selected the add still creates a new one, leaves the selected record as it was and
+    // selects the new one.
     seleccionar("Primero");
     anadir("Segundo");
     EXPECT_TRUE(avisos.vistos().empty());
@@ -193,7 +194,7 @@ TEST_P(Barras, AnadirCreaElRegistroYElArbolLoLista) {
     EXPECT_EQ(textosHijos(arbol), (std::vector<std::string>{"Primero", "Segundo"}));
     const wxTreeItemId elegido = arbol->GetSelection();
     ASSERT_TRUE(elegido.IsOk());
-    EXPECT_EQ(utf8(arbol->GetItemText(elegido)), "Primero");
+    EXPECT_EQ(utf8(arbol->GetItemText(elegido)), "Segundo");
 }
 
 TEST_P(Barras, UnPanelQueNoPasaSusComprobacionesNoCreaNada) {

@@ -240,13 +240,13 @@ TEST_F(PanelDatosGenerales, LasImagenesDeCadaTexto) {
     EXPECT_EQ(panel->imagenStringDatosEdificio, base64);
     EXPECT_EQ(habilitados(), (std::vector<bool>{false, false, true, true, false, false, false, false}));
 
-    // A file the host cannot convert drops that group's picture.
+    // A file the host cannot convert keeps that group's picture.
     archivos.responder(roto);
     soporte::pulsarBoton(panel->imagenDatosEdificioButton);
     ASSERT_EQ(avisos.vistos().size(), 4u);
     EXPECT_EQ(avisos.vistos()[3].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_TRUE(panel->imagenStringDatosEdificio.empty());
-    EXPECT_EQ(habilitados(), std::vector<bool>(8, false));
+    EXPECT_EQ(panel->imagenStringDatosEdificio, base64);
+    EXPECT_EQ(habilitados(), (std::vector<bool>{false, false, true, true, false, false, false, false}));
 
     // The pictures reach the record's four fields when it is stored.
     archivos.responder(png);
@@ -255,7 +255,8 @@ TEST_F(PanelDatosGenerales, LasImagenesDeCadaTexto) {
     panel->cogerDatos("anadirBoton");
     const auto r = vg.proyecto->listaDe<DatosGenerales>("datosGenerales").at(0);
     EXPECT_EQ(r->getTexto("imagenConclusiones"), base64);
-    EXPECT_EQ(r->getTexto("imagenDatosGenerales"), "");
+    EXPECT_EQ(r->getTexto("imagenDatosGenerales"), base64);
+    EXPECT_EQ(r->getTexto("imagenSistemas"), "");
 }
 
 }  // namespace

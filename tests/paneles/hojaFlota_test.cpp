@@ -146,8 +146,10 @@ TEST_F(PaginaFlota, ElegirYGuardarUnVehiculo) {
     ASSERT_EQ(textosHijos(arbol), std::vector<std::string>{"Furgoneta de mantenimiento"});
     EXPECT_EQ(arbol->GetItemImage(hoja->elementosArbol[0]), 3);
 
-    // Selecting it shows it; the root clears the form.
+    // The new vehicle is selected; selecting it again shows it; the root clears the form.
     const wxTreeItemId item = hoja->elementosArbol[0];
+    EXPECT_TRUE(arbol->GetSelection() == item);
+    soporte::seleccionarElemento(arbol, arbol->GetRootItem());
     campo("nombre")->SetValue("Otro");
     soporte::seleccionarElemento(arbol, item);
     EXPECT_EQ(utf8(campo("nombre")->GetValue()), "Furgoneta de mantenimiento");

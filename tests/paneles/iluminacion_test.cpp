@@ -341,16 +341,14 @@ TEST_F(PanelIluminacion, CargarVerYBorrarLaImagen) {
     soporte::pulsarBoton(panel->verButton);
     EXPECT_EQ(visores(marco), 2);
 
-    // The host cannot convert the file: the held picture goes, and the next store takes the empty text.
+    // The host cannot convert the file: the held picture stays.
     archivos.responder(roto);
     soporte::pulsarBoton(panel->imagenButton);
     ASSERT_EQ(avisos.vistos().size(), 6u);
     EXPECT_EQ(avisos.vistos()[5].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
-    soporte::pulsarBoton(panel->verButton);  // nothing held: no viewer
-    EXPECT_EQ(visores(marco), 2);
+    EXPECT_EQ(panel->imagenString, base64);
+    EXPECT_TRUE(panel->verButton->IsEnabled());
+    EXPECT_TRUE(panel->borrarButton->IsEnabled());
 
     archivos.responder(png);
     soporte::pulsarBoton(panel->imagenButton);

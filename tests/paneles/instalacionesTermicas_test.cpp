@@ -380,9 +380,9 @@ TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {
     soporte::pulsarBoton(panel->imagenButton);
     ASSERT_EQ(avisos.vistos().size(), 6u);
     EXPECT_EQ(avisos.vistos()[5].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
+    EXPECT_EQ(panel->imagenString, cargada);
+    EXPECT_TRUE(panel->verButton->IsEnabled());
+    EXPECT_TRUE(panel->borrarButton->IsEnabled());
 
     archivos.responder(png);
     soporte::pulsarBoton(panel->imagenButton);

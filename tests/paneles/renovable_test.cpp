@@ -431,9 +431,9 @@ TEST_F(PanelRenovable, CargarVerYBorrarLaImagen) {
     ASSERT_EQ(avisos.vistos().size(), 7u);
     EXPECT_EQ(avisos.vistos()[6].texto, "La imagen seleccionada no puede ser cargada.");
     EXPECT_EQ(avisos.vistos()[6].titulo, "Aviso");
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
+    EXPECT_EQ(panel->imagenString, cargada);
+    EXPECT_TRUE(panel->verButton->IsEnabled());
+    EXPECT_TRUE(panel->borrarButton->IsEnabled());
 
     archivos.responder(mixta);
     soporte::pulsarBoton(panel->imagenButton);

@@ -437,21 +437,21 @@ TEST_F(Resumen, SinRegistroDeAuditoriaElFactorEsUno) {
     EXPECT_EQ(filas(vista->listadoResumenSinAgrupar)[0][4], "4500.0");
 }
 
-// Emptying a grid clears it and deletes all its rows at once; columns and widths stay.
-TEST_F(Resumen, BorradoTablaQuitaCadaFila) {
+// A listing empties its grid first: cleared, and all its rows (here three left over) deleted at once;
+// its columns stay.
+TEST_F(Resumen, ElListadoVaciaSuTablaDeUnaVez) {
     Tabla* t = vista->listadoResumenAgrupadosPorCombustibles;
+    elegir(vista->agrupadosPorCombustibles);
+    const Filas listado = filas(t);
+    const int filasListado = t->GetNumberRows();
     t->AppendRows(3);
-    t->SetColSize(1, 140);
     const int clears = t->vecesClearGrid, borrados = t->vecesDeleteRows;
-    vista->borradoTabla(t);
-    EXPECT_EQ(t->GetNumberRows(), 0);
+    elegir(vista->agrupadosPorCombustibles);
+    EXPECT_EQ(t->GetNumberRows(), filasListado);
+    EXPECT_EQ(filas(t), listado);
     EXPECT_EQ(t->vecesClearGrid, clears + 1);
     EXPECT_EQ(t->vecesDeleteRows, borrados + 1);
     EXPECT_EQ(t->GetNumberCols(), 2);
-    EXPECT_EQ(t->GetColSize(1), 140);
-    vista->borradoTabla(t);
-    EXPECT_EQ(t->vecesClearGrid, clears + 2);
-    EXPECT_EQ(t->vecesDeleteRows, borrados + 1);
 }
 
 // "Actualizar resumen" rebuilds the listing shown from the records as they are now: nothing is kept.

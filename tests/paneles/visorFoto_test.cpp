@@ -285,14 +285,14 @@ TEST_F(Visor, CargarYVerAceptanLoMismo) {
         archivos.responder(ruta.string());
         const std::optional<std::string> cargada =
             Tarvo::paneles::ayudasDetalle::cargarImagenDeArchivo(pagina, soporte::instalacionPrueba());
-        ASSERT_TRUE(cargada.has_value()) << c.archivo;
         if (c.aceptada) {
+            ASSERT_TRUE(cargada.has_value()) << c.archivo;
             EXPECT_EQ(*cargada, base64(c.bytes.data(), c.bytes.size())) << c.archivo;
             EXPECT_TRUE(cajas.vistos().empty()) << c.archivo;
             Dialog1 d(pagina, *cargada);
             EXPECT_TRUE(d.imagenCargada()) << c.archivo;
         } else {
-            EXPECT_EQ(*cargada, "") << c.archivo;
+            EXPECT_FALSE(cargada.has_value()) << c.archivo;  // the picture held before stays
             ASSERT_EQ(cajas.vistos().size(), 1u) << c.archivo;
             EXPECT_EQ(cajas.vistos()[0].texto, "La imagen seleccionada no puede ser cargada.") << c.archivo;
         }

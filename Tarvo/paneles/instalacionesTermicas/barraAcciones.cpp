@@ -2,9 +2,11 @@
 
 #include <deque>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include <wx/button.h>
+#include <wx/event.h>
 #include <wx/msgdlg.h>
 #include <wx/windowid.h>
 
@@ -140,6 +142,37 @@ void BarraSeccion::refrescarArbol() {
     arbol->actualizarFoco();
 }
 
+void BarraSeccion::guardarYRefrescar(const std::function<void()>& guardar) {
+    ArbolFoco* arbol = pagina().arbolSeccion();
+    // What the selection showed: item handles do not outlive the rebuild, record ids do.
+    const wxTreeItemId elegido = arbol->GetSelection();
+    const bool enRaiz = elegido.IsOk() && elegido == arbol->GetRootItem();
+    std::optional<long long> idElegido;
+    for (const auto& [clave, item] : arbol->diccElementos)
+        if (elegido.IsOk() && item == elegido) idElegido = clave;
+    const std::int64_t primerIdNuevo = clase_.objects().siguienteId();
+
+    guardar();
+    pagina().cargarArbol(arbol);
+
+    wxTreeItemId anadido, mismo;
+    for (const auto& [clave, item] : arbol->diccElementos) {
+        if (clave >= primerIdNuevo) anadido = item;
+        if (idElegido && clave == *idElegido) mismo = item;
+    }
+    if (anadido.IsOk()) {
+        arbol->SelectItem(anadido);  // through the page's own handler: the form shows the new record
+        arbol->SetFocusedItem(anadido);
+    } else if (const wxTreeItemId item = idElegido ? mismo : enRaiz ? arbol->GetRootItem() : wxTreeItemId();
+               item.IsOk()) {
+        wxEventBlocker callado(arbol, wxEVT_TREE_SEL_CHANGING);
+        callado.Block(wxEVT_TREE_SEL_CHANGED);
+        arbol->SelectItem(item);
+        arbol->SetFocusedItem(item);
+    }
+    arbol->Update();
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 wxWindowID wxID_PANEL1MODIFICARBOTON() {
@@ -158,13 +191,14 @@ BarraAcciones::BarraAcciones(wxWindow* parent_, wxWindowID id, const wxPoint& po
 void BarraAcciones::OnModificarBotonButton(wxCommandEvent& event) {
     protegerManejador("No se ha podido modificar la instalación.", [&] {
         const std::string accion = nombreDelPulsado(event);
-        if (auto instancia = registroSeleccionado()) {
-            pagina().cogerDatosDelPanel(accion, instancia);
-        } else {
-            avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxMessageBoxCaptionStr),
-                                 wxOK | wxCENTRE);
-        }
-        refrescarArbol();
+        guardarYRefrescar([&] {
+            if (auto instancia = registroSeleccionado()) {
+                pagina().cogerDatosDelPanel(accion, instancia);
+            } else {
+                avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxMessageBoxCaptionStr),
+                                     wxOK | wxCENTRE);
+            }
+        });
     });
 }
 
@@ -192,16 +226,17 @@ BarraAnadirModificarBorrar::BarraAnadirModificarBorrar(wxWindow* parent_, wxWind
 
 void BarraAnadirModificarBorrar::OnAnadirBotonButton(wxCommandEvent& event) {
     protegerManejador("No se ha podido añadir el elemento.", [&] {
-        pagina().cogerDatosDelPanel(nombreDelPulsado(event));
-        refrescarArbol();
+        const std::string accion = nombreDelPulsado(event);
+        guardarYRefrescar([&] { pagina().cogerDatosDelPanel(accion); });
     });
 }
 
 void BarraAnadirModificarBorrar::OnModificarBotonButton(wxCommandEvent& event) {
     protegerManejador("No se ha podido modificar el elemento.", [&] {
         const std::string accion = nombreDelPulsado(event);
-        if (auto instancia = registroSeleccionado()) pagina().cogerDatosDelPanel(accion, instancia);
-        refrescarArbol();
+        guardarYRefrescar([&] {
+            if (auto instancia = registroSeleccionado()) pagina().cogerDatosDelPanel(accion, instancia);
+        });
     });
 }
 

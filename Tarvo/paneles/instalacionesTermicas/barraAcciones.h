@@ -75,6 +75,11 @@ protected:
     std::shared_ptr<orm::Model> registroSeleccionado() const;
     // The page rebuilds its tree, then the tree takes its focus back.
     void refrescarArbol();
+    // "Añadir" and "Modificar": runs `guardar` (the page checks and stores its form), then the page rebuilds
+    // its tree. A record the press added is then selected, and the page's form shows it; otherwise the item
+    // that now shows what was selected before (the record, or the root) is selected again without the page
+    // hearing of it, so that after a refusal the form keeps what the user typed and pressing again stores it.
+    void guardarYRefrescar(const std::function<void()>& guardar);
 
     const orm::Clase& clase_;
 };

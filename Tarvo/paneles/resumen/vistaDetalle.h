@@ -57,6 +57,24 @@ public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name, wxWindow* real_parent = nullptr);
 
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the logical owner (the summary page); not owned
+
+    controlesBase::rotuloFijo::RotuloFijo* auditoriaText = nullptr;
+    wxButton* actualizarButton = nullptr;
+    wxRadioButton* sinAgrupar = nullptr;
+    wxRadioButton* agrupados = nullptr;
+    wxRadioButton* agrupadosPorCombustibles = nullptr;
+    wxRadioButton* agrupadosPorMejoras = nullptr;
+    wxRadioButton* instalacionPorMejoras = nullptr;
+    Tabla* listadoInstalacionPorMejoras = nullptr;
+    Tabla* listadoResumenAgrupados = nullptr;
+    Tabla* listadoResumenSinAgrupar = nullptr;
+    Tabla* listadoResumenAgrupadosPorCombustibles = nullptr;
+    Tabla* listadoResumenAgrupadosPorMejoras = nullptr;
+
+private:
     // Column set-ups (0 rows, the grid's columns and translated headings); `parent` is the grid just made.
     void _init_coll_listadoResumenInstalacionPorMedidas_Columns(Tabla* parent);
     void _init_coll_listadoResumenAgrupados_Columns(Tabla* parent);
@@ -96,24 +114,6 @@ public:
                       const librerias::ormLigero::models::Tabla& diccionario, double consumoTotalProyecto,
                       double consumoTotal, double porcAhorro);
 
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;  // the logical owner (the summary page); not owned
-
-    controlesBase::rotuloFijo::RotuloFijo* auditoriaText = nullptr;
-    wxButton* actualizarButton = nullptr;
-    wxRadioButton* sinAgrupar = nullptr;
-    wxRadioButton* agrupados = nullptr;
-    wxRadioButton* agrupadosPorCombustibles = nullptr;
-    wxRadioButton* agrupadosPorMejoras = nullptr;
-    wxRadioButton* instalacionPorMejoras = nullptr;
-    Tabla* listadoInstalacionPorMejoras = nullptr;
-    Tabla* listadoResumenAgrupados = nullptr;
-    Tabla* listadoResumenSinAgrupar = nullptr;
-    Tabla* listadoResumenAgrupadosPorCombustibles = nullptr;
-    Tabla* listadoResumenAgrupadosPorMejoras = nullptr;
-
-private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
     void mostrarSolo(Tabla* tabla);
