@@ -6,6 +6,7 @@
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoTexto.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace vadro::secciones::hojaConsumos {
 
@@ -25,7 +26,7 @@ const bool registrada = [] {
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
-        r.nombre = "CA - Consumos energéticos";
+        r.nombre = N_("CA - Consumos energéticos");
         r.clase = &Tarvo::models::Consumo::meta;
         r.lista = "consumos";
         r.iconos = {{"edificioObjeto.ico"}};
