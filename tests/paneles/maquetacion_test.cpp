@@ -299,15 +299,15 @@ TEST_F(Maquetacion, ElAnfitrionYSusControlesHablanElIdiomaDeLaInterfaz) {
         ca ? std::vector<std::string>{"Fitxer", "Envolupant", "Complements"}
            : std::vector<std::string>{"Archivo", "Envolvente", "Complementos"};
     const std::vector<std::string> archivoEsperado =
-        ca ? std::vector<std::string>{"Nou", "Obre…", "Desa", "Desa com a…", "Torna a carregar les dades de l'edifici",
-                                      "Surt"}
+        ca ? std::vector<std::string>{"Nou", "Obrir…", "Desar", "Desar com a…", "Tornar a carregar les dades de l'edifici",
+                                      "Sortir"}
            : std::vector<std::string>{"Nuevo", "Abrir…", "Guardar", "Guardar como…", "Recargar datos del edificio",
                                       "Salir"};
     EXPECT_EQ(menus, menusEsperados);
     EXPECT_EQ(archivo, archivoEsperado);
     wxMenu* tarvo = barra->GetMenu(2)->GetMenuItems().front()->GetSubMenu();
     ASSERT_NE(tarvo, nullptr);
-    EXPECT_EQ(utf8(tarvo->GetMenuItems().front()->GetItemLabelText()), ca ? "Obre l'auditoria" : "Abrir auditoría");
+    EXPECT_EQ(utf8(tarvo->GetMenuItems().front()->GetItemLabelText()), ca ? "Obrir l'auditoria" : "Abrir auditoría");
 
     wxNotebook* cuaderno = ventana->notebook();
     std::set<std::string> pestanas;

@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "un text porta una seqüència d'escapament «\\» que no és vàlida", "Invalid escape character in string."},
         CasoJson{"[\"ca\xF1\x61\"]", 1, 5, "hay caracteres que no están en UTF-8", "hi ha caràcters que no estan en UTF-8",
                  "Invalid encoding in string."},
-        CasoJson{"{\"superficie\":\n    1e400}", 2, 5, "hay un número demasiado grande", "hi ha un número massa gran",
+        CasoJson{"{\"superficie\":\n    1e400}", 2, 5, "hay un número demasiado grande", "hi ha un nombre massa gran",
                  "número demasiado grande para un double"},
-        CasoJson{"[1.]", 1, 4, "hay un número incompleto", "hi ha un número incomplet", "Miss fraction part in number."},
+        CasoJson{"[1.]", 1, 4, "hay un número incompleto", "hi ha un nombre incomplet", "Miss fraction part in number."},
         CasoJson{"[[[[[1]]]]]", 1, 5, "los datos se anidan en más de 4 niveles", "les dades s'imbriquen en més de 4 nivells",
                  "anidamiento de más de 4 niveles"}),
     [](const testing::TestParamInfo<CasoJson>& i) { return "caso" + std::to_string(i.index); });
@@ -175,12 +175,12 @@ TEST(RechazoDocumento, ErroresDelSistemaEnPalabrasDelUsuario) {
          "No hay permiso para escribir en la carpeta de «" + soloLectura +
              "/casa.vadro» y el proyecto no se ha guardado. Guárdelo en otra carpeta con «Guardar como…».",
          "No hi ha permís per escriure a la carpeta de «" + soloLectura +
-             "/casa.vadro» i el projecte no s'ha desat. Deseu-lo en una altra carpeta amb «Desa com a…»."},
+             "/casa.vadro» i el projecte no s'ha desat. Deseu-lo en una altra carpeta amb «Desar com a…»."},
         {alGuardar(c + "/falta/casa.vadro"), true,
          "La carpeta de «" + c + "/falta/casa.vadro» no existe y el proyecto no se ha guardado. Elija una carpeta que "
                                  "exista con «Guardar como…».",
          "La carpeta de «" + c + "/falta/casa.vadro» no existeix i el projecte no s'ha desat. Trieu una carpeta que "
-                                 "existeixi amb «Desa com a…»."},
+                                 "existeixi amb «Desar com a…»."},
     };
     for (const Caso& caso : casos) {
         if (!caso.aplica) continue;
