@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
 #include "soporte/carpetaTemporal.h"
 
@@ -182,6 +183,19 @@ TEST(RechazoDocumento, ErroresDelSistemaEnPalabrasDelUsuario) {
          "La carpeta de «" + c + "/falta/casa.vadro» no existeix i el projecte no s'ha desat. Trieu una carpeta que "
                                  "existeixi amb «Desar com a…»."},
     };
+    // Reloading a project that was never saved.
+    vadro::Aplicacion nueva;
+    nueva.nuevo();
+    std::string recarga = "(sin error)";
+    try {
+        nueva.recargar();
+    } catch (const ErrorDocumento& e) {
+        recarga = e.mensaje();
+    }
+    EXPECT_EQ(recarga, kCatalan ? "El projecte no s'ha desat mai, així que no hi ha cap fitxer del qual tornar a carregar "
+                                  "les dades. Deseu-lo primer amb «Desar com a…»."
+                                : "El proyecto no se ha guardado nunca, así que no hay ningún archivo del que recargar "
+                                  "los datos. Guárdelo primero con «Guardar como…».");
     for (const Caso& caso : casos) {
         if (!caso.aplica) continue;
         EXPECT_EQ(caso.obtenido, kCatalan ? caso.ca : caso.es);
