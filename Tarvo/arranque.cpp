@@ -187,16 +187,16 @@ std::string textoGuardado(const orm::Model& registro) {
     return v.esTexto() ? v.comoTexto() : orm::textoDe(v);
 }
 
-// Why a folder could not be made, in the user's words.
-std::string motivoCarpeta(const std::error_code& ec) {
+// Why a folder could not be made, in the user's words (the system's own text goes to the log).
+wxString motivoCarpeta(const std::error_code& ec) {
     switch (ec.value()) {
         case EACCES:
-        case EPERM: return "no hay permiso para escribir en la carpeta del proyecto";
-        case EROFS: return "el disco de la carpeta del proyecto es de solo lectura";
+        case EPERM: return _("no hay permiso para escribir en la carpeta del proyecto");
+        case EROFS: return _("el disco de la carpeta del proyecto es de solo lectura");
         case EEXIST:
-        case ENOTDIR: return "ya hay un archivo con ese nombre";
-        case ENOSPC: return "no queda espacio en el disco";
-        default: return ec.message();
+        case ENOTDIR: return _("ya hay un archivo con ese nombre");
+        case ENOSPC: return _("no queda espacio en el disco");
+        default: return _("el sistema no lo ha permitido");
     }
 }
 
@@ -207,9 +207,11 @@ void crearCarpetaImagenes() {
     std::error_code ec;
     if (std::filesystem::is_directory(std::filesystem::path(ruta), ec)) return;
     std::filesystem::create_directories(std::filesystem::path(ruta), ec);
-    if (ec)
-        throw std::runtime_error("No se puede crear la carpeta de imágenes junto al proyecto, en " + ruta + ": " +
-                                 motivoCarpeta(ec) + ".");
+    if (ec) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se puede crear la carpeta de imágenes " + ruta, ec.message());
+        throw std::runtime_error(utf8(wxString::Format(_("No se puede crear la carpeta de imágenes junto al proyecto, en %s: %s."),
+                                                       wxString::FromUTF8(ruta), motivoCarpeta(ec))));
+    }
 }
 
 // First use: the host project has no extra information (None, or no such attribute, or no host at all).
@@ -229,7 +231,24 @@ const bool registrado = [] {
     entradas.panelSeleccionado = [] { return vg.panelSeleccionado.value_or(std::string()); };
     entradas.exportarAInterfazVadro = [] {
         if (!vg.proyecto) throw std::runtime_error("No hay ninguna auditoría abierta");
-        vg.proyecto->exportarAInterfazVadro();
+        try {
+            vg.proyecto->exportarAInterfazVadro();
+        } catch (const orm::ErrorNoGuardable& e) {
+            // The user is told the field by its label and the record by its name; the rest is for the log.
+            anfitrion::registro(anfitrion::Nivel::error, "No se puede guardar la auditoría", anfitrion::descripcionExcepcion(e));
+            const wxString etiqueta = wxString::FromUTF8(e.etiqueta);
+            const wxString texto =
+                e.registro.empty()
+                    ? wxString::Format(_("El dato «%s» de un registro de la auditoría no tiene un valor que se pueda "
+                                         "guardar: su cálculo no ha dado un número finito. Revise los datos de los que "
+                                         "se obtiene y vuelva a guardar."),
+                                       etiqueta)
+                    : wxString::Format(_("El dato «%s» de «%s» no tiene un valor que se pueda guardar: su cálculo no ha "
+                                         "dado un número finito. Revise los datos de los que se obtiene y vuelva a "
+                                         "guardar."),
+                                       etiqueta, wxString::FromUTF8(e.registro));
+            throw std::runtime_error(utf8(texto));
+        }
     };
     anfitrion::registrarArranque(std::move(entradas));
     return true;

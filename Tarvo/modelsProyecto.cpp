@@ -260,9 +260,9 @@ struct Servicio {
 };
 
 const Servicio kServicios[] = {
-    {"ACS", "consumoACS", "porcCubiertaACS", "supACS", "Instalación ACS"},
-    {"Cal", "consumoCal", "porcCubiertaCal", "supCal", "Instalación Cal"},
-    {"Ref", "consumoRef", "porcCubiertaRef", "supRef", "Instalación Ref"},
+    {"ACS", "consumoACS", "porcCubiertaACS", "supACS", N_("Instalación ACS")},
+    {"Cal", "consumoCal", "porcCubiertaCal", "supCal", N_("Instalación Cal")},
+    {"Ref", "consumoRef", "porcCubiertaRef", "supRef", N_("Instalación Ref")},
 };
 
 void cantidades(orm::Tabla& r, const std::string& despues, const std::string& antes, const std::string& ahorro, double d,
@@ -392,7 +392,7 @@ orm::Tabla registroInstalacion(const std::string& nombre, const ConjuntoMedidaMe
     if (X->tiene("combustible")) {
         const Valor combustible = X->get("combustible");
         if (!combustible.esTexto()) throw orm::ErrorTipo("el combustible de '" + nombre + "' no es un texto");
-        r.poner("combustible", texto(_(combustible.comoTexto().empty() ? std::string("Medioambiente") : combustible.comoTexto())));
+        r.poner("combustible", texto(_(combustible.comoTexto().empty() ? std::string(N_("Medioambiente")) : combustible.comoTexto())));
         if (clase.find("ContribucionEnergetica") != std::string::npos) {
             r.poner("servicio", texto(_("Contribuciones renovables")));
             r.poner("tipologia", texto(_("Contribuciones energéticas")));
@@ -411,11 +411,11 @@ orm::Tabla registroInstalacion(const std::string& nombre, const ConjuntoMedidaMe
     if (clase.find("Ilumina") != std::string::npos) {
         const double H = horasDelConjunto(conjunto);
         electrico(r, caso, S.get(), B.get(), [&](const orm::Objeto& i) { return numero(i, "potenciaReal") * H * f / 1000.0; },
-                  "Iluminacion", "Iluminación", "Equipos de iluminación");
+                  "Iluminacion", N_("Iluminación"), N_("Equipos de iluminación"));
     } else if (clase.find("Ventilador") != std::string::npos) {
-        electrico(r, caso, S.get(), B.get(), consumo, "Ventilador", "Ventiladores", "Ventiladores");
+        electrico(r, caso, S.get(), B.get(), consumo, "Ventilador", N_("Ventiladores"), N_("Ventiladores"));
     } else if (esBomba(clase)) {
-        electrico(r, caso, S.get(), B.get(), consumo, "Bombas", "Bombeo", "Equipos de bombeo");
+        electrico(r, caso, S.get(), B.get(), consumo, "Bombas", N_("Bombeo"), N_("Equipos de bombeo"));
     }
     return r;
 }

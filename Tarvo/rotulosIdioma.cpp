@@ -148,4 +148,12 @@ wxString _(const wxString& texto) { return t().traducir(texto); }
 
 std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
 
+wxString rotuloAnfitrion(const char* texto) {
+    try {
+        return _(texto);
+    } catch (const std::exception&) {
+        return wxString::FromUTF8(texto);
+    }
+}
+
 }  // namespace Tarvo::rotulosIdioma

@@ -70,6 +70,16 @@ wxString _(const wxString& texto);
 // A wx text as the UTF-8 bytes the records, messages and window names are kept in.
 std::string texto(const wxString& s);
 
+// Marks a Spanish text written in one place and passed to `_` later through a variable, so that the
+// message catalogues hold it (the catalogue checks read `N_` as they read `_`). The text itself, untranslated.
+constexpr const char* N_(const char* texto) { return texto; }
+
+// The stand-in host's own texts (its menus, pages, widgets and messages) through the same catalogue: as
+// `_`, but the Spanish text itself while no catalogue can be opened (a host tool, or a test, run without
+// the installation folder). Never throws.
+wxString rotuloAnfitrion(const char* texto);
+
 }  // namespace Tarvo::rotulosIdioma
 
 using Tarvo::rotulosIdioma::_;
+using Tarvo::rotulosIdioma::N_;

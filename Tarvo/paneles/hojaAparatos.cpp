@@ -46,8 +46,8 @@ const std::vector<std::vector<std::string>>& archivosIconos() {
 }
 
 const std::vector<std::string>& categorias() {
-    static const std::vector<std::string> claves = {"Otros sistemas de clima y ACS", "Sistemas y equipos",
-                                                    "Procesos propios del edificio", "Puntos de carga"};
+    static const std::vector<std::string> claves = {N_("Otros sistemas de clima y ACS"), N_("Sistemas y equipos"),
+                                                    N_("Procesos propios del edificio"), N_("Puntos de carga")};
     return claves;
 }
 

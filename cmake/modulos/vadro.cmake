@@ -3,7 +3,7 @@
 
 tarvo_modulo(Vadro.documento
   FUENTES plataforma/vadro/documento.cpp plataforma/vadro/documentoEnvolvente.cpp plataforma/vadro/aplicacion.cpp
-  CARGA anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson)
+  CARGA anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson Tarvo.rotulosIdioma)
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
 tarvo_modulo(Vadro.aplicacion
@@ -80,6 +80,14 @@ endif()
 # parent chain and the deferred destruction of pages run under Xvfb.
 tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
 tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp ENLACES Tarvo.librerias.puenteAnfitrion.models)
+# The sentences of a refused open or save, in Spanish and in Catalan (one process each: the language is read once).
+tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
+tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
+if(TARVO_PRUEBAS)
+  target_compile_definitions(pruebas_mensajesDocumento_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
+  add_dependencies(pruebas_mensajesDocumento tarvo_catalogos)
+  add_dependencies(pruebas_mensajesDocumento_ca tarvo_catalogos)
+endif()
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 
 # The program itself, scripted: open a copy of the example, save it elsewhere, quit; the saved file is the

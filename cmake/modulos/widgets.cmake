@@ -10,11 +10,11 @@ tarvo_modulo(Tarvo.controlesBase.lienzoBase FUENTES plataforma/controlesBase/lie
              CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.rotuloFijo FUENTES plataforma/controlesBase/rotuloFijo.cpp
              CARGA Tarvo.controlesBase.letraFormularios WX)
-tarvo_modulo(Tarvo.controlesBase.campoTexto FUENTES plataforma/controlesBase/campoTexto.cpp WX)
+tarvo_modulo(Tarvo.controlesBase.campoTexto FUENTES plataforma/controlesBase/campoTexto.cpp CARGA Tarvo.rotulosIdioma WX)
 tarvo_modulo(Tarvo.controlesBase.campoDecimal FUENTES plataforma/controlesBase/campoDecimal.cpp
              CARGA Tarvo.controlesBase.campoTexto ENLACES Tarvo.librerias.numeros WX)
 tarvo_modulo(Tarvo.controlesBase.selectorLista FUENTES plataforma/controlesBase/selectorLista.cpp
-             CARGA Tarvo.controlesBase.letraFormularios WX)
+             CARGA Tarvo.controlesBase.letraFormularios Tarvo.rotulosIdioma WX)
 tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp
              CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(KitVentanas.dialogoBase FUENTES plataforma/KitVentanas/dialogoBase.cpp

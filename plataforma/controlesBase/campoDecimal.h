@@ -27,7 +27,7 @@ class CampoDecimal : public campoTexto::CampoTexto {
 public:
     CampoDecimal(wxWindow* parent, wxWindowID id, const wxString& name, const wxPoint& pos = wxDefaultPosition,
                  const wxSize& size = wxDefaultSize, long style = 0, const wxString& value = wxString(),
-                 bool puedeSerVacio = false, const wxString& mensajeError = wxString::FromUTF8("Introduzca un número"),
+                 bool puedeSerVacio = false, const wxString& mensajeError = Tarvo::rotulosIdioma::rotuloAnfitrion("Introduzca un número"),
                  const Limites& limites = {});
 
     // Text to value. Here: blanks around are ignored; the empty text gives none; a number as typed

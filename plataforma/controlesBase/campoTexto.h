@@ -4,6 +4,8 @@
 
 #include <wx/textctrl.h>
 
+#include "Tarvo/rotulosIdioma.h"
+
 namespace Tarvo::controlesBase::campoTexto {
 
 class CampoTexto : public wxTextCtrl {
@@ -11,7 +13,7 @@ public:
     // `name` is the field's display name (GetName()); `style` 0 or wxTE_MULTILINE.
     CampoTexto(wxWindow* parent, wxWindowID id, const wxString& name, const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = 0, const wxString& value = wxString(),
-               bool puedeSerVacio = false, const wxString& mensajeError = "Introduzca un valor");
+               bool puedeSerVacio = false, const wxString& mensajeError = Tarvo::rotulosIdioma::rotuloAnfitrion("Introduzca un valor"));
 
     // True when the current text passes the field's checks; evaluated afresh at each call.
     virtual bool esCorrecto() const;

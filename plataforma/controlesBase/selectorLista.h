@@ -9,6 +9,8 @@
 
 #include <wx/choice.h>
 
+#include "Tarvo/rotulosIdioma.h"
+
 namespace Tarvo::controlesBase::selectorLista {
 
 // A stored key: a text (UTF-8) or, in a few lists, an integer.
@@ -39,7 +41,7 @@ public:
     bool esCorrecto() const;  // an entry is selected
 
     Opciones choices;
-    wxString mensajeError = "Seleccione un valor";
+    wxString mensajeError = Tarvo::rotulosIdioma::rotuloAnfitrion("Seleccione un valor");
 };
 
 }  // namespace Tarvo::controlesBase::selectorLista

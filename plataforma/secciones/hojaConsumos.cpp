@@ -6,6 +6,7 @@
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoTexto.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace vadro::secciones::hojaConsumos {
 
@@ -19,7 +20,7 @@ const Tarvo::paneles::paginaRegistros::RegistroPagina<HojaConsumos> registro(
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
-        r.nombre = "CA - Consumos energéticos";
+        r.nombre = N_("CA - Consumos energéticos");
         r.clase = &Tarvo::models::Consumo::meta;
         r.lista = "consumos";
         r.iconos = {{"edificioObjeto.ico"}};

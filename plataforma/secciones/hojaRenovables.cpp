@@ -5,6 +5,7 @@
 #include "Tarvo/tips.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace vadro::secciones::hojaRenovables {
 
@@ -18,7 +19,7 @@ const Tarvo::paneles::paginaRegistros::RegistroPagina<HojaRenovables> registro(
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
-        r.nombre = "CA - Renovables";
+        r.nombre = N_("CA - Renovables");
         r.clase = &Tarvo::models::Renovable::meta;
         r.lista = "renovables";
         r.iconos = {{"edificioObjeto.ico"}, {"renovables", "renovable.png"}, {"renovables", "renovable.png"}};

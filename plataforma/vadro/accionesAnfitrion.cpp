@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 
 #include "Tarvo/librerias/avisos.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/cargador.h"
@@ -19,7 +20,8 @@ void ejecutarAccionAnfitrion(CargadorModulos& cargador, const std::string& modul
         if (cargador.existe(modulo)) cargador.cargar(modulo);
         const anfitrion::AccionAnfitrion* accion = anfitrion::buscarAccion(modulo);
         if (!accion) {
-            avisos::mostrarAviso(noInstalado, "Aviso", wxOK | wxICON_INFORMATION, ventana);
+            avisos::mostrarAviso(noInstalado, Tarvo::rotulosIdioma::rotuloAnfitrion("Aviso").utf8_string(),
+                                 wxOK | wxICON_INFORMATION, ventana);
             return;
         }
         (*accion)(ventana);
@@ -30,7 +32,8 @@ void ejecutarAccionAnfitrion(CargadorModulos& cargador, const std::string& modul
 
 void informarError(const std::string& que, const std::exception& e, wxWindow* ventana) {
     anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
-    avisos::mostrarAviso(que + "\n" + e.what(), "Error", wxOK | wxICON_ERROR, ventana);
+    avisos::mostrarAviso(que + "\n" + e.what(), Tarvo::rotulosIdioma::rotuloAnfitrion("Error").utf8_string(),
+                         wxOK | wxICON_ERROR, ventana);
 }
 
 }  // namespace vadro

@@ -144,7 +144,7 @@ wxTextCtrl* areaTexto(wxWindow* padre, const char* nombre, const wxSize& tam) {
 class DialogoActuacionCae : public wxDialog {
 public:
     DialogoActuacionCae(wxWindow* padre, std::shared_ptr<puente::Proyecto> proyecto)
-        : wxDialog(padre, wxID_ANY, wxString::FromUTF8("Actuación CAE"), wxDefaultPosition, wxDefaultSize,
+        : wxDialog(padre, wxID_ANY, Tarvo::rotulosIdioma::rotuloAnfitrion("Actuación CAE"), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialogoActuacionCae"),
           proyecto_(std::move(proyecto)),
           conjuntos_(proyecto_->listaDe<puente::ConjuntoMedidaMejora>("conjuntos")),
@@ -165,18 +165,18 @@ private:
         ajustes_ = new wxStaticText(this, wxID_ANY, wxString::FromUTF8(faltaParaEnviar_.value_or("")), wxDefaultPosition,
                                     wxDefaultSize, 0, "ajustesText");
         ajustes_->Wrap(760);
-        enviar_ = new wxButton(this, wxID_ANY, "Enviar", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+        enviar_ = new wxButton(this, wxID_ANY, Tarvo::rotulosIdioma::rotuloAnfitrion("Enviar"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                "enviarButton");
         respuesta_ = areaTexto(this, "respuestaText", wxSize(760, 90));
 
         auto* arriba = new wxBoxSizer(wxHORIZONTAL);
-        arriba->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Conjunto de medidas de mejora")), 0,
+        arriba->Add(new wxStaticText(this, wxID_ANY, Tarvo::rotulosIdioma::rotuloAnfitrion("Conjunto de medidas de mejora")), 0,
                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
         arriba->Add(conjunto_, 1, wxEXPAND);
         auto* botones = new wxBoxSizer(wxHORIZONTAL);
         botones->Add(enviar_);
         botones->AddStretchSpacer();
-        botones->Add(new wxButton(this, wxID_CANCEL, "Cerrar"));
+        botones->Add(new wxButton(this, wxID_CANCEL, Tarvo::rotulosIdioma::rotuloAnfitrion("Cerrar")));
         auto* caja = new wxBoxSizer(wxVERTICAL);
         caja->Add(arriba, 0, wxEXPAND | wxALL, 12);
         caja->Add(fichas_, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
@@ -271,8 +271,10 @@ const bool registrado = [] {
 void mostrar(wxWindow* padre) {
     auto proyecto = proyectoPuenteAbierto(true);
     if (proyecto->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").empty()) {
-        Tarvo::librerias::avisos::mostrarAviso("El proyecto no tiene conjuntos de medidas de mejora.", "Aviso",
-                                               wxOK | wxICON_INFORMATION, padre);
+        using Tarvo::rotulosIdioma::rotuloAnfitrion;
+        Tarvo::librerias::avisos::mostrarAviso(
+            rotuloAnfitrion("El proyecto no tiene conjuntos de medidas de mejora.").utf8_string(),
+            rotuloAnfitrion("Aviso").utf8_string(), wxOK | wxICON_INFORMATION, padre);
         return;
     }
     DialogoActuacionCae dialogo(padre, std::move(proyecto));

@@ -35,6 +35,8 @@ namespace mejora = Tarvo::librerias::puenteAnfitrion::mejoraAislante;
 namespace env = Vadro::envolvente;
 using Objeto = Tarvo::librerias::ormLigero::models::Objeto;
 using Tarvo::rotulosIdioma::_;
+using Tarvo::rotulosIdioma::N_;
+using Tarvo::rotulosIdioma::rotuloAnfitrion;
 using Tarvo::rotulosIdioma::texto;
 
 // The texts the tool tells apart, as the choices offer them.
@@ -68,7 +70,7 @@ std::string textoU(const std::optional<double>& U) {
 class DialogoAislamiento : public wxDialog {
 public:
     DialogoAislamiento(wxWindow* padre, Aplicacion& aplicacion, std::shared_ptr<puente::Proyecto> proyecto)
-        : wxDialog(padre, wxID_ANY, wxString::FromUTF8("Añadir aislamiento"), wxDefaultPosition, wxDefaultSize,
+        : wxDialog(padre, wxID_ANY, rotuloAnfitrion("Añadir aislamiento"), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialogoAislamiento"),
           aplicacion_(aplicacion),
           proyecto_(std::move(proyecto)),
@@ -85,7 +87,7 @@ private:
         elemento_ = new wxChoice(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator,
                                  "elementoChoice");
         for (const auto& o : opacos_)
-            elemento_->Append(wxString::FromUTF8(o->tieneAtributo("nombre") ? o->getTexto("nombre") : "(sin nombre)"));
+            elemento_->Append(wxString::FromUTF8(o->tieneAtributo("nombre") ? o->getTexto("nombre") : rotuloAnfitrion("(sin nombre)").utf8_string()));
         contacto_ = selector(this, "contactoChoice", kContactos);
         modo_ = selector(this, "modoChoice", kModos);
         espacio_ = selector(this, "espacioChoice", kEspacios);
@@ -94,30 +96,30 @@ private:
             new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "conductividadText");
         uAntes_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "uAntesText");
         uDespues_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0, "uDespuesText");
-        auto* calcular = new wxButton(this, wxID_ANY, "Calcular", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
+        auto* calcular = new wxButton(this, wxID_ANY, rotuloAnfitrion("Calcular"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                       "calcularButton");
         idCalcular_ = calcular->GetId();
 
         auto* rejilla = new wxFlexGridSizer(2, wxSize(12, 6));
         rejilla->AddGrowableCol(1);
         auto fila = [&](const char* rotulo, wxWindow* control) {
-            rejilla->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(rotulo)), 0, wxALIGN_CENTER_VERTICAL);
+            rejilla->Add(new wxStaticText(this, wxID_ANY, rotuloAnfitrion(rotulo)), 0, wxALIGN_CENTER_VERTICAL);
             rejilla->Add(control, 1, wxEXPAND);
         };
-        fila("Elemento de la envolvente", elemento_);
-        fila("En contacto con", contacto_);
-        fila("Definición de la transmitancia", modo_);
-        fila("Espacio no habitable inferior", espacio_);
-        fila("Espesor del aislamiento (m)", espesor_);
-        fila("Conductividad del aislamiento (W/mK)", conductividad_);
-        fila("U actual", uAntes_);
-        fila("U con el aislamiento", uDespues_);
+        fila(N_("Elemento de la envolvente"), elemento_);
+        fila(N_("En contacto con"), contacto_);
+        fila(N_("Definición de la transmitancia"), modo_);
+        fila(N_("Espacio no habitable inferior"), espacio_);
+        fila(N_("Espesor del aislamiento (m)"), espesor_);
+        fila(N_("Conductividad del aislamiento (W/mK)"), conductividad_);
+        fila(N_("U actual"), uAntes_);
+        fila(N_("U con el aislamiento"), uDespues_);
 
         auto* botones = new wxBoxSizer(wxHORIZONTAL);
         botones->Add(calcular);
         botones->AddStretchSpacer();
-        botones->Add(new wxButton(this, wxID_OK, "Aceptar"), 0, wxRIGHT, 6);
-        botones->Add(new wxButton(this, wxID_CANCEL, "Cancelar"));
+        botones->Add(new wxButton(this, wxID_OK, rotuloAnfitrion("Aceptar")), 0, wxRIGHT, 6);
+        botones->Add(new wxButton(this, wxID_CANCEL, rotuloAnfitrion("Cancelar")));
         auto* caja = new wxBoxSizer(wxVERTICAL);
         caja->Add(rejilla, 1, wxEXPAND | wxALL, 12);
         caja->Add(botones, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
@@ -242,8 +244,9 @@ void mostrar(wxWindow* padre) {
     if (!aplicacion || !aplicacion->documento()) throw std::runtime_error("no hay ningún proyecto abierto");
     auto proyecto = proyectoPuenteAbierto(false);
     if (proyecto->listaDe<Objeto>("cerramientos").empty()) {
-        avisos::mostrarAviso("El proyecto no tiene cerramientos opacos a los que añadir aislamiento.", "Aviso",
-                             wxOK | wxICON_INFORMATION, padre);
+        avisos::mostrarAviso(rotuloAnfitrion("El proyecto no tiene cerramientos opacos a los que añadir aislamiento.")
+                                 .utf8_string(),
+                             rotuloAnfitrion("Aviso").utf8_string(), wxOK | wxICON_INFORMATION, padre);
         return;
     }
     DialogoAislamiento dialogo(padre, *aplicacion, std::move(proyecto));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 
 namespace vadro {
@@ -47,7 +48,12 @@ void Aplicacion::guardar(const std::string& ruta) {
 }
 
 void Aplicacion::recargar() {
-    if (!documento_ || !documento_->rutaArchivo()) throw ErrorDocumento("el proyecto no se ha guardado nunca: no hay nada que recargar");
+    if (!documento_ || !documento_->rutaArchivo())
+        throw ErrorDocumento("el proyecto no se ha guardado nunca: no hay nada que recargar",
+                             Tarvo::rotulosIdioma::rotuloAnfitrion(
+                                 "El proyecto no se ha guardado nunca, así que no hay ningún archivo del que recargar "
+                                 "los datos. Guárdelo primero con «Guardar como…».")
+                                 .utf8_string());
     Documento leido = Documento::leer(*documento_->rutaArchivo());
     leido.copiarInformacionExtraDe(*documento_);
     documento_ = std::move(leido);

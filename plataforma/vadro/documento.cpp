@@ -22,6 +22,7 @@
 #include <rapidjson/writer.h>
 
 #include "Tarvo/librerias/lecturaJson.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace vadro {
 
@@ -37,6 +38,113 @@ constexpr unsigned kBanderas = rapidjson::kParseValidateEncodingFlag | rapidjson
 const Value& vacia() {
     static const Value lista(rapidjson::kArrayType);
     return lista;
+}
+
+// The user's sentences of a refused open or save, in the interface's language; the technical account (the
+// parser's text, the system's error) stays in the exception's text, for the log.
+using Tarvo::rotulosIdioma::N_;
+using Tarvo::rotulosIdioma::rotuloAnfitrion;
+
+std::string utf8(const wxString& s) { return s.utf8_string(); }
+wxString ww(const std::string& s) { return wxString::FromUTF8(s); }
+
+// Where a text stops being valid JSON, in words.
+wxString motivoJson(const lj::ResultadoLectura& r, const lj::OpcionesLectura& opciones) {
+    if (r.profundidadExcedida)
+        return wxString::Format(rotuloAnfitrion("los datos se anidan en más de %s niveles"),
+                                ww(std::to_string(opciones.profundidadMaxima)));
+    switch (r.codigo) {
+        case rapidjson::kParseErrorDocumentEmpty: return rotuloAnfitrion("el archivo está vacío");
+        case rapidjson::kParseErrorDocumentRootNotSingular:
+            return rotuloAnfitrion("tras el final de los datos sigue más texto");
+        case rapidjson::kParseErrorValueInvalid: return rotuloAnfitrion("hay un valor que no es válido");
+        case rapidjson::kParseErrorObjectMissName: return rotuloAnfitrion("falta el nombre entre comillas de un dato");
+        case rapidjson::kParseErrorObjectMissColon: return rotuloAnfitrion("faltan los dos puntos tras el nombre de un dato");
+        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+            return rotuloAnfitrion("falta una coma o la llave «}» que cierra un grupo de datos");
+        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+            return rotuloAnfitrion("falta una coma o el corchete «]» que cierra una lista");
+        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+        case rapidjson::kParseErrorStringEscapeInvalid:
+            return rotuloAnfitrion("un texto lleva una secuencia de escape «\\» que no es válida");
+        case rapidjson::kParseErrorStringMissQuotationMark: return rotuloAnfitrion("un texto no tiene comillas de cierre");
+        case rapidjson::kParseErrorStringInvalidEncoding: return rotuloAnfitrion("hay caracteres que no están en UTF-8");
+        case rapidjson::kParseErrorNumberTooBig: return rotuloAnfitrion("hay un número demasiado grande");
+        case rapidjson::kParseErrorNumberMissFraction:
+        case rapidjson::kParseErrorNumberMissExponent: return rotuloAnfitrion("hay un número incompleto");
+        default: return rotuloAnfitrion("el texto no sigue la sintaxis de JSON");
+    }
+}
+
+std::string mensajeJsonNoValido(const std::string& origen, std::size_t linea, std::size_t columna, const wxString& motivo) {
+    return utf8(wxString::Format(
+        rotuloAnfitrion("El archivo «%s» no se puede abrir: su texto deja de ser JSON válido en la línea %s, columna %s "
+                        "(%s). Compruebe que es un proyecto de VADRO3 y que no se ha dañado; si tiene una copia "
+                        "anterior, ábrala."),
+        ww(origen), ww(std::to_string(linea)), ww(std::to_string(columna)), motivo));
+}
+
+std::string mensajeNoEsProyecto(const std::string& origen, const std::string& que) {
+    return utf8(wxString::Format(rotuloAnfitrion("El archivo «%s» no es un proyecto de VADRO3 válido (%s). Corrija ese "
+                                                 "dato en el archivo o abra una copia anterior del proyecto."),
+                                 ww(origen), ww(que)));
+}
+
+std::string mensajeDemasiadoGrande(const std::string& origen, std::uintmax_t tam, std::size_t maximo) {
+    return utf8(wxString::Format(rotuloAnfitrion("El archivo «%s» ocupa %s bytes, más de los %s que puede ocupar un "
+                                                 "proyecto. Compruebe que ha elegido el archivo del proyecto."),
+                                 ww(origen), ww(std::to_string(tam)), ww(std::to_string(maximo))));
+}
+
+// A file that the system did not let this process read.
+std::string mensajeLectura(const std::string& ruta, int error) {
+    const char* formato;
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            formato = N_("El archivo «%s» no existe: puede que se haya movido, renombrado o borrado. Elíjalo de nuevo.");
+            break;
+        case EACCES:
+        case EPERM:
+            formato = N_("No hay permiso para leer el archivo «%s». Pida permiso de lectura o abra una copia que sea suya.");
+            break;
+        case EISDIR: formato = N_("«%s» es una carpeta, no un archivo de proyecto. Elija el archivo del proyecto."); break;
+        default:
+            formato = N_("El sistema no ha dejado leer el archivo «%s». Compruebe que el disco está disponible y vuelva "
+                      "a intentarlo.");
+    }
+    return utf8(wxString::Format(rotuloAnfitrion(formato), ww(ruta)));
+}
+
+// A save that the system refused; the target, if it existed, is as it was.
+std::string mensajeGuardado(const std::string& ruta, int error) {
+    const char* formato;
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            formato = N_("No hay permiso para escribir en la carpeta de «%s» y el proyecto no se ha guardado. Guárdelo "
+                      "en otra carpeta con «Guardar como…».");
+            break;
+        case EROFS:
+            formato = N_("La carpeta de «%s» está en un disco de solo lectura y el proyecto no se ha guardado. Guárdelo "
+                      "en otro disco con «Guardar como…».");
+            break;
+        case ENOSPC:
+        case EDQUOT:
+            formato = N_("No queda espacio en el disco para guardar «%s» y el proyecto no se ha guardado. Libere "
+                      "espacio o guárdelo en otro disco con «Guardar como…».");
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            formato = N_("La carpeta de «%s» no existe y el proyecto no se ha guardado. Elija una carpeta que exista "
+                      "con «Guardar como…».");
+            break;
+        default:
+            formato = N_("El sistema no ha dejado guardar «%s» y el proyecto no se ha guardado. Compruebe el disco y "
+                      "vuelva a intentarlo, o guárdelo en otro lugar con «Guardar como…».");
+    }
+    return utf8(wxString::Format(rotuloAnfitrion(formato), ww(ruta)));
 }
 
 // Shape checks: each failure names the JSON path of what is wrong.
@@ -318,11 +426,11 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
     const std::string_view texto = lj::sinMarcaDeOrden(textoLeido);  // lines and columns are counted after the mark
     if (texto.size() > limites.tamanoMaximo)
         throw ErrorDocumento(origen + ": el archivo ocupa " + std::to_string(texto.size()) +
-                             " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo));
+                                 " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo),
+                             mensajeDemasiadoGrande(origen, texto.size(), limites.tamanoMaximo));
     Documento d;
     const lj::OpcionesLectura opciones{limites.profundidadMaxima, false};
     const lj::ResultadoLectura r = lj::leerTexto<kBanderas>(texto, d.dom_, opciones);
-    if (r.profundidadExcedida) throw ErrorDocumento(origen + ": " + r.descripcion(opciones));
     if (!r.bien()) {
         std::size_t offset = std::min(r.posicion, texto.size());
         std::size_t linea = 1, columna = 1;
@@ -330,13 +438,16 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
             if (texto[i] == '\n') { ++linea; columna = 1; }
             else if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) ++columna;
         }
+        const std::string mensaje = mensajeJsonNoValido(origen, linea, columna, motivoJson(r, opciones));
+        if (r.profundidadExcedida) throw ErrorDocumento(origen + ": " + r.descripcion(opciones), mensaje);
         throw ErrorDocumento(origen + ": JSON no válido en la línea " + std::to_string(linea) + ", columna " +
-                             std::to_string(columna) + ": " + r.descripcion(opciones));
+                                 std::to_string(columna) + ": " + r.descripcion(opciones),
+                             mensaje);
     }
     try {
         d.comprobar();
     } catch (const ErrorDocumento& e) {
-        throw ErrorDocumento(origen + ": " + e.what());
+        throw ErrorDocumento(origen + ": " + e.what(), mensajeNoEsProyecto(origen, e.what()));
     }
     return d;
 }
@@ -344,12 +455,16 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
 Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites) {
     std::error_code ec;
     auto tam = fs::file_size(ruta, ec);
-    if (ec) throw ErrorDocumento(ruta + ": no se puede leer (" + ec.message() + ")");
+    if (ec) throw ErrorDocumento(ruta + ": no se puede leer (" + ec.message() + ")", mensajeLectura(ruta, ec.value()));
     if (tam > limites.tamanoMaximo)
         throw ErrorDocumento(ruta + ": el archivo ocupa " + std::to_string(tam) + " bytes, más del máximo de " +
-                             std::to_string(limites.tamanoMaximo));
+                                 std::to_string(limites.tamanoMaximo),
+                             mensajeDemasiadoGrande(ruta, tam, limites.tamanoMaximo));
     std::ifstream f(ruta, std::ios::binary);
-    if (!f) throw ErrorDocumento(ruta + ": no se puede abrir");
+    if (!f) {
+        const int error = errno;
+        throw ErrorDocumento(ruta + ": no se puede abrir (" + std::strerror(error) + ")", mensajeLectura(ruta, error));
+    }
     std::ostringstream contenido;
     contenido << f.rdbuf();
     Documento d = desdeTexto(contenido.str(), ruta, limites);
@@ -465,7 +580,11 @@ void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) 
     limpiarTemporales(ruta);
     std::string plantilla = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(plantilla.data());
-    if (fd < 0) throw ErrorDocumento(ruta + ": no se puede crear el archivo temporal (" + std::strerror(errno) + ")");
+    if (fd < 0) {
+        const int error = errno;
+        throw ErrorDocumento(ruta + ": no se puede crear el archivo temporal (" + std::strerror(error) + ")",
+                             mensajeGuardado(ruta, error));
+    }
     // The temporary file is created private; the saved project keeps the owner (where this process may
     // set it) and the permissions it had, or gets the usual ones for a new file.
     mode_t modo;
@@ -487,7 +606,7 @@ void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) 
     if (!bien || std::rename(plantilla.c_str(), ruta.c_str()) != 0) {
         int e = bien ? errno : errorEscritura;
         ::unlink(plantilla.c_str());
-        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")");
+        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")", mensajeGuardado(ruta, e));
     }
     sincronizarCarpeta(carpeta);
 }

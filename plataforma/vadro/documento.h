@@ -14,10 +14,18 @@
 
 namespace vadro {
 
-// A document that cannot be read or saved. The text says what and where ("instalaciones[2].nombre: …").
+// A document that cannot be read or saved. The text says what and where ("instalaciones[2].nombre: …"), in
+// the terms of the file, for the log; `mensaje` is the sentence for the user, in the interface's language:
+// what happened, where, and what to do (the text itself where none was given).
 class ErrorDocumento : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    ErrorDocumento(const std::string& detalle, std::string mensaje)
+        : std::runtime_error(detalle), mensaje_(std::move(mensaje)) {}
+    std::string mensaje() const { return mensaje_.empty() ? std::string(what()) : mensaje_; }
+
+private:
+    std::string mensaje_;
 };
 
 inline constexpr const char* kFormatoDocumento = "vadro-standin";

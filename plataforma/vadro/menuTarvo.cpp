@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 
 #include "Tarvo/librerias/avisos.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
@@ -44,10 +45,11 @@ wxMenu* MenuComplementoTarvo::crearSubmenu() {
     const int idAbrir = wxWindow::NewControlId();
     const int idCerrar = wxWindow::NewControlId();
     const int idXML = wxWindow::NewControlId();
-    menu->Append(idAbrir, wxString::FromUTF8("Abrir auditoría"));
-    menu->Append(idCerrar, wxString::FromUTF8("Cerrar auditoría"));
+    using Tarvo::rotulosIdioma::rotuloAnfitrion;
+    menu->Append(idAbrir, rotuloAnfitrion("Abrir auditoría"));
+    menu->Append(idCerrar, rotuloAnfitrion("Cerrar auditoría"));
     menu->AppendSeparator();
-    menu->Append(idXML, wxString::FromUTF8("Generar XML de la auditoría"));
+    menu->Append(idXML, rotuloAnfitrion("Generar XML de la auditoría"));
     ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnMenuClickAbrirAuditoria(&e); }, idAbrir);
     ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
         try {
@@ -140,31 +142,40 @@ void MenuComplementoTarvo::OnMenuClickAbrirAuditoria(wxCommandEvent* event) {
     } catch (const std::exception& e) {
         ultimoError_ = e.what();
         anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir la auditoría.", anfitrion::descripcionExcepcion(e));
-        mostrarError(std::string("No se ha podido abrir la auditoría.\n") + e.what(), event == nullptr);
+        mostrarError(Tarvo::rotulosIdioma::rotuloAnfitrion("No se ha podido abrir la auditoría.").utf8_string() + "\n" +
+                         e.what(),
+                     event == nullptr);
     } catch (...) {
         ultimoError_ = "error desconocido";
         anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir la auditoría.", ultimoError_);
-        mostrarError("No se ha podido abrir la auditoría.", event == nullptr);
+        mostrarError(Tarvo::rotulosIdioma::rotuloAnfitrion("No se ha podido abrir la auditoría.").utf8_string(),
+                     event == nullptr);
     }
 }
 
 // From inside a plug-in handler (no event) the box waits for the handler to return: a modal loop here
 // would run idle processing while the calling page is still on the stack.
 void MenuComplementoTarvo::mostrarError(const std::string& texto, bool diferido) {
+    const std::string titulo = Tarvo::rotulosIdioma::rotuloAnfitrion("Error").utf8_string();
     if (diferido) {
-        ventana_->CallAfter([texto, ventana = ventana_] { avisos::mostrarAviso(texto, "Error", wxOK | wxICON_ERROR, ventana); });
+        ventana_->CallAfter(
+            [texto, titulo, ventana = ventana_] { avisos::mostrarAviso(texto, titulo, wxOK | wxICON_ERROR, ventana); });
     } else {
-        avisos::mostrarAviso(texto, "Error", wxOK | wxICON_ERROR, ventana_);
+        avisos::mostrarAviso(texto, titulo, wxOK | wxICON_ERROR, ventana_);
     }
 }
 
 void MenuComplementoTarvo::generarXML() {
     if (!auditoriaAbierta()) {
-        avisos::mostrarAviso("Abra primero la auditoría.", "Aviso", wxOK | wxICON_INFORMATION, ventana_);
+        using Tarvo::rotulosIdioma::rotuloAnfitrion;
+        avisos::mostrarAviso(rotuloAnfitrion("Abra primero la auditoría.").utf8_string(),
+                             rotuloAnfitrion("Aviso").utf8_string(), wxOK | wxICON_INFORMATION, ventana_);
         return;
     }
-    ejecutarAccionAnfitrion(cargador_, kModuloXML, ventana_, "El generador del XML de la auditoría no está instalado.",
-                            "No se ha podido generar el XML de la auditoría.");
+    using Tarvo::rotulosIdioma::rotuloAnfitrion;
+    ejecutarAccionAnfitrion(cargador_, kModuloXML, ventana_,
+                            rotuloAnfitrion("El generador del XML de la auditoría no está instalado.").utf8_string(),
+                            rotuloAnfitrion("No se ha podido generar el XML de la auditoría.").utf8_string());
 }
 
 }  // namespace vadro

@@ -12,6 +12,7 @@
 #include <wx/stdpaths.h>
 
 #include "Tarvo/librerias/avisos.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/cargador.h"
@@ -97,9 +98,9 @@ bool AppVadro::OnInit() {
     if (opciones_.salir) {
         // A scripted run never blocks on a box: each one goes to the log, and an "Error" counts as a failure.
         Tarvo::librerias::avisos::establecerRespondedorAviso([this](const Tarvo::librerias::avisos::PeticionAviso& p) {
-            anfitrion::registro(p.titulo == "Error" ? anfitrion::Nivel::error : anfitrion::Nivel::informacion,
-                                p.titulo + ": " + p.texto);
-            if (p.titulo == "Error") ++fallos_;
+            const bool error = p.titulo == Tarvo::rotulosIdioma::rotuloAnfitrion("Error").utf8_string();
+            anfitrion::registro(error ? anfitrion::Nivel::error : anfitrion::Nivel::informacion, p.titulo + ": " + p.texto);
+            if (error) ++fallos_;
             return (p.estilo & wxYES_NO) ? wxNO : wxOK;
         });
     }

@@ -14,6 +14,7 @@
 
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
@@ -23,6 +24,22 @@
 namespace vadro {
 
 namespace avisos = Tarvo::librerias::avisos;
+using Tarvo::rotulosIdioma::rotuloAnfitrion;
+
+namespace {
+
+std::string utf8(const wxString& s) { return s.utf8_string(); }
+
+// A refused open, reload or save: logged with its technical account, shown as "<what failed>" and the
+// sentence for the user under it.
+void informarRechazo(const wxString& que, const std::exception& e, wxWindow* ventana) {
+    anfitrion::registro(anfitrion::Nivel::error, utf8(que), anfitrion::descripcionExcepcion(e));
+    const auto* documento = dynamic_cast<const ErrorDocumento*>(&e);
+    avisos::mostrarAviso(utf8(que) + "\n" + (documento ? documento->mensaje() : std::string(e.what())),
+                         utf8(rotuloAnfitrion("Error")), wxOK | wxICON_ERROR, ventana);
+}
+
+}  // namespace
 
 NotebookVadro::NotebookVadro(wxWindow* parent, anfitrion::ConPadreTarvo* padreTarvo)
     : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebookVadro"), padreTarvo_(padreTarvo) {}
@@ -39,7 +56,7 @@ VentanaPrincipalVadro::VentanaPrincipalVadro(Aplicacion& aplicacion, CargadorMod
     auto* caja = new wxBoxSizer(wxVERTICAL);
     caja->Add(resumen_, 1, wxEXPAND | wxALL, 8);
     pagina->SetSizer(caja);
-    notebook_->AddPage(pagina, "Edificio", true);
+    notebook_->AddPage(pagina, rotuloAnfitrion("Edificio"), true);
     auto* principalCaja = new wxBoxSizer(wxVERTICAL);
     principalCaja->Add(notebook_, 1, wxEXPAND);
     SetSizer(principalCaja);
@@ -70,28 +87,28 @@ const anfitrion::ObjEdificio& VentanaPrincipalVadro::objEdificio() const { retur
 
 void VentanaPrincipalVadro::crearMenus() {
     auto* archivo = new wxMenu;
-    archivo->Append(wxID_NEW, "Nuevo");
-    archivo->Append(wxID_OPEN, wxString::FromUTF8("Abrir…"));
-    archivo->Append(wxID_SAVE, "Guardar");
-    archivo->Append(wxID_SAVEAS, wxString::FromUTF8("Guardar como…"));
+    archivo->Append(wxID_NEW, rotuloAnfitrion("Nuevo"));
+    archivo->Append(wxID_OPEN, rotuloAnfitrion("Abrir…"));
+    archivo->Append(wxID_SAVE, rotuloAnfitrion("Guardar"));
+    archivo->Append(wxID_SAVEAS, rotuloAnfitrion("Guardar como…"));
     const int idRecargar = wxWindow::NewControlId();
-    archivo->Append(idRecargar, "Recargar datos del edificio");
+    archivo->Append(idRecargar, rotuloAnfitrion("Recargar datos del edificio"));
     archivo->AppendSeparator();
-    archivo->Append(wxID_EXIT, "Salir");
+    archivo->Append(wxID_EXIT, rotuloAnfitrion("Salir"));
     // The host commands over the plug-in's insulation tool and CAE actions, run from their own modules.
     auto* envolvente = new wxMenu;
     const int idAislamiento = wxWindow::NewControlId();
-    envolvente->Append(idAislamiento, wxString::FromUTF8("Añadir aislamiento…"));
+    envolvente->Append(idAislamiento, rotuloAnfitrion("Añadir aislamiento…"));
     wxMenu* tarvo = menu_->crearSubmenu();
     tarvo->AppendSeparator();
     const int idActuacionCae = wxWindow::NewControlId();
-    tarvo->Append(idActuacionCae, wxString::FromUTF8("Actuación CAE…"));
+    tarvo->Append(idActuacionCae, rotuloAnfitrion("Actuación CAE…"));
     auto* complementos = new wxMenu;
     complementos->AppendSubMenu(tarvo, "Tarvo");
     auto* barra = new wxMenuBar;
-    barra->Append(archivo, "Archivo");
-    barra->Append(envolvente, "Envolvente");
-    barra->Append(complementos, "Complementos");
+    barra->Append(archivo, rotuloAnfitrion("Archivo"));
+    barra->Append(envolvente, rotuloAnfitrion("Envolvente"));
+    barra->Append(complementos, rotuloAnfitrion("Complementos"));
     SetMenuBar(barra);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { nuevoProyecto(); }, wxID_NEW);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnAbrir(); }, wxID_OPEN);
@@ -100,12 +117,14 @@ void VentanaPrincipalVadro::crearMenus() {
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { recargarDatos(); }, idRecargar);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        ejecutarAccionAnfitrion(cargador_, kAccionAislamiento, this, "La herramienta de aislamiento no está instalada.",
-                                "No se ha podido añadir el aislamiento.");
+        ejecutarAccionAnfitrion(cargador_, kAccionAislamiento, this,
+                                utf8(rotuloAnfitrion("La herramienta de aislamiento no está instalada.")),
+                                utf8(rotuloAnfitrion("No se ha podido añadir el aislamiento.")));
     }, idAislamiento);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        ejecutarAccionAnfitrion(cargador_, kAccionActuacionCae, this, "El módulo de actuaciones CAE no está instalado.",
-                                "No se ha podido preparar la actuación CAE.");
+        ejecutarAccionAnfitrion(cargador_, kAccionActuacionCae, this,
+                                utf8(rotuloAnfitrion("El módulo de actuaciones CAE no está instalado.")),
+                                utf8(rotuloAnfitrion("No se ha podido preparar la actuación CAE.")));
     }, idActuacionCae);
 }
 
@@ -113,27 +132,29 @@ void VentanaPrincipalVadro::actualizarTitulo() {
     std::string titulo = "VADRO3 \xE2\x80\x93 ";
     const Documento* d = aplicacion_.documento();
     if (d && d->rutaArchivo()) titulo += std::filesystem::path(*d->rutaArchivo()).filename().string();
-    else titulo += "Proyecto nuevo";
+    else titulo += utf8(rotuloAnfitrion("Proyecto nuevo"));
     if (aplicacion_.modificado()) titulo += " *";
     SetTitle(wxString::FromUTF8(titulo));
 }
 
 std::string VentanaPrincipalVadro::textoPaginaEdificio() const {
     const Documento* d = aplicacion_.documento();
-    if (!d) return "No hay ningún proyecto abierto.";
+    if (!d) return utf8(rotuloAnfitrion("No hay ningún proyecto abierto."));
     const auto& p = d->proyecto();
     std::ostringstream s;
-    s << "Edificio: " << p["nombre"].GetString() << "\n";
-    s << "Archivo: " << (d->rutaArchivo() ? *d->rutaArchivo() : std::string("(sin guardar)")) << "\n";
-    s << "Programa: " << p["programa"].GetString() << "\n";
-    s << "Superficie útil: " << Tarvo::librerias::numeros::textoDecimal(p["superficie"].GetDouble()) << " m²\n\n";
-    s << "Instalaciones (" << d->instalaciones().Size() << "):\n";
+    s << utf8(rotuloAnfitrion("Edificio:")) << " " << p["nombre"].GetString() << "\n";
+    s << utf8(rotuloAnfitrion("Archivo:")) << " "
+      << (d->rutaArchivo() ? *d->rutaArchivo() : utf8(rotuloAnfitrion("(sin guardar)"))) << "\n";
+    s << utf8(rotuloAnfitrion("Programa:")) << " " << p["programa"].GetString() << "\n";
+    s << utf8(rotuloAnfitrion("Superficie útil:")) << " "
+      << Tarvo::librerias::numeros::textoDecimal(p["superficie"].GetDouble()) << " m²\n\n";
+    s << utf8(rotuloAnfitrion("Instalaciones")) << " (" << d->instalaciones().Size() << "):\n";
     for (const auto& i : d->instalaciones().GetArray()) {
         s << "  - " << i["nombre"].GetString() << "  [" << i["clase"].GetString();
         if (i.HasMember("tipoInstalacion") && i["tipoInstalacion"].IsString()) s << ", " << i["tipoInstalacion"].GetString();
         s << "]\n";
     }
-    s << "\nConjuntos de medidas de mejora (" << d->conjuntos().Size() << "):\n";
+    s << "\n" << utf8(rotuloAnfitrion("Conjuntos de medidas de mejora")) << " (" << d->conjuntos().Size() << "):\n";
     for (const auto& c : d->conjuntos().GetArray()) s << "  - " << c["nombre"].GetString() << "\n";
     return s.str();
 }
@@ -150,7 +171,7 @@ void VentanaPrincipalVadro::cerrarAuditoria() {
 bool VentanaPrincipalVadro::preguntarGuardar() {
     if (salirSinPreguntar) return true;
     if (!aplicacion_.modificado() && !menu_->auditoriaAbierta()) return true;
-    int r = avisos::mostrarAviso("¿Desea guardar los cambios del proyecto?", "VADRO3",
+    int r = avisos::mostrarAviso(utf8(rotuloAnfitrion("¿Desea guardar los cambios del proyecto?")), "VADRO3",
                                  wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
     if (r == wxCANCEL) return false;
     if (r == wxYES) {
@@ -172,8 +193,7 @@ bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
     try {
         Documento::leer(ruta);  // a file that cannot be read leaves everything as it is
     } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir el proyecto.", e.what());
-        avisos::mostrarAviso(std::string("No se ha podido abrir el proyecto.\n") + e.what(), "Error", wxOK | wxICON_ERROR, this);
+        informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);
         return false;
     }
     if (!preguntarGuardar()) return false;
@@ -181,8 +201,7 @@ bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
     try {
         aplicacion_.abrir(ruta);
     } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido abrir el proyecto.", e.what());
-        avisos::mostrarAviso(std::string("No se ha podido abrir el proyecto.\n") + e.what(), "Error", wxOK | wxICON_ERROR, this);
+        informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);
         return false;
     }
     return true;
@@ -193,9 +212,7 @@ bool VentanaPrincipalVadro::recargarDatos() {
         aplicacion_.recargar();
         return true;
     } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, "No se han podido recargar los datos del edificio.", e.what());
-        avisos::mostrarAviso(std::string("No se han podido recargar los datos del edificio.\n") + e.what(), "Error",
-                             wxOK | wxICON_ERROR, this);
+        informarRechazo(rotuloAnfitrion("No se han podido recargar los datos del edificio."), e, this);
         return false;
     }
 }
@@ -209,14 +226,17 @@ bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
             try {
                 arranque->exportarAInterfazVadro();
             } catch (const std::exception& e) {
-                throw std::runtime_error(std::string("no se ha podido exportar la auditoría: ") + e.what());
+                throw ErrorDocumento(
+                    "no se ha podido exportar la auditoría: " + anfitrion::descripcionExcepcion(e),
+                    utf8(rotuloAnfitrion("La auditoría no se ha podido pasar al proyecto y el archivo no se ha "
+                                         "guardado.")) +
+                        "\n" + e.what());
             }
         }
         aplicacion_.guardar(ruta);
         return true;
     } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido guardar el proyecto.", anfitrion::descripcionExcepcion(e));
-        avisos::mostrarAviso(std::string("No se ha podido guardar el proyecto.\n") + e.what(), "Error", wxOK | wxICON_ERROR, this);
+        informarRechazo(rotuloAnfitrion("No se ha podido guardar el proyecto."), e, this);
         return false;
     }
 }
@@ -229,8 +249,8 @@ void VentanaPrincipalVadro::OnGuardar() {
 
 bool VentanaPrincipalVadro::OnGuardarComo() {
     avisos::PeticionArchivo peticion;
-    peticion.mensaje = "Guardar el proyecto como";
-    peticion.comodin = "Proyectos VADRO3 (*.vadro)|*.vadro";
+    peticion.mensaje = utf8(rotuloAnfitrion("Guardar el proyecto como"));
+    peticion.comodin = utf8(rotuloAnfitrion("Proyectos VADRO3 (*.vadro)|*.vadro"));
     peticion.estilo = wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
     const Documento* d = aplicacion_.documento();
     if (d && d->rutaArchivo()) peticion.carpeta = std::filesystem::path(*d->rutaArchivo()).parent_path().string();
@@ -240,8 +260,8 @@ bool VentanaPrincipalVadro::OnGuardarComo() {
 
 void VentanaPrincipalVadro::OnAbrir() {
     avisos::PeticionArchivo peticion;
-    peticion.mensaje = "Abrir un proyecto";
-    peticion.comodin = "Proyectos VADRO3 (*.vadro)|*.vadro";
+    peticion.mensaje = utf8(rotuloAnfitrion("Abrir un proyecto"));
+    peticion.comodin = utf8(rotuloAnfitrion("Proyectos VADRO3 (*.vadro)|*.vadro"));
     peticion.estilo = wxFD_OPEN | wxFD_FILE_MUST_EXIST;
     if (auto ruta = avisos::elegirArchivo(peticion, this)) abrirArchivo(*ruta);
 }

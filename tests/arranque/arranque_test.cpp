@@ -558,6 +558,16 @@ TEST_F(Arranque, UnAhorroNoFinitoSeRechazaAlValidarYNoSeGuarda) {
     } catch (const orm::ErrorValor& error) {
         EXPECT_NE(std::string(error.what()).find("«energiaAhorrada» de MedidaMejora «BdC»"), std::string::npos) << error.what();
     }
+    // Through the host's entry the user reads the field's label and the record's name; the class, the field's
+    // own name and the value stay in the log.
+    try {
+        anfitrion::arranque()->exportarAInterfazVadro();
+        ADD_FAILURE() << "exported";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "El dato «Energía ahorrada (kWh / año)» de «BdC» no tiene un valor que se pueda guardar: su cálculo no "
+                  "ha dado un número finito. Revise los datos de los que se obtiene y vuelva a guardar.");
+    }
     EXPECT_EQ(h.informacionExtra(), antes) << "the stored audit is left as it was";
 }
 

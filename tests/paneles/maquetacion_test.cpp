@@ -6,6 +6,7 @@
 // other. Built twice: in Spanish and, with IDIOMA_PRUEBA_CATALAN, in Catalan with the shipped catalogue.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -21,6 +22,7 @@
 #include <wx/control.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -281,6 +283,84 @@ TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
     }
     for (const auto& [clave, fallo] : fallos) ADD_FAILURE() << fallo;
     std::cout << fallos.size() << " layout faults\n";
+}
+
+// The host's menus, its page and the tabs of its stand-in pages, and the stand-in widgets' messages in a
+// plug-in box, all in the interface's language.
+TEST_F(Maquetacion, ElAnfitrionYSusControlesHablanElIdiomaDeLaInterfaz) {
+    const bool ca = std::string(IDIOMA_PRUEBA) == "ca";
+    wxMenuBar* barra = ventana->GetMenuBar();
+    ASSERT_EQ(barra->GetMenuCount(), 3u);
+    std::vector<std::string> menus, archivo;
+    for (std::size_t i = 0; i < barra->GetMenuCount(); ++i) menus.push_back(utf8(barra->GetMenuLabelText(i)));
+    for (wxMenuItem* item : barra->GetMenu(0)->GetMenuItems())
+        if (!item->IsSeparator()) archivo.push_back(utf8(item->GetItemLabelText()));
+    const std::vector<std::string> menusEsperados =
+        ca ? std::vector<std::string>{"Fitxer", "Envolupant", "Complements"}
+           : std::vector<std::string>{"Archivo", "Envolvente", "Complementos"};
+    const std::vector<std::string> archivoEsperado =
+        ca ? std::vector<std::string>{"Nou", "Obrir…", "Desar", "Desar com a…", "Tornar a carregar les dades de l'edifici",
+                                      "Sortir"}
+           : std::vector<std::string>{"Nuevo", "Abrir…", "Guardar", "Guardar como…", "Recargar datos del edificio",
+                                      "Salir"};
+    EXPECT_EQ(menus, menusEsperados);
+    EXPECT_EQ(archivo, archivoEsperado);
+    wxMenu* tarvo = barra->GetMenu(2)->GetMenuItems().front()->GetSubMenu();
+    ASSERT_NE(tarvo, nullptr);
+    EXPECT_EQ(utf8(tarvo->GetMenuItems().front()->GetItemLabelText()), ca ? "Obrir l'auditoria" : "Abrir auditoría");
+
+    wxNotebook* cuaderno = ventana->notebook();
+    std::set<std::string> pestanas;
+    for (std::size_t i = 0; i < cuaderno->GetPageCount(); ++i) pestanas.insert(utf8(cuaderno->GetPageText(i)));
+    for (const char* t : ca ? std::vector<const char*>{"Edifici", "CA - Consums energètics", "CA - Renovables",
+                                                       "CA - Altres equips", "CA - Mobilitat"}
+                            : std::vector<const char*>{"Edificio", "CA - Consumos energéticos", "CA - Renovables",
+                                                       "CA - Otros equipos", "CA - Movilidad"})
+        EXPECT_TRUE(pestanas.count(t)) << t;
+    auto* edificio = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("resumenEdificio", ventana));
+    ASSERT_NE(edificio, nullptr);
+    EXPECT_EQ(utf8(edificio->GetValue()).rfind(ca ? "Edifici: " : "Edificio: ", 0), 0u) << utf8(edificio->GetValue());
+
+    // An empty lighting form refused: the fields' own messages come from the stand-in widgets.
+    const std::string iluminacion = ca ? "CA - Altra il·luminació" : "CA - Otra iluminación";
+    wxWindow* pagina = nullptr;
+    for (std::size_t i = 0; i < cuaderno->GetPageCount(); ++i)
+        if (utf8(cuaderno->GetPageText(i)) == iluminacion) pagina = cuaderno->GetPage(i);
+    ASSERT_NE(pagina, nullptr);
+    auto* anadir = dynamic_cast<wxButton*>(wxWindow::FindWindowByName("anadirBoton", pagina));
+    auto* horas = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("numeroHoras", pagina));
+    auto* tipo = dynamic_cast<wxChoice*>(wxWindow::FindWindowByName("tipoChoice", pagina));
+    ASSERT_TRUE(anadir && horas && tipo);
+    cuaderno->SetSelection(static_cast<std::size_t>(cuaderno->FindPage(pagina)));
+    horas->ChangeValue(wxString());
+    tipo->SetSelection(wxNOT_FOUND);
+    soporte::AvisosCapturados avisos;
+    soporte::pulsarBoton(anadir);
+    soporte::procesarEventos();
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    const std::string caja = avisos.vistos()[0].texto;
+    for (const char* t : ca ? std::vector<const char*>{"numeroHoras: Introduïu un nombre", "tipoChoice: Seleccioneu un valor"}
+                            : std::vector<const char*>{"numeroHoras: Introduzca un número", "tipoChoice: Seleccione un valor"})
+        EXPECT_NE(caja.find(t), std::string::npos) << t << " in " << caja;
+
+    // A damaged project refused: the box says what, where and what to do; the parser's text goes to the log.
+    const std::string danado = (carpeta / "danado.vadro").string();
+    std::ofstream(danado) << "{\"formato\": \"vadro-standin\",\n  \"version\" 1}";
+    std::string registro;
+    anfitrion::facilidades().sumidero = [&registro](anfitrion::Nivel, const std::string& m, const std::string& d) {
+        registro += m + ": " + d + "\n";
+    };
+    EXPECT_FALSE(ventana->abrirArchivo(danado));
+    anfitrion::facilidades().sumidero = nullptr;
+    ASSERT_EQ(avisos.vistos().size(), 2u);
+    EXPECT_EQ(avisos.vistos()[1].texto,
+              ca ? "No s'ha pogut obrir el projecte.\nEl fitxer «" + danado + "» no es pot obrir: el seu text deixa de "
+                   "ser JSON vàlid a la línia 2, columna 13 (falten els dos punts després del nom d'una dada). Comproveu "
+                   "que és un projecte de VADRO3 i que no s'ha malmès; si en teniu una còpia anterior, obriu-la."
+                 : "No se ha podido abrir el proyecto.\nEl archivo «" + danado + "» no se puede abrir: su texto deja de "
+                   "ser JSON válido en la línea 2, columna 13 (faltan los dos puntos tras el nombre de un dato). Compruebe "
+                   "que es un proyecto de VADRO3 y que no se ha dañado; si tiene una copia anterior, ábrala.");
+    EXPECT_NE(registro.find("Missing a colon after a name of object member."), std::string::npos) << registro;
 }
 
 }  // namespace

@@ -331,7 +331,8 @@ TEST_F(MenuTarvo, GuardarExportaAntesYUnFalloDeExportacionNoGuarda) {
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
     EXPECT_EQ(avisos.vistos()[0].texto,
-              "No se ha podido guardar el proyecto.\nno se ha podido exportar la auditoría: la auditoría no se puede serializar");
+              "No se ha podido guardar el proyecto.\nLa auditoría no se ha podido pasar al proyecto y el archivo no se ha "
+              "guardado.\nla auditoría no se puede serializar");
 }
 
 TEST_F(MenuTarvo, TituloYPaginaEdificio) {

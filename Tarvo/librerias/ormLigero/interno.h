@@ -124,6 +124,15 @@ inline const Valor& opcionRef(const Objeto& d, const char* nombre) {
     return v ? *v : nada;
 }
 
+// The label of a field of class `c` for messages: its verbose_name, or the field's own name without one.
+inline std::string etiquetaCampo(const Clase& c, const std::string& campo) {
+    const Miembro* m = c.buscarMiembro(campo);
+    if (!m || m->tipo != Miembro::Tipo::Descriptor) return campo;
+    const Valor& vn = opcionRef(*m->descriptor, "verbose_name");
+    if (vn.esNada()) return campo;
+    return vn.esTexto() ? vn.comoTexto() : textoDe(vn);
+}
+
 // Defined with the values (valor.cpp).
 std::string reprTexto(const std::string& s);
 std::string repr(const Valor& v);

@@ -574,9 +574,11 @@ void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, cons
     } catch (const ErrorNoFinito& e) {
         std::string registro = m.clase().nombre();
         const Valor nombre = m.tiene("nombre") ? m.get("nombre") : Valor();
-        if (nombre.esTexto() && !nombre.comoTexto().empty()) registro += " «" + nombre.comoTexto() + "»";
-        throw ErrorValor("No se puede guardar «" + campo + "» de " + registro + ": su valor (" + e.what() +
-                         ") no es un número finito. Corrija los datos de los que se obtiene y vuelva a guardar.");
+        const bool conNombre = nombre.esTexto() && !nombre.comoTexto().empty();
+        if (conNombre) registro += " «" + nombre.comoTexto() + "»";
+        throw ErrorNoGuardable("No se puede guardar «" + campo + "» de " + registro + ": su valor (" + e.what() +
+                                   ") no es un número finito. Corrija los datos de los que se obtiene y vuelva a guardar.",
+                               conNombre ? nombre.comoTexto() : std::string(), etiquetaCampo(m.clase(), campo));
     }
 }
 }  // namespace

@@ -107,6 +107,14 @@ struct ErrorValor : ErrorModelo { using ErrorModelo::ErrorModelo; };        // u
 struct ErrorCodificacion : ErrorValor { using ErrorValor::ErrorValor; };    // cp1252 <-> UTF-8
 struct ErrorSqlite : ErrorModelo { using ErrorModelo::ErrorModelo; };       // database layer, unchanged
 struct ErrorGeneral : ErrorModelo { using ErrorModelo::ErrorModelo; };      // carries a Spanish message
+// A number JSON cannot hold (infinite or not a number) in a record being written: the text names them
+// for the log; the parts let a caller tell the user which record and which field.
+struct ErrorNoGuardable : ErrorValor {
+    ErrorNoGuardable(const std::string& texto, std::string registro_, std::string etiqueta_)
+        : ErrorValor(texto), registro(std::move(registro_)), etiqueta(std::move(etiqueta_)) {}
+    std::string registro;  // the record's "nombre", empty when it has none
+    std::string etiqueta;  // the field's label (its verbose_name, or its name)
+};
 
 // ---------------------------------------------------------------------------------------------
 // Ordered table of named entries: insertion order kept, names compared exactly.

@@ -139,13 +139,7 @@ DiccErrores Model::getDiccErrores(bool getErroresInstanciasRelacionadas, const N
         if (n == "listaAtributosObligatorios") continue;
         auto errores = erroresDelDescriptor(*this, n, nombrados);
         if (!errores.empty()) {
-            std::string etiqueta = n;
-            const Miembro* m = clase().buscarMiembro(n);
-            if (m && m->tipo == Miembro::Tipo::Descriptor) {
-                const Valor& vn = opcionRef(*m->descriptor, "verbose_name");
-                if (!vn.esNada()) etiqueta = vn.esTexto() ? vn.comoTexto() : textoDe(vn);
-            }
-            dicc.poner(n, EntradaError{etiqueta, std::move(errores)});
+            dicc.poner(n, EntradaError{etiquetaCampo(clase(), n), std::move(errores)});
         }
         if (getErroresInstanciasRelacionadas) {
             Valor v = get(n);

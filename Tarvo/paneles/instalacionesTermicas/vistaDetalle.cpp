@@ -320,7 +320,7 @@ void VistaDetalle::habilitarBoton() { ayudasDetalle::habilitarBotonesImagen(imag
 // the audit again. The menu removes the pages now and destroys them once this handler has returned.
 void VistaDetalle::OnActualizarInstalacionesVADRO3Button(wxCommandEvent&) {
     barraAcciones::actualizarDesdeAnfitrion(this, "instalacionesTermicas",
-                                            "No se ha podido actualizar el listado de instalaciones.");
+                                            N_("No se ha podido actualizar el listado de instalaciones."));
 }
 
 }  // namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle

@@ -304,13 +304,13 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
         if (!s->esCorrecto()) anotar(s->GetName(), _(mensaje));
     };
     campo(nombre);
-    lista(tipoChoice, "Seleccione un tipo de mejora");
+    lista(tipoChoice, N_("Seleccione un tipo de mejora"));
     campo(caracteristicas);
-    lista(fuenteEnergiaAhorrada, "Seleccione una fuente de energía ahorrada");
+    lista(fuenteEnergiaAhorrada, N_("Seleccione una fuente de energía ahorrada"));
     campo(factorAjuste);
     campo(energia);
     if (preguntaCheck->GetValue()) {
-        lista(fuenteOtraEnergia, "Seleccione una fuente de otra energía");
+        lista(fuenteOtraEnergia, N_("Seleccione una fuente de otra energía"));
         campo(incrementoConsumo);
     }
     campo(coste, " en la parte de certificación");
@@ -552,7 +552,7 @@ void VistaDetalle::OnCategoria2Event(wxCommandEvent*) {
 // once this handler has returned.
 void VistaDetalle::OnActualizarConjuntosVADRO3Button(wxCommandEvent*) {
     instalacionesTermicas::barraAcciones::actualizarDesdeAnfitrion(
-        this, "mejoras", "No se ha podido actualizar la lista de medidas de mejora.");
+        this, "mejoras", N_("No se ha podido actualizar la lista de medidas de mejora."));
 }
 
 VistaDetalle::Ajustado VistaDetalle::Ajustado::de(CampoDecimal* campo, std::optional<double> origen) {

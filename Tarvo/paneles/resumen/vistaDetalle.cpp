@@ -51,7 +51,7 @@ const bool cargado = [] {
     return true;
 }();
 
-constexpr const char* kFalloListado = "No se ha podido mostrar el listado del resumen.";
+constexpr const char* kFalloListado = N_("No se ha podido mostrar el listado del resumen.");
 
 // A handler's failure is logged and goes no further: it never reaches the host's event loop. A listing
 // that could not be shown is also told to the user (its grid stays empty rather than partial). Running

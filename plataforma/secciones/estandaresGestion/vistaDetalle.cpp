@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 
 #include "Tarvo/models.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::paneles::estandaresGestion::vistaDetalle {
 
@@ -29,21 +30,21 @@ const vadro::secciones::hojaSencilla::Seccion& seccion() {
             return Campo{control, atributo, rotulo, Campo::Tipo::Casilla, nullptr, true, ""};
         };
         r.campos = {
-            {"nombre", "nombre", "Nombre de la actuación", Campo::Tipo::Texto, nullptr, false,
-             "Introduzca un nombre"},
-            casilla("ISO50001CheckBox", "checkISO50001", "Norma ISO-50.001"),
-            casilla("ISO14001CheckBox", "checkISO14001", "Norma ISO-14.001"),
+            {"nombre", "nombre", N_("Nombre de la actuación"), Campo::Tipo::Texto, nullptr, false,
+             N_("Introduzca un nombre")},
+            casilla("ISO50001CheckBox", "checkISO50001", N_("Norma ISO-50.001")),
+            casilla("ISO14001CheckBox", "checkISO14001", N_("Norma ISO-14.001")),
             casilla("certificadoVoluntarioCheckBox", "checkCertificadoVoluntario",
-                    "Certificado voluntario"),
-            {"descripcionVoluntario", "descripcionVoluntario", "Norma o certificado",
+                    N_("Certificado voluntario")),
+            {"descripcionVoluntario", "descripcionVoluntario", N_("Norma o certificado"),
              Campo::Tipo::Texto, nullptr, true, ""},
             casilla("personalEdificioCheckBox", "checkPersonalEdificio",
-                    "Personal formado en energía"),
+                    N_("Personal formado en energía")),
             casilla("gestorEnergeticoCheckBox", "checkGestorEnergetico",
-                    "Gestor energético asignado"),
+                    N_("Gestor energético asignado")),
             casilla("gestionEnergeticaCheckBox", "checkGestionEnergetica",
-                    "Gestión energética externa"),
-            casilla("certificacionEMASCheckBox", "certificacionEMAS", "Certificación EMAS"),
+                    N_("Gestión energética externa")),
+            casilla("certificacionEMASCheckBox", "certificacionEMAS", N_("Certificación EMAS")),
             {"descripcionDetallada", "descripcionDetallada",
              "Descripción detallada", Campo::Tipo::Texto, nullptr, true,
              ""},

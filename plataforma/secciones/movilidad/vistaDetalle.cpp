@@ -2,6 +2,7 @@
 
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::paneles::movilidad::vistaDetalle {
 
@@ -12,26 +13,26 @@ namespace li = Tarvo::listados;
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
-        r.nombre = "CA - Movilidad";
+        r.nombre = N_("CA - Movilidad");
         r.clase = &Tarvo::models::Vehiculo::meta;
         r.lista = "vehiculos";
-        const char* numero = "Introduzca un número mayor o igual que 0.";
+        const char* numero = N_("Introduzca un número mayor o igual que 0.");
         r.campos = {
-            {"nombre", "nombre", "Nombre", Campo::Tipo::Texto, nullptr, false, "Introduzca un nombre"},
-            {"claseChoice", "clase", "Clase de vehículo", Campo::Tipo::Lista, &li::listadoClaseVehiculo, false,
-             "Seleccione una clase"},
-            {"tipoChoice", "tipo", "Tipo de vehículo", Campo::Tipo::Lista, &li::listadoTipoVehiculo, false,
-             "Seleccione un tipo"},
-            {"unidades", "unidades", "Número de vehículos", Campo::Tipo::Entero, nullptr, false,
-             "Introduzca un número entero"},
-            {"descripcion", "descripcion", "Descripción", Campo::Tipo::Texto, nullptr, false,
-             "Introduzca la descripción"},
-            {"tipoEnergiaChoice", "tipoEnergia", "Tipo de energía", Campo::Tipo::Lista, &li::listadoTipos, false,
-             "Seleccione un tipo de energía"},
-            {"distancia", "distancia", "Kilómetros totales", Campo::Tipo::Decimal, nullptr, false, numero},
-            {"ratioConsumo", "ratioConsumo", "Ratio de consumo (kWh/km)", Campo::Tipo::Decimal, nullptr, false,
+            {"nombre", "nombre", N_("Nombre"), Campo::Tipo::Texto, nullptr, false, N_("Introduzca un nombre")},
+            {"claseChoice", "clase", N_("Clase de vehículo"), Campo::Tipo::Lista, &li::listadoClaseVehiculo, false,
+             N_("Seleccione una clase")},
+            {"tipoChoice", "tipo", N_("Tipo de vehículo"), Campo::Tipo::Lista, &li::listadoTipoVehiculo, false,
+             N_("Seleccione un tipo")},
+            {"unidades", "unidades", N_("Número de vehículos"), Campo::Tipo::Entero, nullptr, false,
+             N_("Introduzca un número entero")},
+            {"descripcion", "descripcion", N_("Descripción"), Campo::Tipo::Texto, nullptr, false,
+             N_("Introduzca la descripción")},
+            {"tipoEnergiaChoice", "tipoEnergia", N_("Tipo de energía"), Campo::Tipo::Lista, &li::listadoTipos, false,
+             N_("Seleccione un tipo de energía")},
+            {"distancia", "distancia", N_("Kilómetros totales"), Campo::Tipo::Decimal, nullptr, false, numero},
+            {"ratioConsumo", "ratioConsumo", N_("Ratio de consumo (kWh/km)"), Campo::Tipo::Decimal, nullptr, false,
              numero},
-            {"consumoEnergiaFinal", "consumoEnergiaFinal", "Consumo de energía final (kWh)", Campo::Tipo::Decimal,
+            {"consumoEnergiaFinal", "consumoEnergiaFinal", N_("Consumo de energía final (kWh)"), Campo::Tipo::Decimal,
              nullptr, false, numero},
         };
         // The form has no recharge share: an integer, as the record stores it (its default is 0.0).

@@ -2,6 +2,7 @@
 
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::paneles::otrosEquipos::vistaDetalle {
 
@@ -12,22 +13,22 @@ namespace li = Tarvo::listados;
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
-        r.nombre = "CA - Otros equipos";
+        r.nombre = N_("CA - Otros equipos");
         r.clase = &Tarvo::models::OtroEquipo::meta;
         r.lista = "otrosEquipos";
         r.campos = {
-            {"nombre", "nombre", "Nombre", Campo::Tipo::Texto, nullptr, false, "Introduzca un nombre"},
-            {"categoriaChoice", "categoria", "Categoría", Campo::Tipo::Lista, &li::listadoCategoriaOtrosEquipos,
-             false, "Seleccione una categoría"},
-            {"descripcion", "descripcion", "Descripción", Campo::Tipo::Texto, nullptr, false,
-             "Introduzca la descripción"},
-            {"tipoEnergiaChoice", "tipoEnergia", "Tipo de energía", Campo::Tipo::Lista, &li::listadoTipoEnergia,
-             false, "Seleccione un tipo de energía"},
-            {"consumoTotal", "consumoTotal", "Consumo total (kWh)", Campo::Tipo::Decimal, nullptr, false,
-             "Introduzca un número mayor o igual que 0."},
-            {"consumoUnitario", "consumoUnitario", "Consumo unitario (kWh)", Campo::Tipo::Decimal, nullptr, false,
-             "Introduzca un número mayor o igual que 0."},
-            {"unidades", "unidades", "Unidades", Campo::Tipo::Entero, nullptr, false, "Introduzca un número entero"},
+            {"nombre", "nombre", N_("Nombre"), Campo::Tipo::Texto, nullptr, false, N_("Introduzca un nombre")},
+            {"categoriaChoice", "categoria", N_("Categoría"), Campo::Tipo::Lista, &li::listadoCategoriaOtrosEquipos,
+             false, N_("Seleccione una categoría")},
+            {"descripcion", "descripcion", N_("Descripción"), Campo::Tipo::Texto, nullptr, false,
+             N_("Introduzca la descripción")},
+            {"tipoEnergiaChoice", "tipoEnergia", N_("Tipo de energía"), Campo::Tipo::Lista, &li::listadoTipoEnergia,
+             false, N_("Seleccione un tipo de energía")},
+            {"consumoTotal", "consumoTotal", N_("Consumo total (kWh)"), Campo::Tipo::Decimal, nullptr, false,
+             N_("Introduzca un número mayor o igual que 0.")},
+            {"consumoUnitario", "consumoUnitario", N_("Consumo unitario (kWh)"), Campo::Tipo::Decimal, nullptr, false,
+             N_("Introduzca un número mayor o igual que 0.")},
+            {"unidades", "unidades", N_("Unidades"), Campo::Tipo::Entero, nullptr, false, N_("Introduzca un número entero")},
         };
         return r;
     }();
