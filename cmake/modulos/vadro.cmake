@@ -177,5 +177,8 @@ endif()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos)
+  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos Vadro.auditoriaXML
+                   Tarvo.paneles.hojaPortada Tarvo.paneles.hojaLuz Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables
+                   Tarvo.paneles.hojaAparatos Tarvo.paneles.hojaFlota Tarvo.paneles.hojaNormas
+                   Tarvo.paneles.hojaPropuestas Tarvo.paneles.hojaBalance)
 endif()

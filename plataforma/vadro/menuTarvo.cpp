@@ -49,13 +49,7 @@ wxMenu* MenuComplementoTarvo::crearSubmenu() {
     menu->AppendSeparator();
     menu->Append(idXML, wxString::FromUTF8("Generar XML de la auditoría"));
     ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnMenuClickAbrirAuditoria(&e); }, idAbrir);
-    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        try {
-            cerrarPanelesComplemento();
-        } catch (const std::exception& e) {
-            anfitrion::registro(anfitrion::Nivel::error, "No se ha podido cerrar la auditoría.", anfitrion::descripcionExcepcion(e));
-        }
-    }, idCerrar);
+    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { cerrarConservandoCambios(); }, idCerrar);
     ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { generarXML(); }, idXML);
     return menu;
 }
@@ -77,6 +71,32 @@ void MenuComplementoTarvo::cerrarPanelesComplemento() {
     paginas.swap(paginas_);
     retirar(paginas);
     if (notebook_->GetPageCount() > 0) notebook_->SetSelection(0);  // the host page "Edificio"
+}
+
+void MenuComplementoTarvo::exportarAuditoria() {
+    const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
+    if (!auditoriaAbierta() || !arranque || !arranque->hayProyecto || !arranque->hayProyecto()) return;
+    if (!arranque->exportarAInterfazVadro) throw std::runtime_error("el arranque no ofrece la exportación de la auditoría");
+    try {
+        arranque->exportarAInterfazVadro();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("no se ha podido exportar la auditoría: ") + e.what());
+    }
+}
+
+// What the audit holds stays in the open project, so the host's question on leaving covers it.
+void MenuComplementoTarvo::cerrarConservandoCambios() {
+    try {
+        exportarAuditoria();
+    } catch (const std::exception& e) {
+        informarError("No se ha podido cerrar la auditoría.", e, ventana_);
+        return;
+    }
+    try {
+        cerrarPanelesComplemento();
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido cerrar la auditoría.", anfitrion::descripcionExcepcion(e));
+    }
 }
 
 void MenuComplementoTarvo::destruirPaginasCerradas() {
