@@ -14,7 +14,6 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
 
@@ -134,13 +133,7 @@ protected:
         soporte::procesarEventos();
         anfitrion::restablecerFacilidades();
     }
-    void menu(const char* barra, const char* entrada) {
-        const int id = ventana->GetMenuBar()->FindMenuItem(wxString::FromUTF8(barra), wxString::FromUTF8(entrada));
-        ASSERT_NE(id, wxNOT_FOUND) << barra << " › " << entrada;
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(ventana);
-        ventana->ProcessWindowEvent(e);
-    }
+    void menu(const char* barra, const char* entrada) { soporte::elegirEnMenu(ventana, barra, entrada); }
 
     const std::string modulos = std::string(TARVO_BUILD) + "/lib";
     vadro::CargadorModulos cargador{modulos};

@@ -8,7 +8,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/evtloop.h>
-#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
@@ -156,14 +155,7 @@ protected:
 
     PaginaPrueba* pagina(size_t i) { return dynamic_cast<PaginaPrueba*>(ventana->notebook()->GetPage(i)); }
 
-    // Chooses an entry of the main window's menu bar, as the user does.
-    void menu(const char* barra, const char* entrada) {
-        const int id = ventana->GetMenuBar()->FindMenuItem(wxString::FromUTF8(barra), wxString::FromUTF8(entrada));
-        ASSERT_NE(id, wxNOT_FOUND) << barra << " › " << entrada;
-        wxCommandEvent e(wxEVT_MENU, id);
-        e.SetEventObject(ventana);
-        ventana->ProcessWindowEvent(e);
-    }
+    void menu(const char* barra, const char* entrada) { soporte::elegirEnMenu(ventana, barra, entrada); }
 
     void pulsar(wxButton* boton) {
         wxCommandEvent e(wxEVT_BUTTON, boton->GetId());
