@@ -169,6 +169,16 @@ TEST_F(ComplementoEnVentana, TrasGuardarComoElXMLYLasImagenesSiguenAlNuevoArchiv
     EXPECT_EQ(avisos.vistos().back().texto, "Archivo XML válido: " + xml.string());
 }
 
+// With the real audit open, a save leaves nothing to ask about on leaving: exporting it again changes nothing.
+TEST_F(ComplementoEnVentana, SalirJustoDespuesDeGuardarNoVuelveAPreguntar) {
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    menu("Archivo", "Guardar");
+    EXPECT_FALSE(app.modificado());
+    EXPECT_TRUE(ventana->preguntarGuardar());
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+}
+
 // A new project has no file yet, and the audit keeps its images beside it: the user is told to save first.
 TEST_F(ComplementoEnVentana, LaAuditoriaDeUnProyectoSinGuardarPideGuardarloAntes) {
     app.nuevo();
