@@ -200,8 +200,13 @@ wxString motivoCarpeta(const std::error_code& ec) {
     }
 }
 
-// The folder beside the project where the audit keeps its photos.
+// The folder beside the project where the audit keeps its photos. A project never saved has no file to
+// put it beside.
 void crearCarpetaImagenes() {
+    if (auto host = vg.proyecto->proyectoInterfazVadro();
+        host && host->tieneAtributo("rutaArchivo") && !host->get("rutaArchivo").esTexto())
+        throw std::runtime_error(utf8(_("El proyecto todavía no se ha guardado. Guárdelo primero y abra después la "
+                                        "auditoría: sus imágenes se guardan en una carpeta junto al archivo del proyecto.")));
     const std::string ruta = vg.proyecto->rutaImagenes();
     if (ruta.empty()) throw std::runtime_error("No se puede crear la carpeta de imágenes: la ruta está vacía");
     std::error_code ec;
@@ -212,6 +217,27 @@ void crearCarpetaImagenes() {
         throw std::runtime_error(utf8(wxString::Format(_("No se puede crear la carpeta de imágenes junto al proyecto, en %s: %s."),
                                                        wxString::FromUTF8(ruta), motivoCarpeta(ec))));
     }
+}
+
+// After the host project was saved under a new name: the host project's path read again, and the images
+// folder made beside the new file with the photos of the old one (a photo already there is kept).
+void seguirRutaProyecto() {
+    auto host = vg.proyecto->proyectoInterfazVadro();
+    if (!host) return;
+    std::string anterior;
+    if (host->tieneAtributo("rutaArchivo") && host->get("rutaArchivo").esTexto()) anterior = vg.proyecto->rutaImagenes();
+    host->importarRutaArchivoDeAplicacionVadro();
+    crearCarpetaImagenes();
+    const std::filesystem::path nueva(vg.proyecto->rutaImagenes());
+    std::error_code ec;
+    if (anterior.empty() || !std::filesystem::is_directory(anterior, ec) || std::filesystem::equivalent(anterior, nueva, ec))
+        return;
+    std::filesystem::copy(anterior, nueva,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+    if (ec)
+        throw std::runtime_error(utf8(wxString::Format(_("Las imágenes de la auditoría no se han podido copiar de %s a %s: %s."),
+                                                       wxString::FromUTF8(anterior), wxString::FromUTF8(nueva.string()),
+                                                       wxString::FromUTF8(motivoCarpeta(ec)))));
 }
 
 // First use: the host project has no extra information (None, or no such attribute, or no host at all).
@@ -249,6 +275,9 @@ const bool registrado = [] {
                                        etiqueta, wxString::FromUTF8(e.registro));
             throw std::runtime_error(utf8(texto));
         }
+    };
+    entradas.proyectoGuardadoComo = [] {
+        if (vg.proyecto) seguirRutaProyecto();
     };
     anfitrion::registrarArranque(std::move(entradas));
     return true;

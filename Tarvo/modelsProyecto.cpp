@@ -160,13 +160,12 @@ void rellenarInstalacion(InstalacionTermica& r, const orm::RefObjeto& host, Proy
     if (marcar) r.set("existeEnVadro", true);
 }
 
-void rellenarMedida(MedidaMejora& r, const orm::RefObjeto& conjunto, Proyecto& p, bool reconciliando) {
+// The set's texts are copied on first use too: the first save of a new audit holds what every later one does.
+void rellenarMedida(MedidaMejora& r, const orm::RefObjeto& conjunto, Proyecto& p) {
     r.set("medidaMejoraInterfazVadro", Valor(conjunto));
     r.set("nombre", conjunto->get("nombre"));
-    if (reconciliando) {
-        r.set("caracteristicas", conjunto->get("caracteristicas"));
-        r.set("otrosDatos", conjunto->get("otrosDatos"));
-    }
+    r.set("caracteristicas", conjunto->get("caracteristicas"));
+    r.set("otrosDatos", conjunto->get("otrosDatos"));
     r.set("proyecto", Valor(p.shared_from_this()));
     const orm::Lista medidas = listaValor(conjunto->get("medidas"));
     if (medidas->empty()) throw orm::ErrorIndice("list index out of range");
@@ -631,7 +630,7 @@ void Proyecto::importarMejorasDeInterfazVadro() {
     auto host = proyectoInterfazVadro();
     if (!host || !host->tieneAtributo("conjuntos")) return;
     for (const Valor& v : *listaValor(host->get("conjuntos")))
-        rellenarMedida(*orm::crear<MedidaMejora>(), objetoDe(v, "nombre"), *this, false);
+        rellenarMedida(*orm::crear<MedidaMejora>(), objetoDe(v, "nombre"), *this);
 }
 
 // The records that stay after a prune are linked to their host installations again, as the measures are:
@@ -655,7 +654,7 @@ void Proyecto::actualizarMejorasDeInterfazVadro() {
         orm::RefObjeto conjunto = objetoDe(v, "nombre");
         auto r = registros.siguiente(conjunto->get("nombre"));
         if (!r) r = orm::crear<MedidaMejora>();
-        rellenarMedida(*r, conjunto, *this, true);
+        rellenarMedida(*r, conjunto, *this);
     }
 }
 

@@ -144,6 +144,35 @@ endforeach()
            COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionFallo})
   set_tests_properties(VadroGuion.UnProyectoQueNoAbreNoSeGuarda PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK pantalla)
+
+  # The example has no stored audit: the first save with the audit open writes what every later one does.
+  # Open, open the audit, save, quit, twice over; the second save leaves the file byte for byte as it was.
+  set(_guionPrimer ${CMAKE_BINARY_DIR}/pruebaGuionPrimerGuardadoVadro.cmake)
+  file(WRITE ${_guionPrimer} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-primero")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(COPY "${EJEMPLO}" DESTINATION "${carpeta}")
+get_filename_component(nombre "${EJEMPLO}" NAME)
+set(ruta "${carpeta}/${nombre}")
+foreach(vez primera segunda)
+  execute_process(COMMAND "${VADRO}" "${ruta}" --abrir-auditoria "--guardar-como=${ruta}" --salir
+                          "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${vez} vez: vadro terminó con ${rc}")
+  endif()
+  file(READ "${ruta}" ${vez})
+endforeach()
+if(NOT primera STREQUAL segunda)
+  file(WRITE "${carpeta}/primera.vadro" "${primera}")
+  message(FATAL_ERROR "el segundo guardado cambia lo que escribió el primero (compare ${carpeta}/primera.vadro y ${ruta})")
+endif()
+]=])
+  add_test(NAME VadroGuion.ElPrimerGuardadoEscribeLoMismoQueLosSiguientes
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrimer})
+  set_tests_properties(VadroGuion.ElPrimerGuardadoEscribeLoMismoQueLosSiguientes PROPERTIES LABELS gui TIMEOUT 300
+                       RESOURCE_LOCK pantalla)
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp
@@ -156,5 +185,8 @@ endif()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos)
+  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos Vadro.auditoriaXML
+                   Tarvo.paneles.hojaPortada Tarvo.paneles.hojaLuz Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables
+                   Tarvo.paneles.hojaAparatos Tarvo.paneles.hojaFlota Tarvo.paneles.hojaNormas
+                   Tarvo.paneles.hojaPropuestas Tarvo.paneles.hojaBalance)
 endif()

@@ -31,6 +31,8 @@ struct ArranqueComplemento {
     std::function<bool()> hayProyecto;                 // vg.proyecto is not null
     std::function<std::string()> panelSeleccionado;    // vg.panelSeleccionado ("" when unset)
     std::function<void()> exportarAInterfazVadro;      // vg.proyecto->exportarAInterfazVadro()
+    // The open document was saved under a new path: what the audit keeps beside the project follows it.
+    std::function<void()> proyectoGuardadoComo;
 };
 
 void registrarArranque(ArranqueComplemento entradas);

@@ -672,6 +672,8 @@ orm::Clase& Proyecto::meta() {
             .operacion("resetTodosObjetos", [](orm::Model&, const orm::Nombrados&) { P::resetTodosObjetos(); return Valor(); })
             .operacion("importarDeAplicacionVadroCasoBase", operacion<P>([](P& p) { p.importarDeAplicacionVadroCasoBase(); return Valor(); }))
             .operacion("importarDeVadroConjuntos", operacion<P>([](P& p) { p.importarDeVadroConjuntos(); return Valor(); }))
+            .operacion("importarRutaArchivoDeAplicacionVadro",
+                       operacion<P>([](P& p) { p.importarRutaArchivoDeAplicacionVadro(); return Valor(); }))
             .operacion("exportarAAplicacionVadroInformacionExtra",
                        operacion<P>([](P& p) { p.exportarAAplicacionVadroInformacionExtra(); return Valor(); }))
             .operacion("getCTE2020_HE1_K", operacion<P>([](P& p) { return Valor(p.getCTE2020_HE1_K()); }))
@@ -713,7 +715,7 @@ void Proyecto::importarDeAplicacionVadroCasoBase() {
     auto self = std::dynamic_pointer_cast<Proyecto>(shared_from_this());
     const Value& p = d.proyecto();
 
-    setAtributoPropio("rutaArchivo", d.rutaArchivo() ? Valor(*d.rutaArchivo()) : Valor());
+    importarRutaArchivoDeAplicacionVadro();
     static const std::set<std::string> aparte = {"datosAdministrativos", "datosIntermediario", "datosGenerales", "alturaMediaLibre",
                                                  "getCTE2020_HE1_K", "getCTE2020_HE1_K_justificacion"};
     copiar(*this, p, aparte);
@@ -758,6 +760,11 @@ void Proyecto::importarDeAplicacionVadroCasoBase() {
             }
         }
     }
+}
+
+void Proyecto::importarRutaArchivoDeAplicacionVadro() {
+    const vadro::Documento& d = documentoAbierto();
+    setAtributoPropio("rutaArchivo", d.rutaArchivo() ? Valor(*d.rutaArchivo()) : Valor());
 }
 
 void Proyecto::importarDeVadroConjuntos() {

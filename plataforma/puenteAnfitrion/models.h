@@ -153,6 +153,8 @@ public:
     void importarDeAplicacionVadroCasoBase();
     // Sets `conjuntos`: one set per set of the document, in order.
     void importarDeVadroConjuntos();
+    // Sets `rutaArchivo` to the open document's path again (after the document was saved under a new name).
+    void importarRutaArchivoDeAplicacionVadro();
     // Hands this project's extra-information records (register order) to the application as pending and
     // sets `informacionExtra` to that list.
     void exportarAAplicacionVadroInformacionExtra();

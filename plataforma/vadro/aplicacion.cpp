@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
 #include "Tarvo/rotulosIdioma.h"
@@ -72,12 +73,29 @@ void Aplicacion::marcarModificado(bool valor) {
     avisarCambio();
 }
 
+namespace {
+
+// Whether the document's informacionExtra already is that list of records.
+bool mismosRegistros(const rapidjson::Value* actual, const RegistrosInformacionExtra& registros) {
+    if (!actual || !actual->IsArray() || actual->Size() != registros.size()) return false;
+    for (rapidjson::SizeType i = 0; i < actual->Size(); ++i) {
+        const rapidjson::Value& r = (*actual)[i];
+        auto texto = [&r](const char* clave) { return std::string_view(r[clave].GetString(), r[clave].GetStringLength()); };
+        if (texto("nombre") != registros[i].first || texto("informacion") != registros[i].second) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Records equal to those the document holds change nothing: the project is not marked modified by them.
 void Aplicacion::actualizarInformacionExtra() {
     ++llamadasActualizarInformacionExtra;
     if (!pendiente_ || !documento_) return;
-    documento_->reemplazarInformacionExtra(*pendiente_);
+    const bool cambia = !mismosRegistros(documento_->informacionExtra(), *pendiente_);
+    if (cambia) documento_->reemplazarInformacionExtra(*pendiente_);
     pendiente_.reset();
-    marcarModificado(true);
+    if (cambia) marcarModificado(true);
 }
 
 namespace {

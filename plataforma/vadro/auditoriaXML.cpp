@@ -89,7 +89,7 @@ std::pair<bool, std::string> generarXMLAuditoria(wxWindow* padre, const std::str
     const std::string fichero = ruta.empty() ? proyecto->getTexto("nombreXML") : ruta;
     escribirAuditoria(*proyecto, fichero);
     auto resultado = ve::compruebaArchivoXML(fichero, true);
-    Tarvo::librerias::avisos::mostrarAviso(resultado.first ? "Archivo XML válido" : resultado.second, "Aviso",
+    Tarvo::librerias::avisos::mostrarAviso(resultado.first ? "Archivo XML válido: " + fichero : resultado.second, "Aviso",
                                            wxOK | (resultado.first ? wxICON_INFORMATION : wxICON_WARNING), padre);
     return resultado;
 }

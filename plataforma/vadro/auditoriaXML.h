@@ -22,8 +22,8 @@ inline constexpr const char* kAccion = "Vadro.auditoriaXML";
 void escribirAuditoria(const Tarvo::models::Proyecto& proyecto, const std::string& ruta);
 
 // Writes vg.proyecto to `ruta` (by default the project's nombreXML), checks it with
-// compruebaArchivoXML(ruta, true) and shows "Archivo XML válido" or the last schema message in a box
-// captioned "Aviso". Answers the check's result. Throws when there is no open audit or writing fails.
+// compruebaArchivoXML(ruta, true) and shows "Archivo XML válido" with the file's path, or the last schema
+// message, in a box captioned "Aviso". Answers the check's result. Throws when there is no open audit or writing fails.
 std::pair<bool, std::string> generarXMLAuditoria(wxWindow* padre = nullptr, const std::string& ruta = {});
 
 }  // namespace vadro::auditoriaXML

@@ -534,6 +534,21 @@ void sincronizarCarpeta(const fs::path& carpeta) {
     ::close(fd);
 }
 
+// The file a save replaces: the end of the chain of symbolic links that `ruta` names (a relative link is
+// read from its own folder), so that the link stays and the project it points to gets the new content.
+fs::path archivoDestino(const std::string& ruta) {
+    fs::path destino(ruta);
+    for (int enlaces = 0;; ++enlaces) {
+        std::error_code ec;
+        if (!fs::is_symlink(destino, ec)) return destino;
+        if (enlaces == 40)
+            throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(ELOOP) + ")");
+        fs::path siguiente = fs::read_symlink(destino, ec);
+        if (ec) throw ErrorDocumento(ruta + ": no se ha podido guardar (" + ec.message() + ")");
+        destino = siguiente.is_absolute() ? siguiente : destino.parent_path() / siguiente;
+    }
+}
+
 }  // namespace
 
 void limpiarTemporales(const std::string& ruta) {
@@ -572,12 +587,13 @@ std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLe
 
 void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) const {
     const std::string contenido = textoParaGuardar(ruta, limites);
-    fs::path destino(ruta);
+    const fs::path destino = archivoDestino(ruta);
+    const std::string archivo = destino.string();
     fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
     struct stat previo {};
-    const bool existe = ::stat(ruta.c_str(), &previo) == 0;
+    const bool existe = ::stat(archivo.c_str(), &previo) == 0;
     if (existe) comprobarEscribible(ruta, previo);
-    limpiarTemporales(ruta);
+    limpiarTemporales(archivo);
     std::string plantilla = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(plantilla.data());
     if (fd < 0) {
@@ -603,7 +619,7 @@ void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) 
     bool bien = escribirTodo(fd, contenido) && ::fsync(fd) == 0;
     int errorEscritura = errno;
     bien = (::close(fd) == 0) && bien;
-    if (!bien || std::rename(plantilla.c_str(), ruta.c_str()) != 0) {
+    if (!bien || std::rename(plantilla.c_str(), archivo.c_str()) != 0) {
         int e = bien ? errno : errorEscritura;
         ::unlink(plantilla.c_str());
         throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")", mensajeGuardado(ruta, e));

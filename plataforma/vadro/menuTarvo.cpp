@@ -13,6 +13,7 @@
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
 #include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/documento.h"
 
 namespace vadro {
 
@@ -51,13 +52,7 @@ wxMenu* MenuComplementoTarvo::crearSubmenu() {
     menu->AppendSeparator();
     menu->Append(idXML, rotuloAnfitrion("Generar XML de la auditoría"));
     ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { OnMenuClickAbrirAuditoria(&e); }, idAbrir);
-    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        try {
-            cerrarPanelesComplemento();
-        } catch (const std::exception& e) {
-            anfitrion::registro(anfitrion::Nivel::error, "No se ha podido cerrar la auditoría.", anfitrion::descripcionExcepcion(e));
-        }
-    }, idCerrar);
+    ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { cerrarConservandoCambios(); }, idCerrar);
     ventana_->Bind(wxEVT_MENU, [this](wxCommandEvent&) { generarXML(); }, idXML);
     return menu;
 }
@@ -79,6 +74,36 @@ void MenuComplementoTarvo::cerrarPanelesComplemento() {
     paginas.swap(paginas_);
     retirar(paginas);
     if (notebook_->GetPageCount() > 0) notebook_->SetSelection(0);  // the host page "Edificio"
+}
+
+void MenuComplementoTarvo::exportarAuditoria() {
+    const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
+    if (!auditoriaAbierta() || !arranque || !arranque->hayProyecto || !arranque->hayProyecto()) return;
+    if (!arranque->exportarAInterfazVadro) throw std::runtime_error("el arranque no ofrece la exportación de la auditoría");
+    try {
+        arranque->exportarAInterfazVadro();
+    } catch (const std::exception& e) {
+        using Tarvo::rotulosIdioma::rotuloAnfitrion;
+        throw ErrorDocumento("no se ha podido exportar la auditoría: " + anfitrion::descripcionExcepcion(e),
+                             rotuloAnfitrion("La auditoría no se ha podido pasar al proyecto y el archivo no se ha "
+                                             "guardado.").utf8_string() +
+                                 "\n" + e.what());
+    }
+}
+
+// What the audit holds stays in the open project, so the host's question on leaving covers it.
+void MenuComplementoTarvo::cerrarConservandoCambios() {
+    try {
+        exportarAuditoria();
+    } catch (const std::exception& e) {
+        informarError("No se ha podido cerrar la auditoría.", e, ventana_);
+        return;
+    }
+    try {
+        cerrarPanelesComplemento();
+    } catch (const std::exception& e) {
+        anfitrion::registro(anfitrion::Nivel::error, "No se ha podido cerrar la auditoría.", anfitrion::descripcionExcepcion(e));
+    }
 }
 
 void MenuComplementoTarvo::destruirPaginasCerradas() {

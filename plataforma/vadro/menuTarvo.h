@@ -40,6 +40,11 @@ public:
     // The "Tarvo" submenu, its entries bound on the main window.
     wxMenu* crearSubmenu();
     void generarXML();
+    // Hands the open audit to the host document (its extra information), as a save does first; nothing when
+    // no audit is open. Throws when the export fails.
+    void exportarAuditoria();
+    // "Cerrar auditoría": exports, then closes; a failed export is reported and the audit stays open.
+    void cerrarConservandoCambios();
 
     bool auditoriaAbierta() const { return !paginas_.empty(); }
     const std::vector<wxWindow*>& paginasAbiertas() const { return paginas_; }

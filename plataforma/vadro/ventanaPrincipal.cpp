@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include <wx/app.h>
@@ -11,6 +12,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/translation.h>
 
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
@@ -168,9 +170,19 @@ void VentanaPrincipalVadro::cerrarAuditoria() {
     menu_->destruirPaginasCerradas();
 }
 
+// An open audit is exported first: the question is asked only when the project then differs from what was
+// last saved (or when the export fails, which leaves that unknown).
 bool VentanaPrincipalVadro::preguntarGuardar() {
     if (salirSinPreguntar) return true;
-    if (!aplicacion_.modificado() && !menu_->auditoriaAbierta()) return true;
+    if (!aplicacion_.modificado() && menu_->auditoriaAbierta()) {
+        try {
+            menu_->exportarAuditoria();
+        } catch (const std::exception& e) {
+            anfitrion::registro(anfitrion::Nivel::aviso, "No se ha podido exportar la auditoría.", anfitrion::descripcionExcepcion(e));
+            aplicacion_.marcarModificado(true);
+        }
+    }
+    if (!aplicacion_.modificado()) return true;
     int r = avisos::mostrarAviso(utf8(rotuloAnfitrion("¿Desea guardar los cambios del proyecto?")), "VADRO3",
                                  wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
     if (r == wxCANCEL) return false;
@@ -218,27 +230,27 @@ bool VentanaPrincipalVadro::recargarDatos() {
 }
 
 bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
+    const Documento* d = aplicacion_.documento();
+    const std::optional<std::string> anterior = d ? d->rutaArchivo() : std::nullopt;
     try {
-        const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
-        if (menu_->auditoriaAbierta() && arranque && arranque->hayProyecto && arranque->hayProyecto()) {
-            if (!arranque->exportarAInterfazVadro)
-                throw std::runtime_error("el arranque no ofrece la exportación de la auditoría");
-            try {
-                arranque->exportarAInterfazVadro();
-            } catch (const std::exception& e) {
-                throw ErrorDocumento(
-                    "no se ha podido exportar la auditoría: " + anfitrion::descripcionExcepcion(e),
-                    utf8(rotuloAnfitrion("La auditoría no se ha podido pasar al proyecto y el archivo no se ha "
-                                         "guardado.")) +
-                        "\n" + e.what());
-            }
-        }
+        menu_->exportarAuditoria();
         aplicacion_.guardar(ruta);
-        return true;
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido guardar el proyecto."), e, this);
         return false;
     }
+    // Saved under a new name: the open audit's files beside the project (its XML, its images) follow it.
+    const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
+    if (menu_->auditoriaAbierta() && arranque && arranque->proyectoGuardadoComo &&
+        aplicacion_.documento()->rutaArchivo() != anterior) {
+        try {
+            arranque->proyectoGuardadoComo();
+        } catch (const std::exception& e) {
+            anfitrion::registro(anfitrion::Nivel::aviso, e.what(), anfitrion::descripcionExcepcion(e));
+            avisos::mostrarAviso(e.what(), utf8(rotuloAnfitrion("Aviso")), wxOK | wxICON_WARNING, this);
+        }
+    }
+    return true;
 }
 
 void VentanaPrincipalVadro::OnGuardar() {
@@ -255,7 +267,19 @@ bool VentanaPrincipalVadro::OnGuardarComo() {
     const Documento* d = aplicacion_.documento();
     if (d && d->rutaArchivo()) peticion.carpeta = std::filesystem::path(*d->rutaArchivo()).parent_path().string();
     auto ruta = avisos::elegirArchivo(peticion, this);
-    return ruta && guardarArchivo(*ruta);
+    if (!ruta) return false;
+    // A name typed without extension gets the projects' one, which "Abrir…" looks for; the dialog asked
+    // about replacing the name as typed, so a project of the full name is asked about here.
+    if (std::filesystem::path(*ruta).extension().empty()) {
+        *ruta += ".vadro";
+        std::error_code ec;
+        if (std::filesystem::exists(*ruta, ec)) {
+            const wxString pregunta = wxString::Format(
+                rotuloAnfitrion("Ya existe el proyecto %s. ¿Desea reemplazarlo?"), wxString::FromUTF8(*ruta));
+            if (avisos::mostrarAviso(pregunta.utf8_string(), "VADRO3", wxYES_NO | wxICON_QUESTION, this) != wxYES) return false;
+        }
+    }
+    return guardarArchivo(*ruta);
 }
 
 void VentanaPrincipalVadro::OnAbrir() {

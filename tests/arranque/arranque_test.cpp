@@ -106,7 +106,8 @@ TEST_F(Arranque, PrimerUsoImportaInstalacionesYConjuntos) {
     EXPECT_EQ(bdc->get("vidaUtil"), Valor(20.0));
     EXPECT_EQ(bdc->get("coste"), Valor(9000.0));
     EXPECT_EQ(bdc->get("tipo"), Valor("Medida de mejora del VADRO3"));
-    EXPECT_EQ(bdc->get("caracteristicas"), Valor("")) << "copied only by the reconciliation";
+    EXPECT_EQ(bdc->get("caracteristicas"), Valor("Características de BdC")) << "copied on first use too";
+    EXPECT_EQ(bdc->get("otrosDatos"), Valor("Otros"));
     EXPECT_EQ(bdc->get("fuenteEnergiaAhorrada"), Valor("GasNatural"));
     EXPECT_EQ(bdc->get("energiaAhorrada"), Valor(9000.0));
     EXPECT_EQ(bdc->get("fuenteOtraEnergia"), Valor("Electricidad"));
@@ -119,7 +120,7 @@ TEST_F(Arranque, SinInformacionExtraEsPrimerUso) {
     h.abrir(pruebaArranque::documento(partes("")));
     ar::inicializarProyecto();
     EXPECT_FALSE(vg.proyecto->proyectoInterfazVadro()->tieneAtributo("informacionExtra"));
-    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "BdC")->get("caracteristicas"), Valor("")) << "imported, not reconciled";
+    EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "BdC")->get("caracteristicas"), Valor("Características de BdC"));
 }
 
 TEST_F(Arranque, UnaMedidaPropiaConElNombreDeUnConjuntoPasaASerDelAnfitrion) {

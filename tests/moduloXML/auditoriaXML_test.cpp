@@ -80,7 +80,7 @@ TEST_F(AuditoriaXML, LaAuditoriaEscritaCumpleElEsquema) {
     auto [valido, mensaje] = vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta);
     EXPECT_TRUE(valido) << mensaje;
     ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].texto, "Archivo XML válido");
+    EXPECT_EQ(avisos.vistos()[0].texto, "Archivo XML válido: " + ruta) << "names the file written";
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
 
     const std::string xml = leer(ruta);

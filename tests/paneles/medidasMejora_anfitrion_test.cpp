@@ -75,7 +75,15 @@ TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion)
     soporte::escribirTexto(panel->factorAjuste, "0.9");
     EXPECT_EQ(utf8(panel->energia->wxTextCtrl::GetValue()), "14055.89");
 
-    // Stored with the bar: first opened, the measure has no description, which the auditor may write.
+    // First opened, the measure already shows its set's description, locked as at every later opening.
+    EXPECT_EQ(utf8(panel->caracteristicas->GetValue()).rfind("Sistema de aislamiento térmico por el exterior", 0), 0u);
+    EXPECT_FALSE(panel->caracteristicas->IsEnabled());
+
+    // Stored with the bar: a measure without description takes the one the auditor writes.
+    MedidaMejora::meta().objects().get({{"proyecto", vg.proyecto}, {"nombre", kConjunto1}})->set("caracteristicas", "");
+    soporte::seleccionarElemento(hoja->arbolMedidasMejora, hoja->arbolMedidasMejora->GetRootItem());
+    soporte::seleccionarElemento(hoja->arbolMedidasMejora, hijoConTexto(hoja->arbolMedidasMejora, kConjunto1));
+    soporte::escribirTexto(panel->factorAjuste, "0.9");
     EXPECT_TRUE(panel->caracteristicas->IsEnabled());
     panel->caracteristicas->SetValue("SATE de 8 cm");
     soporte::pulsarBoton(hoja->barraAcciones->modificarBoton);

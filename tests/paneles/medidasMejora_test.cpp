@@ -369,7 +369,8 @@ TEST_F(PanelMedidas, LaPreguntaMuestraLaOtraEnergiaSinTocarSusValores) {
 // ---- Showing a measure --------------------------------------------------------------------------------------
 
 TEST_F(PanelMedidas, UnaMedidaDelAnfitrionSoloDejaCambiarElFactor) {
-    // Opened for the first time, the audit's host measures carry no description, which the auditor may write.
+    // A host measure whose set gives no description takes the one the auditor writes.
+    medida(kConjunto1)->set("caracteristicas", "");
     mostrar(medida(kConjunto1));
     EXPECT_TRUE(panel->caracteristicas->IsEnabled());
     EXPECT_FALSE(panel->nombre->IsEnabled());
@@ -597,6 +598,7 @@ TEST_F(PanelMedidas, LaComprobacionListaCadaControlEnSuOrden) {
 }
 
 TEST_F(PanelMedidas, UnaMedidaDelAnfitrionPasaLasMismasComprobaciones) {
+    medida(kConjunto1)->set("caracteristicas", "");  // a set without description
     mostrar(medida(kConjunto1));
     EXPECT_EQ(panel->comprobarDatos("modificarBoton"),
               std::make_pair(false, std::string("  - Descripcion: Introduzca la descripción")));

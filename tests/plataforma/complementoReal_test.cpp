@@ -5,16 +5,24 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/notebook.h>
+#include <wx/timer.h>
 
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 namespace {
@@ -76,6 +84,142 @@ TEST(ComplementoReal, ActualizarInstalacionesReabreLaAuditoriaDesdeSuPropioManej
     }
     anfitrion::restablecerFacilidades();
     fs::remove_all(carpeta);
+}
+
+// Standard error of this process, kept in a file while alive: what the toolkit prints there.
+class SalidaDeErrores {
+public:
+    explicit SalidaDeErrores(const fs::path& archivo) : archivo_(archivo) {
+        std::fflush(stderr);
+        copia_ = ::dup(STDERR_FILENO);
+        const int fd = ::open(archivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (copia_ < 0 || fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) ADD_FAILURE() << "standard error cannot be kept";
+        if (fd >= 0) ::close(fd);
+    }
+    ~SalidaDeErrores() { devolver(); }
+    // Gives standard error back and answers what was written to it.
+    std::string devolver() {
+        if (copia_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(copia_, STDERR_FILENO);
+            ::close(copia_);
+            copia_ = -1;
+        }
+        std::ifstream f(archivo_);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+
+private:
+    fs::path archivo_;
+    int copia_ = -1;
+};
+
+// The host's main window on a copy of the example with the plug-in's real modules, from a fresh folder.
+class ComplementoEnVentana : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(cargador.existe("Tarvo.arranque")) << "the plug-in's start-up is not in " << modulos;
+        fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta.ruta() / "almendros12.vadro");
+        anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
+        anfitrion::facilidades().directorioDoc = carpeta.ruta().string();
+        anfitrion::facilidades().registroEnStderr = false;
+        app.instalarComoGlobal();
+        app.abrir((carpeta.ruta() / "almendros12.vadro").string());
+        ventana = new vadro::VentanaPrincipalVadro(app, cargador);
+    }
+    void TearDown() override {
+        ventana->cerrarAuditoria();
+        ventana->Destroy();
+        soporte::procesarEventos();
+        anfitrion::restablecerFacilidades();
+    }
+    void menu(const char* barra, const char* entrada) { soporte::elegirEnMenu(ventana, barra, entrada); }
+
+    const std::string modulos = std::string(TARVO_BUILD) + "/lib";
+    vadro::CargadorModulos cargador{modulos};
+    soporte::CarpetaTemporal carpeta{"vadro-real-"};
+    soporte::AvisosCapturados avisos;
+    vadro::Aplicacion app;
+    vadro::VentanaPrincipalVadro* ventana = nullptr;
+};
+
+// After "Guardar como…" the audit's XML and its images folder are those of the new file; the old project
+// keeps its own.
+TEST_F(ComplementoEnVentana, TrasGuardarComoElXMLYLasImagenesSiguenAlNuevoArchivo) {
+    const fs::path& c = carpeta.ruta();
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    std::ofstream(c / "almendros12/fachada.jpg") << "foto";
+    fs::create_directories(c / "otra");
+    {
+        soporte::ArchivosElegidos archivos;
+        archivos.responder((c / "otra/casa.vadro").string());
+        menu("Archivo", "Guardar como…");
+    }
+    EXPECT_EQ(*app.documento()->rutaArchivo(), (c / "otra/casa.vadro").string());
+    std::ifstream foto(c / "otra/casa/fachada.jpg");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foto), std::istreambuf_iterator<char>()), "foto");
+    EXPECT_TRUE(fs::exists(c / "almendros12/fachada.jpg"));
+
+    menu("Complementos", "Generar XML de la auditoría");
+    const fs::path xml = c / "otra/casaAuditoriaTarvo.xml";
+    EXPECT_TRUE(fs::is_regular_file(xml));
+    EXPECT_FALSE(fs::exists(c / "almendros12AuditoriaTarvo.xml"));
+    ASSERT_FALSE(avisos.vistos().empty());
+    EXPECT_EQ(avisos.vistos().back().texto, "Archivo XML válido: " + xml.string());
+}
+
+// With the real audit open, a save leaves nothing to ask about on leaving: exporting it again changes nothing.
+TEST_F(ComplementoEnVentana, SalirJustoDespuesDeGuardarNoVuelveAPreguntar) {
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    menu("Archivo", "Guardar");
+    EXPECT_FALSE(app.modificado());
+    EXPECT_TRUE(ventana->preguntarGuardar());
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+}
+
+// A new project has no file yet, and the audit keeps its images beside it: the user is told to save first.
+TEST_F(ComplementoEnVentana, LaAuditoriaDeUnProyectoSinGuardarPideGuardarloAntes) {
+    app.nuevo();
+    menu("Complementos", "Abrir auditoría");
+    EXPECT_FALSE(ventana->menu().auditoriaAbierta());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se ha podido abrir la auditoría.\nEl proyecto todavía no se ha guardado. Guárdelo primero y abra "
+              "después la auditoría: sus imágenes se guardan en una carpeta junto al archivo del proyecto.");
+}
+
+// Opening another project while the audit is open, through the menu and the main loop (which destroys the
+// closed pages when idle): the toolkit reports nothing and no wxWidgets check fails.
+TEST_F(ComplementoEnVentana, AbrirOtroProyectoConLaAuditoriaAbiertaNoDaAvisosDelToolkit) {
+    for (const auto& d : vadro::MenuComplementoTarvo::definicionesPaginas())
+        ASSERT_TRUE(cargador.existe(d.modulo)) << d.modulo << " is not in " << modulos;
+    fs::copy_file(carpeta.ruta() / "almendros12.vadro", carpeta.ruta() / "otro.vadro");
+    ventana->Show();
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    soporte::procesarEventos();
+
+    SalidaDeErrores errores(carpeta.ruta() / "stderr.txt");
+    soporte::ArchivosElegidos archivos;
+    archivos.responder((carpeta.ruta() / "otro.vadro").string());
+    avisos.responder(wxNO);  // do not save the first project
+    wxTimer fin;
+    fin.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxTheApp->ExitMainLoop(); });
+    wxTheApp->CallAfter([&] {
+        menu("Archivo", "Abrir…");
+        fin.StartOnce(500);
+    });
+    wxTheApp->MainLoop();
+    const std::string texto = errores.devolver();
+
+    EXPECT_EQ(*app.documento()->rutaArchivo(), (carpeta.ruta() / "otro.vadro").string());
+    EXPECT_FALSE(ventana->menu().auditoriaAbierta());
+    EXPECT_EQ(ventana->menu().paginasCerradasPendientes(), 0u);
+    EXPECT_EQ(texto.find("CRITICAL"), std::string::npos) << texto;
+    EXPECT_EQ(texto.find("Gtk-WARNING"), std::string::npos) << texto;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
 #include "plataforma/vadro/opciones.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace {
 
@@ -331,6 +333,66 @@ TEST(DocumentoVadro, GuardarRespetaLaProteccionYElPropietario) {
     EXPECT_EQ(st.st_gid, 23456u);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_NE(leerArchivo(p.ruta), p.antes);
+}
+
+// A project opened through a symbolic link is saved into the file the link leads to: the link stays as it
+// was, the temporary file is made beside the real project and nothing is left behind.
+TEST(DocumentoVadro, GuardarPorUnEnlaceEscribeElArchivoEnlazado) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::pair<const char*, const char*>> enlaces;  // (link, what it points to), last one opened
+    } casos[] = {
+        {"absoluto", {{"enlaces/casa.vadro", "@real/casa.vadro"}}},
+        {"relativo", {{"enlaces/casa.vadro", "../real/casa.vadro"}}},
+        {"en cadena", {{"enlaces/intermedio.vadro", "../real/casa.vadro"}, {"enlaces/casa.vadro", "intermedio.vadro"}}},
+    };
+    for (const auto& c : casos) {
+        soporte::CarpetaTemporal carpeta;
+        const fs::path raiz = carpeta.ruta();
+        fs::create_directories(raiz / "real");
+        fs::create_directories(raiz / "enlaces");
+        const fs::path real = raiz / "real/casa.vadro";
+        Documento::desdeTexto(kMinimo).guardar(real.string());
+        fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        for (const auto& [enlace, destino] : c.enlaces) {
+            const std::string d = destino[0] == '@' ? (raiz / (destino + 1)).string() : destino;
+            fs::create_symlink(d, raiz / enlace);
+        }
+        const fs::path abierto = raiz / c.enlaces.back().first;
+        const fs::path apuntaba = fs::read_symlink(abierto);
+
+        vadro::Aplicacion app;
+        app.abrir(abierto.string());
+        app.entregarInformacionExtra({{"Tarvo", "{\"guardado\": true}"}});
+        app.actualizarInformacionExtra();
+        app.guardar(*app.documento()->rutaArchivo());
+
+        EXPECT_TRUE(fs::is_symlink(abierto)) << c.nombre;
+        EXPECT_EQ(fs::read_symlink(abierto), apuntaba) << c.nombre;
+        EXPECT_EQ(leerArchivo(real.string()), app.documento()->texto()) << c.nombre;
+        EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << c.nombre;
+        EXPECT_EQ(std::distance(fs::directory_iterator(raiz / "real"), fs::directory_iterator()), 1) << c.nombre;
+        EXPECT_EQ(std::distance(fs::directory_iterator(raiz / "enlaces"), fs::directory_iterator()),
+                  static_cast<std::ptrdiff_t>(c.enlaces.size())) << c.nombre;
+        EXPECT_EQ(*app.documento()->rutaArchivo(), abierto.string()) << c.nombre << ": the project keeps the name it was opened by";
+    }
+}
+
+// A link that leads round in a circle is a clear error, and no file appears.
+TEST(DocumentoVadro, UnCirculoDeEnlacesNoSeGuarda) {
+    soporte::CarpetaTemporal carpeta;
+    fs::create_symlink("b.vadro", carpeta.ruta() / "a.vadro");
+    fs::create_symlink("a.vadro", carpeta.ruta() / "b.vadro");
+    const std::string ruta = (carpeta.ruta() / "a.vadro").string();
+    try {
+        Documento::desdeTexto(kMinimo).guardar(ruta);
+        ADD_FAILURE() << "saved through a circle of links";
+    } catch (const ErrorDocumento& e) {
+        EXPECT_EQ(std::string(e.what()), ruta + ": no se ha podido guardar (" + std::strerror(ELOOP) + ")");
+    }
+    EXPECT_TRUE(fs::is_symlink(ruta));
+    EXPECT_EQ(std::distance(fs::directory_iterator(carpeta.ruta()), fs::directory_iterator()), 2);
 }
 
 // Temporary files of killed saves go when the project is next opened or saved: only this program's own

@@ -119,8 +119,12 @@ protected:
         a.exportarAInterfazVadro = [this] {
             ++exportaciones;
             if (falloExportacion) throw std::runtime_error("la auditoría no se puede serializar");
-            app.entregarInformacionExtra({{"Tarvo", "{\"exportado\": " + std::to_string(exportaciones) + "}"}});
+            app.entregarInformacionExtra({{"Tarvo", auditoria.value_or("{\"exportado\": " + std::to_string(exportaciones) + "}")}});
             app.actualizarInformacionExtra();
+        };
+        a.proyectoGuardadoComo = [this] {
+            guardadosComo.push_back(*app.documento()->rutaArchivo());
+            if (falloGuardadoComo) throw std::runtime_error("Las imágenes de la auditoría no se han podido copiar.");
         };
         anfitrion::registrarArranque(std::move(a));
     }
@@ -151,6 +155,8 @@ protected:
 
     PaginaPrueba* pagina(size_t i) { return dynamic_cast<PaginaPrueba*>(ventana->notebook()->GetPage(i)); }
 
+    void menu(const char* barra, const char* entrada) { soporte::elegirEnMenu(ventana, barra, entrada); }
+
     void pulsar(wxButton* boton) {
         wxCommandEvent e(wxEVT_BUTTON, boton->GetId());
         e.SetEventObject(boton);
@@ -166,6 +172,9 @@ protected:
     std::string panelSeleccionado;
     std::optional<std::string> falloArranque;
     bool falloExportacion = false;
+    std::optional<std::string> auditoria;  // what the export hands over (by default, a text of its own each time)
+    std::vector<std::string> guardadosComo;
+    bool falloGuardadoComo = false;
     int aperturas = 0;
     int exportaciones = 0;
 };
@@ -333,6 +342,122 @@ TEST_F(MenuTarvo, GuardarExportaAntesYUnFalloDeExportacionNoGuarda) {
     EXPECT_EQ(avisos.vistos()[0].texto,
               "No se ha podido guardar el proyecto.\nLa auditoría no se ha podido pasar al proyecto y el archivo no se ha "
               "guardado.\nla auditoría no se puede serializar");
+}
+
+// "Cerrar auditoría" keeps what the audit holds in the open project, which then counts as modified; an
+// export that fails keeps the audit open.
+TEST_F(MenuTarvo, CerrarAuditoriaConservaSusCambiosEnElProyecto) {
+    registrarArranque();
+    registrarTresPaginas();
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    falloExportacion = true;
+    menu("Complementos", "Cerrar auditoría");
+    EXPECT_TRUE(ventana->menu().auditoriaAbierta());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "No se ha podido cerrar la auditoría.\nno se ha podido exportar la auditoría: la auditoría no se puede serializar");
+
+    falloExportacion = false;
+    auditoria = "{\"registro\": \"nuevo\"}";
+    menu("Complementos", "Cerrar auditoría");
+    EXPECT_FALSE(ventana->menu().auditoriaAbierta());
+    EXPECT_EQ(pestanas(), std::vector<std::string>{"Edificio"});
+    ASSERT_TRUE(app.documento()->informacionExtra()->IsArray());
+    EXPECT_EQ(std::string((*app.documento()->informacionExtra())[0]["informacion"].GetString()), *auditoria);
+    EXPECT_TRUE(app.modificado());
+    EXPECT_EQ(titulo(), "VADRO3 \u2013 almendros12.vadro *");
+    avisos.responder(wxCANCEL);
+    EXPECT_FALSE(ventana->preguntarGuardar());  // leaving asks about it
+    ASSERT_EQ(avisos.vistos().size(), 2u);
+    EXPECT_EQ(avisos.vistos()[1].texto, "¿Desea guardar los cambios del proyecto?");
+}
+
+// A save leaves nothing to ask about on leaving, audit open or not, until the audit holds something else.
+TEST_F(MenuTarvo, SalirJustoDespuesDeGuardarNoVuelveAPreguntar) {
+    registrarArranque();
+    registrarTresPaginas();
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    auditoria = "{\"registros\": 1}";
+    menu("Archivo", "Guardar");
+    EXPECT_FALSE(app.modificado());
+    EXPECT_TRUE(ventana->preguntarGuardar());
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    EXPECT_FALSE(app.modificado());
+    EXPECT_EQ(titulo(), "VADRO3 \u2013 almendros12.vadro");
+
+    auditoria = "{\"registros\": 2}";  // something typed after the save
+    avisos.responder(wxCANCEL);
+    EXPECT_FALSE(ventana->preguntarGuardar());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "¿Desea guardar los cambios del proyecto?");
+
+    // An export that fails leaves it unknown: the question is asked.
+    menu("Archivo", "Guardar");
+    falloExportacion = true;
+    avisos.responder(wxCANCEL);
+    EXPECT_FALSE(ventana->preguntarGuardar());
+    ASSERT_EQ(avisos.vistos().size(), 2u);
+    EXPECT_EQ(avisos.vistos()[1].texto, "¿Desea guardar los cambios del proyecto?");
+}
+
+// "Guardar como…" adds the projects' extension to a name typed without one; a project of that full name is
+// asked about before it is replaced. The start-up hears of every new path while the audit is open.
+TEST_F(MenuTarvo, GuardarComoAnadeLaExtensionQueFalta) {
+    registrarArranque();
+    registrarTresPaginas();
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    const std::string carpeta = carpetaModulos.string() + "/";
+    struct Caso {
+        const char* escrito;
+        const char* guardado;
+    } casos[] = {{"casa", "casa.vadro"}, {"casa.vadro", "casa.vadro"}, {"Casa B.VADRO", "Casa B.VADRO"}, {"casa.v2", "casa.v2"}};
+    for (const auto& c : casos) {
+        soporte::ArchivosElegidos archivos;
+        archivos.responder(carpeta + c.escrito);
+        menu("Archivo", "Guardar como…");
+        EXPECT_EQ(*app.documento()->rutaArchivo(), carpeta + c.guardado) << c.escrito;
+        EXPECT_TRUE(fs::is_regular_file(carpeta + c.guardado)) << c.escrito;
+    }
+    EXPECT_FALSE(fs::exists(carpeta + "casa"));
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    // Saved as casa.vadro, then again as casa.vadro (no new path), then the other two.
+    EXPECT_EQ(guardadosComo, (std::vector<std::string>{carpeta + "casa.vadro", carpeta + "Casa B.VADRO", carpeta + "casa.v2"}));
+
+    // "casa" again: casa.vadro exists, so the host asks; "No" writes nothing.
+    const std::string antes = vadro::Documento::leer(carpeta + "casa.vadro").texto();
+    auditoria = "{\"otra\": true}";
+    {
+        soporte::ArchivosElegidos archivos;
+        archivos.responder(carpeta + "casa");
+        avisos.responder(wxNO);
+        menu("Archivo", "Guardar como…");
+    }
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "Ya existe el proyecto " + carpeta + "casa.vadro. ¿Desea reemplazarlo?");
+    EXPECT_EQ(vadro::Documento::leer(carpeta + "casa.vadro").texto(), antes);
+    EXPECT_EQ(*app.documento()->rutaArchivo(), carpeta + "casa.v2");
+    {
+        soporte::ArchivosElegidos archivos;
+        archivos.responder(carpeta + "casa");
+        avisos.responder(wxYES);
+        menu("Archivo", "Guardar como…");
+    }
+    EXPECT_EQ(*app.documento()->rutaArchivo(), carpeta + "casa.vadro");
+    EXPECT_NE(vadro::Documento::leer(carpeta + "casa.vadro").texto(), antes);
+
+    // What the start-up could not carry over is told; the project is saved all the same.
+    falloGuardadoComo = true;
+    {
+        soporte::ArchivosElegidos archivos;
+        archivos.responder(carpeta + "otra.vadro");
+        menu("Archivo", "Guardar como…");
+    }
+    EXPECT_TRUE(fs::is_regular_file(carpeta + "otra.vadro"));
+    EXPECT_FALSE(app.modificado());
+    ASSERT_EQ(avisos.vistos().size(), 3u);
+    EXPECT_EQ(avisos.vistos()[2].titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos()[2].texto, "Las imágenes de la auditoría no se han podido copiar.");
 }
 
 TEST_F(MenuTarvo, TituloYPaginaEdificio) {

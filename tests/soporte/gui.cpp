@@ -15,8 +15,10 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/imagpng.h>
 #include <wx/init.h>
+#include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
@@ -139,6 +141,17 @@ void pulsarBoton(wxButton* boton) {
     wxCommandEvent evento(wxEVT_BUTTON, boton->GetId());
     evento.SetEventObject(boton);
     boton->ProcessWindowEvent(evento);
+}
+
+void elegirEnMenu(wxFrame* ventana, const std::string& barra, const std::string& entrada) {
+    const int id = ventana->GetMenuBar()->FindMenuItem(wxString::FromUTF8(barra), wxString::FromUTF8(entrada));
+    if (id == wxNOT_FOUND) {
+        ADD_FAILURE() << "no menu entry " << barra << " › " << entrada;
+        return;
+    }
+    wxCommandEvent evento(wxEVT_MENU, id);
+    evento.SetEventObject(ventana);
+    ventana->ProcessWindowEvent(evento);
 }
 
 void seleccionarElemento(wxTreeCtrl* arbol, const wxTreeItemId& item) { arbol->SelectItem(item); }

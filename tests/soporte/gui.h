@@ -17,6 +17,7 @@
 class wxButton;
 class wxChoice;
 class wxDialog;
+class wxFrame;
 class wxTextCtrl;
 class wxTreeCtrl;
 class wxWindow;
@@ -87,6 +88,8 @@ void elegirEnLista(wxChoice* lista, int indice);                   // selection 
 void pulsarTecla(wxWindow* ventana, int codigo, int modificadores = 0);  // wxEVT_KEY_DOWN (wxMOD_…)
 void enfocar(wxWindow* ventana);                                   // wxEVT_SET_FOCUS
 void cerrarConAspa(wxWindow* ventana);                             // the title bar's close box
+// The entry `entrada` of the menu `barra` of the frame's menu bar (wxEVT_MENU); a missing entry fails the test.
+void elegirEnMenu(wxFrame* ventana, const std::string& barra, const std::string& entrada);
 
 // Checks that `control` stands at `lugar`; a choice may be higher than given (it grows to its text's height).
 void esperarLugar(wxWindow* control, const wxRect& lugar);
