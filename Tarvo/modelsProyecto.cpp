@@ -12,7 +12,6 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "Tarvo/estadoComun.h"
@@ -142,11 +141,11 @@ std::string claveNombre(const Valor& nombre) {
 
 std::string claveNombreDe(const orm::Objeto& o) { return claveNombre(o.get("nombre")); }
 
-// The names of the host objects of a list.
-std::unordered_set<std::string> nombresHost(const orm::Lista& host) {
-    std::unordered_set<std::string> r;
+// How many host objects of a list bear each name.
+std::unordered_map<std::string, std::size_t> nombresHost(const orm::Lista& host) {
+    std::unordered_map<std::string, std::size_t> r;
     for (const Valor& v : *host)
-        if (v.esObjeto()) r.insert(claveNombreDe(*v.comoObjeto()));
+        if (v.esObjeto()) ++r[claveNombreDe(*v.comoObjeto())];
     return r;
 }
 
@@ -216,14 +215,18 @@ void enlazarInstalaciones(Proyecto& p, const orm::Lista& host, bool crearQueFalt
     }
 }
 
-// Takes out of the project's list the host-derived records of the class whose name the host no longer has.
+// Takes out of the project's list the host-derived records of the class that no host object backs: of a
+// name the host has k objects of, the first k records in register order stay, the rest go.
 template <class T>
 void podar(Proyecto& p, const char* lista, const char* bandera, const orm::Lista& host) {
     // (the filtered list is held here: Manager::filterDe iterates a temporary that is already gone)
     const auto candidatos = T::meta().objects().filter({{"proyecto", Valor(p.shared_from_this())}, {bandera, true}});
-    const auto nombres = nombresHost(host);
-    for (const auto& r : *candidatos)
-        if (!nombres.count(claveNombreDe(*r))) quitarDeLista(p, lista, r.get());
+    auto nombres = nombresHost(host);
+    for (const auto& r : *candidatos) {
+        auto quedan = nombres.find(claveNombreDe(*r));
+        if (quedan != nombres.end() && quedan->second > 0) --quedan->second;
+        else quitarDeLista(p, lista, r.get());
+    }
 }
 
 // ---- Savings ------------------------------------------------------------------------------------------
