@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
@@ -669,12 +670,35 @@ void Proyecto::exportarAInterfazVadro() {
     exportarAAplicacionVadroInformacionExtra();
 }
 
-// The audit is serialised before the stored record goes: a failing serialisation leaves it in place.
+namespace {
+
+// Tells the user, in one box, of the computed values that were stored empty.
+void avisarNoCalculados(const std::vector<orm::CampoNoFinito>& noFinitos) {
+    std::string mensaje = rotulosIdioma::texto(_("Estos valores calculados no son números finitos y se guardan vacíos:"));
+    for (const auto& [registro, campo] : noFinitos) {
+        const Valor nombre = registro->tiene("nombre") ? registro->get("nombre") : Valor();
+        const auto descriptor = registro->getInstanciaDescriptor(campo);
+        const Valor rotulo = descriptor ? descriptor->get("verbose_name") : Valor();
+        mensaje += "\n- " + (nombre.esTexto() && !nombre.comoTexto().empty() ? nombre.comoTexto() : registro->clase().nombre()) +
+                 ": " + (rotulo.esTexto() && !rotulo.comoTexto().empty() ? rotulo.comoTexto() : campo);
+    }
+    mensaje += "\n\n" + rotulosIdioma::texto(_("Revise la superficie del edificio y los resultados de los conjuntos de mejora de los que se obtienen."));
+    librerias::avisos::mostrarAviso(mensaje, rotulosIdioma::texto(_("Aviso")), wxOK | wxICON_WARNING);
+}
+
+}  // namespace
+
+// The audit is serialised before the stored record goes: a failing serialisation leaves it in place. A
+// computed value that JSON cannot hold is stored as no value, the record keeps none either, and the user
+// is told which.
 void Proyecto::exportarAInterfazVadroInformacionExtra() {
-    const std::string informacion = serializarInstanciaJson();
+    std::vector<orm::CampoNoFinito> noFinitos;
+    const std::string informacion = serializarInstanciaJson(&noFinitos);
+    for (const auto& [registro, campo] : noFinitos) registro->set(campo, Valor());
     eliminarInformacionExtra();
     auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);
     registro->set("proyecto", Valor(proyectoInterfazVadro()));
+    if (!noFinitos.empty()) avisarNoCalculados(noFinitos);
 }
 
 // Only the records of this audit's host project: a record of that name elsewhere in the bridge is not the audit's.
