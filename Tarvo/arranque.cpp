@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -45,14 +45,15 @@ bool verdaderoJson(const Value& v) {
 
 [[noreturn]] void documentoMalo(const std::string& que) { throw std::invalid_argument("Auditoría guardada no válida: " + que); }
 
-std::unordered_set<std::string> nombresHost(const puente::Proyecto& host, const char* lista) {
-    std::unordered_set<std::string> nombres;
+// How many host objects of the list bear each text name.
+std::unordered_map<std::string, std::size_t> nombresHost(const puente::Proyecto& host, const char* lista) {
+    std::unordered_map<std::string, std::size_t> nombres;
     const Valor l = host.get(lista);
     if (!l.esLista()) throw orm::ErrorTipo(std::string("'NoneType' object is not iterable: ") + lista);
     for (const Valor& v : *l.comoLista())
         if (v.esObjeto()) {
             const Valor n = v.comoObjeto()->get("nombre");
-            if (n.esTexto()) nombres.insert(n.comoTexto());
+            if (n.esTexto()) ++nombres[n.comoTexto()];
         }
     return nombres;
 }
@@ -69,10 +70,10 @@ Tarvo::librerias::lecturaJson::ResultadoLectura leerJson(std::string_view texto,
         texto, documento, opcionesLectura());
 }
 
-// One stored list rewritten: the auditor's entries, then the host's that the host still has; the texts
-// are kept as they were stored.
+// One stored list rewritten: the auditor's entries, then the host's that the host still has (of a name
+// the host has k objects of, the first k in stored order); the texts are kept as they were stored.
 void corregirLista(rapidjson::Document& doc, const char* clave, const char* bandera,
-                   const std::unordered_set<std::string>& nombres) {
+                   std::unordered_map<std::string, std::size_t> nombres) {
     auto& a = doc.GetAllocator();
     std::vector<Value*> propias, delHost;
     auto it = doc.FindMember(clave);
@@ -93,8 +94,12 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
             }
             auto n = registro.FindMember("nombre");
             if (n == registro.MemberEnd()) documentoMalo(std::string(clave) + ": falta nombre");
-            if (n->value.IsString() && nombres.count(std::string(n->value.GetString(), n->value.GetStringLength())))
+            if (!n->value.IsString()) continue;
+            auto quedan = nombres.find(std::string(n->value.GetString(), n->value.GetStringLength()));
+            if (quedan != nombres.end() && quedan->second > 0) {
+                --quedan->second;
                 delHost.push_back(&e);
+            }
         }
     }
     Value nueva(rapidjson::kArrayType);

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "Tarvo/estadoComun.h"
+#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
@@ -142,11 +142,11 @@ std::string claveNombre(const Valor& nombre) {
 
 std::string claveNombreDe(const orm::Objeto& o) { return claveNombre(o.get("nombre")); }
 
-// The names of the host objects of a list.
-std::unordered_set<std::string> nombresHost(const orm::Lista& host) {
-    std::unordered_set<std::string> r;
+// How many host objects of a list bear each name.
+std::unordered_map<std::string, std::size_t> nombresHost(const orm::Lista& host) {
+    std::unordered_map<std::string, std::size_t> r;
     for (const Valor& v : *host)
-        if (v.esObjeto()) r.insert(claveNombreDe(*v.comoObjeto()));
+        if (v.esObjeto()) ++r[claveNombreDe(*v.comoObjeto())];
     return r;
 }
 
@@ -215,14 +215,18 @@ void enlazarInstalaciones(Proyecto& p, const orm::Lista& host, bool crearQueFalt
     }
 }
 
-// Takes out of the project's list the host-derived records of the class whose name the host no longer has.
+// Takes out of the project's list the host-derived records of the class that no host object backs: of a
+// name the host has k objects of, the first k records in register order stay, the rest go.
 template <class T>
 void podar(Proyecto& p, const char* lista, const char* bandera, const orm::Lista& host) {
     // (the filtered list is held here: Manager::filterDe iterates a temporary that is already gone)
     const auto candidatos = T::meta().objects().filter({{"proyecto", Valor(p.shared_from_this())}, {bandera, true}});
-    const auto nombres = nombresHost(host);
-    for (const auto& r : *candidatos)
-        if (!nombres.count(claveNombreDe(*r))) quitarDeLista(p, lista, r.get());
+    auto nombres = nombresHost(host);
+    for (const auto& r : *candidatos) {
+        auto quedan = nombres.find(claveNombreDe(*r));
+        if (quedan != nombres.end() && quedan->second > 0) --quedan->second;
+        else quitarDeLista(p, lista, r.get());
+    }
 }
 
 // ---- Savings ------------------------------------------------------------------------------------------
@@ -665,12 +669,35 @@ void Proyecto::exportarAInterfazVadro() {
     exportarAAplicacionVadroInformacionExtra();
 }
 
-// The audit is serialised before the stored record goes: a failing serialisation leaves it in place.
+namespace {
+
+// Tells the user, in one box, of the computed values that were stored empty.
+void avisarNoCalculados(const std::vector<orm::CampoNoFinito>& noFinitos) {
+    std::string mensaje = rotulosIdioma::texto(_("Estos valores calculados no son números finitos y se guardan vacíos:"));
+    for (const auto& [registro, campo] : noFinitos) {
+        const Valor nombre = registro->tiene("nombre") ? registro->get("nombre") : Valor();
+        const auto descriptor = registro->getInstanciaDescriptor(campo);
+        const Valor rotulo = descriptor ? descriptor->get("verbose_name") : Valor();
+        mensaje += "\n- " + (nombre.esTexto() && !nombre.comoTexto().empty() ? nombre.comoTexto() : registro->clase().nombre()) +
+                 ": " + (rotulo.esTexto() && !rotulo.comoTexto().empty() ? rotulo.comoTexto() : campo);
+    }
+    mensaje += "\n\n" + rotulosIdioma::texto(_("Revise la superficie del edificio y los resultados de los conjuntos de mejora de los que se obtienen."));
+    librerias::avisos::mostrarAviso(mensaje, rotulosIdioma::texto(_("Aviso")), wxOK | wxICON_WARNING);
+}
+
+}  // namespace
+
+// The audit is serialised before the stored record goes: a failing serialisation leaves it in place. A
+// computed value that JSON cannot hold is stored as no value, the record keeps none either, and the user
+// is told which.
 void Proyecto::exportarAInterfazVadroInformacionExtra() {
-    const std::string informacion = serializarInstanciaJson();
+    std::vector<orm::CampoNoFinito> noFinitos;
+    const std::string informacion = serializarInstanciaJson(&noFinitos);
+    for (const auto& [registro, campo] : noFinitos) registro->set(campo, Valor());
     eliminarInformacionExtra();
     auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);
     registro->set("proyecto", Valor(proyectoInterfazVadro()));
+    if (!noFinitos.empty()) avisarNoCalculados(noFinitos);
 }
 
 // Only the records of this audit's host project: a record of that name elsewhere in the bridge is not the audit's.

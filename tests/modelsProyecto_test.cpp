@@ -535,6 +535,74 @@ TEST(NombresRepetidos, CadaObjetoDelAnfitrionConservaSuRegistroAlReabrir) {
         EXPECT_NE(nivel, anfitrion::Nivel::error) << mensaje << ": " << detalle;
 }
 
+// The host drops one of two same-named installations and one of two same-named sets: of each name the first
+// record in stored order stays with the one host object left, the second goes, and the remaining set's
+// saving is counted once, at every reopening.
+TEST(NombresRepetidos, ElAnfitrionQuitaUnoDeDosYSoloQuedaElPrimerRegistro) {
+    pruebaArranque::Anfitrion h;
+    pruebaArranque::Partes partes;
+    const std::string caldera = pruebaArranque::caldera("Caldera", 10.0, 80.0);
+    const std::string mejora = pruebaArranque::conjunto("Mejora", "", R"({"enFinalCal_GasNatural": 50.0, "ddaNetaCal": 60.0})");
+    partes.instalaciones = "[" + caldera + ", " + pruebaArranque::caldera("Caldera", 20.0, 60.0) + "]";
+    partes.resultados = R"({"enFinalCal_GasNatural": 80.0, "ddaNetaCal": 68.0})";
+    partes.conjuntos = "[" + mejora + ", " +
+                       pruebaArranque::conjunto("Mejora", "", R"({"enFinalCal_GasNatural": 40.0, "ddaNetaCal": 50.0})") + "]";
+    h.abrir(pruebaArranque::documento(partes));
+    Tarvo::arranque::inicializarProyecto();
+    auto& vg = Tarvo::estadoComun::vg;
+    ASSERT_TRUE(vg.proyecto);
+    const double factoresInstalacion[] = {0.8, 0.6}, factoresMedida[] = {0.9, 0.7};
+    for (std::size_t i = 0; i < 2; ++i) {
+        vg.proyecto->listaDe<m::InstalacionTermica>("instalacionesTermicas").at(i)->set("factorAjuste", factoresInstalacion[i]);
+        vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora").at(i)->set("factorAjuste", factoresMedida[i]);
+    }
+    vg.proyecto->exportarAInterfazVadro();
+    h.app.guardar(h.app.documento()->rutaArchivo().value());
+
+    std::string guardados;
+    for (const auto& [nombre, informacion] : h.informacionExtra())
+        guardados += (guardados.empty() ? "" : ", ") + std::string("{\"nombre\": ") + pruebaArranque::cadena(nombre) +
+                     ", \"informacion\": " + pruebaArranque::cadena(informacion) + "}";
+    partes.instalaciones = "[" + caldera + "]";
+    partes.conjuntos = "[" + mejora + "]";
+    partes.informacionExtra = "[" + guardados + "]";
+    h.abrir(pruebaArranque::documento(partes));
+    const std::string ruta = h.app.documento()->rutaArchivo().value();
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        Tarvo::arranque::inicializarProyecto();
+        ASSERT_TRUE(vg.proyecto);
+        auto host = vg.proyecto->proyectoInterfazVadro();
+        ASSERT_TRUE(host);
+        const auto instalaciones = vg.proyecto->listaDe<m::InstalacionTermica>("instalacionesTermicas");
+        const auto medidas = vg.proyecto->listaDe<m::MedidaMejora>("medidasMejora");
+        ASSERT_EQ(instalaciones.size(), 1u);
+        ASSERT_EQ(medidas.size(), 1u);
+        EXPECT_EQ(instalaciones[0]->getDecimal("factorAjuste"), 0.8);
+        EXPECT_EQ(instalaciones[0]->getObjeto("instalacionInterfazVadro"), host->listaDe<puente::Instalacion>("instalaciones").at(0));
+        EXPECT_EQ(medidas[0]->getDecimal("factorAjuste"), 0.9);
+        EXPECT_EQ(medidas[0]->getObjeto("medidaMejoraInterfazVadro"), host->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").at(0));
+        EXPECT_EQ(vg.proyecto->dictInstalaciones().claves(), std::vector<std::string>{"Caldera"});
+
+        // By hand: 80 kWh/m² over 100 m² of the boiler, 0.8 of it, under the set's heating demand 60/68;
+        // the saving, (80 - 50) kWh/m² over 100 m², once.
+        const auto listado = medidas[0]->listadoInstalaciones();
+        ASSERT_EQ(listado.size(), 1u);
+        EXPECT_DOUBLE_EQ(listado[0].at("consumoTotalProyectoCal").numero(), 6400.0);
+        EXPECT_DOUBLE_EQ(listado[0].at("factorReduccionDemandaCalefaccion").numero(), 60.0 / 68.0);
+        EXPECT_DOUBLE_EQ(listado[0].at("consumoTotalCal").numero(), 6400.0 * 60.0 / 68.0);
+        double ahorro = 0.0;
+        for (const auto& medida : medidas) ahorro += medida->getDecimal("energiaAhorrada");
+        EXPECT_EQ(ahorro, 3000.0);
+
+        vg.proyecto->exportarAInterfazVadro();
+        h.app.guardar(ruta);
+        h.app.abrir(ruta);
+    }
+    for (const auto& [nivel, mensaje, detalle] : h.registro)
+        EXPECT_NE(nivel, anfitrion::Nivel::error) << mensaje << ": " << detalle;
+}
+
 // Running out of memory while the host project is imported is not taken for a missing host: the opening
 // fails with std::bad_alloc and the audit keeps no host project.
 TEST_F(ProyectoAnfitrion, SinMemoriaAlImportarLaAperturaFalla) {

@@ -1,6 +1,7 @@
 // The user actions on projects of 1, 10 and 100 units of the example (bench/resumen/proyectoEscalado.h), in
 // the stand-in host with the plug-in's real modules, driven by real wx events: opening the audit with all its
-// pages, each summary listing shown for the first time and again, and "Actualizar resumen" on each.
+// pages (also at 180 units), each summary listing shown for the first time and again, and "Actualizar
+// resumen" on each.
 // Run under a display (xvfb-run -a bin/bench_resumen). The counter "MB" is the resident memory after the
 // action, "filas" the rows of the listing.
 #include <benchmark/benchmark.h>
@@ -252,6 +253,8 @@ void escalas(benchmark::internal::Benchmark* b, bool listados) {
         else
             for (int l = 0; l < 5; ++l) b->Args({unidades, l});
     }
+    // The opening alone also at 180 units: about the largest project (55 MB) the host reads at most 64 MB of.
+    if (!listados) b->Args({180});
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 

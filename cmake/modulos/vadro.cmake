@@ -173,6 +173,46 @@ endif()
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrimer})
   set_tests_properties(VadroGuion.ElPrimerGuardadoEscribeLoMismoQueLosSiguientes PROPERTIES LABELS gui TIMEOUT 300
                        RESOURCE_LOCK pantalla)
+  # A floor area of 1e308 makes a host measure's saving infinite: the audit opens, the project saves with
+  # that value stored empty (the user told in the log) and the saved project opens again, exit code 0 each.
+  set(_guionNoFinito ${CMAKE_BINARY_DIR}/pruebaGuionNoFinitoVadro.cmake)
+  file(WRITE ${_guionNoFinito} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-no-finito")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+string(REPLACE "\"superficie\": 450.0" "\"superficie\": 1e308" enorme "${ejemplo}")
+if(enorme STREQUAL ejemplo)
+  message(FATAL_ERROR "el ejemplo no tiene la superficie esperada")
+endif()
+file(WRITE "${carpeta}/enorme.vadro" "${enorme}")
+foreach(archivo enorme.vadro guardado.vadro)
+  set(orden)
+  if(archivo STREQUAL "enorme.vadro")
+    set(orden "--guardar-como=${carpeta}/guardado.vadro")
+  endif()
+  execute_process(COMMAND "${VADRO}" "${carpeta}/${archivo}" --abrir-auditoria ${orden} --salir
+                          "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${archivo}: vadro terminó con ${rc}")
+  endif()
+endforeach()
+file(READ "${carpeta}/registro.txt" registro)
+string(FIND "${registro}" "Estos valores calculados no son números finitos y se guardan vacíos:" aviso)
+if(aviso EQUAL -1)
+  message(FATAL_ERROR "no se avisó de los valores que no se pudieron calcular:\n${registro}")
+endif()
+file(READ "${carpeta}/guardado.vadro" guardado)
+string(FIND "${guardado}" "\"nombre\": \"Tarvo\"" auditoria)
+if(auditoria EQUAL -1)
+  message(FATAL_ERROR "el proyecto guardado no lleva la auditoría")
+endif()
+]=])
+  add_test(NAME VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionNoFinito})
+  set_tests_properties(VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar PROPERTIES LABELS gui TIMEOUT 120
+                       RESOURCE_LOCK pantalla)
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp

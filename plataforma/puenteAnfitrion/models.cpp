@@ -125,19 +125,29 @@ struct Envolvente {
     std::vector<std::shared_ptr<PuenteTermico>> puentes;
 };
 
+// The base case's lists, indexed by name once for all the sets of a document.
+struct IndicesBase {
+    explicit IndicesBase(const vadro::Documento& d)
+        : instalaciones(d.instalaciones()),
+          cerramientos(vadro::listaEnvolvente(d.envolvente(), "cerramientos")),
+          huecos(vadro::listaEnvolvente(d.envolvente(), "huecos")),
+          puentes(vadro::listaEnvolvente(d.envolvente(), "puentesTermicos")) {}
+    vadro::IndiceBase instalaciones, cerramientos, huecos, puentes;
+};
+
 template <class T>
-std::vector<std::shared_ptr<T>> elementos(const Value* envConjunto, const Value* envBase, const char* clave, bool esConjunto) {
+std::vector<std::shared_ptr<T>> elementos(const Value* envConjunto, const vadro::IndiceBase& base, const char* clave,
+                                          bool esConjunto) {
     std::vector<std::shared_ptr<T>> r;
     const Value* lista = esConjunto ? (envConjunto ? miembro(*envConjunto, clave) : nullptr) : nullptr;
-    for (const auto& e : vadro::Documento::resolver(lista, vadro::listaEnvolvente(envBase, clave)))
-        r.push_back(desdeEntrada<T>(e));
+    for (const auto& e : vadro::Documento::resolver(lista, base)) r.push_back(desdeEntrada<T>(e));
     return r;
 }
 
-Envolvente envolventeDesde(const Value* envConjunto, const Value* envBase, bool esConjunto) {
-    return {elementos<ElementoOpaco>(envConjunto, envBase, "cerramientos", esConjunto),
-            elementos<Hueco>(envConjunto, envBase, "huecos", esConjunto),
-            elementos<PuenteTermico>(envConjunto, envBase, "puentesTermicos", esConjunto)};
+Envolvente envolventeDesde(const Value* envConjunto, const IndicesBase& base, bool esConjunto) {
+    return {elementos<ElementoOpaco>(envConjunto, base.cerramientos, "cerramientos", esConjunto),
+            elementos<Hueco>(envConjunto, base.huecos, "huecos", esConjunto),
+            elementos<PuenteTermico>(envConjunto, base.puentes, "puentesTermicos", esConjunto)};
 }
 
 double superficieEnvolvente(const Envolvente& e) {
@@ -380,7 +390,7 @@ const std::set<std::string>& clavesConjuntoNoCopiadas() {
 }
 
 std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std::shared_ptr<Proyecto>& p,
-                                                   const vadro::Documento& documento, const InstalacionesBase& instBase) {
+                                                   const IndicesBase& indices, const InstalacionesBase& instBase) {
     auto c = orm::crear<ConjuntoMedidaMejora>();
     c->establecerNombreClase("ConjuntoMedidaMejora");
     if (const Value* clase = miembro(doc, "clase")) c->establecerNombreClase(clase->GetString());
@@ -398,7 +408,7 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
 
     // A copy of a base installation as it is ("igualQue", or no list) is the base's own object.
     std::vector<std::shared_ptr<Instalacion>> instalaciones;
-    for (const auto& e : vadro::Documento::resolver(miembro(doc, "instalaciones"), documento.instalaciones())) {
+    for (const auto& e : vadro::Documento::resolver(miembro(doc, "instalaciones"), indices.instalaciones)) {
         const auto comun = e.copiaExacta() ? instBase.porEntrada.find(e.base) : instBase.porEntrada.end();
         instalaciones.push_back(comun != instBase.porEntrada.end() ? comun->second : instalacionDesde(e, p));
     }
@@ -407,8 +417,8 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
     if (!c->tieneAtributo("potenciaInstaladaIluminacion"))
         c->setAtributoPropio("potenciaInstaladaIluminacion", Valor(potenciaIluminacion(instalaciones)));
 
-    Envolvente base = envolventeDesde(nullptr, documento.envolvente(), false);
-    Envolvente mejora = envolventeDesde(miembro(doc, "envolvente"), documento.envolvente(), true);
+    Envolvente base = envolventeDesde(nullptr, indices, false);
+    Envolvente mejora = envolventeDesde(miembro(doc, "envolvente"), indices, true);
     Rehabilitacion r;
     compararElementos(base.opacos, mejora.opacos, "U", true, r);
     compararElementos(base.huecos, mejora.huecos, "Uhueco", false, r);
@@ -727,9 +737,10 @@ void Proyecto::importarDeAplicacionVadroCasoBase() {
 
     setAtributoPropio("resultados", Valor(resultadosDesde(miembro(d.raiz(), "resultados"))));
     std::vector<std::shared_ptr<Instalacion>> instalaciones;
-    for (const auto& e : vadro::Documento::resolver(nullptr, d.instalaciones())) instalaciones.push_back(instalacionDesde(e, self));
+    const IndicesBase indices(d);
+    for (const auto& e : vadro::Documento::resolver(nullptr, indices.instalaciones)) instalaciones.push_back(instalacionDesde(e, self));
     ponerInstalaciones(*this, listaValor(instalaciones), instalaciones);
-    ponerEnvolvente(*this, envolventeDesde(nullptr, d.envolvente(), false), &p);
+    ponerEnvolvente(*this, envolventeDesde(nullptr, indices, false), &p);
     setAtributoPropio("preciosEnergia", Valor(objetoDesde<PreciosEnergia>(miembro(d.raiz(), "preciosEnergia"))));
     setAtributoPropio("datosAdministrativos", Valor(objetoDesde<DatosAdministrativos>(miembro(p, "datosAdministrativos"))));
 
@@ -773,8 +784,9 @@ void Proyecto::importarDeVadroConjuntos() {
     const vadro::Documento& d = documentoAbierto();
     auto self = std::dynamic_pointer_cast<Proyecto>(shared_from_this());
     const InstalacionesBase base(listaDe<Instalacion>("instalaciones"), d.instalaciones());
+    const IndicesBase indices(d);
     std::vector<std::shared_ptr<ConjuntoMedidaMejora>> conjuntos;
-    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, d, base));
+    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, indices, base));
     setAtributoPropio("conjuntos", listaValor(conjuntos));
 }
 

@@ -1,5 +1,6 @@
 #include "plataforma/vadro/documento.h"
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -271,21 +272,22 @@ public:
     }
 
     // The text names of a list's entries (views into the document).
-    static std::unordered_set<std::string_view> nombrados(const Value& lista) {
-        std::unordered_set<std::string_view> r;
+    using Nombres = std::unordered_set<std::string_view>;
+    static Nombres nombrados(const Value& lista) {
+        Nombres r;
         for (auto& e : lista.GetArray())
             if (auto it = e.FindMember("nombre"); it != e.MemberEnd() && it->value.IsString())
                 r.emplace(it->value.GetString(), it->value.GetStringLength());
         return r;
     }
 
-    // A set's list: full entries or references to an existing base entry.
-    static void listaConjunto(const Value& padre, const char* c, const Value& base, const std::string& ruta,
+    // A set's list: full entries or references to an existing base entry (the base's names, built once
+    // for all the sets).
+    static void listaConjunto(const Value& padre, const char* c, const Nombres& nombresBase, const std::string& ruta,
                               bool conClase) {
         listaDeObjetos(padre, c, ruta);
         const Value* v = opcional(padre, c);
         if (!v) return;
-        const auto nombresBase = nombrados(base);
         for (rapidjson::SizeType i = 0; i < v->Size(); ++i) {
             const Value& e = (*v)[i];
             std::string r = elemento(hijo(ruta, c), i);
@@ -326,14 +328,17 @@ public:
         }
     }
 
-    static void envolvente(const Value& padre, const Value* base, const std::string& ruta) {
+    static constexpr const char* kListasEnvolvente[] = {"cerramientos", "huecos", "puentesTermicos"};
+
+    // The base case's envelope (`base` null) or a set's, against the names of the base's three lists.
+    static void envolvente(const Value& padre, const std::array<Nombres, 3>* base, const std::string& ruta) {
         clave(padre, "envolvente", Tipo::objeto, ruta, false);
         const Value* env = opcional(padre, "envolvente");
         if (!env) return;
         std::string re = hijo(ruta, "envolvente");
-        for (const char* c : {"cerramientos", "huecos", "puentesTermicos"}) {
-            if (base) listaConjunto(*env, c, listaEnvolvente(base, c), re, false);
-            else listaBase(*env, c, re, false);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (base) listaConjunto(*env, kListasEnvolvente[i], (*base)[i], re, false);
+            else listaBase(*env, kListasEnvolvente[i], re, false);
         }
     }
 
@@ -362,6 +367,9 @@ public:
         clave(raiz, "calculoMensual", Tipo::objeto, "", false);
         const Value& instBase = opcional(raiz, "instalaciones") ? raiz["instalaciones"] : vacia();
         const Value* envBase = opcional(raiz, "envolvente");
+        const Nombres nombresInstalaciones = nombrados(instBase);
+        std::array<Nombres, 3> nombresEnvolvente;
+        for (std::size_t i = 0; i < 3; ++i) nombresEnvolvente[i] = nombrados(listaEnvolvente(envBase, kListasEnvolvente[i]));
         listaDeObjetos(raiz, "conjuntos", "");
         if (const Value* cs = opcional(raiz, "conjuntos"))
             for (rapidjson::SizeType i = 0; i < cs->Size(); ++i) {
@@ -374,9 +382,8 @@ public:
                 if (const Value* ms = opcional(c, "medidas"))
                     for (rapidjson::SizeType j = 0; j < ms->Size(); ++j)
                         clave((*ms)[j], "clase", Tipo::texto, elemento(hijo(r, "medidas"), j), true);
-                listaConjunto(c, "instalaciones", instBase, r, true);
-                static const Value sinEnvolvente(rapidjson::kObjectType);
-                envolvente(c, envBase ? envBase : &sinEnvolvente, r);
+                listaConjunto(c, "instalaciones", nombresInstalaciones, r, true);
+                envolvente(c, &nombresEnvolvente, r);
                 resultados(c, r);
                 if (const Value* pm = opcional(c, "proyectoMejorado"); pm && !pm->IsNull())
                     fallo(hijo(r, "proyectoMejorado"), "solo admite null (sin proyecto mejorado)");
@@ -683,30 +690,32 @@ void Documento::copiarInformacionExtraDe(const Documento& otro) {
     if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", Value(*ie, a), a);
 }
 
-std::vector<EntradaResuelta> Documento::resolver(const Value* listaConjunto, const Value& listaBase) {
-    std::vector<EntradaResuelta> salida;
-    // The first base entry of each text name, looked up through a hash; a name of another kind is looked
-    // for entry by entry.
-    std::unordered_map<std::string_view, const Value*> porNombre;
-    for (auto& e : listaBase.GetArray())
+IndiceBase::IndiceBase(const Value& lista) : lista_(&lista) {
+    for (auto& e : lista.GetArray())
         if (auto it = e.FindMember("nombre"); it != e.MemberEnd() && it->value.IsString())
-            porNombre.emplace(std::string_view(it->value.GetString(), it->value.GetStringLength()), &e);
-    auto buscar = [&](const Value& nombre) -> const Value* {
-        if (nombre.IsString()) {
-            auto it = porNombre.find(std::string_view(nombre.GetString(), nombre.GetStringLength()));
-            return it == porNombre.end() ? nullptr : it->second;
-        }
-        for (auto& e : listaBase.GetArray())
-            if (e.HasMember("nombre") && e["nombre"] == nombre) return &e;
-        return nullptr;
-    };
+            porNombre_.emplace(std::string_view(it->value.GetString(), it->value.GetStringLength()), &e);
+}
+
+const Value* IndiceBase::buscar(const Value& nombre) const {
+    if (nombre.IsString()) {
+        auto it = porNombre_.find(std::string_view(nombre.GetString(), nombre.GetStringLength()));
+        return it == porNombre_.end() ? nullptr : it->second;
+    }
+    for (auto& e : lista_->GetArray())
+        if (e.HasMember("nombre") && e["nombre"] == nombre) return &e;
+    return nullptr;
+}
+
+std::vector<EntradaResuelta> Documento::resolver(const Value* listaConjunto, const IndiceBase& base) {
+    std::vector<EntradaResuelta> salida;
     if (!listaConjunto) {
-        for (auto& e : listaBase.GetArray()) salida.push_back({&e, nullptr});
+        for (auto& e : base.lista().GetArray()) salida.push_back({&e, nullptr});
         return salida;
     }
+    salida.reserve(listaConjunto->Size());
     for (auto& e : listaConjunto->GetArray()) {
-        if (auto it = e.FindMember("igualQue"); it != e.MemberEnd()) salida.push_back({buscar(it->value), nullptr});
-        else if (auto jt = e.FindMember("basadaEn"); jt != e.MemberEnd()) salida.push_back({buscar(jt->value), &e});
+        if (auto it = e.FindMember("igualQue"); it != e.MemberEnd()) salida.push_back({base.buscar(it->value), nullptr});
+        else if (auto jt = e.FindMember("basadaEn"); jt != e.MemberEnd()) salida.push_back({base.buscar(jt->value), &e});
         else salida.push_back({nullptr, &e});
     }
     return salida;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,21 @@ struct EntradaResuelta {
     const rapidjson::Value* base = nullptr;
     const rapidjson::Value* propio = nullptr;
     bool copiaExacta() const { return base && !propio; }
+};
+
+// A base list's entries by name, built once for all the sets resolved against it: the first entry of each
+// text name through a hash, a name of another kind entry by entry. It points into the list, which must
+// outlive it unchanged.
+class IndiceBase {
+public:
+    explicit IndiceBase(const rapidjson::Value& lista);
+    const rapidjson::Value& lista() const { return *lista_; }
+    // The first entry named `nombre`; null when there is none.
+    const rapidjson::Value* buscar(const rapidjson::Value& nombre) const;
+
+private:
+    const rapidjson::Value* lista_;
+    std::unordered_map<std::string_view, const rapidjson::Value*> porNombre_;
 };
 
 class Documento {
@@ -93,9 +110,9 @@ public:
     // Bytes the tree's pool holds (test hook).
     std::size_t memoriaReservada() { return dom_.GetAllocator().Capacity(); }
 
-    // Resolves a set's list against the base list: absent gives a copy of every base entry; otherwise each
-    // entry is a full entry, {"igualQue": name} or {"basadaEn": name, overrides…}.
-    static std::vector<EntradaResuelta> resolver(const rapidjson::Value* listaConjunto, const rapidjson::Value& listaBase);
+    // Resolves a set's list against the base list, through its index: absent gives a copy of every base
+    // entry; otherwise each entry is a full entry, {"igualQue": name} or {"basadaEn": name, overrides…}.
+    static std::vector<EntradaResuelta> resolver(const rapidjson::Value* listaConjunto, const IndiceBase& base);
 
 private:
     Documento() = default;

@@ -539,12 +539,13 @@ TEST_F(Reconciliacion, UnaAuditoriaDemasiadoHondaSeConservaEnteraYNoDejaRegistro
     EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", doc}}));
 }
 
-TEST_F(Arranque, UnAhorroNoFinitoSeRechazaAlValidarYNoSeGuarda) {
+// A saving that host data make infinite is refused by the measure's check; the export stores it as no
+// value, the record keeps none, the user is told once which record and field, and the audit reopens.
+TEST_F(Arranque, UnAhorroNoFinitoSeGuardaVacioYSeAvisaUnaVez) {
     pruebaArranque::Partes p = partes();
     p.proyecto = R"({"nombre": "Casa", "programa": "Residencial", "perfilDeUso": "Residencial", "superficie": 1.7976931348623157e308})";
     h.abrir(pruebaArranque::documento(p));
     ar::inicializarProyecto();
-    const auto antes = h.informacionExtra();
     auto bdc = registro<m::MedidaMejora>("medidasMejora", "BdC");
     ASSERT_TRUE(bdc);
     ASSERT_TRUE(std::isinf(bdc->getDecimal("energiaAhorrada")));
@@ -553,23 +554,24 @@ TEST_F(Arranque, UnAhorroNoFinitoSeRechazaAlValidarYNoSeGuarda) {
     ASSERT_TRUE(e);
     EXPECT_EQ(e->error, std::vector<std::string>{"El valor calculado no es un número finito: revise la superficie del edificio y "
                                                  "los resultados del conjunto de mejora de los que se obtiene."});
-    try {
-        vg.proyecto->exportarAInterfazVadro();
-        ADD_FAILURE() << "exported";
-    } catch (const orm::ErrorValor& error) {
-        EXPECT_NE(std::string(error.what()).find("«energiaAhorrada» de MedidaMejora «BdC»"), std::string::npos) << error.what();
-    }
-    // Through the host's entry the user reads the field's label and the record's name; the class, the field's
-    // own name and the value stay in the log.
-    try {
-        anfitrion::arranque()->exportarAInterfazVadro();
-        ADD_FAILURE() << "exported";
-    } catch (const std::exception& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "El dato «Energía ahorrada (kWh / año)» de «BdC» no tiene un valor que se pueda guardar: su cálculo no "
-                  "ha dado un número finito. Revise los datos de los que se obtiene y vuelva a guardar.");
-    }
-    EXPECT_EQ(h.informacionExtra(), antes) << "the stored audit is left as it was";
+    const std::size_t antes = mostrados.size();
+    ASSERT_NO_THROW(vg.proyecto->exportarAInterfazVadro());
+    EXPECT_TRUE(bdc->get("energiaAhorrada").esNada());
+    EXPECT_TRUE(bdc->get("incrementoConsumo").esNada());
+    ASSERT_EQ(mostrados.size(), antes + 1);
+    EXPECT_EQ(mostrados.back(), "Estos valores calculados no son números finitos y se guardan vacíos:\n"
+                                "- BdC: Energía ahorrada (kWh / año)\n"
+                                "- BdC: Incremento consumo (kWh / año)\n\n"
+                                "Revise la superficie del edificio y los resultados de los conjuntos de mejora de los que "
+                                "se obtienen.");
+    const auto guardada = h.informacionExtra();
+    ASSERT_EQ(guardada.size(), 1u);
+    EXPECT_NE(guardada[0].second.find("\\\"energiaAhorrada\\\": null"), std::string::npos);   // inside the measure's text
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(mostrados.size(), antes + 1) << "told once";
+    EXPECT_EQ(h.informacionExtra(), guardada);
+    ASSERT_NO_THROW(exportarYReabrir());
+    EXPECT_TRUE(registro<m::MedidaMejora>("medidasMejora", "BdC"));
 }
 
 TEST_F(Arranque, ExportarSoloReemplazaElRegistroDeSuProyecto) {

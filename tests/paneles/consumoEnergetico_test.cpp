@@ -5,6 +5,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -205,8 +208,9 @@ TEST_F(PanelConsumo, LosValoresSalenDeLaTablaComoNumerosOTextos) {
         const char* texto;
         orm::Valor valor;
     } casos[] = {
-        {" 12.5 ", 12.5}, {"1e3", 1000.0}, {".5", 0.5}, {"7", 7.0}, {"-3", -3.0}, {"inf", HUGE_VAL},
-        {"12,5", 12.5}, {"1.234,5", "1.234,5"}, {"1 000", "1 000"}, {"", ""}, {"None", "None"}, {"+-1", "+-1"}, {"kWh", "kWh"},
+        {" 12.5 ", 12.5}, {"1e3", 1000.0}, {".5", 0.5}, {"7", 7.0}, {"-3", -3.0}, {"inf", "inf"}, {"nan", "nan"},
+        {"-Infinity", "-Infinity"}, {"1e400", "1e400"}, {"12,5", 12.5}, {"1.234,5", "1.234,5"}, {"1 000", "1 000"}, {"", ""},
+        {"None", "None"}, {"+-1", "+-1"}, {"kWh", "kWh"},
     };
     auto r = consumo({});
     for (const auto& c : casos) {
@@ -253,7 +257,7 @@ TEST_F(PanelConsumo, ElTotalAnualSigueALosMeses) {
 
     // A month that is no number is not counted, and both it and the total say so in red.
     const wxColour rojo(255, 0, 0);
-    for (const char* noNumero : {"abc", "1.234,5", "+-5", "1,2,3"}) {
+    for (const char* noNumero : {"abc", "1.234,5", "+-5", "1,2,3", "inf", "nan", "-infinity", "1e400"}) {
         SCOPED_TRACE(noNumero);
         editar(0, 3, noNumero);
         EXPECT_EQ(celda(1, 0), "302.0");
@@ -278,6 +282,15 @@ TEST_F(PanelConsumo, ElTotalAnualSigueALosMeses) {
     for (int c = 0; c < 12; ++c) grid->SetCellValue(0, c, "");
     editar(0, 0, "1e12");
     EXPECT_EQ(celda(1, 0), "1e+12");
+    EXPECT_EQ(grid->GetCellTextColour(1, 0), grid->GetDefaultCellTextColour());
+    // Months that each read but whose sum is out of range: the total says so in red.
+    editar(0, 1, "1e308");
+    editar(0, 2, "1e308");
+    EXPECT_EQ(grid->GetCellTextColour(0, 2), grid->GetDefaultCellTextColour());
+    EXPECT_EQ(grid->GetCellTextColour(1, 0), rojo);
+    editar(0, 2, "");
+    EXPECT_EQ(grid->GetCellTextColour(1, 0), grid->GetDefaultCellTextColour());
+    editar(0, 1, "");
 
     // A decimal-comma locale changes neither the reading nor the writing.
     const soporte::LocaleComa coma;
@@ -433,6 +446,41 @@ TEST_F(PanelConsumo, UnRegistroQueNoPasaElModeloSeBorraSiEraNuevo) {
     ASSERT_EQ(avisos.vistos().size(), 2u);
     EXPECT_EQ(consumos().size(), 1u);
     EXPECT_EQ(r->get("consumoFebrero"), orm::Valor("12,5 kWh"));
+}
+
+// Months that are not finite numbers, or whose sum is not, are refused with the model's usual message, on
+// an add (no record) and on a modification (the record keeps the texts); the audit stays exportable.
+TEST_F(PanelConsumo, LoNoFinitoSeRechazaYLaAuditoriaSeSigueExportando) {
+    const struct {
+        std::vector<std::pair<int, const char*>> meses;
+        const char* campo;
+    } casos[] = {
+        {{{0, "inf"}}, "- Consumo enero (kWh): El campo tiene que ser un número decimal\n"},
+        {{{4, "nan"}}, "- Consumo mayo (kWh): El campo tiene que ser un número decimal\n"},
+        {{{1, "1e308"}, {2, "1e308"}}, "- Consumo anual (kWh / año): El campo tiene que ser un número decimal\n"},
+    };
+    rellenarValido("Existente");
+    panel->cogerDatos("anadirBoton");
+    ASSERT_EQ(consumos().size(), 1u);
+    auto existente = consumos()[0];
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        const std::size_t antes = avisos.vistos().size();
+        for (const char* accion : {"anadirBoton", "modificarBoton"}) {
+            rellenarValido(std::string(accion) == "anadirBoton" ? "Nuevo" : "Existente");
+            for (const auto& [mes, texto] : c.meses) editar(0, mes, texto);
+            panel->cogerDatos(accion, std::string(accion) == "anadirBoton" ? nullptr : existente);
+        }
+        ASSERT_EQ(avisos.vistos().size(), antes + 2);
+        for (std::size_t i = antes; i < antes + 2; ++i) {
+            const auto& visto = avisos.vistos()[i];
+            EXPECT_EQ(visto.titulo, "Aviso");
+            EXPECT_EQ(visto.texto.rfind("Revise los siguientes campos:\n- ", 0), 0u) << visto.texto;
+            EXPECT_NE(visto.texto.find(c.campo), std::string::npos) << visto.texto;
+        }
+        ASSERT_EQ(consumos().size(), 1u);
+        EXPECT_NO_THROW(vg.proyecto->exportarAInterfazVadro());
+    }
 }
 
 }  // namespace

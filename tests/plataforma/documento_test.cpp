@@ -440,14 +440,15 @@ TEST(DocumentoVadro, ResolverUnaListaDeConjunto) {
     Documento d = Documento::leer(kEjemplo);
     const auto& conjuntos = d.conjuntos();
     // Set 2: the boiler is left out, the heat pump is new, the other seven are exact copies.
-    auto resueltas = Documento::resolver(&conjuntos[1]["instalaciones"], d.instalaciones());
+    const vadro::IndiceBase base(d.instalaciones());
+    auto resueltas = Documento::resolver(&conjuntos[1]["instalaciones"], base);
     ASSERT_EQ(resueltas.size(), 8u);
     EXPECT_EQ(resueltas[0].base, nullptr);
     EXPECT_STREQ((*resueltas[0].propio)["nombre"].GetString(), "Bomba de calor aerotérmica");
     for (std::size_t i = 1; i < 8; ++i) EXPECT_TRUE(resueltas[i].copiaExacta());
     EXPECT_STREQ((*resueltas[1].base)["nombre"].GetString(), "Equipos split de las viviendas");
     // No list: a copy of every base entry.
-    EXPECT_EQ(Documento::resolver(nullptr, d.instalaciones()).size(), 8u);
+    EXPECT_EQ(Documento::resolver(nullptr, base).size(), 8u);
 }
 
 TEST(AplicacionVadro, ActualizarInformacionExtraTomaLoEntregado) {

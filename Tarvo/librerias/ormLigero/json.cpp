@@ -89,6 +89,9 @@ public:
     }
     void valor(const Valor& v, int profundidad = 0);
     std::string resultado() const { return std::string(buf_.GetString(), buf_.GetSize()); }
+    std::size_t tamano() const { return buf_.GetSize(); }
+    // Drops what was written after the first `n` bytes.
+    void recortar(std::size_t n) { buf_.Pop(buf_.GetSize() - n); }
     void reservar(std::size_t n) {
         buf_.Reserve(n);
     }
@@ -567,11 +570,20 @@ void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vecto
 }  // namespace
 
 namespace {
-// A plain value written under its name; a number JSON cannot hold is refused naming the record and field.
-void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, const Valor& v) {
+// A plain value written under its name; a number JSON cannot hold is refused naming the record and field,
+// or, with `noFinitos` and a record held by a shared pointer, written as null and noted there.
+void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, const Valor& v,
+                   std::vector<CampoNoFinito>* noFinitos) {
+    const std::size_t antes = s.tamano();
     try {
         s.valor(v);
     } catch (const ErrorNoFinito& e) {
+        if (auto registro = std::const_pointer_cast<Objeto>(m.weak_from_this().lock()); noFinitos && registro) {
+            s.recortar(antes);
+            s.valor(Valor());
+            noFinitos->push_back({std::static_pointer_cast<Model>(registro), campo});
+            return;
+        }
         std::string registro = m.clase().nombre();
         const Valor nombre = m.tiene("nombre") ? m.get("nombre") : Valor();
         const bool conNombre = nombre.esTexto() && !nombre.comoTexto().empty();
@@ -583,7 +595,7 @@ void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, cons
 }
 }  // namespace
 
-std::string Model::serializarInstanciaJson() const {
+std::string Model::serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos) const {
     Profundidad p(profundidadEscritura(), "escribir");
     SalidaJson s;
     const std::string* inicio = nullptr;
@@ -607,7 +619,7 @@ std::string Model::serializarInstanciaJson() const {
             for (const auto& e : *v.comoLista()) {
                 auto hijo = e.esObjeto() ? std::dynamic_pointer_cast<Model>(e.comoObjeto()) : nullptr;
                 if (!hijo) throw ErrorAtributo("Un elemento de '" + n + "' no se puede serializar: " + repr(e));
-                documentos.push_back(hijo->serializarInstanciaJson());
+                documentos.push_back(hijo->serializarInstanciaJson(noFinitos));
             }
             std::size_t total = 0;
             for (const auto& d : documentos) total += d.size() + d.size() / 8 + 4;
@@ -620,16 +632,14 @@ std::string Model::serializarInstanciaJson() const {
             }
             s.caracter(']');
         } else if (esPlano(v)) {
-            SalidaJson prueba;
-            escribirPlano(prueba, *this, n, v);
             miembro(n);
-            s.valor(v);
+            escribirPlano(s, *this, n, v, noFinitos);
         } else if (v.esObjeto()) {
             auto hijo = std::dynamic_pointer_cast<Model>(v.comoObjeto());
             if (!hijo) continue;
             std::string documento;
             try {
-                documento = hijo->serializarInstanciaJson();
+                documento = hijo->serializarInstanciaJson(noFinitos);
             } catch (const ErrorProfundidad&) {
                 throw;
             } catch (const std::exception& e) {
@@ -647,13 +657,13 @@ std::string Model::serializarInstanciaJson() const {
         if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n, *(*resueltos)[i])) {
             if (!esPlano(*sinCopia)) continue;
             s.literal(std::string_view((*claves)[i]));
-            escribirPlano(s, *this, n, *sinCopia);
+            escribirPlano(s, *this, n, *sinCopia, noFinitos);
             continue;
         }
         Valor v = get(n);
         if (!esPlano(v)) continue;
         s.literal(std::string_view((*claves)[i]));
-        escribirPlano(s, *this, n, v);
+        escribirPlano(s, *this, n, v, noFinitos);
     }
     s.caracter('}');
     return s.resultado();

@@ -441,6 +441,13 @@ struct ElementoOmitido {
     std::string motivo;
 };
 
+// A plain field whose value JSON cannot hold (a number that is not finite, or a list or map with one),
+// written as no value by a serialisation that was asked to go on.
+struct CampoNoFinito {
+    std::shared_ptr<Model> registro;
+    std::string campo;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Models.
 
@@ -487,8 +494,9 @@ public:
     std::shared_ptr<Model> duplicar(const Nombrados& nombrados = {});
 
     // JSON: the object and everything below it as one line; loading applies a document to this object.
-    // A number that is not finite is refused (ErrorValor naming the field): JSON cannot hold it.
-    std::string serializarInstanciaJson() const;
+    // A number that is not finite is refused (ErrorValor naming the field): JSON cannot hold it. With
+    // `noFinitos`, such a field is written as null instead and added there, for this object and those below.
+    std::string serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos = nullptr) const;
     // Children are built only of the declared record classes of this object's own module. A child of a
     // list that cannot be read or built (in a related list, even the first) is passed over, the others
     // are loaded; the passed-over children are returned in document order. A stored number that is not

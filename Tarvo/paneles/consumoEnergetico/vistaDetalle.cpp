@@ -1,5 +1,6 @@
 #include "Tarvo/paneles/consumoEnergetico/vistaDetalle.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -92,7 +93,7 @@ const Identificadores& identificadores() {
 }
 
 std::optional<double> leerNumero(const wxString& texto) {
-    return librerias::numeros::leerNumeroEscrito(texto.utf8_string(), true);
+    return librerias::numeros::leerNumeroEscrito(texto.utf8_string());
 }
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -197,7 +198,7 @@ std::pair<double, bool> VistaDetalle::marcarMeses() {
         falta = falta || noCuenta;
         suma += numero.value_or(0.0);
     }
-    return {suma, falta};
+    return {suma, falta || !std::isfinite(suma)};
 }
 
 void VistaDetalle::cogerDatosTabla(const std::shared_ptr<Registro>& instancia) {

@@ -36,9 +36,9 @@ struct Identificadores {
 };
 const Identificadores& identificadores();
 
-// A cell text as a number: blanks around dropped, an optional sign, digits with at most one decimal point
-// (or one decimal comma in its place) and an optional exponent, or inf / infinity / nan in any case;
-// whatever the process locale. Nothing otherwise (thousands separators, units, the empty text).
+// A cell text as a finite number: blanks around dropped, an optional sign, digits with at most one decimal
+// point (or one decimal comma in its place) and an optional exponent; whatever the process locale. Nothing
+// otherwise (inf, nan, a number out of range, thousands separators, units, the empty text).
 std::optional<double> leerNumero(const wxString& texto);
 
 // The value cells of the grid in record order: the twelve months (row 0), then the yearly consumption
@@ -110,7 +110,7 @@ private:
 
     // Colours each month cell red when it holds a text that does not read as a number (an empty cell
     // aside), in the grid's own colour otherwise; gives the sum of the months that read and whether one
-    // did not.
+    // did not or the sum is out of range.
     std::pair<double, bool> marcarMeses();
 
     std::shared_ptr<Registro> recienCreado_;  // the record the add in progress created

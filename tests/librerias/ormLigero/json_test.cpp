@@ -192,6 +192,15 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
                 EXPECT_NE(texto.find("Proyecto «Casa»"), std::string::npos) << texto;
             }
         }
+        // Asked to go on: the field is written as null and named, with its record; the rest is written.
+        std::vector<orm::CampoNoFinito> noFinitos;
+        const std::string json = p->serializarInstanciaJson(&noFinitos);
+        ASSERT_EQ(noFinitos.size(), 1u);
+        EXPECT_EQ(noFinitos[0].registro, destino);
+        EXPECT_EQ(noFinitos[0].campo, c.campo);
+        const std::string comilla = c.enHijo ? "\\\"" : "\"";   // a child is a document inside a text
+        EXPECT_NE(json.find(comilla + c.campo + comilla + ": null"), std::string::npos) << json;
+        EXPECT_NE(json.find("\"nombre\": \"Casa\""), std::string::npos) << json;
     }
 }
 
