@@ -83,11 +83,8 @@ void MenuComplementoTarvo::exportarAuditoria() {
     try {
         arranque->exportarAInterfazVadro();
     } catch (const std::exception& e) {
-        using Tarvo::rotulosIdioma::rotuloAnfitrion;
-        throw ErrorDocumento("no se ha podido exportar la auditoría: " + anfitrion::descripcionExcepcion(e),
-                             rotuloAnfitrion("La auditoría no se ha podido pasar al proyecto y el archivo no se ha "
-                                             "guardado.").utf8_string() +
-                                 "\n" + e.what());
+        // The log gets the whole chain; the user reads the audit's own words.
+        throw ErrorDocumento(std::string("no se ha podido exportar la auditoría: ") + e.what(), e.what());
     }
 }
 

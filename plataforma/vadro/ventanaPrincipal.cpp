@@ -233,7 +233,14 @@ bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
     const Documento* d = aplicacion_.documento();
     const std::optional<std::string> anterior = d ? d->rutaArchivo() : std::nullopt;
     try {
-        menu_->exportarAuditoria();
+        try {
+            menu_->exportarAuditoria();
+        } catch (const ErrorDocumento& e) {
+            throw ErrorDocumento(anfitrion::descripcionExcepcion(e),
+                                 utf8(rotuloAnfitrion("La auditoría no se ha podido pasar al proyecto y el archivo no se ha "
+                                                      "guardado.")) +
+                                     "\n" + e.mensaje());
+        }
         aplicacion_.guardar(ruta);
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido guardar el proyecto."), e, this);
