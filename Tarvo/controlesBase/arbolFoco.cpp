@@ -1,5 +1,6 @@
 #include "Tarvo/controlesBase/arbolFoco.h"
 
+#include "Tarvo/controlesBase/letraFormularios.h"
 #include "Tarvo/tablasBase.h"
 
 namespace Tarvo::controlesBase::arbolFoco {
@@ -8,6 +9,11 @@ ArbolFoco::ArbolFoco(wxWindow* parent, wxWindowID id, const wxPoint& pos, const 
                      const wxString&)
     : wxTreeCtrl(parent, id, pos, size, style) {
     SetBackgroundColour(tablasBase::colorAzulClaro());
+    // The tree draws its items, bold ones too, in the font it was last given; it has inherited the forms'
+    // font already, which it takes as no change: it is given another one first.
+    const wxFont letra = letraFormularios::letraFormularios();
+    SetFont(letra.Bold());
+    SetFont(letra);
     Bind(wxEVT_SET_FOCUS, &ArbolFoco::OnGotFocus, this);
     Bind(wxEVT_TREE_DELETE_ITEM, &ArbolFoco::OnItemBorrado, this);
 }

@@ -1,6 +1,7 @@
 // The tree of every section page: a wxTreeCtrl on the light-blue background that maps record ids to their
 // items and remembers the item it had when it last gained the keyboard focus, to give selection and focus
-// back after the page has rebuilt it.
+// back after the page has rebuilt it. Its items are drawn in the forms' font (bold items in its bold); the
+// pointer over an item shows the item's whole text in the toolkit's tooltip.
 #pragma once
 
 #include <map>

@@ -1,5 +1,7 @@
 #include "Tarvo/controlesBase/letraFormularios.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 
 #include "Tarvo/tablasBase.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -68,6 +71,19 @@ wxSize tamanoNatural(const wxFont& letra, Hacer hacer) {
     return tam;
 }
 
+// The contrast of two colours from their relative luminances, as the WCAG figure it.
+double contraste(const wxColour& a, const wxColour& b) {
+    auto luminancia = [](const wxColour& c) {
+        auto lineal = [](unsigned char v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lineal(c.Red()) + 0.7152 * lineal(c.Green()) + 0.0722 * lineal(c.Blue());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 }  // namespace
 
 bool registrarArchivos(const std::string& carpeta, const wxString& cara) {
@@ -100,6 +116,11 @@ void aplicarLetraRejilla(wxGrid* rejilla) {
     rejilla->SetFont(letra);
     rejilla->SetDefaultCellFont(letra);
     rejilla->SetLabelFont(letra.Bold());
+
+    const wxColour conFoco = rejilla->GetSelectionBackground();
+    const wxColour sinFoco = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW);
+    auto peor = [&](const wxColour& texto) { return std::min(contraste(texto, conFoco), contraste(texto, sinFoco)); };
+    rejilla->SetSelectionForeground(peor(*wxBLACK) >= peor(*wxWHITE) ? *wxBLACK : *wxWHITE);
 }
 
 wxSize tamanoTexto(wxWindow* control, const wxString& texto) {

@@ -34,7 +34,9 @@ wxFont letraFormularios();
 void aplicarLetra(wxWindow* ventana);
 
 // A grid takes its cells' and labels' fonts when it is made, before it inherits its parent's: here they
-// become the forms' font (the labels in bold).
+// become the forms' font (the labels in bold). Its selected cells get the text colour, black or white,
+// that reads best on both backgrounds the grid paints them in: the theme's selection colour while it has
+// the focus, the theme's button shadow without it.
 void aplicarLetraRejilla(wxGrid* rejilla);
 
 // The extent of `texto` (one or more lines) in the font of `control`.

@@ -34,6 +34,7 @@ FranjaTitulo::FranjaTitulo(wxWindow* parent_, wxWindowID id, const wxPoint& pos,
 void FranjaTitulo::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, const wxSize& siz, long styles,
                                const wxString& name) {
     Create(prnt, wxID_PANEL1(), posi, siz, styles, name);
+    m_container.DisableSelfFocus();  // the strip holds nothing to act on
 
     const wxString ruta =
         wxString::FromUTF8(tablasBase::unirRuta({tablasBase::DirectorioImagenes(), archivoLogo(idioma())}));

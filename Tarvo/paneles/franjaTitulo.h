@@ -1,5 +1,5 @@
 // The header strip at the top of every section page: the plug-in's logo at its right end (the Catalan one
-// when the host's interface language is Catalan).
+// when the host's interface language is Catalan). It only shows: neither the mouse nor Tab gives it the focus.
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include <wx/imagbmp.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 #include <wx/windowid.h>
 
@@ -196,7 +197,12 @@ void Dialog1::_init_ctrls(wxWindow* prnt, const std::string& stringImagen_) {
         wxLogNull sinAvisos;  // without its placeholder the picture area starts empty
         marcador.LoadFile(rutaMarcador, wxBITMAP_TYPE_ANY);
     }
-    imagen = new wxStaticBitmap(this, wxID_ANY, marcador, wxPoint(10, 10), wxSize(250, 250), 0, "staticBitmap1");
+    // From the dialog's corner down to just above the buttons.
+    zonaImagen = new wxScrolledWindow(this, wxID_ANY, wxPoint(10, 10), wxSize(380, 280), wxHSCROLL | wxVSCROLL,
+                                      "zonaImagen");
+    zonaImagen->SetBackgroundColour(*wxWHITE);
+    zonaImagen->SetScrollRate(10, 10);
+    imagen = new wxStaticBitmap(zonaImagen, wxID_ANY, marcador, wxPoint(0, 0), wxSize(250, 250), 0, "staticBitmap1");
     botonAceptar = new wxButton(this, ids.wxID_DIALOG1BOTONACEPTAR, _("Aceptar"), wxPoint(60, 300), wxSize(80, 23),
                                 0, wxDefaultValidator, "botonAceptar");
     botonAceptar->Bind(wxEVT_BUTTON, &Dialog1::OnBotonAceptarButton, this, ids.wxID_DIALOG1BOTONACEPTAR);
@@ -223,6 +229,8 @@ bool Dialog1::Show(bool show) {
 void Dialog1::cargarImagen() {
     wxBitmap mapa(decodificarImagen(stringImagen), wxBITMAP_SCREEN_DEPTH);
     imagen->SetBitmap(mapa);
+    imagen->SetSize(mapa.GetSize());
+    zonaImagen->SetVirtualSize(mapa.GetSize());
     imagen->Refresh();
 }
 

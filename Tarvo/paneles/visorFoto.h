@@ -1,5 +1,6 @@
 // The image viewer: decodes a record's picture (Base64 text of a picture file's bytes) and shows it, unscaled
-// (only a photo beyond the decoding limits smaller), in a small modeless dialog with "Aceptar" and "Cancelar".
+// (only a photo beyond the decoding limits smaller), in a small modeless dialog with "Aceptar" and "Cancelar":
+// a picture larger than its area above the buttons scrolls within it.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "plataforma/KitVentanas/dialogoBase.h"
 
 class wxButton;
+class wxScrolledWindow;
 class wxStaticBitmap;
 
 namespace Tarvo::paneles::visorFoto {
@@ -58,6 +60,7 @@ public:
     bool imagenCargada() const { return cargada_; }
 
     std::string stringImagen;
+    wxScrolledWindow* zonaImagen = nullptr;  // the picture's area, scrolled when the picture is larger
     wxStaticBitmap* imagen = nullptr;
     wxButton* botonAceptar = nullptr;
     wxButton* botonCancelar = nullptr;

@@ -27,7 +27,8 @@ tarvo_modulo(Tarvo.controlesBase.tablaEditable FUENTES Tarvo/controlesBase/tabla
              CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.campoEntero FUENTES Tarvo/controlesBase/campoEntero.cpp
              ENLACES Tarvo.controlesBase.campoDecimal WX)
-tarvo_modulo(Tarvo.controlesBase.arbolFoco FUENTES Tarvo/controlesBase/arbolFoco.cpp CARGA Tarvo.tablasBase WX)
+tarvo_modulo(Tarvo.controlesBase.arbolFoco FUENTES Tarvo/controlesBase/arbolFoco.cpp
+             CARGA Tarvo.tablasBase Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.marcoBase FUENTES Tarvo/controlesBase/marcoBase.cpp
              CARGA Tarvo.tablasBase Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.controlesBase.barraAvance FUENTES Tarvo/controlesBase/barraAvance.cpp CARGA Tarvo.tablasBase WX)

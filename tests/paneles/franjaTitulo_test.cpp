@@ -1,10 +1,14 @@
 // The header strip: the logo chosen by the host's language, its place at the strip's right end, and the
-// one window id of every strip. Built twice: with the host's language "es" and with "ca".
+// one window id of every strip, and no focus for it. Built twice: with the host's language "es" and with "ca".
 #include "Tarvo/paneles/franjaTitulo.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/statbmp.h>
+#include <wx/uiaction.h>
 
 #include "soporte/gui.h"
 
@@ -80,6 +84,35 @@ TEST_F(Franja, TodasLasFranjasTienenElMismoId) {
     EXPECT_EQ(una->GetId(), franja::wxID_PANEL1());
     EXPECT_EQ(otra->GetId(), franja::wxID_PANEL1());
     EXPECT_EQ(una->GetName(), "franjaTitulo");
+}
+
+// As on a page: the buttons' bar, then the strip, then the form. The Tab key, pressed on the display,
+// goes from the bar's last button on to the form, and Shift+Tab from there back to the button.
+TEST_F(Franja, NoTomaElFoco) {
+    auto* fondo = new wxPanel(pagina, wxID_ANY, wxDefaultPosition, wxSize(1100, 700), wxTAB_TRAVERSAL);
+    auto* borrar = new wxButton(fondo, wxID_ANY, "Borrar", wxPoint(10, 100));
+    auto* f = new FranjaTitulo(fondo, -1, wxPoint(230, 8), wxSize(770, 75), wxTAB_TRAVERSAL, "franjaTitulo");
+    auto* siguiente = new wxButton(fondo, wxID_ANY, "Nombre", wxPoint(10, 200));
+    EXPECT_FALSE(f->AcceptsFocus());
+    EXPECT_FALSE(f->AcceptsFocusFromKeyboard());
+    pagina->Raise();
+    wxUIActionSimulator simulador;
+    simulador.MouseMove(fondo->ClientToScreen(wxPoint(600, 400)));  // the display's keys go where the pointer is
+    borrar->SetFocus();
+    soporte::procesarEventos();
+    ASSERT_EQ(wxWindow::FindFocus(), borrar);
+    // The key's events take a few turns of the event loop to come back from the display.
+    auto tras = [](int tecla, int modificadores) {
+        wxUIActionSimulator().Char(tecla, modificadores);
+        wxWindow* antes = wxWindow::FindFocus();
+        for (int vez = 0; vez < 100 && wxWindow::FindFocus() == antes; ++vez) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        return wxWindow::FindFocus();
+    };
+    EXPECT_EQ(tras(WXK_TAB, wxMOD_NONE), siguiente);
+    EXPECT_EQ(tras(WXK_TAB, wxMOD_SHIFT), borrar);
 }
 
 TEST_F(Franja, PadreLogicoYPadreDeVentana) {

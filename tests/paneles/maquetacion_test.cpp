@@ -3,8 +3,13 @@
 // each record every check box ticked, every entry of every choice chosen and every radio button pressed,
 // one at a time. In each state every shown caption, button, check box and radio button must hold its text
 // in its own font, every choice its selected text, and no two shown sibling controls may print over each
-// other. Built twice: in Spanish and, with IDIOMA_PRUEBA_CATALAN, in Catalan with the shipped catalogue.
+// other. Every choice reached, also those shown only after another choice's entry, must be wide enough
+// for its widest entry; every tree item must be drawn in the forms' font (bold items in its bold), and an
+// item longer than its tree must tell its whole text in a tooltip; in every grid the selected cells must
+// be readable (a contrast of at least 4.5:1, with and without the focus) and every column heading must fit
+// its column. Built twice: in Spanish and, with IDIOMA_PRUEBA_CATALAN, in Catalan with the shipped catalogue.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,19 +18,20 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -38,6 +44,7 @@
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 #ifdef IDIOMA_PRUEBA_CATALAN
@@ -70,6 +77,38 @@ wxSize tamanoCasilla(wxWindow* control) {
     ventana.DestroyChildren();
     return tam;
 }
+
+// The width the toolkit asks for a choice in this font that holds only `entrada`, measured once per font
+// and text.
+int anchoLista(wxChoice* lista, const wxString& entrada) {
+    static std::map<std::string, int> medidos;
+    const std::string clave = utf8(lista->GetFont().GetNativeFontInfoDesc() + "|" + entrada);
+    if (auto it = medidos.find(clave); it != medidos.end()) return it->second;
+    wxFrame ventana(nullptr, wxID_ANY, wxString());
+    auto* panel = new wxPanel(&ventana);
+    panel->SetFont(lista->GetFont());
+    auto* c = new wxChoice(panel, wxID_ANY);
+    c->Append(entrada);
+    c->SetSelection(0);
+    c->InvalidateBestSize();
+    const int ancho = c->GetBestSize().x;
+    ventana.DestroyChildren();
+    return medidos[clave] = ancho;
+}
+
+// The relative luminance of a colour and the contrast of two colours, as the WCAG define them.
+double luminancia(const wxColour& c) {
+    auto lineal = [](unsigned char v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineal(c.Red()) + 0.7152 * lineal(c.Green()) + 0.0722 * lineal(c.Blue());
+}
+double contraste(const wxColour& a, const wxColour& b) {
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+std::string hex(const wxColour& c) { return utf8(c.GetAsString(wxC2S_HTML_SYNTAX)); }
 
 // Where a control's text prints: a caption's text from its alignment, any other control its whole box.
 wxRect tinta(wxWindow* control) {
@@ -144,8 +183,6 @@ protected:
             << "the forms' font is missing: install the Debian package fonts-wine";
         ASSERT_TRUE(letra::registrarLetras());
         wxInitAllImageHandlers();
-        carpeta = fs::temp_directory_path() / ("tarvo-maquetacion-" + std::to_string(::getpid()));
-        fs::create_directories(carpeta);
         fs::copy_file(fs::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", carpeta / "almendros12.vadro",
                       fs::copy_options::overwrite_existing);
         app.instalarComoGlobal();
@@ -163,8 +200,6 @@ protected:
         soporte::procesarEventos();
         Tarvo::estadoComun::vg.proyecto.reset();
         anfitrion::establecerAplicacion(nullptr);
-        std::error_code ignorado;
-        fs::remove_all(carpeta, ignorado);
     }
 
     // Records what is wrong in the page as it stands now.
@@ -176,25 +211,99 @@ protected:
         std::vector<wxWindow*> vistos;
         for (wxWindow* w : padre->GetChildren()) {
             if (!w->IsShown()) continue;
+            if (auto* rejilla = dynamic_cast<wxGrid*>(w)) revisarRejilla(rejilla, donde);
             if (!cuenta(w)) {
                 if (!dynamic_cast<wxStaticBox*>(w)) revisarHijos(w, donde);
                 continue;
             }
             const std::string falta = faltaSitio(w);
-            if (!falta.empty()) anotar(enUnaLinea(w->GetName()), donde, nombre(w) + ": " + falta);
+            if (!falta.empty()) anotar("caption", enUnaLinea(w->GetName()), donde, nombre(w) + ": " + falta);
+            if (auto* lista = dynamic_cast<wxChoice*>(w)) revisarLista(lista, donde);
             vistos.push_back(w);
             paginasMedidas.insert(paginaActual);
         }
         for (std::size_t i = 0; i < vistos.size(); ++i)
             for (std::size_t j = i + 1; j < vistos.size(); ++j)
                 if (tinta(vistos[i]).Intersects(tinta(vistos[j])))
-                    anotar(enUnaLinea(vistos[i]->GetName()) + " / " + enUnaLinea(vistos[j]->GetName()), donde,
-                           nombre(vistos[i]) + " overlaps " + nombre(vistos[j]));
+                    anotar("overlap", enUnaLinea(vistos[i]->GetName()) + " / " + enUnaLinea(vistos[j]->GetName()),
+                           donde, nombre(vistos[i]) + " overlaps " + nombre(vistos[j]));
     }
-    // One fault per page and control (or pair of controls), reported with the first state that shows it.
-    void anotar(const std::string& control, const std::string& donde, const std::string& que) {
-        const std::string clave = paginaActual + ": " + control + (que.find(" overlaps ") == std::string::npos ? "" : " overlap");
-        fallos.emplace(clave, donde + ": " + que);
+    // A shown choice must be as wide as the toolkit asks for its widest entry.
+    void revisarLista(wxChoice* lista, const std::string& donde) {
+        if (lista->GetCount() == 0) return;
+        listasMedidas.insert(paginaActual + ": " + utf8(lista->GetName()));
+        wxString ancha;
+        int maximo = -1;
+        for (unsigned n = 0; n < lista->GetCount(); ++n) {
+            const int ancho = texto(lista, lista->GetString(n)).x;
+            if (ancho > maximo) maximo = ancho, ancha = lista->GetString(n);
+        }
+        const int necesita = anchoLista(lista, ancha);
+        if (necesita > lista->GetSize().x)
+            anotar("choice", enUnaLinea(lista->GetName()), donde,
+                   utf8(lista->GetName()) + " cuts its entry \"" + enUnaLinea(ancha) + "\": " +
+                       std::to_string(necesita) + " > " + std::to_string(lista->GetSize().x));
+    }
+    // A shown grid: its selected cells readable with and without the focus, each heading within its column.
+    void revisarRejilla(wxGrid* rejilla, const std::string& donde) {
+        const std::string nombreRejilla = enUnaLinea(rejilla->GetName());
+        const wxColour texto = rejilla->GetSelectionForeground();
+        // Without the focus, the grid paints its selected cells in the theme's button shadow.
+        const std::pair<const char*, wxColour> fondos[] = {
+            {"with the focus", rejilla->GetSelectionBackground()},
+            {"without the focus", wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)}};
+        for (const auto& [cuando, fondo] : fondos) {
+            const double c = contraste(texto, fondo);
+            if (c < 4.5)
+                anotar("contrast", nombreRejilla + " " + cuando, donde,
+                       nombreRejilla + ": selected cells " + cuando + " " + hex(texto) + " on " + hex(fondo) +
+                           ", contrast " + std::to_string(c).substr(0, 4) + ":1");
+        }
+        wxClientDC dc(rejilla);
+        dc.SetFont(rejilla->GetLabelFont());
+        for (int c = 0; c < rejilla->GetNumberCols(); ++c) {
+            // The grid draws a heading in its label cell less two pixels on every side.
+            const wxSize necesita = dc.GetMultiLineTextExtent(rejilla->GetColLabelValue(c)) + wxSize(4, 4);
+            const wxSize tiene(rejilla->GetColSize(c), rejilla->GetColLabelSize());
+            if (necesita.x > tiene.x || necesita.y > tiene.y)
+                anotar("heading", nombreRejilla + " " + std::to_string(c), donde,
+                       nombreRejilla + " heading \"" + enUnaLinea(rejilla->GetColLabelValue(c)) +
+                           "\" does not fit: " + medidas(necesita, tiene));
+        }
+    }
+    // A tree item drawn in the forms' font (its bold when the item is bold); one wider than the tree's
+    // window tells its whole text in the tooltip the tree shows while the pointer is over it.
+    // True when the item reaches past the tree's edge.
+    bool revisarElemento(wxTreeCtrl* arbol, const wxTreeItemId& item, const std::string& donde) {
+        wxRect caja;
+        if (!arbol->GetBoundingRect(item, caja, true)) return false;
+        arbolesMedidos.insert(paginaActual);
+        const wxString rotulo = arbol->GetItemText(item);
+        const std::string quien = "tree item \"" + enUnaLinea(rotulo) + "\"";
+        const wxFont forma = arbol->IsBold(item) ? letra::letraFormularios().Bold() : letra::letraFormularios();
+        wxClientDC dc(arbol);
+        dc.SetFont(forma);
+        const int ancho = dc.GetTextExtent(rotulo).x;
+        // The tree's item box is its text and a margin of a few pixels.
+        if (caja.width < ancho || caja.width > ancho + 6)
+            anotar("tree", quien, donde,
+                   quien + " not drawn in the forms' font: " + std::to_string(caja.width) + " pixels wide for " +
+                       std::to_string(ancho));
+        if (caja.GetRight() < arbol->GetClientSize().x) return false;
+        wxMouseEvent encima(wxEVT_MOTION);
+        encima.SetPosition(wxPoint(caja.x + 4, caja.y + caja.height / 2));
+        encima.SetEventObject(arbol);
+        arbol->ProcessWindowEvent(encima);
+        if (arbol->GetToolTipText() != rotulo)
+            anotar("tree", quien + " cut", donde,
+                   quien + " cut at the tree's edge (" + std::to_string(caja.GetRight()) + " > " +
+                       std::to_string(arbol->GetClientSize().x - 1) + ") and its tooltip is \"" +
+                       enUnaLinea(arbol->GetToolTipText()) + "\"");
+        return true;
+    }
+    // One fault per kind, page and control (or pair of controls), reported with the first state that shows it.
+    void anotar(const std::string& tipo, const std::string& control, const std::string& donde, const std::string& que) {
+        if (fallos.emplace(tipo + " " + paginaActual + ": " + control, donde + ": " + que).second) ++porTipo[tipo];
     }
 
     template <class T>
@@ -230,19 +339,32 @@ protected:
                 if (vez == 0) revisar(pagina, donde + ", " + utf8(casilla->GetName()) + " flipped");
             }
         }
-        for (wxChoice* lista : mostrados<wxChoice>(pagina)) {
-            const int antes = lista->GetSelection();
-            for (unsigned n = 0; n < lista->GetCount(); ++n) {
-                if (!lista->IsShownOnScreen()) break;
-                soporte::elegirEnLista(lista, static_cast<int>(n));
-                revisar(pagina, donde + ", " + utf8(lista->GetName()) + " = " + utf8(lista->GetString(n)));
-            }
-            if (lista->IsShownOnScreen() && antes != wxNOT_FOUND) soporte::elegirEnLista(lista, antes);
-        }
+        std::set<wxChoice*> hechas;
+        recorrerListas(pagina, donde, hechas, 0);
         for (wxRadioButton* boton : mostrados<wxRadioButton>(pagina)) {
             boton->SetValue(true);
             enviar(boton, wxEVT_RADIOBUTTON, 1);
             revisar(pagina, donde + ", " + utf8(boton->GetName()));
+        }
+    }
+    // Each entry of each shown choice not walked yet; the choices an entry shows are walked in that state.
+    void recorrerListas(wxWindow* pagina, const std::string& donde, std::set<wxChoice*>& hechas, int nivel) {
+        std::vector<wxChoice*> nuevas;
+        for (wxChoice* lista : mostrados<wxChoice>(pagina))
+            if (hechas.insert(lista).second) nuevas.push_back(lista);
+        for (wxChoice* lista : nuevas) {
+            const int antes = lista->GetSelection();
+            for (unsigned n = 0; n < lista->GetCount(); ++n) {
+                if (!lista->IsShownOnScreen()) break;
+                soporte::elegirEnLista(lista, static_cast<int>(n));
+                const std::string aqui = donde + ", " + utf8(lista->GetName()) + " = " + utf8(lista->GetString(n));
+                revisar(pagina, aqui);
+                if (nivel < 3) {
+                    std::set<wxChoice*> dentro = hechas;
+                    recorrerListas(pagina, aqui, dentro, nivel + 1);
+                }
+            }
+            if (lista->IsShownOnScreen() && antes != wxNOT_FOUND) soporte::elegirEnLista(lista, antes);
         }
     }
 
@@ -251,23 +373,28 @@ protected:
         for (wxTreeItemId h = arbol->GetFirstChild(item, cookie); h.IsOk(); h = arbol->GetNextChild(item, cookie)) {
             const std::string texto = utf8(arbol->GetItemText(h));
             soporte::seleccionarElemento(arbol, h);
+            soporte::procesarEventos();
+            revisarElemento(arbol, h, titulo);
             recorrerEstados(pagina, titulo + " / " + texto);
             recorrerArbol(pagina, arbol, h, titulo);
         }
     }
 
+    soporte::CarpetaTemporal temporal{"tarvo-maquetacion-"};
+    const fs::path carpeta = temporal.ruta();
     vadro::Aplicacion app;
     vadro::CargadorModulos cargador{vadro::carpetaModulosPorDefecto()};
     vadro::VentanaPrincipalVadro* ventana = nullptr;
-    fs::path carpeta;
     std::string paginaActual;
-    std::set<std::string> paginasMedidas;
+    std::set<std::string> paginasMedidas, arbolesMedidos, listasTodas, listasMedidas;
     std::map<std::string, std::string> fallos;
+    std::map<std::string, int> porTipo;
 };
 
 TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
     soporte::AvisosCapturados avisos;
     wxNotebook* cuaderno = ventana->notebook();
+    std::string paginaMedidas;
     ASSERT_EQ(cuaderno->GetPageCount(), 11u) << "the host page and the ten plug-in pages";
     for (std::size_t i = 1; i < cuaderno->GetPageCount(); ++i) {
         cuaderno->SetSelection(i);
@@ -277,12 +404,44 @@ TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
         soporte::procesarEventos();
         std::vector<wxTreeCtrl*> arboles;
         recoger(pagina, arboles);
+        std::vector<wxChoice*> listas;
+        recoger(pagina, listas);
+        for (wxChoice* lista : listas) {
+            listasTodas.insert(titulo + ": " + utf8(lista->GetName()));
+            if (lista->GetName() == "categoria2Choice") paginaMedidas = titulo;
+        }
         recorrerEstados(pagina, titulo);
-        if (!arboles.empty()) recorrerArbol(pagina, arboles.front(), arboles.front()->GetRootItem(), titulo);
+        if (!arboles.empty()) {
+            ASSERT_EQ(arboles.front()->GetFont(), letra::letraFormularios()) << titulo;
+            revisarElemento(arboles.front(), arboles.front()->GetRootItem(), titulo);
+            recorrerArbol(pagina, arboles.front(), arboles.front()->GetRootItem(), titulo);
+            EXPECT_TRUE(arbolesMedidos.count(titulo)) << titulo << ": no tree item measured";
+            // A name longer than the tree, as an auditor may type it, on the tree's first item.
+            wxTreeCtrl* arbol = arboles.front();
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId primero = arbol->GetFirstChild(arbol->GetRootItem(), cookie);
+            const wxTreeItemId largo = primero.IsOk() ? primero : arbol->GetRootItem();
+            const wxString antes = arbol->GetItemText(largo);
+            arbol->SetItemText(largo, antes + " " + antes + " " + antes + " " + antes);
+            arbol->EnsureVisible(largo);
+            soporte::procesarEventos();
+            EXPECT_TRUE(revisarElemento(arbol, largo, titulo + ", a long name")) << titulo << ": the long name fits";
+            arbol->SetItemText(largo, antes);
+        }
         EXPECT_TRUE(paginasMedidas.count(titulo)) << titulo << ": no control measured";
     }
+    // The example project has no other equipment, so its measures never offer the type "Otros equipos"
+    // and the three choices of that type's categories never show.
+    for (const std::string lista : {"categoriaChoice", "categoria2Choice", "categoria3Choice"})
+        listasTodas.erase(paginaMedidas + ": " + lista);
+    std::vector<std::string> sinMedir;
+    std::set_difference(listasTodas.begin(), listasTodas.end(), listasMedidas.begin(), listasMedidas.end(),
+                        std::back_inserter(sinMedir));
+    for (const std::string& lista : sinMedir) ADD_FAILURE() << lista << ": choice never shown with its entries";
     for (const auto& [clave, fallo] : fallos) ADD_FAILURE() << fallo;
-    std::cout << fallos.size() << " layout faults\n";
+    std::cout << listasMedidas.size() << " of " << listasTodas.size() << " choices measured\n";
+    for (const char* tipo : {"caption", "overlap", "choice", "tree", "contrast", "heading"})
+        std::cout << tipo << ": " << porTipo[tipo] << " faults\n";
 }
 
 // The host's menus, its page and the tabs of its stand-in pages, and the stand-in widgets' messages in a

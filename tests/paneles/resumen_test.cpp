@@ -361,7 +361,7 @@ TEST_F(Resumen, MedidasDeMejoraDelEjemplo) {
                                               "38000.0", "Sí"}));
     EXPECT_EQ(r[7], (std::vector<std::string>{"LED en el aparcamiento", "374.5", "1.0", "1200.0", "No"}));
     EXPECT_EQ(r[8], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "1.0", "28000.0", "No"}));
-    const int anchos[] = {115, 90, 65, 85, 60};
+    const int anchos[] = {115, 90, 65, 85, 70};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetColSize(c), anchos[c]);
 }
 
@@ -386,7 +386,7 @@ TEST_F(Resumen, MedidasPorInstalacionDelEjemplo) {
                                                "Gasoil-A", "0.0", "-4500.0", "100.0", "1.0", "No"}));
     EXPECT_EQ(r[62], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "Movilidad", "-",
                                                "Electricidad", "0.0", "1250.5", "100.0", "1.0", "No"}));
-    const int anchos[] = {114, 120, 100, 114, 90, 110, 110, 55, 50, 50};
+    const int anchos[] = {114, 120, 100, 114, 90, 110, 110, 55, 50, 70};
     for (int c = 0; c < 10; ++c) EXPECT_EQ(vista->listadoInstalacionPorMejoras->GetColSize(c), anchos[c]);
 }
 

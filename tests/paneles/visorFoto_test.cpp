@@ -1,5 +1,5 @@
 // The image viewer: pictures of every accepted format decoded from their Base64 text and shown unscaled,
-// and broken or oversized pictures refused with the system's message instead of a viewer.
+// a large one scrolled within its area above the buttons, and broken or oversized pictures refused with the system's message instead of a viewer.
 #include "Tarvo/paneles/visorFoto.h"
 
 #include <sys/resource.h>
@@ -17,6 +17,7 @@
 #include <wx/imagpng.h>
 #include <wx/imagtiff.h>
 #include <wx/mstream.h>
+#include <wx/scrolwin.h>
 #include <wx/statbmp.h>
 
 #include "Tarvo/paneles/ayudasDetalle.h"
@@ -122,7 +123,8 @@ TEST_F(Visor, MuestraLaImagenSinEscalar) {
     EXPECT_EQ(d->GetSize(), wxSize(400, 400));
     EXPECT_EQ(d->GetTitle(), "Aviso");
     EXPECT_EQ(d->GetBackgroundColour(), *wxWHITE);
-    EXPECT_EQ(d->imagen->GetPosition(), wxPoint(10, 10));
+    EXPECT_EQ(d->zonaImagen->GetPosition(), wxPoint(10, 10));
+    EXPECT_EQ(d->imagen->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(d->imagen->GetName(), "staticBitmap1");
     EXPECT_EQ(d->botonAceptar->GetRect(), wxRect(60, 300, 80, 23));
     EXPECT_EQ(d->botonCancelar->GetRect(), wxRect(180, 300, 80, 23));
@@ -260,6 +262,36 @@ TEST_F(Visor, UnaFotoDeMovilSeVeReducidaAlDecodificarla) {
     const std::string enorme = cabeceraJPEG(9000, 8000);  // 72 Mpx: more than a photo
     EXPECT_THROW(visor::leerImagen(reinterpret_cast<const unsigned char*>(enorme.data()), enorme.size()),
                  std::runtime_error);
+}
+
+// A 6000 x 4000 photo keeps to its area within the dialog, clear of the buttons, and scrolls there to its
+// far corner.
+TEST_F(Visor, UnaFotoGrandeSeDesplazaDentroDeSuZona) {
+    wxImage foto(6000, 4000);
+    foto.SetRGB(wxRect(0, 0, 6000, 4000), 30, 120, 200);
+    foto.SetRGB(wxRect(5900, 3900, 100, 100), 250, 40, 40);
+    auto* d = new Dialog1(pagina, codificar(foto, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(d->imagenCargada());
+    d->Show();
+    soporte::procesarEventos();
+    const wxRect zona = d->zonaImagen->GetRect();
+    EXPECT_TRUE(wxRect(d->GetClientSize()).Contains(zona)) << zona.x << "," << zona.y << " " << zona.width << "x"
+                                                            << zona.height;
+    for (wxButton* boton : {d->botonAceptar, d->botonCancelar}) {
+        EXPECT_FALSE(zona.Intersects(boton->GetRect()));
+        EXPECT_TRUE(wxRect(d->GetClientSize()).Contains(boton->GetRect()));
+    }
+    EXPECT_EQ(d->imagen->GetBitmap().GetSize(), wxSize(6000, 4000));
+    EXPECT_EQ(d->zonaImagen->GetVirtualSize(), wxSize(6000, 4000));
+    d->zonaImagen->Scroll(d->zonaImagen->GetScrollRange(wxHORIZONTAL), d->zonaImagen->GetScrollRange(wxVERTICAL));
+    soporte::procesarEventos();
+    const wxSize vista = d->zonaImagen->GetClientSize();
+    // The corner of the picture shows at the view's far corner.
+    EXPECT_EQ(d->zonaImagen->CalcUnscrolledPosition(wxPoint(vista.x, vista.y)), wxPoint(6000, 4000));
+    EXPECT_EQ(d->imagen->GetPosition() + wxPoint(6000, 4000), wxPoint(vista.x, vista.y));
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(TARVO_BUILD) / "capturas");
+    EXPECT_TRUE(soporte::capturarVentana(d, (fs::path(TARVO_BUILD) / "capturas" / "visorFotoGrande.png").string()));
 }
 
 // "Cargar imagen" stores only what "Ver imagen" shows: a file the viewer would refuse gets the viewer's

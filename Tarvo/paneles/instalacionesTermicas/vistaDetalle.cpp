@@ -165,7 +165,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
                                       wxPoint(25, 432), wxSize(-1, 25), 0, "claseFuncionText");
     claseFuncionChoice = new SelectorLista(this, ids.wxID_PANEL1CLASEFUNCIONCHOICE,
                                            opcionesDe(listados::listadoSistemaControlInstalacionesTermicas()),
-                                           "claseFuncionChoice", wxPoint(305, 430), wxSize(190, 21), 0);
+                                           "claseFuncionChoice", wxPoint(305, 430), wxSize(235, 21), 0);
     claseFuncionChoice->SetSelection(0);
     descripcionClaseFuncionText = new RotuloFijo(this, ids.wxID_PANEL1DESCRIPCIONTEXT, _("Descripción"),
                                                  wxPoint(25, 40), wxSize(-1, 25), 0, "descripcionClaseFuncion");

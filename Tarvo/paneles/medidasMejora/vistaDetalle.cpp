@@ -195,7 +195,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
     categoria2Text->Hide();
     categoria2Choice = new SelectorLista(this, ids.wxID_PANEL1CATEGORIAOCHOICE,
                                          opcionesDe({&li::listadoCategoria2ClimaACS()}), "categoria2Choice",
-                                         wxPoint(150, 110), wxSize(250, 21), 0);
+                                         wxPoint(150, 110), wxSize(275, 21), 0);
     categoria2Choice->SetSelection(0);
     categoria2Choice->Hide();
     categoria2Choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnCategoria2Event(&e); },
@@ -204,7 +204,7 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
                             "categoria3Text", false);
     categoria3Text->Hide();
     categoria3Choice = new SelectorLista(this, ids.wxID_PANEL1CATEGORIAOCHOICE, Opciones(), "categoria3Choice",
-                                         wxPoint(420, 110), wxSize(250, 21), 0);
+                                         wxPoint(435, 110), wxSize(270, 21), 0);
     categoria3Choice->Hide();
 
     caracteristicasStaticBox = new wxStaticBox(this, ids.wxID_ARACTERISTICASTATICBOX, _("Características"),

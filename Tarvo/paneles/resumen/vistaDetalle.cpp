@@ -925,7 +925,7 @@ void VistaDetalle::cargarDatosAgrupadosPorMejoras(bool actualizar) {
     }
 
     mostrarFilas(t, std::move(f));
-    anchos(t, {115, 90, 65, 85, 60});
+    anchos(t, {115, 90, 65, 85, 70});
 }
 
 // ---- Savings by installation and measure
@@ -1019,7 +1019,7 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     }
 
     mostrarFilas(t, std::move(f));
-    anchos(t, {114, 120, 100, 114, 90, 110, 110, 55, 50, 50});
+    anchos(t, {114, 120, 100, 114, 90, 110, 110, 55, 50, 70});
 }
 
 }  // namespace Tarvo::paneles::resumen::vistaDetalle
