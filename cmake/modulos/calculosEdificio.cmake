@@ -7,7 +7,7 @@ tarvo_prueba(pruebas_acristalaSombra FUENTES tests/librerias/puenteAnfitrion/acr
 tarvo_prueba(pruebas_rentabilidad FUENTES tests/librerias/puenteAnfitrion/rentabilidad_test.cpp
              ENLACES Tarvo.librerias.puenteAnfitrion.rentabilidad)
 
-tarvo_bench(bench_calculos27 FUENTES bench/calculos27/rentabilidad_bench.cpp
+tarvo_bench(bench_calculosEdificio FUENTES bench/calculosEdificio/rentabilidad_bench.cpp
             ENLACES Tarvo.librerias.puenteAnfitrion.rentabilidad)
 
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos
