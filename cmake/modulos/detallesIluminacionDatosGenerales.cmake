@@ -17,7 +17,7 @@ tarvo_modulo(Tarvo.paneles.datosGenerales.vistaDetalle
   WX)
 
 # The tests open the example project with the real start-up.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp tests/paneles/iluminacion_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp tests/paneles/iluminacion_soporte.cpp)
 tarvo_prueba(pruebas_iluminacion FUENTES tests/paneles/iluminacion_test.cpp ${soporte}
              ENLACES Tarvo.paneles.iluminacion.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_datosGenerales FUENTES tests/paneles/datosGenerales_test.cpp ${soporte}

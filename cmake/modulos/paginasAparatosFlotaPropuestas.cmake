@@ -37,7 +37,7 @@ tarvo_modulo(Tarvo.paneles.hojaPropuestas
   WX)
 
 # The tests open the example project with the real start-up.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp tests/paneles/hojaAparatos_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp tests/paneles/hojaAparatos_soporte.cpp)
 foreach(pagina hojaAparatos hojaFlota hojaPropuestas)
   tarvo_prueba(pruebas_${pagina} FUENTES tests/paneles/${pagina}_test.cpp ${soporte}
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento GUI)

@@ -51,7 +51,7 @@ tarvo_modulo(Tarvo.paneles.hojaBalance
 # The tests open the example project with the real start-up.
 foreach(pagina hojaLuz hojaNormas hojaPortada hojaBalance)
   tarvo_prueba(pruebas_${pagina}
-               FUENTES tests/paneles/${pagina}_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+               FUENTES tests/paneles/${pagina}_test.cpp tests/paneles/secciones_soporte.cpp
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento Vadro.aplicacion GUI)
   if(TARVO_PRUEBAS)
     add_dependencies(pruebas_${pagina} tarvo_catalogos)

@@ -9,7 +9,7 @@ tarvo_modulo(Tarvo.paneles.resumen.vistaDetalle
 
 # The tests open the example project with the real start-up.
 tarvo_prueba(pruebas_resumen
-  FUENTES tests/paneles/resumen_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+  FUENTES tests/paneles/resumen_test.cpp tests/paneles/secciones_soporte.cpp
   ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
 if(TARVO_PRUEBAS)
   add_dependencies(pruebas_resumen tarvo_catalogos)

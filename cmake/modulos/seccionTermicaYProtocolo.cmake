@@ -59,7 +59,7 @@ tarvo_modulo(Tarvo.paneles.hojaRenovables
   WX)
 
 # The tests open the example project with the real start-up.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp)
 set(anfitrion_prueba Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_instalacionesTermicas FUENTES tests/paneles/instalacionesTermicas_test.cpp ${soporte}
              ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle ${anfitrion_prueba} GUI)

@@ -19,7 +19,7 @@
 #include "Tarvo/paneles/avisoSiNo.h"
 #include "Tarvo/paneles/consumoEnergetico/barraAcciones.h"
 #include "Tarvo/paneles/renovable/barraAcciones.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/selectorLista.h"

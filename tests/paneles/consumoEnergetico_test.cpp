@@ -16,7 +16,7 @@
 #include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"

@@ -14,7 +14,7 @@
 #include "Tarvo/paneles/visorFoto.h"
 #include "Tarvo/tips.h"
 #include "paneles/iluminacion_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "soporte/gui.h"

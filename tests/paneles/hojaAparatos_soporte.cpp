@@ -5,7 +5,7 @@
 #include <wx/treectrl.h>
 
 #include "Tarvo/tablasBase.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 
 namespace pruebaPaginas {
 

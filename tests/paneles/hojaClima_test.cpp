@@ -23,7 +23,7 @@
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 #include "Tarvo/tablasBase.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/selectorLista.h"

@@ -17,7 +17,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/secciones/estandaresGestion/barraAcciones.h"
 #include "plataforma/secciones/estandaresGestion/vistaDetalle.h"

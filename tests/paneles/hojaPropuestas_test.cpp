@@ -18,7 +18,7 @@
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
 #include "paneles/hojaAparatos_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "soporte/gui.h"
 
 class wxTextCtrl;

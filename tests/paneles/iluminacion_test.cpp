@@ -15,7 +15,7 @@
 #include "Tarvo/paneles/visorFoto.h"
 #include "Tarvo/tips.h"
 #include "paneles/iluminacion_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/rotuloFijo.h"

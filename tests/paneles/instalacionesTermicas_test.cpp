@@ -18,7 +18,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/visorFoto.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "soporte/gui.h"

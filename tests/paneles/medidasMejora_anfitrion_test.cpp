@@ -14,7 +14,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/hojaPropuestas.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"

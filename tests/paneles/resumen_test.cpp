@@ -22,7 +22,7 @@
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"

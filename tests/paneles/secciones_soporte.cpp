@@ -1,4 +1,4 @@
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
