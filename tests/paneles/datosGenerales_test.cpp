@@ -25,7 +25,7 @@ namespace vd = Tarvo::paneles::datosGenerales::vistaDetalle;
 namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::DatosGenerales;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using pruebaLuz::escribir;
 using pruebaLuz::texto;
 using pruebaLuz::visores;

@@ -9,7 +9,7 @@
 
 namespace pruebaPaginas {
 
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 
 void comprobarElemento(wxTreeCtrl* arbol, const wxTreeItemId& item, const std::string& texto, int icono) {
     SCOPED_TRACE(texto);

@@ -28,13 +28,13 @@ namespace {
 
 namespace hb = Tarvo::paneles::hojaBalance;
 using hb::HojaBalance;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 
 class PaginaBalance : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaBalance(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaBalance");
         arbol = hoja->arbolResumen;
     }
@@ -43,7 +43,7 @@ protected:
         soporte::procesarEventos();
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaBalance* hoja = nullptr;
@@ -105,8 +105,8 @@ TEST_F(PaginaBalance, ElegirLaRaizNoCambiaElResumen) {
 }
 
 TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {
-    pruebaClima::EjemploAbierto ejemplo;
-    wxFrame* marco = pruebaClima::crearMarco();
+    pruebaSecciones::EjemploAbierto ejemplo;
+    wxFrame* marco = pruebaSecciones::crearMarco();
     vg.proyecto.reset();
     EXPECT_THROW(new HojaBalance(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaBalance"),
                  std::runtime_error);
@@ -117,7 +117,7 @@ TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {
 // The stand-in host's real main window, notebook and plug-in menu build the four pages of this area from the
 // modules in its folder; each joins the notebook under its caption, and the summary view reaches the menu.
 TEST(PaginasEnElAnfitrion, ElMenuLasConstruyeYElResumenLlegaAlMenu) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
     std::filesystem::create_directories(modulos);

@@ -37,9 +37,9 @@ namespace {
 
 namespace hc = Tarvo::paneles::hojaClima;
 using hc::HojaClima;
-using pruebaClima::hijoConTexto;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::InstalacionTermica;
 
@@ -64,7 +64,7 @@ int pixelesDistintos(const wxImage& a, const wxImage& b) {
 class PaginaClima : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaClima(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaClima");
         arbol = hoja->arbolInstalacionesTermicas;
     }
@@ -83,7 +83,7 @@ protected:
         hoja->vistaDetalle->factorAjuste->SetValue("0.99");
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaClima* hoja = nullptr;
@@ -311,7 +311,7 @@ TEST_F(PaginaClima, LaBarraGuardaLaEdicionEnLaInstalacionElegida) {
 // The refresh from the host with the stand-in host's real main window, notebook and plug-in menu: the audit
 // is exported, the pages are closed and the audit opens again, from inside the panel's own handler.
 TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfitrion) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     // The menu loads the start-up and the page modules it finds in its folder: here only this section's page.
     const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
@@ -397,10 +397,10 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
 // A failure inside the refresh (here: no plug-in menu up the chain) is logged and shown; the handler returns
 // normally and nothing was exported or marked.
 TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const soporte::RegistroCapturado capturado;
-    wxFrame* marco = pruebaClima::crearMarco();
+    wxFrame* marco = pruebaSecciones::crearMarco();
     auto* hoja = new HojaClima(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaClima");
     soporte::pulsarBoton(hoja->vistaDetalle->actualizarButton);
     const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error, true);

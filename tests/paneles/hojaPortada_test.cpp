@@ -25,15 +25,15 @@ namespace {
 
 namespace hp = Tarvo::paneles::hojaPortada;
 using hp::HojaPortada;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::DatosGenerales;
 
 class PaginaPortada : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         construir();
     }
     void TearDown() override {
@@ -54,7 +54,7 @@ protected:
         return vg.proyecto->listaDe<DatosGenerales>("datosGenerales");
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaPortada* hoja = nullptr;

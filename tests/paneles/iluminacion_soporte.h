@@ -34,7 +34,7 @@ template <class P>
 class PanelEnEjemplo : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new P(marco, -1, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     }
     void TearDown() override {
@@ -52,7 +52,7 @@ protected:
         EXPECT_EQ(otro.GetParent(), marco);
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     P* panel = nullptr;

@@ -28,7 +28,7 @@ namespace vd = Tarvo::paneles::iluminacion::vistaDetalle;
 namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Iluminacion;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using pruebaLuz::escribir;
 using pruebaLuz::texto;
 using pruebaLuz::visores;

@@ -29,7 +29,7 @@ namespace vd = Tarvo::paneles::instalacionesTermicas::vistaDetalle;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::InstalacionTermica;
 using Tarvo::paneles::ayudasDetalle::extensionImagen;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using vd::VistaDetalle;
 
 constexpr const char* kCaldera = "Caldera central de gas natural";
@@ -44,7 +44,7 @@ std::string clave(Tarvo::controlesBase::selectorLista::SelectorLista* s) {
 class PanelInstalaciones : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new VistaDetalle(marco, -1, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
     }
     void TearDown() override {
@@ -68,7 +68,7 @@ protected:
         return "Introduzca el año de las instalaciones entre 1950 y " + std::to_string(wxDateTime::Now().GetYear());
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     VistaDetalle* panel = nullptr;
@@ -372,7 +372,7 @@ TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {
 
     // The viewer opens modeless, one more per press.
     soporte::pulsarBoton(panel->verButton);
-    auto* visor = pruebaClima::buscarHijo<Tarvo::paneles::visorFoto::Dialog1>(marco);
+    auto* visor = pruebaSecciones::buscarHijo<Tarvo::paneles::visorFoto::Dialog1>(marco);
     ASSERT_NE(visor, nullptr);
     EXPECT_TRUE(visor->IsShown());
 

@@ -28,13 +28,13 @@ namespace {
 using Tarvo::estadoComun::vg;
 using Tarvo::models::MedidaMejora;
 using Tarvo::paneles::hojaPropuestas::HojaPropuestas;
-using pruebaClima::hijoConTexto;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::utf8;
 
 constexpr const char* kConjunto1 = "Aislamiento térmico de fachadas y cubierta (SATE)";
 
 TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
     std::filesystem::create_directories(modulos);
@@ -115,7 +115,7 @@ TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion)
     EXPECT_NE(nueva, hoja);
     EXPECT_EQ(ventana->notebook()->GetCurrentPage(), nueva);
     ventana->menu().destruirPaginasCerradas();
-    EXPECT_EQ(pruebaClima::textosHijos(nueva->arbolMedidasMejora).size(),
+    EXPECT_EQ(pruebaSecciones::textosHijos(nueva->arbolMedidasMejora).size(),
               vg.proyecto->listaDe<MedidaMejora>("medidasMejora").size());
 }
 

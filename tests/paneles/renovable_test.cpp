@@ -26,7 +26,7 @@ namespace {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace vd = Tarvo::paneles::renovable::vistaDetalle;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Renovable;
 using vd::VistaDetalle;
@@ -40,7 +40,7 @@ std::string textoDe(wxTextCtrl* campo) { return utf8(campo->wxTextCtrl::GetValue
 class PanelRenovable : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new VistaDetalle(marco, -1, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
     }
     void TearDown() override {
@@ -79,7 +79,7 @@ protected:
         return "Introduzca el año de las instalaciones entre 1950 y " + std::to_string(wxDateTime::Now().GetYear());
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     VistaDetalle* panel = nullptr;
