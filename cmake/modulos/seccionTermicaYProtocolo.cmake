@@ -4,12 +4,12 @@
 set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
               Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
 
-# What every section's detail panel shares (value conversions, group look, handler guard, picture buttons).
+# What every section's detail panel shares (value conversions, group look, picture buttons).
 tarvo_modulo(Tarvo.paneles.ayudasDetalle
   FUENTES Tarvo/paneles/ayudasDetalle.cpp
   CARGA Tarvo.listados Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
   ENLACES Tarvo.librerias.ormLigero.models Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista
-          Tarvo.librerias.avisos anfitrion
+          Tarvo.librerias.avisos Tarvo.paneles.instalacionesTermicas.barraAcciones anfitrion
   WX)
 tarvo_modulo(Tarvo.paneles.instalacionesTermicas.vistaDetalle
   FUENTES Tarvo/paneles/instalacionesTermicas/vistaDetalle.cpp
