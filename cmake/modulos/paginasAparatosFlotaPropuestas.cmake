@@ -5,8 +5,10 @@
 foreach(seccion otrosEquipos movilidad)
   tarvo_modulo(Tarvo.paneles.${seccion}.vistaDetalle
     FUENTES plataforma/secciones/${seccion}/vistaDetalle.cpp
-    CARGA Vadro.secciones.hojaSencilla Tarvo.listados Tarvo.models
+    CARGA Tarvo.listados Tarvo.models Tarvo.controlesBase.lienzoBase
+    ENLACES anfitrion
     WX)
+  target_link_libraries(Tarvo.paneles.${seccion}.vistaDetalle PRIVATE Vadro.secciones.hojaSencilla)
 endforeach()
 foreach(seccion otrosEquipos movilidad medidasMejora)
   tarvo_modulo(Tarvo.paneles.${seccion}.barraAcciones

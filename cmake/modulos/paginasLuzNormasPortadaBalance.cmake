@@ -23,11 +23,14 @@ tarvo_modulo(Tarvo.paneles.hojaLuz
   ENLACES ${enlaces_pagina}
   WX)
 
-# Management standards: its detail form is a stand-in too.
+# Management standards: its detail form is a stand-in too, built on the stand-in host's plain-field form,
+# which its header keeps to itself.
 tarvo_modulo(Tarvo.paneles.estandaresGestion.vistaDetalle
   FUENTES plataforma/secciones/estandaresGestion/vistaDetalle.cpp
-  CARGA Vadro.secciones.hojaSencilla Tarvo.models
+  CARGA Tarvo.models Tarvo.controlesBase.lienzoBase
+  ENLACES anfitrion
   WX)
+target_link_libraries(Tarvo.paneles.estandaresGestion.vistaDetalle PRIVATE Vadro.secciones.hojaSencilla)
 tarvo_modulo(Tarvo.paneles.hojaNormas
   FUENTES Tarvo/paneles/hojaNormas.cpp
   CARGA ${carga_pagina} Tarvo.paneles.estandaresGestion.vistaDetalle

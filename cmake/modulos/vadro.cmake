@@ -3,13 +3,15 @@
 
 tarvo_modulo(Vadro.documento
   FUENTES plataforma/vadro/documento.cpp plataforma/vadro/documentoEnvolvente.cpp plataforma/vadro/aplicacion.cpp
-  CARGA anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson)
+  CARGA Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson
+  ENLACES anfitrion)
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
 tarvo_modulo(Vadro.aplicacion
   FUENTES plataforma/vadro/opciones.cpp plataforma/vadro/cargador.cpp plataforma/vadro/menuTarvo.cpp
           plataforma/vadro/accionesAnfitrion.cpp plataforma/vadro/ventanaPrincipal.cpp
-  CARGA Vadro.documento anfitrion Tarvo.librerias.avisos Tarvo.librerias.numeros
+  CARGA Vadro.documento Tarvo.librerias.avisos Tarvo.librerias.numeros
+  ENLACES anfitrion
   WX)
 target_compile_definitions(Vadro.aplicacion PRIVATE VADRO_RUTA_MODULOS_DEFECTO="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
 
@@ -148,5 +150,5 @@ endif()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos)
+  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima)
 endif()
