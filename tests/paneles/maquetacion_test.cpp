@@ -36,6 +36,7 @@
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 #ifdef IDIOMA_PRUEBA_CATALAN
@@ -142,8 +143,7 @@ protected:
             << "the forms' font is missing: install the Debian package fonts-wine";
         ASSERT_TRUE(letra::registrarLetras());
         wxInitAllImageHandlers();
-        carpeta = fs::temp_directory_path() / ("tarvo-maquetacion-" + std::to_string(::getpid()));
-        fs::create_directories(carpeta);
+        carpeta = soporte::carpetaNueva("tarvo-maquetacion-");
         fs::copy_file(fs::path(TARVO_FUENTES) / "ejemplos" / "almendros12.vadro", carpeta / "almendros12.vadro",
                       fs::copy_options::overwrite_existing);
         app.instalarComoGlobal();
