@@ -34,7 +34,8 @@ function(tarvo_usa_wx objetivo)
 endfunction()
 
 # tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [ETIQUETAS label...])
-# One GoogleTest executable; GUI tests carry the CTest label "gui" and need a display (xvfb-run).
+# One GoogleTest executable, built after the message catalogues it may read; GUI tests carry the CTest label
+# "gui" and need a display (xvfb-run).
 function(tarvo_prueba nombre)
   cmake_parse_arguments(P "GUI" "" "FUENTES;ENLACES;ETIQUETAS" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${P_FUENTES})
@@ -51,6 +52,7 @@ function(tarvo_prueba nombre)
   endif()
   target_link_libraries(${nombre} PRIVATE ${P_ENLACES} ${principal} tarvo_prueba_soporte GTest::gtest GTest::gmock
                                            Threads::Threads)
+  add_dependencies(${nombre} tarvo_catalogos)
   set(propiedades TIMEOUT 300)
   if(P_GUI)
     # GUI tests share one X display, its focus and its clipboard: they run one at a time, beside the others.
@@ -63,7 +65,8 @@ function(tarvo_prueba nombre)
                        PROPERTIES ${propiedades})
 endfunction()
 
-# tarvo_bench(<name> FUENTES src... [ENLACES lib...]): a Google Benchmark under bench/, not a test.
+# tarvo_bench(<name> FUENTES src... [ENLACES lib...]): a Google Benchmark under bench/, not a test, built after
+# the message catalogues.
 function(tarvo_bench nombre)
   cmake_parse_arguments(B "" "" "FUENTES;ENLACES" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${B_FUENTES})

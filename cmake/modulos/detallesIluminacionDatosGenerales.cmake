@@ -22,8 +22,3 @@ tarvo_prueba(pruebas_iluminacion FUENTES tests/paneles/iluminacion_test.cpp ${so
              ENLACES Tarvo.paneles.iluminacion.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_datosGenerales FUENTES tests/paneles/datosGenerales_test.cpp ${soporte}
              ENLACES Tarvo.paneles.datosGenerales.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_iluminacion pruebas_datosGenerales)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()

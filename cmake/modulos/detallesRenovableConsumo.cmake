@@ -25,8 +25,3 @@ tarvo_prueba(pruebas_renovable FUENTES tests/paneles/renovable_test.cpp ${soport
              ENLACES Tarvo.paneles.renovable.vistaDetalle Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_consumoEnergetico FUENTES tests/paneles/consumoEnergetico_test.cpp ${soporte}
              ENLACES Tarvo.paneles.consumoEnergetico.vistaDetalle Tarvo.arranque Vadro.documento GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_renovable pruebas_consumoEnergetico)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()

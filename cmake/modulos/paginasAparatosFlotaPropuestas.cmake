@@ -43,7 +43,4 @@ set(soporte tests/paneles/secciones_soporte.cpp tests/paneles/hojaAparatos_sopor
 foreach(pagina hojaAparatos hojaFlota hojaPropuestas)
   tarvo_prueba(pruebas_${pagina} FUENTES tests/paneles/${pagina}_test.cpp ${soporte}
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento GUI)
-  if(TARVO_PRUEBAS)
-    add_dependencies(pruebas_${pagina} tarvo_catalogos)
-  endif()
 endforeach()

@@ -55,8 +55,6 @@ tarvo_modulo(Tarvo.paneles.hojaBalance
 foreach(pagina hojaLuz hojaNormas hojaPortada hojaBalance)
   tarvo_prueba(pruebas_${pagina}
                FUENTES tests/paneles/${pagina}_test.cpp tests/paneles/secciones_soporte.cpp
+                       tests/paneles/ventanaAnfitrion_soporte.cpp
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento Vadro.aplicacion GUI)
-  if(TARVO_PRUEBAS)
-    add_dependencies(pruebas_${pagina} tarvo_catalogos)
-  endif()
 endforeach()

@@ -63,12 +63,11 @@ set(soporte tests/paneles/secciones_soporte.cpp)
 set(anfitrion_prueba Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_instalacionesTermicas FUENTES tests/paneles/instalacionesTermicas_test.cpp ${soporte}
              ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle ${anfitrion_prueba} GUI)
-tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soporte}
+tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soporte} tests/paneles/ventanaAnfitrion_soporte.cpp
              ENLACES Tarvo.paneles.hojaClima ${anfitrion_prueba} Vadro.aplicacion GUI)
 tarvo_prueba(pruebas_barras FUENTES tests/paneles/barras_test.cpp ${soporte}
              ENLACES Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables ${anfitrion_prueba} GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_instalacionesTermicas pruebas_hojaClima pruebas_barras)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()
+# The single-picture group of the thermal, lighting and renewable panels, one table over the three.
+tarvo_prueba(pruebas_imagenUnica FUENTES tests/paneles/imagenUnica_test.cpp ${soporte} tests/paneles/iluminacion_soporte.cpp
+             ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle Tarvo.paneles.iluminacion.vistaDetalle
+                     Tarvo.paneles.renovable.vistaDetalle ${anfitrion_prueba} GUI)

@@ -18,10 +18,9 @@
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
 #include "paneles/secciones_soporte.h"
+#include "paneles/ventanaAnfitrion_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
-#include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 
 namespace {
@@ -119,24 +118,9 @@ TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {
 TEST(PaginasEnElAnfitrion, ElMenuLasConstruyeYElResumenLlegaAlMenu) {
     pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
-    std::filesystem::create_directories(modulos);
-    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaPortada", "Tarvo.paneles.hojaLuz",
-                               "Tarvo.paneles.hojaNormas", "Tarvo.paneles.hojaBalance"}) {
-        const std::string archivo = std::string("lib") + modulo + ".so";
-        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
-    }
-    vadro::CargadorModulos cargador(modulos.string());
-    auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
-    struct Cierre {
-        vadro::VentanaPrincipalVadro* ventana;
-        ~Cierre() {
-            ventana->cerrarAuditoria();
-            ventana->Destroy();
-            soporte::procesarEventos();
-        }
-    } cierre{ventana};
-    ventana->Show();
+    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPortada",
+                                                        "Tarvo.paneles.hojaLuz", "Tarvo.paneles.hojaNormas",
+                                                        "Tarvo.paneles.hojaBalance"});
     ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
     ASSERT_EQ(ventana->menu().ultimoError(), "");
     for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;

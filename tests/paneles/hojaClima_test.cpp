@@ -24,12 +24,11 @@
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 #include "Tarvo/tablasBase.h"
 #include "paneles/secciones_soporte.h"
+#include "paneles/ventanaAnfitrion_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/selectorLista.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
-#include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 #include "soporte/registro.h"
 
@@ -314,31 +313,10 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
     pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     // The menu loads the start-up and the page modules it finds in its folder: here only this section's page.
-    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
-    std::filesystem::create_directories(modulos);
-    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaClima"}) {
-        const std::string archivo = std::string("lib") + modulo + ".so";
-        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
-    }
-    vadro::CargadorModulos cargador(modulos.string());
-    auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
-    struct Cierre {
-        vadro::VentanaPrincipalVadro* ventana;
-        ~Cierre() {
-            ventana->cerrarAuditoria();
-            ventana->Destroy();
-            soporte::procesarEventos();
-        }
-    } cierre{ventana};
-    ventana->Show();
-    auto buscarHoja = [&]() -> HojaClima* {
-        for (size_t i = 0; i < ventana->notebook()->GetPageCount(); ++i)
-            if (auto* h = dynamic_cast<HojaClima*>(ventana->notebook()->GetPage(i))) return h;
-        return nullptr;
-    };
+    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaClima"});
     ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
     ASSERT_EQ(ventana->menu().ultimoError(), "");
-    HojaClima* hoja = buscarHoja();
+    HojaClima* hoja = ventana.pagina<HojaClima>();
     ASSERT_NE(hoja, nullptr);
     EXPECT_EQ(utf8(ventana->notebook()->GetPageText(ventana->notebook()->FindPage(hoja))),
               "CA - Descripción instalalaciones");
@@ -371,7 +349,7 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
     EXPECT_EQ(ventana->notebook()->FindPage(hoja), wxNOT_FOUND);
     EXPECT_GT(ventana->menu().paginasCerradasPendientes(), 0u);
     EXPECT_EQ(utf8(hoja->vistaDetalle->GetName()), "vistaDetalle");
-    HojaClima* nueva = buscarHoja();
+    HojaClima* nueva = ventana.pagina<HojaClima>();
     ASSERT_NE(nueva, nullptr);
     EXPECT_NE(nueva, hoja);
     EXPECT_EQ(ventana->notebook()->GetCurrentPage(), nueva);

@@ -3,21 +3,18 @@
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/datetime.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/statbox.h>
 
 #include "Tarvo/controlesBase/campoEntero.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/visorFoto.h"
 #include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -332,66 +329,6 @@ TEST_F(PanelInstalaciones, LaExtensionDeLaImagen) {
         {"/fotos/..png", ""},        {"/fotos/plano.jpeg", ".jpeg"}, {"plano.tar.tif", ".tif"},
     };
     for (const auto& c : casos) EXPECT_EQ(extensionImagen(c.ruta), c.extension) << c.ruta;
-}
-
-TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {
-    // A small picture, under names whose case differs.
-    wxImage foto(8, 8);
-    const std::string png = (ejemplo.carpeta / "foto.png").string();
-    ASSERT_TRUE(foto.SaveFile(png, wxBITMAP_TYPE_PNG));
-    const std::string mayusculas = (ejemplo.carpeta / "FOTO.JPG").string();
-    std::filesystem::copy_file(png, mayusculas);
-
-    soporte::ArchivosElegidos archivos;
-    const std::string formato = "La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los "
-                                "formatos disponibles son: .jpg, .png, .bmp, .ico, .tif.";
-    archivos.responder(mayusculas);
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(archivos.vistos().size(), 1u);
-    EXPECT_EQ(archivos.vistos()[0].mensaje, "Seleccione una imagen del edificio");
-    EXPECT_EQ(archivos.vistos()[0].carpeta, vd::Directorio() + "/Imagenes");
-    EXPECT_EQ(panel->imageFile, mayusculas);
-    EXPECT_FALSE(panel->imagenString.empty());
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-    EXPECT_TRUE(avisos.vistos().empty());
-    EXPECT_FALSE(vg.panelSeleccionado.has_value());  // the shared id never reaches the refresh
-    const std::string cargada = panel->imagenString;
-
-    for (const char* rechazada : {"/f/plano.jpeg", "/f/plano.tiff", "/f/plano.gif", "/f/plano", "/f/.jpg"}) {
-        archivos.responder(std::string(rechazada));
-        soporte::pulsarBoton(panel->imagenButton);
-        EXPECT_EQ(panel->imagenString, cargada) << rechazada;
-    }
-    ASSERT_EQ(avisos.vistos().size(), 5u);
-    EXPECT_EQ(avisos.vistos()[0].texto, formato);
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
-
-    soporte::pulsarBoton(panel->imagenButton);  // cancelled
-    EXPECT_EQ(panel->imagenString, cargada);
-
-    // The viewer opens modeless, one more per press.
-    soporte::pulsarBoton(panel->verButton);
-    auto* visor = pruebaSecciones::buscarHijo<Tarvo::paneles::visorFoto::Dialog1>(marco);
-    ASSERT_NE(visor, nullptr);
-    EXPECT_TRUE(visor->IsShown());
-
-    archivos.responder((ejemplo.carpeta / "noexiste.png").string());
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(avisos.vistos().size(), 6u);
-    EXPECT_EQ(avisos.vistos()[5].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
-
-    archivos.responder(png);
-    soporte::pulsarBoton(panel->imagenButton);
-    EXPECT_EQ(panel->imagenString, cargada);
-    soporte::pulsarBoton(panel->borrarButton);
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
-    EXPECT_EQ(archivos.vistos().size(), 9u);
 }
 
 }  // namespace
