@@ -1,4 +1,4 @@
-# Shading, climate, monthly distribution and financial calculations.
+# Building calculations: glazing shading, NPV/IRR, climate data, the blinds table, the monthly distribution.
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.acristalaSombra FUENTES Tarvo/librerias/puenteAnfitrion/acristalaSombra.cpp)
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.rentabilidad FUENTES Tarvo/librerias/puenteAnfitrion/rentabilidad.cpp)
 

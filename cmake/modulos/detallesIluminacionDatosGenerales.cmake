@@ -1,4 +1,4 @@
-# The detail panels of the lighting and general data sections, and their tests.
+# The detail panels of the lighting and general-data sections, and their tests.
 
 set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
               Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)

@@ -1,7 +1,7 @@
-# The section pages of other equipment, mobility and improvement measures, and the stand-ins of the sibling
-# parts they load by module name (the other-equipment and mobility detail panels, the three sections' bars).
+# The other-equipment, mobility and measures pages, with stand-ins of the sibling panels and bars they load.
 
 # The sibling parts, under their module names (stand-ins).
+# Their forms are the stand-in host's plain-field form, which their headers keep to themselves.
 foreach(seccion otrosEquipos movilidad)
   tarvo_modulo(Tarvo.paneles.${seccion}.vistaDetalle
     FUENTES plataforma/secciones/${seccion}/vistaDetalle.cpp

@@ -1,6 +1,4 @@
-# The management-standards, lighting, general-data and summary pages, and the stand-ins of the sibling
-# pieces they hold that this repository does not include (the standards detail form, the bars of the
-# standards, lighting and general-data sections).
+# The lighting, management-standards, general-data and summary pages, with stand-ins of the sibling parts.
 
 set(carga_pagina Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
                  Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips)

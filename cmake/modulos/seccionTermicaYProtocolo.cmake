@@ -1,5 +1,4 @@
-# The thermal-installations section (detail panel, modify bar, page), the add/modify/delete bars of the
-# consumption and renewable sections, and the stand-in pages of those two sibling sections.
+# The section protocol and panel helpers, the thermal section, the consumption and renewable bars and pages.
 
 set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
               Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)

@@ -1,5 +1,5 @@
-// What the lighting and general data panel tests share: picture files for the file-dialog seam, typing UTF-8
-// text into a field, and counting the image viewers that a window owns.
+// What the lighting, general data and single-picture panel tests share: picture files for the file-dialog seam,
+// typing UTF-8 text into a field, and counting the image viewers that a window owns.
 #pragma once
 
 #include <filesystem>

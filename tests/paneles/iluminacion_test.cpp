@@ -1,5 +1,6 @@
 // The lighting detail panel on the example project: its form, the derived annual consumption, the widget and
-// record checks with their texts, storing new and existing records, loading and clearing, and the picture.
+// record checks with their texts, storing new and existing records, loading and clearing (the picture buttons
+// are tested with the other panels' in imagenUnica_test.cpp).
 #include "Tarvo/paneles/iluminacion/vistaDetalle.h"
 
 

@@ -1,5 +1,6 @@
 // The thermal installation's detail panel on the example project: its frame, the three layouts, loading and
-// clearing, the widget and model checks, storing, and the record's picture.
+// clearing, the widget and model checks, storing, and the picture file's extension (the picture buttons are
+// tested with the other panels' in imagenUnica_test.cpp).
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The renewable installation's detail panel on the example project: its form, loading and clearing, the
-// widget and model checks, taking a record, the energy type and batteries, and the record's picture.
+// widget and model checks, taking a record, the energy type and batteries (the picture buttons are tested with
+// the other panels' in imagenUnica_test.cpp).
 #include "Tarvo/paneles/renovable/vistaDetalle.h"
 
 #include <gtest/gtest.h>
