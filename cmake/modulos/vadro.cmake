@@ -50,11 +50,13 @@ add_custom_target(instalacion_vadro ALL
 add_dependencies(vadro instalacion_vadro)
 
 
-# The host bridge (its module path is the plug-in's name for it).
+# The host bridge (its module path is the plug-in's name for it). It alone reaches the host's document: the
+# plug-in's libraries that load the bridge do not need the document's library.
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
   FUENTES plataforma/puenteAnfitrion/models.cpp
-  CARGA Tarvo.librerias.ormLigero.models Vadro.documento
+  CARGA Tarvo.librerias.ormLigero.models
   ENLACES Tarvo.librerias.numeros)
+target_link_libraries(Tarvo.librerias.puenteAnfitrion.models PRIVATE Vadro.documento)
 
 # The host commands over the plug-in's insulation tool and CAE actions: modules the menu loads at run time.
 tarvo_modulo(Vadro.aislamientoEnvolvente
@@ -81,7 +83,8 @@ endif()
 # Tests: the document, the application object and the command line need no display; the menu, the
 # parent chain and the deferred destruction of pages run under Xvfb.
 tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
-tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp ENLACES Tarvo.librerias.puenteAnfitrion.models)
+tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp
+             ENLACES Tarvo.librerias.puenteAnfitrion.models Vadro.documento)
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 
 # The program itself, scripted: open a copy of the example, save it elsewhere, quit; the saved file is the
