@@ -15,6 +15,7 @@ function(tarvo_modulo nombre)
   cmake_parse_arguments(M "WX" "" "FUENTES;CARGA;ENLACES" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${M_FUENTES})
   set_property(GLOBAL APPEND PROPERTY TARVO_MODULOS_DECLARADOS ${nombre})
+  set_property(GLOBAL PROPERTY TARVO_CARGA_${nombre} ${M_CARGA})
   add_library(${nombre} SHARED ${M_FUENTES})
   set_target_properties(${nombre} PROPERTIES OUTPUT_NAME ${nombre})
   target_include_directories(${nombre} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -33,7 +34,8 @@ function(tarvo_usa_wx objetivo)
 endfunction()
 
 # tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [ETIQUETAS label...])
-# One GoogleTest executable; GUI tests carry the CTest label "gui" and need a display (xvfb-run).
+# One GoogleTest executable, built after the message catalogues it may read; GUI tests carry the CTest label
+# "gui" and need a display (xvfb-run).
 function(tarvo_prueba nombre)
   cmake_parse_arguments(P "GUI" "" "FUENTES;ENLACES;ETIQUETAS" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${P_FUENTES})
@@ -50,6 +52,7 @@ function(tarvo_prueba nombre)
   endif()
   target_link_libraries(${nombre} PRIVATE ${P_ENLACES} ${principal} tarvo_prueba_soporte GTest::gtest GTest::gmock
                                            Threads::Threads)
+  add_dependencies(${nombre} tarvo_catalogos)
   set(propiedades TIMEOUT 300)
   if(P_GUI)
     # GUI tests share one X display, its focus and its clipboard: they run one at a time, beside the others.
@@ -62,7 +65,8 @@ function(tarvo_prueba nombre)
                        PROPERTIES ${propiedades})
 endfunction()
 
-# tarvo_bench(<name> FUENTES src... [ENLACES lib...]): a Google Benchmark under bench/, not a test.
+# tarvo_bench(<name> FUENTES src... [ENLACES lib...]): a Google Benchmark under bench/, not a test, built after
+# the message catalogues.
 function(tarvo_bench nombre)
   cmake_parse_arguments(B "" "" "FUENTES;ENLACES" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${B_FUENTES})
@@ -72,11 +76,35 @@ function(tarvo_bench nombre)
   add_executable(${nombre} ${B_FUENTES})
   target_include_directories(${nombre} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${nombre} PRIVATE ${B_ENLACES} benchmark::benchmark_main)
+  add_dependencies(${nombre} tarvo_catalogos)
 endfunction()
 
-# tarvo_comprobar_tabla(): the declared modules are exactly those of the table (cmake/tablaModulos.cmake).
+# tarvo_comprobar_tabla(): the declared modules are exactly those of the table (cmake/tablaModulos.cmake), every
+# module that a module loads (CARGA) is a declared module, and every library named Tarvo.* is declared with
+# tarvo_modulo.
 function(tarvo_comprobar_tabla)
   get_property(declarados GLOBAL PROPERTY TARVO_MODULOS_DECLARADOS)
+  set(errores)
+  foreach(modulo IN LISTS declarados)
+    get_property(carga GLOBAL PROPERTY TARVO_CARGA_${modulo})
+    foreach(cargado IN LISTS carga)
+      if(NOT cargado IN_LIST declarados)
+        string(APPEND errores "\n  ${modulo}: CARGA names ${cargado}, which is no declared module")
+      endif()
+    endforeach()
+  endforeach()
+  get_property(objetivos DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(objetivo IN LISTS objetivos)
+    get_target_property(tipo ${objetivo} TYPE)
+    get_target_property(salida ${objetivo} OUTPUT_NAME)
+    if(tipo MATCHES "_LIBRARY$" AND (objetivo MATCHES "^Tarvo\\." OR salida MATCHES "^Tarvo\\.")
+       AND NOT objetivo IN_LIST declarados)
+      string(APPEND errores "\n  ${objetivo}: a library named as a module, declared without tarvo_modulo")
+    endif()
+  endforeach()
+  if(errores)
+    message(FATAL_ERROR "The modules do not hold together:${errores}")
+  endif()
   set(faltan)
   foreach(modulo IN LISTS TARVO_TABLA_MODULOS)
     if(NOT TARGET ${modulo})

@@ -16,12 +16,14 @@
 #include <wx/window.h>
 
 #include "Tarvo/librerias/avisos.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/paneles/visorFoto.h"
 #include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::paneles::ayudasDetalle {
 
 namespace avisos = Tarvo::librerias::avisos;
+using instalacionesTermicas::barraAcciones::protegerManejador;
 using controlesBase::campoDecimal::ValorCampo;
 using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
@@ -81,16 +83,6 @@ void fuenteDeGrupo(wxStaticBox* caja) {
 
 void aviso(const wxString& mensaje) { avisos::mostrarAviso(texto(mensaje), texto(_("Aviso")), wxOK | wxCENTRE); }
 
-void protegerConNivel(anfitrion::Nivel nivel, const char* que, const std::function<void()>& trabajo) {
-    try {
-        trabajo();
-    } catch (const std::exception& e) {
-        anfitrion::registro(nivel, que, anfitrion::descripcionExcepcion(e));
-    } catch (...) {
-        anfitrion::registro(nivel, que, "excepción desconocida");
-    }
-}
-
 std::string extensionImagen(const std::string& ruta) {
     const std::size_t barra = ruta.find_last_of("/\\");
     std::string nombre = barra == std::string::npos ? ruta : ruta.substr(barra + 1);
@@ -148,7 +140,7 @@ void enlazarImagenUnica(wxWindow* padre, const std::string& carpeta, wxButton* c
     cargar->Bind(
         wxEVT_BUTTON,
         [=, &carpeta, &archivo, &imagen](wxCommandEvent&) {
-            protegerConNivel(anfitrion::Nivel::error, "No se ha podido cargar la imagen.", [&] {
+            protegerManejador("No se ha podido cargar la imagen.", [&] {
                 if (std::optional<std::string> cargada = cargarImagenDeArchivo(panel, carpeta, &archivo)) {
                     imagen = *cargada;
                     habilitarBotonesImagen(imagen, ver, borrar);
@@ -159,8 +151,7 @@ void enlazarImagenUnica(wxWindow* padre, const std::string& carpeta, wxButton* c
     ver->Bind(
         wxEVT_BUTTON,
         [padre, &imagen](wxCommandEvent&) {
-            protegerConNivel(anfitrion::Nivel::error, "No se ha podido mostrar la imagen.",
-                             [&] { verImagen(padre, imagen); });
+            protegerManejador("No se ha podido mostrar la imagen.", [&] { verImagen(padre, imagen); });
         },
         ver->GetId());
     borrar->Bind(

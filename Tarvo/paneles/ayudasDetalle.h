@@ -1,6 +1,6 @@
 // What the detail panels of the sections share: the conversions between their controls and the record
-// values, the look of their group boxes, the warning box, the guard of their event handlers, and the
-// single-picture buttons ("Cargar imagen", "Ver imagen").
+// values, the look of their group boxes, the warning box and the single-picture buttons ("Cargar imagen",
+// "Ver imagen"). Their event handlers are guarded by the section protocol's protegerManejador.
 #pragma once
 
 #include <functional>
@@ -66,9 +66,6 @@ private:
 
 // A warning box captioned "Aviso" (through the box seam).
 void aviso(const wxString& mensaje);
-
-// Runs an event handler's work; a failure is logged at `nivel` (under `que`) and never leaves the handler.
-void protegerConNivel(anfitrion::Nivel nivel, const char* que, const std::function<void()>& trabajo);
 
 // The extension of a picture file's path as the panels judge it: lower-cased, from the last "." of the file
 // name; empty when the name has no dot or only dots before its last one (a folder's dot never counts).

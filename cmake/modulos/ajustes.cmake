@@ -40,9 +40,6 @@ tarvo_prueba(pruebas_listados FUENTES tests/listados_test.cpp ENLACES Tarvo.list
 tarvo_prueba(pruebas_listadosCatalan FUENTES tests/listadosCatalan_test.cpp ENLACES Tarvo.listados)
 tarvo_prueba(pruebas_tips FUENTES tests/tips_test.cpp ENLACES Tarvo.tips GUI)
 if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_rotulosIdioma pruebas_listados pruebas_listadosCatalan pruebas_tips)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
   find_program(XGETTEXT xgettext REQUIRED)
   find_program(MSGCMP msgcmp REQUIRED)
   add_test(NAME catalogo_es_completo

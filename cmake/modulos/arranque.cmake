@@ -25,15 +25,9 @@ tarvo_prueba(pruebas_modelsProyecto FUENTES tests/modelsProyecto_test.cpp tests/
 tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arranque/anfitrionPrueba.cpp
              ENLACES Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_modelsProyecto pruebas_arranque pruebas_arranquePaneles)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()
 tarvo_bench(bench_arranque FUENTES bench/arranque/arranque_bench.cpp tests/arranque/anfitrionPrueba.cpp
             ENLACES Tarvo.arranque Vadro.documento)
 if(TARVO_BENCH)
   target_include_directories(bench_arranque PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(bench_arranque PRIVATE TARVO_BUILD="${CMAKE_BINARY_DIR}")
-  add_dependencies(bench_arranque tarvo_catalogos)
 endif()

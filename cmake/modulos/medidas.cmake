@@ -11,14 +11,10 @@ tarvo_modulo(Tarvo.paneles.medidasMejora.vistaDetalle
   WX)
 
 tarvo_prueba(pruebas_medidasMejora
-  FUENTES tests/paneles/medidasMejora_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+  FUENTES tests/paneles/medidasMejora_test.cpp tests/paneles/secciones_soporte.cpp
   ENLACES Tarvo.paneles.medidasMejora.vistaDetalle Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_medidasMejora_anfitrion
-  FUENTES tests/paneles/medidasMejora_anfitrion_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+  FUENTES tests/paneles/medidasMejora_anfitrion_test.cpp tests/paneles/secciones_soporte.cpp
+          tests/paneles/ventanaAnfitrion_soporte.cpp
   ENLACES Tarvo.paneles.hojaPropuestas Tarvo.paneles.medidasMejora.vistaDetalle Tarvo.arranque Vadro.documento
           Vadro.aplicacion GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_medidasMejora pruebas_medidasMejora_anfitrion)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()

@@ -6,7 +6,3 @@ tarvo_modulo(Tarvo.models FUENTES Tarvo/models.cpp Tarvo/modelsProyecto.cpp
              WX)
 tarvo_prueba(pruebas_models FUENTES tests/models_test.cpp ENLACES Tarvo.models)
 tarvo_prueba(pruebas_modelsCatalan FUENTES tests/modelsCatalan_test.cpp ENLACES Tarvo.models)
-if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_models tarvo_catalogos)
-  add_dependencies(pruebas_modelsCatalan tarvo_catalogos)
-endif()

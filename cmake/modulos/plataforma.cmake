@@ -8,7 +8,18 @@ set_target_properties(anfitrion PROPERTIES OUTPUT_NAME Vadro.anfitrion)
 target_include_directories(anfitrion PUBLIC ${CMAKE_SOURCE_DIR})
 tarvo_usa_wx(anfitrion)
 
-# The boundary to the host: files under Tarvo/ include from plataforma/ only the host's interfaces.
+# The boundary to the host, from what this build did: the sources under Tarvo/ read from plataforma/ only the
+# host's interfaces, and the plug-in's libraries need no other library of the host. The check itself is tested
+# on a small tree of its own, as is the configure check of the modules.
 if(TARVO_PRUEBAS)
-  add_test(NAME limite_anfitrion COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh ${CMAKE_SOURCE_DIR})
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    add_test(NAME limite_anfitrion
+             COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  endif()
+  add_test(NAME limite_anfitrion_comprobacion
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/limiteAnfitrion_test.sh
+                   ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh)
+  add_test(NAME tabla_modulos_comprobacion
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/tablaModulos_test.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(limite_anfitrion_comprobacion tabla_modulos_comprobacion PROPERTIES TIMEOUT 300)
 endif()

@@ -10,16 +10,12 @@ tarvo_modulo(Tarvo.paneles.resumen.vistaDetalle
 
 # The tests open the example project with the real start-up.
 tarvo_prueba(pruebas_resumen
-  FUENTES tests/paneles/resumen_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+  FUENTES tests/paneles/resumen_test.cpp tests/paneles/secciones_soporte.cpp
   ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
-if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_resumen tarvo_catalogos)
-endif()
 
 # The summary's user actions on scaled projects, in the stand-in host with the real modules.
 tarvo_bench(bench_resumen FUENTES bench/resumen/resumen_bench.cpp bench/resumen/proyectoEscalado.cpp
   ENLACES Tarvo.paneles.resumen.vistaDetalle Vadro.aplicacion)
 if(TARVO_BENCH)
   target_compile_definitions(bench_resumen PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
-  add_dependencies(bench_resumen tarvo_catalogos)
 endif()

@@ -55,6 +55,3 @@ tarvo_modulo(Vadro.auditoriaXML
         Tarvo.librerias.numeros
   ENLACES anfitrion LibXml2::LibXml2 WX)
 tarvo_prueba(pruebas_auditoriaXML FUENTES tests/moduloXML/auditoriaXML_test.cpp ENLACES Vadro.auditoriaXML GUI)
-if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_auditoriaXML tarvo_catalogos)
-endif()

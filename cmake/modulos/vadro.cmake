@@ -3,13 +3,15 @@
 
 tarvo_modulo(Vadro.documento
   FUENTES plataforma/vadro/documento.cpp plataforma/vadro/documentoEnvolvente.cpp plataforma/vadro/aplicacion.cpp
-  CARGA anfitrion Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson Tarvo.rotulosIdioma)
+  CARGA Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson Tarvo.rotulosIdioma
+  ENLACES anfitrion)
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
 tarvo_modulo(Vadro.aplicacion
   FUENTES plataforma/vadro/opciones.cpp plataforma/vadro/cargador.cpp plataforma/vadro/menuTarvo.cpp
           plataforma/vadro/accionesAnfitrion.cpp plataforma/vadro/ventanaPrincipal.cpp
-  CARGA Vadro.documento anfitrion Tarvo.librerias.avisos Tarvo.librerias.numeros
+  CARGA Vadro.documento Tarvo.librerias.avisos Tarvo.librerias.numeros
+  ENLACES anfitrion
   WX)
 target_compile_definitions(Vadro.aplicacion PRIVATE VADRO_RUTA_MODULOS_DEFECTO="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
 
@@ -48,11 +50,13 @@ add_custom_target(instalacion_vadro ALL
 add_dependencies(vadro instalacion_vadro)
 
 
-# The host bridge (its module path is the plug-in's name for it).
+# The host bridge (its module path is the plug-in's name for it). It alone reaches the host's document: the
+# plug-in's libraries that load the bridge do not need the document's library.
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.models
   FUENTES plataforma/puenteAnfitrion/models.cpp
-  CARGA Tarvo.librerias.ormLigero.models Vadro.documento
+  CARGA Tarvo.librerias.ormLigero.models
   ENLACES Tarvo.librerias.numeros)
+target_link_libraries(Tarvo.librerias.puenteAnfitrion.models PRIVATE Vadro.documento)
 
 # The host commands over the plug-in's insulation tool and CAE actions: modules the menu loads at run time.
 tarvo_modulo(Vadro.aislamientoEnvolvente
@@ -79,14 +83,13 @@ endif()
 # Tests: the document, the application object and the command line need no display; the menu, the
 # parent chain and the deferred destruction of pages run under Xvfb.
 tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES Vadro.aplicacion)
-tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp ENLACES Tarvo.librerias.puenteAnfitrion.models)
+tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp
+             ENLACES Tarvo.librerias.puenteAnfitrion.models Vadro.documento)
 # The sentences of a refused open or save, in Spanish and in Catalan (one process each: the language is read once).
 tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
 tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
 if(TARVO_PRUEBAS)
   target_compile_definitions(pruebas_mensajesDocumento_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
-  add_dependencies(pruebas_mensajesDocumento tarvo_catalogos)
-  add_dependencies(pruebas_mensajesDocumento_ca tarvo_catalogos)
 endif()
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 
@@ -225,7 +228,7 @@ endif()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)
-  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima tarvo_catalogos Vadro.auditoriaXML
+  add_dependencies(pruebas_vadro_complemento Tarvo.arranque Tarvo.paneles.hojaClima Vadro.auditoriaXML
                    Tarvo.paneles.hojaPortada Tarvo.paneles.hojaLuz Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables
                    Tarvo.paneles.hojaAparatos Tarvo.paneles.hojaFlota Tarvo.paneles.hojaNormas
                    Tarvo.paneles.hojaPropuestas Tarvo.paneles.hojaBalance)

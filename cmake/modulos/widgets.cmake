@@ -73,11 +73,8 @@ foreach(idioma es ca)
   set(prueba pruebas_maquetacion_${idioma})
   tarvo_prueba(${prueba} FUENTES tests/paneles/maquetacion_test.cpp
                ENLACES Tarvo.controlesBase.letraFormularios Tarvo.estadoComun Vadro.aplicacion GUI)
-  if(TARVO_PRUEBAS)
-    add_dependencies(${prueba} tarvo_catalogos)
-    if(idioma STREQUAL "ca")
-      target_compile_definitions(${prueba} PRIVATE IDIOMA_PRUEBA_CATALAN)
-    endif()
+  if(TARVO_PRUEBAS AND idioma STREQUAL "ca")
+    target_compile_definitions(${prueba} PRIVATE IDIOMA_PRUEBA_CATALAN)
   endif()
 endforeach()
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
+#include "Tarvo/estadoComun.h"
+#include "Tarvo/models.h"
 #include "Tarvo/paneles/consumoEnergetico/vistaDetalle.h"
 #include "plataforma/secciones/hojaSencilla.h"
 

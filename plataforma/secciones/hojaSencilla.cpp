@@ -54,44 +54,50 @@ orm::Valor valorDe(const cb::campoDecimal::ValorCampo& v) {
 
 VistaDetalle::VistaDetalle(const Seccion& seccion, wxWindow* parent_, wxWindowID id, const wxPoint& pos,
                            const wxSize& size, long style, const wxString& name)
-    : parent(parent_), seccion_(seccion) {
+    : Formulario(seccion), parent(parent_) {
     Create(parent_, id, pos, size, style, name);
+    construir(this);
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
+
+void Formulario::construir(wxWindow* panel) {
     int y = 10;
     for (const Campo& c : seccion_.campos) {
         const wxString nombre = wxString::FromUTF8(c.control);
         const wxPoint lugar(250, y);
-        auto* rotulo = new cb::rotuloFijo::RotuloFijo(this, wxID_ANY, traducido(c.rotulo), wxPoint(25, y + 2),
+        auto* rotulo = new cb::rotuloFijo::RotuloFijo(panel, wxID_ANY, traducido(c.rotulo), wxPoint(25, y + 2),
                                                        wxSize(210, 21), 0, nombre + "Text");
         if (!c.puedeSerVacio) rotulo->SetFormatoTextoNormalNegrita();
         wxWindow* control = nullptr;
         switch (c.tipo) {
             case Campo::Tipo::Texto:
-                control = new cb::campoTexto::CampoTexto(this, wxID_ANY, nombre, lugar, wxSize(400, 21), 0, wxString(),
+                control = new cb::campoTexto::CampoTexto(panel, wxID_ANY, nombre, lugar, wxSize(400, 21), 0, wxString(),
                                                          c.puedeSerVacio, traducido(c.mensajeError));
                 break;
             case Campo::Tipo::Decimal: {
                 cb::campoDecimal::Limites limites;
                 limites.mayorOIgualQ = 0.0;
-                control = new cb::campoDecimal::CampoDecimal(this, wxID_ANY, nombre, lugar, wxSize(190, 21), 0,
+                control = new cb::campoDecimal::CampoDecimal(panel, wxID_ANY, nombre, lugar, wxSize(190, 21), 0,
                                                              wxString(), c.puedeSerVacio, traducido(c.mensajeError),
                                                              limites);
                 break;
             }
             case Campo::Tipo::Entero:
-                control = new cb::campoEntero::CampoEntero(this, wxID_ANY, nombre, lugar, wxSize(190, 21), 0,
+                control = new cb::campoEntero::CampoEntero(panel, wxID_ANY, nombre, lugar, wxSize(190, 21), 0,
                                                            wxString(), c.puedeSerVacio, traducido(c.mensajeError));
                 break;
             case Campo::Tipo::Lista: {
                 cb::selectorLista::Opciones opciones;
                 for (const auto& fila : c.opciones()) opciones.emplace_back(fila.clave, fila.rotulo());
-                auto* lista = new cb::selectorLista::SelectorLista(this, wxID_ANY, opciones, nombre, lugar,
+                auto* lista = new cb::selectorLista::SelectorLista(panel, wxID_ANY, opciones, nombre, lugar,
                                                                    wxSize(190, 21), 0);
                 lista->mensajeError = traducido(c.mensajeError);
                 control = lista;
                 break;
             }
             case Campo::Tipo::Casilla:
-                control = new wxCheckBox(this, wxID_ANY, wxString(), lugar, wxSize(21, 21), 0, wxDefaultValidator,
+                control = new wxCheckBox(panel, wxID_ANY, wxString(), lugar, wxSize(21, 21), 0, wxDefaultValidator,
                                          nombre);
                 break;
         }
@@ -100,9 +106,7 @@ VistaDetalle::VistaDetalle(const Seccion& seccion, wxWindow* parent_, wxWindowID
     }
 }
 
-anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
-
-void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
+void Formulario::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
     for (const Campo& c : seccion_.campos) {
         wxWindow* control = controles.at(c.control);
         const orm::Valor v = instancia ? instancia->get(c.atributo) : orm::Valor();
@@ -122,7 +126,7 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
     }
 }
 
-std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+std::pair<bool, std::string> Formulario::comprobarDatos(const std::string&) {
     bool datosCorrectos = true;
     std::string listadoErrores;
     for (const Campo& c : seccion_.campos) {
@@ -144,7 +148,7 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     return {datosCorrectos, listadoErrores};
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
+void Formulario::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
     const bool nuevo = accion == "anadirBoton";
     if (nuevo) {
         if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
@@ -176,7 +180,7 @@ void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<orm::Mo
     comprobarDatosNivelModels(instancia, nuevo);
 }
 
-void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo) {
+void Formulario::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo) {
     const orm::DiccErrores errores = instancia->getDiccErrores();
     if (errores.empty()) return;
     if (nuevo) instancia->delete_();

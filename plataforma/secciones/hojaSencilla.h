@@ -54,12 +54,13 @@ struct Seccion {
     std::function<wxWindow*(wxWindow* pagina)> crearBarra;
 };
 
-// The detail panel: one row per field, the record's values in and out.
-class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+// The rows of a detail panel built from a section's fields, and the record's values in and out of them.
+class Formulario {
 public:
-    VistaDetalle(const Seccion& seccion, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                 long style, const wxString& name);
+    explicit Formulario(const Seccion& seccion) : seccion_(seccion) {}
 
+    // One row per field in `panel` (its caption, then its control), from the top.
+    void construir(wxWindow* panel);
     void cargarDatos(const std::shared_ptr<orm::Model>& instancia);
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
     // "anadirBoton" creates the record for vg.proyecto; otherwise `instancia` takes the values.
@@ -67,13 +68,23 @@ public:
     // On errors lists the fields; a record just added is deleted again.
     void comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo);
 
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;
     std::map<std::string, wxWindow*> controles;   // by window name
 
 private:
     const Seccion& seccion_;
+};
+
+// The detail panel of the stand-in pages: one row per field, the record's values in and out.
+class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public Formulario {
+public:
+    VistaDetalle(const Seccion& seccion, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 long style, const wxString& name);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;
 };
 
 class HojaSencilla : public Tarvo::paneles::paginaRegistros::PaginaRegistros {

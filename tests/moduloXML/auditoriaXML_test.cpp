@@ -14,6 +14,7 @@
 #include "Tarvo/moduloXML/verificaEsquema.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 namespace m = Tarvo::models;
@@ -47,11 +48,12 @@ protected:
             c->reset();
         proyecto = orm::crear<m::Proyecto>();
         vg.proyecto = proyecto;
-        ruta = (fs::temp_directory_path() / ("auditoria_" + std::to_string(::getpid()) + ".xml")).string();
+        carpeta = soporte::carpetaNueva("auditoria-");
+        ruta = (carpeta / "auditoria.xml").string();
     }
     void TearDown() override {
         vg.proyecto.reset();
-        if (!std::getenv("CONSERVAR_XML")) fs::remove(ruta);
+        if (!std::getenv("CONSERVAR_XML")) fs::remove_all(carpeta);
     }
     std::shared_ptr<orm::Model> registro(orm::Clase& clase, const orm::Nombrados& valores) {
         auto r = clase.crear();
@@ -61,6 +63,7 @@ protected:
     }
 
     std::shared_ptr<m::Proyecto> proyecto;
+    fs::path carpeta;  // a folder of the test's own (soporte::carpetaNueva), kept with CONSERVAR_XML
     std::string ruta;
     soporte::AvisosCapturados avisos;
 };

@@ -1,5 +1,7 @@
 #include "Tarvo/moduloXML/verificaEsquema.h"
 
+#include "soporte/carpetaTemporal.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,13 +30,6 @@ const std::string renovableValida =
 
 class Validacion : public testing::Test {
 protected:
-    void SetUp() override {
-        carpeta_ = fs::temp_directory_path() /
-                   ("xml_" + std::to_string(::getpid()) + "_" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(carpeta_);
-    }
-    void TearDown() override { fs::remove_all(carpeta_); }
     std::string escribir(const std::string& nombre, const std::string& contenido) {
         std::string ruta = (carpeta_ / nombre).string();
         std::ofstream(ruta, std::ios::binary) << contenido;
@@ -46,7 +41,8 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
-    fs::path carpeta_;
+    soporte::CarpetaTemporal temporal_{"xml-"};
+    fs::path carpeta_ = temporal_.ruta();
 };
 
 TEST_F(Validacion, EsquemaJuntoAlModulo) {

@@ -19,7 +19,7 @@
 #include "Tarvo/paneles/avisoSiNo.h"
 #include "Tarvo/paneles/consumoEnergetico/barraAcciones.h"
 #include "Tarvo/paneles/renovable/barraAcciones.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -31,9 +31,9 @@ namespace {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 using barras = Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar;
-using pruebaClima::hijoConTexto;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using vadro::secciones::hojaSencilla::HojaSencilla;
 
@@ -92,7 +92,7 @@ const Seccion kSecciones[] = {
 class Barras : public testing::TestWithParam<Seccion> {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = GetParam().crear(marco);
         arbol = hoja->arbolSeccion();
         barra = dynamic_cast<barras*>(hoja->barraAcciones);
@@ -129,7 +129,7 @@ protected:
         return respuesta.vistos();
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaSencilla* hoja = nullptr;

@@ -19,7 +19,7 @@
 #include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -30,7 +30,7 @@ namespace {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace vd = Tarvo::paneles::consumoEnergetico::vistaDetalle;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Consumo;
 using vd::VistaDetalle;
@@ -42,7 +42,7 @@ std::string clave(Tarvo::controlesBase::selectorLista::SelectorLista* s) {
 class PanelConsumo : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new VistaDetalle(marco, -1, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
         grid = panel->listaCoste;
     }
@@ -71,7 +71,7 @@ protected:
     std::vector<std::shared_ptr<Consumo>> consumos() const { return vg.proyecto->listaDe<Consumo>("consumos"); }
     orm::RefObjeto precios() const { return vg.proyecto->proyectoInterfazVadro()->getObjeto("preciosEnergia"); }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     VistaDetalle* panel = nullptr;

@@ -14,7 +14,7 @@
 #include "Tarvo/paneles/visorFoto.h"
 #include "Tarvo/tips.h"
 #include "paneles/iluminacion_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "soporte/gui.h"
@@ -25,7 +25,7 @@ namespace vd = Tarvo::paneles::datosGenerales::vistaDetalle;
 namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::DatosGenerales;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using pruebaLuz::escribir;
 using pruebaLuz::texto;
 using pruebaLuz::visores;

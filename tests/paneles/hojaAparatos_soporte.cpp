@@ -5,11 +5,11 @@
 #include <wx/treectrl.h>
 
 #include "Tarvo/tablasBase.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 
 namespace pruebaPaginas {
 
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 
 void comprobarElemento(wxTreeCtrl* arbol, const wxTreeItemId& item, const std::string& texto, int icono) {
     SCOPED_TRACE(texto);

@@ -17,7 +17,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "paneles/hojaAparatos_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "soporte/gui.h"
 
@@ -26,7 +26,7 @@ namespace {
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace ha = Tarvo::paneles::hojaAparatos;
 using ha::HojaAparatos;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using pruebaPaginas::hijos;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::OtroEquipo;
@@ -39,7 +39,7 @@ constexpr const char* kCarga = "Puntos de carga";
 class PaginaAparatos : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = crear();
         arbol = hoja->arbolOtrosEquipos;
     }
@@ -71,7 +71,7 @@ protected:
         return r;
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaAparatos* hoja = nullptr;
@@ -264,7 +264,7 @@ TEST_F(PaginaAparatos, LaBarraAnadeYModificaYElRechazoNoCreaNada) {
 
 TEST(PaginaAparatosSinAuditoria, NoSeConstruyeSinProyectoAbierto) {
     ASSERT_EQ(Tarvo::estadoComun::vg.proyecto, nullptr);
-    wxFrame* marco = pruebaClima::crearMarco();
+    wxFrame* marco = pruebaSecciones::crearMarco();
     EXPECT_THROW(new HojaAparatos(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hoja"),
                  std::runtime_error);
     EXPECT_TRUE(marco->GetChildren().empty());

@@ -17,24 +17,23 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
+#include "paneles/ventanaAnfitrion_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
-#include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 
 namespace {
 
 namespace hb = Tarvo::paneles::hojaBalance;
 using hb::HojaBalance;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 
 class PaginaBalance : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaBalance(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaBalance");
         arbol = hoja->arbolResumen;
     }
@@ -43,7 +42,7 @@ protected:
         soporte::procesarEventos();
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaBalance* hoja = nullptr;
@@ -105,8 +104,8 @@ TEST_F(PaginaBalance, ElegirLaRaizNoCambiaElResumen) {
 }
 
 TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {
-    pruebaClima::EjemploAbierto ejemplo;
-    wxFrame* marco = pruebaClima::crearMarco();
+    pruebaSecciones::EjemploAbierto ejemplo;
+    wxFrame* marco = pruebaSecciones::crearMarco();
     vg.proyecto.reset();
     EXPECT_THROW(new HojaBalance(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaBalance"),
                  std::runtime_error);
@@ -117,26 +116,11 @@ TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {
 // The stand-in host's real main window, notebook and plug-in menu build the four pages of this area from the
 // modules in its folder; each joins the notebook under its caption, and the summary view reaches the menu.
 TEST(PaginasEnElAnfitrion, ElMenuLasConstruyeYElResumenLlegaAlMenu) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
-    std::filesystem::create_directories(modulos);
-    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaPortada", "Tarvo.paneles.hojaLuz",
-                               "Tarvo.paneles.hojaNormas", "Tarvo.paneles.hojaBalance"}) {
-        const std::string archivo = std::string("lib") + modulo + ".so";
-        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
-    }
-    vadro::CargadorModulos cargador(modulos.string());
-    auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
-    struct Cierre {
-        vadro::VentanaPrincipalVadro* ventana;
-        ~Cierre() {
-            ventana->cerrarAuditoria();
-            ventana->Destroy();
-            soporte::procesarEventos();
-        }
-    } cierre{ventana};
-    ventana->Show();
+    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPortada",
+                                                        "Tarvo.paneles.hojaLuz", "Tarvo.paneles.hojaNormas",
+                                                        "Tarvo.paneles.hojaBalance"});
     ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
     ASSERT_EQ(ventana->menu().ultimoError(), "");
     for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;

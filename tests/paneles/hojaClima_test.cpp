@@ -23,13 +23,12 @@
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 #include "Tarvo/tablasBase.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
+#include "paneles/ventanaAnfitrion_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/selectorLista.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
-#include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 #include "soporte/registro.h"
 
@@ -37,9 +36,9 @@ namespace {
 
 namespace hc = Tarvo::paneles::hojaClima;
 using hc::HojaClima;
-using pruebaClima::hijoConTexto;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::InstalacionTermica;
 
@@ -64,7 +63,7 @@ int pixelesDistintos(const wxImage& a, const wxImage& b) {
 class PaginaClima : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaClima(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaClima");
         arbol = hoja->arbolInstalacionesTermicas;
     }
@@ -83,7 +82,7 @@ protected:
         hoja->vistaDetalle->factorAjuste->SetValue("0.99");
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaClima* hoja = nullptr;
@@ -311,34 +310,13 @@ TEST_F(PaginaClima, LaBarraGuardaLaEdicionEnLaInstalacionElegida) {
 // The refresh from the host with the stand-in host's real main window, notebook and plug-in menu: the audit
 // is exported, the pages are closed and the audit opens again, from inside the panel's own handler.
 TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfitrion) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     // The menu loads the start-up and the page modules it finds in its folder: here only this section's page.
-    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
-    std::filesystem::create_directories(modulos);
-    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaClima"}) {
-        const std::string archivo = std::string("lib") + modulo + ".so";
-        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
-    }
-    vadro::CargadorModulos cargador(modulos.string());
-    auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
-    struct Cierre {
-        vadro::VentanaPrincipalVadro* ventana;
-        ~Cierre() {
-            ventana->cerrarAuditoria();
-            ventana->Destroy();
-            soporte::procesarEventos();
-        }
-    } cierre{ventana};
-    ventana->Show();
-    auto buscarHoja = [&]() -> HojaClima* {
-        for (size_t i = 0; i < ventana->notebook()->GetPageCount(); ++i)
-            if (auto* h = dynamic_cast<HojaClima*>(ventana->notebook()->GetPage(i))) return h;
-        return nullptr;
-    };
+    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaClima"});
     ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
     ASSERT_EQ(ventana->menu().ultimoError(), "");
-    HojaClima* hoja = buscarHoja();
+    HojaClima* hoja = ventana.pagina<HojaClima>();
     ASSERT_NE(hoja, nullptr);
     EXPECT_EQ(utf8(ventana->notebook()->GetPageText(ventana->notebook()->FindPage(hoja))),
               "CA - Descripción instalalaciones");
@@ -371,7 +349,7 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
     EXPECT_EQ(ventana->notebook()->FindPage(hoja), wxNOT_FOUND);
     EXPECT_GT(ventana->menu().paginasCerradasPendientes(), 0u);
     EXPECT_EQ(utf8(hoja->vistaDetalle->GetName()), "vistaDetalle");
-    HojaClima* nueva = buscarHoja();
+    HojaClima* nueva = ventana.pagina<HojaClima>();
     ASSERT_NE(nueva, nullptr);
     EXPECT_NE(nueva, hoja);
     EXPECT_EQ(ventana->notebook()->GetCurrentPage(), nueva);
@@ -397,10 +375,10 @@ TEST(RefrescoDesdeElAnfitrion, ExportaCierraYReabreSobreLasInstalacionesDelAnfit
 // A failure inside the refresh (here: no plug-in menu up the chain) is logged and shown; the handler returns
 // normally, after the export and the section key that come before the menu is looked for.
 TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const soporte::RegistroCapturado capturado;
-    wxFrame* marco = pruebaClima::crearMarco();
+    wxFrame* marco = pruebaSecciones::crearMarco();
     auto* hoja = new HojaClima(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaClima");
     soporte::pulsarBoton(hoja->vistaDetalle->actualizarButton);
     const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error, true);

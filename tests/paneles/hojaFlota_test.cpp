@@ -16,7 +16,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "paneles/hojaAparatos_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "soporte/gui.h"
 
@@ -25,8 +25,8 @@ namespace {
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace hf = Tarvo::paneles::hojaFlota;
 using hf::HojaFlota;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using pruebaPaginas::hijos;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Vehiculo;
@@ -34,7 +34,7 @@ using Tarvo::models::Vehiculo;
 class PaginaFlota : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaFlota(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaFlota");
         arbol = hoja->arbolMovilidad;
     }
@@ -48,7 +48,7 @@ protected:
     wxTextCtrl* campo(const char* nombre) { return static_cast<wxTextCtrl*>(hoja->vistaDetalle->controles.at(nombre)); }
     wxChoice* lista(const char* nombre) { return static_cast<wxChoice*>(hoja->vistaDetalle->controles.at(nombre)); }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaFlota* hoja = nullptr;

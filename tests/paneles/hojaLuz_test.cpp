@@ -15,7 +15,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/iluminacion/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"
@@ -27,16 +27,16 @@ namespace {
 
 namespace hl = Tarvo::paneles::hojaLuz;
 using hl::HojaLuz;
-using pruebaClima::hijoConTexto;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Iluminacion;
 
 class PaginaLuz : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaLuz(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaLuz");
         arbol = hoja->arbolIluminacion;
     }
@@ -63,7 +63,7 @@ protected:
         soporte::elegirEnLista(vista->tipoChoice, 1);
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaLuz* hoja = nullptr;

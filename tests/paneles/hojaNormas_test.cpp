@@ -17,7 +17,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/secciones/estandaresGestion/barraAcciones.h"
 #include "plataforma/secciones/estandaresGestion/vistaDetalle.h"
@@ -27,16 +27,16 @@ namespace {
 
 namespace hn = Tarvo::paneles::hojaNormas;
 using hn::HojaNormas;
-using pruebaClima::hijoConTexto;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::EstandaresGestion;
 
 class PaginaNormas : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         construir();
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
         return vg.proyecto->listaDe<EstandaresGestion>("estandaresGestion");
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaNormas* hoja = nullptr;

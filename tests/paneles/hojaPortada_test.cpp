@@ -15,7 +15,7 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/datosGenerales/vistaDetalle.h"
 #include "Tarvo/paneles/franjaTitulo.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/secciones/datosGenerales/barraAcciones.h"
@@ -25,15 +25,15 @@ namespace {
 
 namespace hp = Tarvo::paneles::hojaPortada;
 using hp::HojaPortada;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::DatosGenerales;
 
 class PaginaPortada : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         construir();
     }
     void TearDown() override {
@@ -54,7 +54,7 @@ protected:
         return vg.proyecto->listaDe<DatosGenerales>("datosGenerales");
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaPortada* hoja = nullptr;

@@ -18,7 +18,7 @@
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
 #include "paneles/hojaAparatos_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"
@@ -30,8 +30,8 @@ namespace {
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace hp = Tarvo::paneles::hojaPropuestas;
 using hp::HojaPropuestas;
-using pruebaClima::textosHijos;
-using pruebaClima::utf8;
+using pruebaSecciones::textosHijos;
+using pruebaSecciones::utf8;
 using pruebaPaginas::hijos;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::MedidaMejora;
@@ -45,7 +45,7 @@ const std::vector<std::string> kConjuntos = {
 class PaginaPropuestas : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = new HojaPropuestas(marco, -1, wxPoint(0, 0), wxSize(1000, 700), wxTAB_TRAVERSAL, "hojaPropuestas");
         arbol = hoja->arbolMedidasMejora;
     }
@@ -72,7 +72,7 @@ protected:
         return respuesta.vistos();
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     HojaPropuestas* hoja = nullptr;

@@ -1,5 +1,5 @@
-// What the lighting and general data panel tests share: picture files for the file-dialog seam, typing UTF-8
-// text into a field, and counting the image viewers that a window owns.
+// What the lighting, general data and single-picture panel tests share: picture files for the file-dialog seam,
+// typing UTF-8 text into a field, and counting the image viewers that a window owns.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "soporte/gui.h"
 
 class wxTextCtrl;
@@ -34,7 +34,7 @@ template <class P>
 class PanelEnEjemplo : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new P(marco, -1, wxPoint(230, 83), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     }
     void TearDown() override {
@@ -52,7 +52,7 @@ protected:
         EXPECT_EQ(otro.GetParent(), marco);
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     P* panel = nullptr;

@@ -1,5 +1,6 @@
 // The lighting detail panel on the example project: its form, the derived annual consumption, the widget and
-// record checks with their texts, storing new and existing records, loading and clearing, and the picture.
+// record checks with their texts, storing new and existing records, loading and clearing (the picture buttons
+// are tested with the other panels' in imagenUnica_test.cpp).
 #include "Tarvo/paneles/iluminacion/vistaDetalle.h"
 
 
@@ -12,10 +13,9 @@
 
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/visorFoto.h"
 #include "Tarvo/tips.h"
 #include "paneles/iluminacion_soporte.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -28,10 +28,9 @@ namespace vd = Tarvo::paneles::iluminacion::vistaDetalle;
 namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Iluminacion;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using pruebaLuz::escribir;
 using pruebaLuz::texto;
-using pruebaLuz::visores;
 using vd::VistaDetalle;
 
 bool negrita(wxWindow* w) { return w->GetFont().GetWeight() == wxFONTWEIGHT_BOLD; }
@@ -298,74 +297,6 @@ TEST_F(PanelIluminacion, CargarYVaciarElFormulario) {
     EXPECT_FALSE(panel->verButton->IsEnabled());
     EXPECT_FALSE(panel->borrarButton->IsEnabled());
     EXPECT_TRUE(avisos.vistos().empty());
-}
-
-TEST_F(PanelIluminacion, CargarVerYBorrarLaImagen) {
-    const pruebaLuz::Fotos fotos(ejemplo.carpeta, ".bmp");
-    const std::string& png = fotos.png;
-    const std::string& mayusculas = fotos.mayusculas;
-    const std::string& roto = fotos.roto;
-    const std::string& base64 = fotos.base64;
-
-    soporte::ArchivosElegidos archivos;
-    archivos.responder(mayusculas);
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(archivos.vistos().size(), 1u);
-    EXPECT_EQ(archivos.vistos()[0].mensaje, "Seleccione una imagen del edificio");
-    EXPECT_EQ(archivos.vistos()[0].carpeta, vd::Directorio() + "/Imagenes");
-    EXPECT_EQ(archivos.vistos()[0].comodin,
-              "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|ICO files (*.ico)|*.ico|"
-              "TIF files (*.tif)|*.tif|All files (*.*)|*.*");
-    EXPECT_EQ(panel->imageFile, mayusculas);
-    EXPECT_EQ(panel->imagenString, base64);
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-
-    for (const char* rechazada : {"/f/plano.jpeg", "/f/plano.tiff", "/f/plano.gif", "/f.d/plano", "/f/.jpg"}) {
-        archivos.responder(std::string(rechazada));
-        soporte::pulsarBoton(panel->imagenButton);
-        EXPECT_EQ(panel->imagenString, base64) << rechazada;
-        EXPECT_TRUE(panel->verButton->IsEnabled());
-    }
-    ASSERT_EQ(avisos.vistos().size(), 5u);
-    EXPECT_EQ(avisos.vistos()[0].texto,
-              "La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos disponibles "
-              "son: .jpg, .png, .bmp, .ico, .tif.");
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
-
-    soporte::pulsarBoton(panel->imagenButton);  // cancelled
-    EXPECT_EQ(panel->imagenString, base64);
-    EXPECT_EQ(avisos.vistos().size(), 5u);
-
-    soporte::pulsarBoton(panel->verButton);
-    soporte::pulsarBoton(panel->verButton);
-    EXPECT_EQ(visores(marco), 2);
-
-    // The host cannot convert the file: the held picture stays.
-    archivos.responder(roto);
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(avisos.vistos().size(), 6u);
-    EXPECT_EQ(avisos.vistos()[5].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_EQ(panel->imagenString, base64);
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-
-    archivos.responder(png);
-    soporte::pulsarBoton(panel->imagenButton);
-    EXPECT_EQ(panel->imagenString, base64);
-    soporte::pulsarBoton(panel->borrarButton);
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_EQ(panel->imageFile, png);
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_EQ(visores(marco), 2);  // a click on "Borrar imagen" opens nothing
-
-    // A picture dropped on the form stays on the record until the record is stored again.
-    auto r = registro(10.0, 10.0);
-    r->set("imagen", base64);
-    panel->cargarDatos(r);
-    soporte::pulsarBoton(panel->borrarButton);
-    panel->cargarDatos(nullptr);
-    EXPECT_EQ(r->getTexto("imagen"), base64);
 }
 
 }  // namespace

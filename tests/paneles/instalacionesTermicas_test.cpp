@@ -1,24 +1,22 @@
 // The thermal installation's detail panel on the example project: its frame, the three layouts, loading and
-// clearing, the widget and model checks, storing, and the record's picture.
+// clearing, the widget and model checks, storing, and the picture file's extension (the picture buttons are
+// tested with the other panels' in imagenUnica_test.cpp).
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/datetime.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/statbox.h>
 
 #include "Tarvo/controlesBase/campoEntero.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/visorFoto.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "soporte/gui.h"
@@ -29,7 +27,7 @@ namespace vd = Tarvo::paneles::instalacionesTermicas::vistaDetalle;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::InstalacionTermica;
 using Tarvo::paneles::ayudasDetalle::extensionImagen;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using vd::VistaDetalle;
 
 constexpr const char* kCaldera = "Caldera central de gas natural";
@@ -44,7 +42,7 @@ std::string clave(Tarvo::controlesBase::selectorLista::SelectorLista* s) {
 class PanelInstalaciones : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new VistaDetalle(marco, -1, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
     }
     void TearDown() override {
@@ -68,7 +66,7 @@ protected:
         return "Introduzca el año de las instalaciones entre 1950 y " + std::to_string(wxDateTime::Now().GetYear());
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     VistaDetalle* panel = nullptr;
@@ -332,66 +330,6 @@ TEST_F(PanelInstalaciones, LaExtensionDeLaImagen) {
         {"/fotos/..png", ""},        {"/fotos/plano.jpeg", ".jpeg"}, {"plano.tar.tif", ".tif"},
     };
     for (const auto& c : casos) EXPECT_EQ(extensionImagen(c.ruta), c.extension) << c.ruta;
-}
-
-TEST_F(PanelInstalaciones, CargarVerYBorrarLaImagen) {
-    // A small picture, under names whose case differs.
-    wxImage foto(8, 8);
-    const std::string png = (ejemplo.carpeta / "foto.png").string();
-    ASSERT_TRUE(foto.SaveFile(png, wxBITMAP_TYPE_PNG));
-    const std::string mayusculas = (ejemplo.carpeta / "FOTO.JPG").string();
-    std::filesystem::copy_file(png, mayusculas);
-
-    soporte::ArchivosElegidos archivos;
-    const std::string formato = "La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los "
-                                "formatos disponibles son: .jpg, .png, .bmp, .ico, .tif.";
-    archivos.responder(mayusculas);
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(archivos.vistos().size(), 1u);
-    EXPECT_EQ(archivos.vistos()[0].mensaje, "Seleccione una imagen del edificio");
-    EXPECT_EQ(archivos.vistos()[0].carpeta, vd::Directorio() + "/Imagenes");
-    EXPECT_EQ(panel->imageFile, mayusculas);
-    EXPECT_FALSE(panel->imagenString.empty());
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-    EXPECT_TRUE(avisos.vistos().empty());
-    EXPECT_FALSE(vg.panelSeleccionado.has_value());  // the shared id never reaches the refresh
-    const std::string cargada = panel->imagenString;
-
-    for (const char* rechazada : {"/f/plano.jpeg", "/f/plano.tiff", "/f/plano.gif", "/f/plano", "/f/.jpg"}) {
-        archivos.responder(std::string(rechazada));
-        soporte::pulsarBoton(panel->imagenButton);
-        EXPECT_EQ(panel->imagenString, cargada) << rechazada;
-    }
-    ASSERT_EQ(avisos.vistos().size(), 5u);
-    EXPECT_EQ(avisos.vistos()[0].texto, formato);
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
-
-    soporte::pulsarBoton(panel->imagenButton);  // cancelled
-    EXPECT_EQ(panel->imagenString, cargada);
-
-    // The viewer opens modeless, one more per press.
-    soporte::pulsarBoton(panel->verButton);
-    auto* visor = pruebaClima::buscarHijo<Tarvo::paneles::visorFoto::Dialog1>(marco);
-    ASSERT_NE(visor, nullptr);
-    EXPECT_TRUE(visor->IsShown());
-
-    archivos.responder((ejemplo.carpeta / "noexiste.png").string());
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(avisos.vistos().size(), 6u);
-    EXPECT_EQ(avisos.vistos()[5].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_EQ(panel->imagenString, cargada);
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-
-    archivos.responder(png);
-    soporte::pulsarBoton(panel->imagenButton);
-    EXPECT_EQ(panel->imagenString, cargada);
-    soporte::pulsarBoton(panel->borrarButton);
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
-    EXPECT_EQ(archivos.vistos().size(), 9u);
 }
 
 }  // namespace

@@ -14,13 +14,12 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/hojaPropuestas.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
+#include "paneles/ventanaAnfitrion_soporte.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
-#include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 
 namespace {
@@ -28,39 +27,18 @@ namespace {
 using Tarvo::estadoComun::vg;
 using Tarvo::models::MedidaMejora;
 using Tarvo::paneles::hojaPropuestas::HojaPropuestas;
-using pruebaClima::hijoConTexto;
-using pruebaClima::utf8;
+using pruebaSecciones::hijoConTexto;
+using pruebaSecciones::utf8;
 
 constexpr const char* kConjunto1 = "Aislamiento térmico de fachadas y cubierta (SATE)";
 
 TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    const std::filesystem::path modulos = ejemplo.carpeta / "modulos";
-    std::filesystem::create_directories(modulos);
-    for (const char* modulo : {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"}) {
-        const std::string archivo = std::string("lib") + modulo + ".so";
-        std::filesystem::create_symlink(std::filesystem::path(TARVO_BUILD) / "lib" / archivo, modulos / archivo);
-    }
-    vadro::CargadorModulos cargador(modulos.string());
-    auto* ventana = new vadro::VentanaPrincipalVadro(ejemplo.app, cargador);
-    struct Cierre {
-        vadro::VentanaPrincipalVadro* ventana;
-        ~Cierre() {
-            ventana->cerrarAuditoria();
-            ventana->Destroy();
-            soporte::procesarEventos();
-        }
-    } cierre{ventana};
-    ventana->Show();
-    auto buscarHoja = [&]() -> HojaPropuestas* {
-        for (size_t i = 0; i < ventana->notebook()->GetPageCount(); ++i)
-            if (auto* h = dynamic_cast<HojaPropuestas*>(ventana->notebook()->GetPage(i))) return h;
-        return nullptr;
-    };
+    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"});
     ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
     ASSERT_EQ(ventana->menu().ultimoError(), "");
-    HojaPropuestas* hoja = buscarHoja();
+    HojaPropuestas* hoja = ventana.pagina<HojaPropuestas>();
     ASSERT_NE(hoja, nullptr);
     auto* panel = hoja->vistaDetalle;
     EXPECT_EQ(panel->parent, hoja);
@@ -118,12 +96,12 @@ TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion)
     // The old page is off the notebook but alive until the host destroys it; the new one is on show.
     EXPECT_EQ(ventana->notebook()->FindPage(hoja), wxNOT_FOUND);
     EXPECT_EQ(utf8(panel->GetName()), "vistaDetalle");
-    HojaPropuestas* nueva = buscarHoja();
+    HojaPropuestas* nueva = ventana.pagina<HojaPropuestas>();
     ASSERT_NE(nueva, nullptr);
     EXPECT_NE(nueva, hoja);
     EXPECT_EQ(ventana->notebook()->GetCurrentPage(), nueva);
     ventana->menu().destruirPaginasCerradas();
-    EXPECT_EQ(pruebaClima::textosHijos(nueva->arbolMedidasMejora).size(),
+    EXPECT_EQ(pruebaSecciones::textosHijos(nueva->arbolMedidasMejora).size(),
               vg.proyecto->listaDe<MedidaMejora>("medidasMejora").size());
 }
 

@@ -20,7 +20,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/campoDecimal.h"
@@ -42,7 +42,7 @@ using Tarvo::models::MedidaMejora;
 using Tarvo::paneles::medidasMejora::vistaDetalle::VistaDetalle;
 using Tarvo::paneles::medidasMejora::vistaDetalle::claveFuente;
 using Tarvo::paneles::medidasMejora::vistaDetalle::identificadores;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 
 constexpr const char* kConjunto1 = "Aislamiento térmico de fachadas y cubierta (SATE)";
 constexpr const char* kConjunto2 = "Sustitución de caldera por bomba de calor aerotérmica";
@@ -150,7 +150,7 @@ void marcar(wxCheckBox* caja, bool valor) {
 class PanelMedidas : public ::testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         menu = std::make_unique<MenuFalso>(ejemplo.app);
         portamenu.menu = menu.get();
         intermedio.arriba = &portamenu;
@@ -202,7 +202,7 @@ protected:
         return e;
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     std::unique_ptr<MenuFalso> menu;

@@ -34,7 +34,7 @@
 #include "Tarvo/paneles/iluminacion/vistaDetalle.h"
 #include "Tarvo/paneles/instalacionesTermicas/vistaDetalle.h"
 #include "Tarvo/paneles/medidasMejora/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -49,7 +49,7 @@ namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::controlesBase::arbolFoco::ArbolFoco;
 using Tarvo::estadoComun::vg;
 using Tarvo::paneles::instalacionesTermicas::barraAcciones::PaginaSeccion;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 
 wxTextCtrl* texto(wxWindow* w) { return dynamic_cast<wxTextCtrl*>(w); }
 wxChoice* lista(wxWindow* w) { return dynamic_cast<wxChoice*>(w); }
@@ -200,7 +200,7 @@ const Pagina kPaginas[] = {
 class PaginasDeRegistros : public testing::TestWithParam<Pagina> {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         hoja = GetParam().crear(marco);
         auto* pagina = dynamic_cast<PaginaSeccion*>(hoja);
         ASSERT_NE(pagina, nullptr);
@@ -242,7 +242,7 @@ protected:
         EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     wxWindow* hoja = nullptr;

@@ -1,22 +1,19 @@
 // The renewable installation's detail panel on the example project: its form, loading and clearing, the
-// widget and model checks, taking a record, the energy type and batteries, and the record's picture.
+// widget and model checks, taking a record, the energy type and batteries (the picture buttons are tested with
+// the other panels' in imagenUnica_test.cpp).
 #include "Tarvo/paneles/renovable/vistaDetalle.h"
-
-#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/datetime.h>
 #include <wx/frame.h>
-#include <wx/image.h>
 #include <wx/statbox.h>
 
 #include "Tarvo/controlesBase/campoEntero.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/visorFoto.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
@@ -26,7 +23,7 @@ namespace {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace vd = Tarvo::paneles::renovable::vistaDetalle;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::Renovable;
 using vd::VistaDetalle;
@@ -40,7 +37,7 @@ std::string textoDe(wxTextCtrl* campo) { return utf8(campo->wxTextCtrl::GetValue
 class PanelRenovable : public testing::Test {
 protected:
     void SetUp() override {
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         panel = new VistaDetalle(marco, -1, wxPoint(230, 83), wxSize(770, 500), 0, "vistaDetalle");
     }
     void TearDown() override {
@@ -79,7 +76,7 @@ protected:
         return "Introduzca el año de las instalaciones entre 1950 y " + std::to_string(wxDateTime::Now().GetYear());
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     VistaDetalle* panel = nullptr;
@@ -372,78 +369,6 @@ TEST_F(PanelRenovable, LaEnergiaGeneradaVuelveANegro) {
     soporte::escribirTexto(panel->energiaGenerada, "35");
     EXPECT_EQ(panel->energiaGenerada->GetForegroundColour(), wxColour(0, 0, 0));
     EXPECT_EQ(textoDe(panel->energiaGenerada), "35");
-}
-
-TEST_F(PanelRenovable, CargarVerYBorrarLaImagen) {
-    wxImage foto(8, 8);
-    const std::string png = (ejemplo.carpeta / "foto.png").string();
-    ASSERT_TRUE(foto.SaveFile(png, wxBITMAP_TYPE_PNG));
-    const std::string mayusculas = (ejemplo.carpeta / "FOTO.JPG").string();
-    const std::string mixta = (ejemplo.carpeta / "Foto.pNg").string();
-    std::filesystem::copy_file(png, mayusculas);
-    std::filesystem::copy_file(png, mixta);
-
-    soporte::ArchivosElegidos archivos;
-    archivos.responder(mayusculas);
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(archivos.vistos().size(), 1u);
-    EXPECT_EQ(archivos.vistos()[0].mensaje, "Seleccione una imagen del edificio");
-    EXPECT_EQ(archivos.vistos()[0].carpeta, vd::Directorio() + "/Imagenes");
-    EXPECT_EQ(archivos.vistos()[0].comodin,
-              "JPG files (*.jpg)|*.jpg|PNG files (*.png)|*.png|BMP files (*.bmp)|*.bmp|ICO files (*.ico)|*.ico|"
-              "TIF files (*.tif)|*.tif|All files (*.*)|*.*");
-    EXPECT_EQ(panel->imageFile, mayusculas);
-    EXPECT_EQ(panel->imagenString, anfitrion::imagenATexto(png).value());
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-    EXPECT_TRUE(avisos.vistos().empty());
-    const std::string cargada = panel->imagenString;
-
-    // Refused names keep the picture held; the folder's dot gives no extension.
-    for (const char* rechazada : {"/f/plano.jpeg", "/f/plano.tiff", "/f/plano.gif", "/f/plano", "/f/.jpg",
-                                  "/f.jpg/plano"}) {
-        archivos.responder(std::string(rechazada));
-        soporte::pulsarBoton(panel->imagenButton);
-        EXPECT_EQ(panel->imagenString, cargada) << rechazada;
-        EXPECT_EQ(panel->imageFile, rechazada);
-        EXPECT_TRUE(panel->verButton->IsEnabled());
-    }
-    ASSERT_EQ(avisos.vistos().size(), 6u);
-    EXPECT_EQ(avisos.vistos()[0].texto,
-              "La imagen seleccionada no puede ser cargada porque el formato es erróneo. Los formatos disponibles "
-              "son: .jpg, .png, .bmp, .ico, .tif.");
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
-
-    soporte::pulsarBoton(panel->imagenButton);   // cancelled: nothing changes
-    EXPECT_EQ(panel->imagenString, cargada);
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-
-    // Two presses, two modeless viewers under the panel's owner.
-    soporte::pulsarBoton(panel->verButton);
-    soporte::pulsarBoton(panel->verButton);
-    int visores = 0;
-    for (wxWindow* hijo : marco->GetChildren())
-        if (auto* v = dynamic_cast<Tarvo::paneles::visorFoto::Dialog1*>(hijo)) visores += v->IsShown();
-    EXPECT_EQ(visores, 2);
-
-    archivos.responder((ejemplo.carpeta / "noexiste.png").string());
-    soporte::pulsarBoton(panel->imagenButton);
-    ASSERT_EQ(avisos.vistos().size(), 7u);
-    EXPECT_EQ(avisos.vistos()[6].texto, "La imagen seleccionada no puede ser cargada.");
-    EXPECT_EQ(avisos.vistos()[6].titulo, "Aviso");
-    EXPECT_EQ(panel->imagenString, cargada);
-    EXPECT_TRUE(panel->verButton->IsEnabled());
-    EXPECT_TRUE(panel->borrarButton->IsEnabled());
-
-    archivos.responder(mixta);
-    soporte::pulsarBoton(panel->imagenButton);
-    EXPECT_EQ(panel->imagenString, cargada);
-    soporte::pulsarBoton(panel->borrarButton);   // no question
-    EXPECT_TRUE(panel->imagenString.empty());
-    EXPECT_FALSE(panel->verButton->IsEnabled());
-    EXPECT_FALSE(panel->borrarButton->IsEnabled());
-    EXPECT_EQ(panel->imageFile, mixta);
-    EXPECT_EQ(avisos.vistos().size(), 7u);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
@@ -38,7 +38,7 @@ using Tarvo::paneles::resumen::vistaDetalle::identificadores;
 using Tarvo::paneles::resumen::vistaDetalle::Tabla;
 using Tarvo::paneles::resumen::vistaDetalle::textoConsumo;
 using Tarvo::paneles::resumen::vistaDetalle::VistaDetalle;
-using pruebaClima::utf8;
+using pruebaSecciones::utf8;
 using Filas = std::vector<std::vector<std::string>>;
 
 // The written rows of a grid (the trailing empty row left out; a test fails when it is not empty).
@@ -124,7 +124,7 @@ struct Pagina : Tarvo::controlesBase::lienzoBase::LienzoBase, anfitrion::PaginaT
 // What the auditor has entered in the example's audit: the boiler's adjustment factor, other equipment, a
 // vehicle, two renewable installations, other lighting, the first host measure's factor, two measures of
 // the auditor's own and the price of electricity.
-void anotarAuditoria(pruebaClima::EjemploAbierto& ejemplo) {
+void anotarAuditoria(pruebaSecciones::EjemploAbierto& ejemplo) {
     namespace m = Tarvo::models;
     const orm::Valor p(vg.proyecto);
     ejemplo.instalacion("Caldera central de gas natural")->set("factorAjuste", 0.99);
@@ -156,7 +156,7 @@ class Resumen : public ::testing::Test {
 protected:
     void SetUp() override {
         anotarAuditoria(ejemplo);
-        marco = pruebaClima::crearMarco();
+        marco = pruebaSecciones::crearMarco();
         vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     }
     void TearDown() override {
@@ -178,7 +178,7 @@ protected:
         return r;
     }
 
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     wxFrame* marco = nullptr;
     VistaDetalle* vista = nullptr;
@@ -476,7 +476,7 @@ TEST_F(Resumen, ActualizarRehaceElListadoDesdeCero) {
 // pages are closed and the audit opened again from inside the handler, and the old panel's grid is then
 // filled from the reopened project; the old page is destroyed only after the handler has returned.
 TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     anotarAuditoria(ejemplo);
     auto* principal = new Principal();
@@ -550,10 +550,10 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
 // Without a plug-in menu up the chain the update is met after the export and the section key: logged and
 // told in the refresh's box, and the listing is made in place all the same.
 TEST(ResumenActualizado, SinMenuSeDiceYElListadoSeHaceIgual) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const soporte::RegistroCapturado capturado;
-    wxFrame* marco = pruebaClima::crearMarco();
+    wxFrame* marco = pruebaSecciones::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     elegir(vista->agrupadosPorMejoras);
     ASSERT_GT(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
@@ -574,7 +574,7 @@ TEST(ResumenActualizado, SinMenuSeDiceYElListadoSeHaceIgual) {
 
 // Without an open audit nothing is built: the error reaches the builder and the parent keeps no child.
 TEST(ResumenSinAuditoria, NoSeConstruye) {
-    wxFrame* marco = pruebaClima::crearMarco();
+    wxFrame* marco = pruebaSecciones::crearMarco();
     const std::size_t hijos = marco->GetChildren().size();
     vg.proyecto.reset();
     EXPECT_THROW(new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle"),
@@ -587,11 +587,11 @@ TEST(ResumenSinAuditoria, NoSeConstruye) {
 // A listing that cannot be completed (here: a typology the table lacks) is logged and told to the user,
 // and its grid shows no partial table; the panel is built all the same and the other listings work.
 TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
-    pruebaClima::EjemploAbierto ejemplo;
+    pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     const soporte::RegistroCapturado capturado;
     anfitriona("Equipos split de las viviendas")->set("tipoInstalacion", "desconocido");
-    wxFrame* marco = pruebaClima::crearMarco();
+    wxFrame* marco = pruebaSecciones::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error);
     ASSERT_FALSE(registro.empty());

@@ -41,8 +41,8 @@ TEST(ComplementoReal, ActualizarInstalacionesReabreLaAuditoriaDesdeSuPropioManej
     vadro::CargadorModulos cargador(modulos);
     ASSERT_TRUE(cargador.existe("Tarvo.arranque") && cargador.existe("Tarvo.paneles.hojaClima"))
         << "the plug-in's start-up and thermal page are not in " << modulos;
-    const fs::path carpeta = fs::temp_directory_path() / ("vadro-real-" + std::to_string(::getpid()));
-    fs::create_directories(carpeta);
+    const soporte::CarpetaTemporal temporal("vadro-real-");
+    const fs::path carpeta = temporal.ruta();
     fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta / "almendros12.vadro",
                   fs::copy_options::overwrite_existing);
     anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
@@ -83,7 +83,6 @@ TEST(ComplementoReal, ActualizarInstalacionesReabreLaAuditoriaDesdeSuPropioManej
         soporte::procesarEventos();
     }
     anfitrion::restablecerFacilidades();
-    fs::remove_all(carpeta);
 }
 
 // Standard error of this process, kept in a file while alive: what the toolkit prints there.

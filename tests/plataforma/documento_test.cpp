@@ -33,23 +33,18 @@ std::string leerArchivo(const std::string& ruta) {
     return s.str();
 }
 
+// A folder of one test (soporte::CarpetaTemporal) that a test may have made read-only.
 class CarpetaTemporal {
 public:
-    CarpetaTemporal() {
-        ruta_ = fs::temp_directory_path() / ("vadro-prueba-" + std::to_string(::getpid()) + "-" + std::to_string(contador_++));
-        fs::create_directories(ruta_);
-    }
     ~CarpetaTemporal() {
         std::error_code ec;
-        fs::permissions(ruta_, fs::perms::owner_all, ec);
-        fs::remove_all(ruta_, ec);
+        fs::permissions(ruta(), fs::perms::owner_all, ec);
     }
-    std::string operator/(const std::string& nombre) const { return (ruta_ / nombre).string(); }
-    const fs::path& ruta() const { return ruta_; }
+    std::string operator/(const std::string& nombre) const { return (ruta() / nombre).string(); }
+    const fs::path& ruta() const { return carpeta_.ruta(); }
 
 private:
-    fs::path ruta_;
-    static inline int contador_ = 0;
+    soporte::CarpetaTemporal carpeta_{"vadro-prueba-"};
 };
 
 std::string mensajeDe(const std::string& texto) {
@@ -545,7 +540,8 @@ TEST(PrincipalDocumento, LaCalificacionDejaLosDatosDelEdificio) {
     vadro::Aplicacion otra;
     std::string sinClima = app.documento()->texto();
     sinClima.replace(sinClima.find("\"clima\""), 7, "\"otroClima\"");
-    auto ruta = fs::temp_directory_path() / ("vadro-sinclima-" + std::to_string(::getpid()) + ".vadro");
+    const soporte::CarpetaTemporal carpetaSinClima("vadro-sinclima-");
+    const fs::path ruta = carpetaSinClima.ruta() / "sinClima.vadro";
     std::ofstream(ruta) << sinClima;
     otra.abrir(ruta.string());
     vadro::PrincipalDocumento deOtra(otra);
@@ -553,7 +549,6 @@ TEST(PrincipalDocumento, LaCalificacionDejaLosDatosDelEdificio) {
     const auto& clima = *deOtra.objEdificio().datosGlobales.calculoMensual.clima;
     EXPECT_EQ(clima.radiacion.size(), 10u);
     EXPECT_GT(clima.temperaturasExteriores[6], clima.temperaturasExteriores[0]);
-    fs::remove(ruta);
     anfitrion::restablecerFacilidades();
 
     principal.falloCalculo = "calificación imposible";

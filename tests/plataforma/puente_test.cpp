@@ -8,6 +8,7 @@
 
 #include "plataforma/puenteAnfitrion/models.h"
 #include "plataforma/vadro/aplicacion.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace {
 
@@ -42,13 +43,14 @@ std::string leer(const std::string& ruta) {
     return s.str();
 }
 
-// The example with one text replaced, written to a temporary file.
+// The example with one text replaced, written to a file of a temporary folder of the process.
 std::string variante(const std::string& buscar, const std::string& poner) {
+    static const soporte::CarpetaTemporal carpeta("vadro-puente-");
     std::string texto = leer(kEjemplo);
     auto pos = texto.find(buscar);
     EXPECT_NE(pos, std::string::npos) << buscar;
     texto.replace(pos, buscar.size(), poner);
-    std::string ruta = (fs::temp_directory_path() / ("vadro-puente-" + std::to_string(::getpid()) + ".vadro")).string();
+    const std::string ruta = (carpeta.ruta() / "variante.vadro").string();
     std::ofstream(ruta, std::ios::binary) << texto;
     return ruta;
 }

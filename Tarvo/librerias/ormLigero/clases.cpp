@@ -147,15 +147,6 @@ std::vector<const Clase*> Clase::cadena() const {
     return r;
 }
 
-std::string Clase::textoCadena() const {
-    std::string r = "(";
-    for (const Clase* c = this; c; c = c->base_) {
-        if (c != this) r += ", ";
-        r += "<class '" + c->modulo_ + "." + c->nombre_ + "'>";
-    }
-    return r + ")";
-}
-
 const Clase::Cache& Clase::cache() const {
     if (!cache_) cache_ = std::make_unique<Cache>();
     if (cache_->generacion != generacionDeclaraciones()) {

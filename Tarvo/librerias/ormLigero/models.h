@@ -734,7 +734,6 @@ public:
     bool esModelo() const;                                              // the chain ends with Model
     bool derivaDe(const Clase& otra) const;                             // otra is in the chain
     std::vector<const Clase*> cadena() const;                           // nearest first
-    std::string textoCadena() const;                                    // names of the chain, for messages
 
     // Own declarations, in declaration order, and look-ups.
     const TablaOrdenada<Miembro>& declaraciones() const { return propias_; }

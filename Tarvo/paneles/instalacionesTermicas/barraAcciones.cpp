@@ -64,13 +64,13 @@ void mostrarRechazo(const std::string& accion, const std::string& listadoErrores
     avisos::mostrarAviso(textoRechazo(accion, listadoErrores), texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
-void protegerManejador(const char* que, const std::function<void()>& trabajo) {
+void protegerManejador(const char* que, const std::function<void()>& trabajo, anfitrion::Nivel nivel) {
     try {
         trabajo();
     } catch (const std::exception& e) {
-        anfitrion::registro(anfitrion::Nivel::error, que, anfitrion::descripcionExcepcion(e));
+        anfitrion::registro(nivel, que, anfitrion::descripcionExcepcion(e));
     } catch (...) {
-        anfitrion::registro(anfitrion::Nivel::error, que, "excepción desconocida");
+        anfitrion::registro(nivel, que, "excepción desconocida");
     }
 }
 

@@ -1,8 +1,11 @@
-// The button bars of the section pages. The thermal-installations bar has one button, "Modificar", which stores
-// the detail panel into the installation selected in the page's tree; the add, modify and delete bar of the
-// consumption and renewable sections is built the same way (same look, same lookup of the selected record,
-// same hand-over of the action word to the page, same closing refresh of the tree) and asks before deleting.
-// Here also: what a section page offers its bar, and the refusal a page shows when its panel fails its checks.
+// The section protocol that every section page follows, kept in the thermal section's bar module because the
+// other sections' pages and bars load it by that module name: what a page offers its bar (PaginaSeccion), the
+// bars' shared base (BarraSeccion), the guard of every page's and panel's event handlers (protegerManejador),
+// the refusal a page shows when its panel fails its checks, and the refresh from the host.
+// Its bars: the thermal-installations bar has one button, "Modificar", which stores the detail panel into the
+// installation selected in the page's tree; the add, modify and delete bar of the consumption and renewable
+// sections is built the same way (same look, same lookup of the selected record, same hand-over of the action
+// word to the page, same closing refresh of the tree) and asks before deleting.
 #pragma once
 
 #include <functional>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "Tarvo/librerias/ormLigero/models.h"
+#include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
 class wxButton;
@@ -47,8 +51,9 @@ std::string textoRechazo(const std::string& accion, const std::string& listadoEr
 // Shows it, captioned "Aviso".
 void mostrarRechazo(const std::string& accion, const std::string& listadoErrores);
 
-// Runs an event handler's work; a failure is logged (under `que`) and never leaves the handler.
-void protegerManejador(const char* que, const std::function<void()>& trabajo);
+// Runs an event handler's work; a failure is logged at `nivel` (under `que`) and never leaves the handler.
+void protegerManejador(const char* que, const std::function<void()>& trabajo,
+                       anfitrion::Nivel nivel = anfitrion::Nivel::error);
 
 // A page's refresh from the host: stores the audit into the host project, notes `panel` as the section to
 // show again and has the host's plug-in menu (three logical parents up from `desde`) close every plug-in

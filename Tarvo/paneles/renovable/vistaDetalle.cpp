@@ -23,6 +23,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -292,8 +293,9 @@ void VistaDetalle::OnTipoEnergiaChoice(wxCommandEvent*) {
 void VistaDetalle::OnBateriasCheck(wxCommandEvent&) { mostrarBaterias(baterias->GetValue()); }
 
 void VistaDetalle::cambioEnergiaGenerada(wxCommandEvent&) {
-    ayudasDetalle::protegerConNivel(anfitrion::Nivel::informacion, "Exception",
-              [this] { energiaGenerada->SetForegroundColour(wxColour(0, 0, 0)); });
+    instalacionesTermicas::barraAcciones::protegerManejador(
+        "Exception", [this] { energiaGenerada->SetForegroundColour(wxColour(0, 0, 0)); },
+        anfitrion::Nivel::informacion);
 }
 
 // ---------------------------------------------------------------------------------------------------

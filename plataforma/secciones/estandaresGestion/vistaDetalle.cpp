@@ -6,10 +6,13 @@
 
 #include "Tarvo/models.h"
 #include "Tarvo/rotulosIdioma.h"
+#include "plataforma/secciones/hojaSencilla.h"
 
 namespace Tarvo::paneles::estandaresGestion::vistaDetalle {
 
-using vadro::secciones::hojaSencilla::Campo;
+namespace hojaSencilla = vadro::secciones::hojaSencilla;
+namespace orm = Tarvo::librerias::ormLigero::models;
+using hojaSencilla::Campo;
 
 namespace {
 
@@ -19,11 +22,10 @@ wxWindow* hijo(wxWindow* form, const char* nombre) {
     return w;
 }
 
-}  // namespace
-
-const vadro::secciones::hojaSencilla::Seccion& seccion() {
-    static const vadro::secciones::hojaSencilla::Seccion s = [] {
-        vadro::secciones::hojaSencilla::Seccion r;
+// The fields of the form, in their order on screen, with short captions that fit the stand-in's rows.
+const hojaSencilla::Seccion& seccion() {
+    static const hojaSencilla::Seccion s = [] {
+        hojaSencilla::Seccion r;
         r.clase = &models::EstandaresGestion::meta;
         r.lista = "estandaresGestion";
         const auto casilla = [](const char* control, const char* atributo, const char* rotulo) {
@@ -54,14 +56,38 @@ const vadro::secciones::hojaSencilla::Seccion& seccion() {
     return s;
 }
 
-VistaDetalle::VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+}  // namespace
+
+class VistaDetalle::Formulario : public hojaSencilla::Formulario {
+public:
+    using hojaSencilla::Formulario::Formulario;
+};
+
+VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : vadro::secciones::hojaSencilla::VistaDetalle(seccion(), parent, id, pos, size, style, name) {
+    : parent(parent_), formulario_(std::make_unique<Formulario>(seccion())) {
+    Create(parent_, id, pos, size, style, name);
+    formulario_->construir(this);
+    controles = formulario_->controles;
     nombre = controles.at("nombre");
     certificadoVoluntarioCheckBox = static_cast<wxCheckBox*>(controles.at("certificadoVoluntarioCheckBox"));
     descripcionVoluntarioText = hijo(this, "descripcionVoluntarioText");
     descripcionVoluntario = controles.at("descripcionVoluntario");
     descripcionDetallada = controles.at("descripcionDetallada");
 }
+
+VistaDetalle::~VistaDetalle() = default;
+
+void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) { formulario_->cargarDatos(instancia); }
+
+std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string& accion) {
+    return formulario_->comprobarDatos(accion);
+}
+
+void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
+    formulario_->cogerDatos(accion, std::move(instancia));
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 }  // namespace Tarvo::paneles::estandaresGestion::vistaDetalle

@@ -3,28 +3,47 @@
 // section page reaches are typed members; their window names are those the tooltip table knows.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
-#include "plataforma/secciones/hojaSencilla.h"
+#include "Tarvo/librerias/ormLigero/models.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
 
 class wxCheckBox;
 
 namespace Tarvo::paneles::estandaresGestion::vistaDetalle {
 
-// The fields of the form, in their order on screen, with short captions that fit the stand-in's rows.
-const vadro::secciones::hojaSencilla::Seccion& seccion();
-
-class VistaDetalle : public vadro::secciones::hojaSencilla::VistaDetalle {
+class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name);
+    ~VistaDetalle() override;
+
+    // The record's values into the form (an empty form for none).
+    void cargarDatos(const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia);
+    // Whether every control passes its check, and the list of those that fail.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // "anadirBoton" creates the record for the open audit; otherwise `instancia` takes the form's values.
+    void cogerDatos(const std::string& accion,
+                    std::shared_ptr<Tarvo::librerias::ormLigero::models::Model> instancia = nullptr);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the page; not owned
+    std::map<std::string, wxWindow*> controles;  // the form's controls by window name
 
     wxWindow* nombre = nullptr;
     wxCheckBox* certificadoVoluntarioCheckBox = nullptr;
     wxWindow* descripcionVoluntarioText = nullptr;  // the caption of descripcionVoluntario
     wxWindow* descripcionVoluntario = nullptr;
     wxWindow* descripcionDetallada = nullptr;
+
+private:
+    class Formulario;
+    std::unique_ptr<Formulario> formulario_;
 };
 
 }  // namespace Tarvo::paneles::estandaresGestion::vistaDetalle

@@ -4,18 +4,40 @@
 // consumoEnergiaFinal).
 #pragma once
 
-#include "plataforma/secciones/hojaSencilla.h"
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Tarvo/librerias/ormLigero/models.h"
+#include "plataforma/anfitrion/ventanas.h"
+#include "plataforma/controlesBase/lienzoBase.h"
 
 namespace Tarvo::paneles::movilidad::vistaDetalle {
 
-// The fields of the form, in their order on screen.
-const vadro::secciones::hojaSencilla::Seccion& seccion();
-
 // Built as (page, id, pos, size, style, name); its `parent` is the page.
-class VistaDetalle : public vadro::secciones::hojaSencilla::VistaDetalle {
+class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
 public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name);
+    ~VistaDetalle() override;
+
+    // The record's values into the form (an empty form for none).
+    void cargarDatos(const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia);
+    // Whether every control passes its check, and the list of those that fail.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // "anadirBoton" creates the record for the open audit; otherwise `instancia` takes the form's values.
+    void cogerDatos(const std::string& accion,
+                    std::shared_ptr<Tarvo::librerias::ormLigero::models::Model> instancia = nullptr);
+
+    anfitrion::ConPadreTarvo* parentTarvo() override;
+
+    wxWindow* parent;  // the page; not owned
+    std::map<std::string, wxWindow*> controles;  // the form's controls by window name
+
+private:
+    class Formulario;
+    std::unique_ptr<Formulario> formulario_;
 };
 
 }  // namespace Tarvo::paneles::movilidad::vistaDetalle

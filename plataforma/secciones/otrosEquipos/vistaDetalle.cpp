@@ -3,13 +3,18 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/rotulosIdioma.h"
+#include "plataforma/secciones/hojaSencilla.h"
 
 namespace Tarvo::paneles::otrosEquipos::vistaDetalle {
 
 namespace hojaSencilla = vadro::secciones::hojaSencilla;
 using hojaSencilla::Campo;
 namespace li = Tarvo::listados;
+namespace orm = Tarvo::librerias::ormLigero::models;
 
+namespace {
+
+// The fields of the form, in their order on screen.
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
@@ -35,8 +40,33 @@ const hojaSencilla::Seccion& seccion() {
     return s;
 }
 
-VistaDetalle::VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+}  // namespace
+
+class VistaDetalle::Formulario : public hojaSencilla::Formulario {
+public:
+    using hojaSencilla::Formulario::Formulario;
+};
+
+VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : hojaSencilla::VistaDetalle(seccion(), parent, id, pos, size, style, name) {}
+    : parent(parent_), formulario_(std::make_unique<Formulario>(seccion())) {
+    Create(parent_, id, pos, size, style, name);
+    formulario_->construir(this);
+    controles = formulario_->controles;
+}
+
+VistaDetalle::~VistaDetalle() = default;
+
+void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) { formulario_->cargarDatos(instancia); }
+
+std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string& accion) {
+    return formulario_->comprobarDatos(accion);
+}
+
+void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
+    formulario_->cogerDatos(accion, std::move(instancia));
+}
+
+anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 }  // namespace Tarvo::paneles::otrosEquipos::vistaDetalle

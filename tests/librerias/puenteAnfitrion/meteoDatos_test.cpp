@@ -1,6 +1,7 @@
 #include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
 
 #include "plataforma/anfitrion/facilidades.h"
+#include "soporte/carpetaTemporal.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,17 @@ const std::string climasPequeno =
                              "Suelo": [0,0,0,0,0,0,0,0,0,0,0,0]}}})";
 const std::string valoresPequeno = R"({"dias": [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]})";
 
+// A folder of one test (soporte::CarpetaTemporal) for climate files.
 class CarpetaTemporal {
 public:
-    CarpetaTemporal() : ruta_(fs::temp_directory_path() / ("tarvo-meteo-" + std::to_string(::getpid()))) {
-        fs::create_directories(ruta_);
-    }
-    ~CarpetaTemporal() { fs::remove_all(ruta_); }
     std::string escribir(const std::string& contenido, const std::string& nombre = "clima.dump") const {
-        std::ofstream(ruta_ / nombre, std::ios::binary) << contenido;
-        return (ruta_ / nombre).string();
+        std::ofstream(carpeta_.ruta() / nombre, std::ios::binary) << contenido;
+        return (carpeta_.ruta() / nombre).string();
     }
-    std::string ruta() const { return ruta_.string(); }
+    std::string ruta() const { return carpeta_.ruta().string(); }
 
 private:
-    fs::path ruta_;
+    soporte::CarpetaTemporal carpeta_{"tarvo-meteo-"};
 };
 
 std::string mensajeDeError(const std::string& contenido) {

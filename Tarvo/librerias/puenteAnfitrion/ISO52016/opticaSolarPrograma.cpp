@@ -13,6 +13,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -48,8 +49,10 @@ public:
     std::string svg() const {
         constexpr double ancho = 800, alto = 500, izq = 80, der = 30, arriba = 60, abajo = 70;
         const double w = ancho - izq - der, h = alto - arriba - abajo;
-        auto [xmin, xmax] = rango(x_);
-        auto [ymin, ymax] = rango(y_);
+        // Plain variables: the lambdas below capture them, and clang 14 captures no structured binding.
+        double xmin, xmax, ymin, ymax;
+        std::tie(xmin, xmax) = rango(x_);
+        std::tie(ymin, ymax) = rango(y_);
         double pasoX = pasoRedondo(xmax - xmin), pasoY = pasoRedondo(ymax - ymin);
         xmin = std::floor(xmin / pasoX) * pasoX;
         xmax = std::ceil(xmax / pasoX) * pasoX;

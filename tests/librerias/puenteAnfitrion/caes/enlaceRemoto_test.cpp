@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 namespace er = Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto;
@@ -38,9 +39,7 @@ std::string recortado(std::string s) {
 class EnlaceCaes : public testing::Test {
 protected:
     void SetUp() override {
-        carpeta_ = fs::temp_directory_path() / ("caes_" + std::to_string(::getpid()) + "_" +
-                                                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(carpeta_);
+        carpeta_ = temporal_.ruta();
         setenv("HOME", carpeta_.c_str(), 1);
         for (const char* v : {"TARVO_CAES_AJUSTES", "http_proxy", "HTTP_PROXY", "https_proxy", "all_proxy",
                               "ALL_PROXY", "TARVO_CAES_TIEMPO_CONEXION", "TARVO_CAES_TIEMPO_TOTAL"})
@@ -50,7 +49,6 @@ protected:
         setenv("TARVO_CAES_PASSWORD_USUARIO_CONSULTA", clave, 1);
         setenv("TARVO_CAES_TOKEN_COMPROBACION", "tokenDelInspector", 1);
     }
-    void TearDown() override { fs::remove_all(carpeta_); }
 
     void servidores(const std::string& identidad, const std::string& caes) {
         setenv("TARVO_CAES_SERVER", identidad.c_str(), 1);
@@ -69,6 +67,7 @@ protected:
 
     ServidorPrueba srv;
     soporte::AvisosCapturados avisos;
+    soporte::CarpetaTemporal temporal_{"caes-"};
     fs::path carpeta_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "librerias/puenteAnfitrion/caes/modelsAnfitrion.h"
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
 using namespace pruebasCaes;
@@ -22,15 +23,12 @@ const char* kRuta = "/gestion/creacionActuacionCaeDesdeVadro/";
 class EnvioCaes : public testing::Test {
 protected:
     void SetUp() override {
-        carpeta_ = fs::temp_directory_path() / ("caesEnvio_" + std::to_string(::getpid()) + "_" +
-                                                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(carpeta_);
+        carpeta_ = temporal_.ruta();
         setenv("HOME", carpeta_.c_str(), 1);
         for (const char* v : {"TARVO_CAES_AJUSTES", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(v);
         setenv("TARVO_CAES_EMAIL_CONTACTO", "caes@ejemplo.es", 1);
         srv.responderEnOrden(kRuta);
     }
-    void TearDown() override { fs::remove_all(carpeta_); }
 
     void arrancar() {
         srv.arrancar();
@@ -76,6 +74,7 @@ protected:
 
     soporte::ServidorPrueba srv;
     soporte::AvisosCapturados avisos;
+    soporte::CarpetaTemporal temporal_{"caesEnvio-"};
     fs::path carpeta_;
 };
 

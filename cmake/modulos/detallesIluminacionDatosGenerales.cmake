@@ -1,4 +1,4 @@
-# The detail panels of the lighting and general data sections, and their tests.
+# The detail panels of the lighting and general-data sections, and their tests.
 
 set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
               Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
@@ -17,13 +17,8 @@ tarvo_modulo(Tarvo.paneles.datosGenerales.vistaDetalle
   WX)
 
 # The tests open the example project with the real start-up.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp tests/paneles/iluminacion_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp tests/paneles/iluminacion_soporte.cpp)
 tarvo_prueba(pruebas_iluminacion FUENTES tests/paneles/iluminacion_test.cpp ${soporte}
              ENLACES Tarvo.paneles.iluminacion.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_datosGenerales FUENTES tests/paneles/datosGenerales_test.cpp ${soporte}
              ENLACES Tarvo.paneles.datosGenerales.vistaDetalle Tarvo.tips Tarvo.arranque Vadro.documento GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_iluminacion pruebas_datosGenerales)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()

@@ -1,15 +1,14 @@
-# The thermal-installations section (detail panel, modify bar, page), the add/modify/delete bars of the
-# consumption and renewable sections, and the stand-in pages of those two sibling sections.
+# The section protocol and panel helpers, the thermal section, the consumption and renewable bars and pages.
 
 set(controles Tarvo.controlesBase.lienzoBase Tarvo.controlesBase.rotuloFijo Tarvo.controlesBase.campoTexto
               Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista)
 
-# What every section's detail panel shares (value conversions, group look, handler guard, picture buttons).
+# What every section's detail panel shares (value conversions, group look, picture buttons).
 tarvo_modulo(Tarvo.paneles.ayudasDetalle
   FUENTES Tarvo/paneles/ayudasDetalle.cpp
   CARGA Tarvo.listados Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
   ENLACES Tarvo.librerias.ormLigero.models Tarvo.controlesBase.campoDecimal Tarvo.controlesBase.selectorLista
-          Tarvo.librerias.avisos anfitrion
+          Tarvo.librerias.avisos Tarvo.paneles.instalacionesTermicas.barraAcciones anfitrion
   WX)
 tarvo_modulo(Tarvo.paneles.instalacionesTermicas.vistaDetalle
   FUENTES Tarvo/paneles/instalacionesTermicas/vistaDetalle.cpp
@@ -59,16 +58,15 @@ tarvo_modulo(Tarvo.paneles.hojaRenovables
   WX)
 
 # The tests open the example project with the real start-up.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp)
 set(anfitrion_prueba Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_instalacionesTermicas FUENTES tests/paneles/instalacionesTermicas_test.cpp ${soporte}
              ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle ${anfitrion_prueba} GUI)
-tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soporte}
+tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soporte} tests/paneles/ventanaAnfitrion_soporte.cpp
              ENLACES Tarvo.paneles.hojaClima ${anfitrion_prueba} Vadro.aplicacion GUI)
 tarvo_prueba(pruebas_barras FUENTES tests/paneles/barras_test.cpp ${soporte}
              ENLACES Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables ${anfitrion_prueba} GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_instalacionesTermicas pruebas_hojaClima pruebas_barras)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()
+# The single-picture group of the thermal, lighting and renewable panels, one table over the three.
+tarvo_prueba(pruebas_imagenUnica FUENTES tests/paneles/imagenUnica_test.cpp ${soporte} tests/paneles/iluminacion_soporte.cpp
+             ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle Tarvo.paneles.iluminacion.vistaDetalle
+                     Tarvo.paneles.renovable.vistaDetalle ${anfitrion_prueba} GUI)

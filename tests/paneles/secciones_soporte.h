@@ -1,5 +1,6 @@
-// What the thermal-section tests share: the example project open in a stand-in host application with the
-// audit opened on it by the real start-up (vg.proyecto), a frame to build windows in, and small look-ups.
+// What the tests of every section's page, detail panel and bars share: the example project open in a stand-in
+// host application with the audit opened on it by the real start-up (vg.proyecto), a frame to build windows in,
+// and small look-ups.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +20,7 @@ namespace Tarvo::models {
 class InstalacionTermica;
 }
 
-namespace pruebaClima {
+namespace pruebaSecciones {
 
 // The example project copied to a folder of its own, opened in the application, and the audit opened on it.
 class EjemploAbierto {
@@ -53,12 +54,12 @@ T* buscarHijo(wxWindow* ventana);
 
 std::string utf8(const wxString& s);
 
-}  // namespace pruebaClima
+}  // namespace pruebaSecciones
 
 #include <wx/window.h>
 
 template <class T>
-T* pruebaClima::buscarHijo(wxWindow* ventana) {
+T* pruebaSecciones::buscarHijo(wxWindow* ventana) {
     for (wxWindow* hijo : ventana->GetChildren()) {
         if (auto* t = dynamic_cast<T*>(hijo)) return t;
         if (auto* t = buscarHijo<T>(hijo)) return t;

@@ -20,13 +20,8 @@ tarvo_modulo(Tarvo.paneles.consumoEnergetico.vistaDetalle
   WX)
 
 # The tests open the example project with the real start-up, as the thermal section's do.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp)
 tarvo_prueba(pruebas_renovable FUENTES tests/paneles/renovable_test.cpp ${soporte}
              ENLACES Tarvo.paneles.renovable.vistaDetalle Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_consumoEnergetico FUENTES tests/paneles/consumoEnergetico_test.cpp ${soporte}
              ENLACES Tarvo.paneles.consumoEnergetico.vistaDetalle Tarvo.arranque Vadro.documento GUI)
-if(TARVO_PRUEBAS)
-  foreach(prueba pruebas_renovable pruebas_consumoEnergetico)
-    add_dependencies(${prueba} tarvo_catalogos)
-  endforeach()
-endif()

@@ -1,6 +1,4 @@
-# The management-standards, lighting, general-data and summary pages, and the stand-ins of the sibling
-# pieces they hold that this repository does not include (the standards detail form, the bars of the
-# standards, lighting and general-data sections).
+# The lighting, management-standards, general-data and summary pages, with stand-ins of the sibling parts.
 
 set(carga_pagina Tarvo.controlesBase.arbolFoco Tarvo.estadoComun Tarvo.models Tarvo.paneles.franjaTitulo
                  Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips)
@@ -22,11 +20,14 @@ tarvo_modulo(Tarvo.paneles.hojaLuz
   ENLACES ${enlaces_pagina}
   WX)
 
-# Management standards: its detail form is a stand-in too.
+# Management standards: its detail form is a stand-in too, built on the stand-in host's plain-field form,
+# which its header keeps to itself.
 tarvo_modulo(Tarvo.paneles.estandaresGestion.vistaDetalle
   FUENTES plataforma/secciones/estandaresGestion/vistaDetalle.cpp
-  CARGA Vadro.secciones.hojaSencilla Tarvo.models
+  CARGA Tarvo.models Tarvo.controlesBase.lienzoBase
+  ENLACES anfitrion
   WX)
+target_link_libraries(Tarvo.paneles.estandaresGestion.vistaDetalle PRIVATE Vadro.secciones.hojaSencilla)
 tarvo_modulo(Tarvo.paneles.hojaNormas
   FUENTES Tarvo/paneles/hojaNormas.cpp
   CARGA ${carga_pagina} Tarvo.paneles.estandaresGestion.vistaDetalle
@@ -50,9 +51,7 @@ tarvo_modulo(Tarvo.paneles.hojaBalance
 # The tests open the example project with the real start-up.
 foreach(pagina hojaLuz hojaNormas hojaPortada hojaBalance)
   tarvo_prueba(pruebas_${pagina}
-               FUENTES tests/paneles/${pagina}_test.cpp tests/paneles/instalacionesTermicas_soporte.cpp
+               FUENTES tests/paneles/${pagina}_test.cpp tests/paneles/secciones_soporte.cpp
+                       tests/paneles/ventanaAnfitrion_soporte.cpp
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento Vadro.aplicacion GUI)
-  if(TARVO_PRUEBAS)
-    add_dependencies(pruebas_${pagina} tarvo_catalogos)
-  endif()
 endforeach()

@@ -1,4 +1,4 @@
-# Shading, climate, monthly distribution and financial calculations.
+# Building calculations: glazing shading, NPV/IRR, climate data, the blinds table, the monthly distribution.
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.acristalaSombra FUENTES Tarvo/librerias/puenteAnfitrion/acristalaSombra.cpp)
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.rentabilidad FUENTES Tarvo/librerias/puenteAnfitrion/rentabilidad.cpp)
 
@@ -7,7 +7,7 @@ tarvo_prueba(pruebas_acristalaSombra FUENTES tests/librerias/puenteAnfitrion/acr
 tarvo_prueba(pruebas_rentabilidad FUENTES tests/librerias/puenteAnfitrion/rentabilidad_test.cpp
              ENLACES Tarvo.librerias.puenteAnfitrion.rentabilidad)
 
-tarvo_bench(bench_calculos27 FUENTES bench/calculos27/rentabilidad_bench.cpp
+tarvo_bench(bench_calculosEdificio FUENTES bench/calculosEdificio/rentabilidad_bench.cpp
             ENLACES Tarvo.librerias.puenteAnfitrion.rentabilidad)
 
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos

@@ -1,4 +1,4 @@
-#include "paneles/instalacionesTermicas_soporte.h"
+#include "paneles/secciones_soporte.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -12,7 +12,7 @@
 #include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
-namespace pruebaClima {
+namespace pruebaSecciones {
 
 namespace fs = std::filesystem;
 
@@ -76,4 +76,4 @@ wxTreeItemId hijoConTexto(wxTreeCtrl* arbol, const std::string& texto) {
 
 std::string utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
-}  // namespace pruebaClima
+}  // namespace pruebaSecciones

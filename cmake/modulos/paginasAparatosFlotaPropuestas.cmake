@@ -1,12 +1,14 @@
-# The section pages of other equipment, mobility and improvement measures, and the stand-ins of the sibling
-# parts they load by module name (the other-equipment and mobility detail panels, the three sections' bars).
+# The other-equipment, mobility and measures pages, with stand-ins of the sibling panels and bars they load.
 
 # The sibling parts, under their module names (stand-ins).
+# Their forms are the stand-in host's plain-field form, which their headers keep to themselves.
 foreach(seccion otrosEquipos movilidad)
   tarvo_modulo(Tarvo.paneles.${seccion}.vistaDetalle
     FUENTES plataforma/secciones/${seccion}/vistaDetalle.cpp
-    CARGA Vadro.secciones.hojaSencilla Tarvo.listados Tarvo.models
+    CARGA Tarvo.listados Tarvo.models Tarvo.controlesBase.lienzoBase
+    ENLACES anfitrion
     WX)
+  target_link_libraries(Tarvo.paneles.${seccion}.vistaDetalle PRIVATE Vadro.secciones.hojaSencilla)
 endforeach()
 foreach(seccion otrosEquipos movilidad medidasMejora)
   tarvo_modulo(Tarvo.paneles.${seccion}.barraAcciones
@@ -37,11 +39,8 @@ tarvo_modulo(Tarvo.paneles.hojaPropuestas
   WX)
 
 # The tests open the example project with the real start-up.
-set(soporte tests/paneles/instalacionesTermicas_soporte.cpp tests/paneles/hojaAparatos_soporte.cpp)
+set(soporte tests/paneles/secciones_soporte.cpp tests/paneles/hojaAparatos_soporte.cpp)
 foreach(pagina hojaAparatos hojaFlota hojaPropuestas)
   tarvo_prueba(pruebas_${pagina} FUENTES tests/paneles/${pagina}_test.cpp ${soporte}
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento GUI)
-  if(TARVO_PRUEBAS)
-    add_dependencies(pruebas_${pagina} tarvo_catalogos)
-  endif()
 endforeach()
