@@ -1,5 +1,6 @@
 // Every caption of the ten pages readable in the forms' own font: the example project opened through the
-// stand-in host's real window and plug-in menu, every page walked with each of its records selected, and on
+// stand-in host's real window and plug-in menu, an other equipment added through its page (so that the measures
+// offer that type and its categories), every page walked with each of its records selected, and on
 // each record every check box ticked, every entry of every choice chosen and every radio button pressed,
 // one at a time. In each state every shown caption, button, check box and radio button must hold its text
 // in its own font, every choice its selected text, and no two shown sibling controls may print over each
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -394,8 +396,64 @@ protected:
 TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
     soporte::AvisosCapturados avisos;
     wxNotebook* cuaderno = ventana->notebook();
-    std::string paginaMedidas;
     ASSERT_EQ(cuaderno->GetPageCount(), 11u) << "the host page and the ten plug-in pages";
+    // The example project has no other equipment: one is added through its page, so that the measures offer
+    // the type "Otros equipos" and its three category choices show.
+    wxWindow* aparatos = nullptr;
+    for (std::size_t i = 1; i < cuaderno->GetPageCount(); ++i)
+        if (wxWindow::FindWindowByName("arbolOtrosEquipos", cuaderno->GetPage(i))) aparatos = cuaderno->GetPage(i);
+    ASSERT_NE(aparatos, nullptr) << "no page of other equipment";
+    cuaderno->SetSelection(static_cast<std::size_t>(cuaderno->FindPage(aparatos)));
+    soporte::procesarEventos();
+    auto campo = [aparatos](const char* nombre) {
+        wxWindow* w = wxWindow::FindWindowByName(nombre, aparatos);
+        EXPECT_NE(w, nullptr) << nombre;
+        return w;
+    };
+    const std::pair<const char*, const char*> escritos[] = {{"nombre", "Ascensor"},
+                                                            {"descripcion", "Motor de 7,5 kW"},
+                                                            {"consumoTotal", "2100"},
+                                                            {"consumoUnitario", "2100"},
+                                                            {"unidades", "1"}};
+    for (const auto& [nombre, valor] : escritos) {
+        auto* c = dynamic_cast<wxTextCtrl*>(campo(nombre));
+        ASSERT_NE(c, nullptr) << nombre;
+        c->SetValue(valor);
+    }
+    auto* categoriaEquipo = dynamic_cast<wxChoice*>(campo("categoriaChoice"));
+    auto* energiaEquipo = dynamic_cast<wxChoice*>(campo("tipoEnergiaChoice"));
+    auto* anadirEquipo = dynamic_cast<wxButton*>(campo("anadirBoton"));
+    ASSERT_TRUE(categoriaEquipo && energiaEquipo && anadirEquipo);
+    soporte::elegirEnLista(categoriaEquipo, 1);
+    soporte::elegirEnLista(energiaEquipo, 3);
+    soporte::pulsarBoton(anadirEquipo);
+    soporte::procesarEventos();
+    ASSERT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    auto* arbolEquipos = dynamic_cast<wxTreeCtrl*>(campo("arbolOtrosEquipos"));
+    ASSERT_NE(arbolEquipos, nullptr);
+    std::vector<std::string> equipos;
+    std::function<void(const wxTreeItemId&)> leer = [&](const wxTreeItemId& item) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId h = arbolEquipos->GetFirstChild(item, cookie); h.IsOk();
+             h = arbolEquipos->GetNextChild(item, cookie)) {
+            equipos.push_back(utf8(arbolEquipos->GetItemText(h)));
+            leer(h);
+        }
+    };
+    leer(arbolEquipos->GetRootItem());
+    ASSERT_EQ(std::count(equipos.begin(), equipos.end(), "Ascensor"), 1) << "the equipment added is not in its tree";
+    // A measure looked at and then a new one started from the measures tree's root, as the auditor does:
+    // the new one is offered the type of the equipment just added.
+    wxTreeCtrl* arbolMedidas = nullptr;
+    for (std::size_t i = 1; i < cuaderno->GetPageCount() && !arbolMedidas; ++i)
+        arbolMedidas = dynamic_cast<wxTreeCtrl*>(wxWindow::FindWindowByName("arbolMedidasMejora", cuaderno->GetPage(i)));
+    ASSERT_NE(arbolMedidas, nullptr) << "no page of measures";
+    wxTreeItemIdValue cookieMedidas;
+    const wxTreeItemId primeraMedida = arbolMedidas->GetFirstChild(arbolMedidas->GetRootItem(), cookieMedidas);
+    ASSERT_TRUE(primeraMedida.IsOk()) << "the example project has no measure";
+    soporte::seleccionarElemento(arbolMedidas, primeraMedida);
+    soporte::seleccionarElemento(arbolMedidas, arbolMedidas->GetRootItem());
+    soporte::procesarEventos();
     for (std::size_t i = 1; i < cuaderno->GetPageCount(); ++i) {
         cuaderno->SetSelection(i);
         wxWindow* pagina = cuaderno->GetPage(i);
@@ -406,10 +464,7 @@ TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
         recoger(pagina, arboles);
         std::vector<wxChoice*> listas;
         recoger(pagina, listas);
-        for (wxChoice* lista : listas) {
-            listasTodas.insert(titulo + ": " + utf8(lista->GetName()));
-            if (lista->GetName() == "categoria2Choice") paginaMedidas = titulo;
-        }
+        for (wxChoice* lista : listas) listasTodas.insert(titulo + ": " + utf8(lista->GetName()));
         recorrerEstados(pagina, titulo);
         if (!arboles.empty()) {
             ASSERT_EQ(arboles.front()->GetFont(), letra::letraFormularios()) << titulo;
@@ -430,10 +485,6 @@ TEST_F(Maquetacion, CadaRotuloCabeEnSuLetraYNadaSeSolapa) {
         }
         EXPECT_TRUE(paginasMedidas.count(titulo)) << titulo << ": no control measured";
     }
-    // The example project has no other equipment, so its measures never offer the type "Otros equipos"
-    // and the three choices of that type's categories never show.
-    for (const std::string lista : {"categoriaChoice", "categoria2Choice", "categoria3Choice"})
-        listasTodas.erase(paginaMedidas + ": " + lista);
     std::vector<std::string> sinMedir;
     std::set_difference(listasTodas.begin(), listasTodas.end(), listasMedidas.begin(), listasMedidas.end(),
                         std::back_inserter(sinMedir));
