@@ -8,7 +8,7 @@ paquetes=(
   libwxgtk3.2-dev xvfb xauth gettext xdotool locales
   libxml2-dev libcurl4-openssl-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
-  fonts-wine
+  fonts-wine libpango1.0-dev libfontconfig-dev
 )
 sudo_si_hace_falta() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 faltan=()

@@ -15,6 +15,10 @@
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
 #include "Tarvo/tablasBase.h"
 #include "plataforma/anfitrion/facilidades.h"
 
@@ -84,6 +88,35 @@ double contraste(const wxColour& a, const wxColour& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The face's files carry small bitmap copies of their letters, drawn for some pixel sizes: at 8 points they
+// space the letters after "m" unevenly, and the bold copies at 10 and 12 points are as thin as the regular
+// ones, while the bold file's outlines are those of the regular face. The face is drawn from its outlines
+// here, its bold thickened by the text library; the advances, and so every width, stay those of the files.
+bool dibujarDeContornos(const wxString& cara) {
+    wxString familia = cara;
+    familia.Replace("&", "&amp;");
+    familia.Replace("<", "&lt;");
+    familia.Replace(">", "&gt;");
+    const wxString reglas =
+        "<?xml version=\"1.0\"?><fontconfig>"
+        "<match target=\"font\"><test name=\"family\"><string>" + familia + "</string></test>"
+        "<edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit></match>"
+        "<match target=\"font\"><test name=\"family\"><string>" + familia + "</string></test>"
+        "<test name=\"weight\" compare=\"more_eq\"><const>bold</const></test>"
+        "<edit name=\"embolden\" mode=\"assign\"><bool>true</bool></edit></match>"
+        "</fontconfig>";
+    // The toolkit's font map, which AddPrivateFont gave the configuration that knows the files.
+    PangoFontMap* mapa = pango_cairo_font_map_get_default();
+    if (!mapa || !PANGO_IS_FC_FONT_MAP(mapa)) return false;
+    PangoFcFontMap* mapaFc = PANGO_FC_FONT_MAP(mapa);
+    FcConfig* config = pango_fc_font_map_get_config(mapaFc);
+    const wxScopedCharBuffer texto = reglas.utf8_str();
+    if (!config || !FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(texto.data()), FcFalse))
+        return false;
+    pango_fc_font_map_config_changed(mapaFc);
+    return true;
+}
+
 }  // namespace
 
 bool registrarArchivos(const std::string& carpeta, const wxString& cara) {
@@ -96,6 +129,10 @@ bool registrarArchivos(const std::string& carpeta, const wxString& cara) {
             return false;
         }
     }
+    if (!dibujarDeContornos(cara))
+        anfitrion::registro(anfitrion::Nivel::aviso,
+                            "No se pueden dar las reglas de dibujo del tipo de letra de los formularios",
+                            cara.utf8_string());
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 # The forms' font and the measures of text in it.
 tarvo_modulo(Tarvo.controlesBase.letraFormularios FUENTES Tarvo/controlesBase/letraFormularios.cpp
-             CARGA Tarvo.tablasBase ENLACES anfitrion WX)
+             CARGA Tarvo.tablasBase ENLACES anfitrion PkgConfig::LETRAS WX)
 
 # Sibling widgets (plataforma/): what the system's windows are built from.
 tarvo_modulo(Tarvo.controlesBase.lienzoBase FUENTES plataforma/controlesBase/lienzoBase.cpp

@@ -1,5 +1,6 @@
 // The sibling widgets the system's windows are built from: their checks and key-based choices, and the
 // forms' font they are made in.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include "Tarvo/controlesBase/letraFormularios.h"
@@ -221,6 +223,88 @@ TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
         }
     }
     fs::remove_all(soloNormal);
+}
+
+// The ink of one column of `texto` drawn in black on white: how dark it is, column by column.
+std::vector<long> tintaPorColumna(const wxFont& letra, const wxString& texto, int x = 2) {
+    wxBitmap lienzo(400, 40, 24);
+    {
+        wxMemoryDC dc(lienzo);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(letra);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(texto, x, 2);
+    }
+    const wxImage imagen = lienzo.ConvertToImage();
+    std::vector<long> columnas(imagen.GetWidth(), 0);
+    for (int cx = 0; cx < imagen.GetWidth(); ++cx)
+        for (int cy = 0; cy < imagen.GetHeight(); ++cy) columnas[cx] += 255 - imagen.GetRed(cx, cy);
+    return columnas;
+}
+
+long tintaTotal(const wxFont& letra, const wxString& texto) {
+    long total = 0;
+    for (long c : tintaPorColumna(letra, texto)) total += c;
+    return total;
+}
+
+wxFont tahoma(int puntos, wxFontWeight peso) {
+    return wxFont(puntos, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, peso, false, "Tahoma");
+}
+
+// The face's bold is drawn thicker than its regular at every size the forms use it in, the summary's
+// title (12 points) among them, in both languages.
+TEST(LetraFormularios, LaNegritaSeVeGruesaEnCadaTamano) {
+    ASSERT_TRUE(Tarvo::controlesBase::letraFormularios::registrarLetras()) << "install the Debian package fonts-wine";
+    for (const char* texto : {"Auditoria del edificio", "Auditoria de l'edifici"}) {
+        for (int puntos : {8, 10, 12}) {
+            SCOPED_TRACE(std::string(texto) + " " + std::to_string(puntos));
+            const double normal = tintaTotal(tahoma(puntos, wxFONTWEIGHT_NORMAL), texto);
+            ASSERT_GT(normal, 0);
+            EXPECT_GT(tintaTotal(tahoma(puntos, wxFONTWEIGHT_BOLD), texto) / normal, 1.3);
+        }
+    }
+}
+
+// At 8 points the letter after an "m" sits as close to it as any two letters of the word sit together.
+TEST(LetraFormularios, TrasLaEmeElMismoEspacioQueEntreLasDemasLetras) {
+    ASSERT_TRUE(Tarvo::controlesBase::letraFormularios::registrarLetras()) << "install the Debian package fonts-wine";
+    const wxFont letra = tahoma(8, wxFONTWEIGHT_NORMAL);
+    for (const wxString& texto : std::initializer_list<wxString>{"Imagen", "Imatge", wxString::FromUTF8("Número"),
+                                                                  "Coste de la medida", "Cost de la mesura"}) {
+        SCOPED_TRACE(texto.utf8_string());
+        wxBitmap medida(10, 10);
+        wxMemoryDC dc(medida);
+        dc.SetFont(letra);
+        wxArrayInt finales;
+        ASSERT_TRUE(dc.GetPartialTextExtents(texto, finales));
+        // Each letter drawn alone where the word puts it; the blank columns between one's ink and the next's.
+        int finAnterior = -1, trasEme = -1, mayorOtro = -1;
+        for (size_t i = 0; i < texto.size(); ++i) {
+            if (texto[i] == ' ') {
+                finAnterior = -1;
+                continue;
+            }
+            const std::vector<long> columnas = tintaPorColumna(letra, texto.Mid(i, 1), 2 + (i ? finales[i - 1] : 0));
+            int primera = -1, ultima = -1;
+            for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
+                if (columnas[c] <= 128) continue;
+                if (primera < 0) primera = c;
+                ultima = c;
+            }
+            ASSERT_GE(primera, 0);
+            if (finAnterior >= 0) {
+                const int hueco = primera - finAnterior - 1;
+                int& mayor = texto[i - 1] == 'm' ? trasEme : mayorOtro;
+                mayor = std::max(mayor, hueco);
+            }
+            finAnterior = ultima;
+        }
+        ASSERT_GE(trasEme, 0);
+        ASSERT_GE(mayorOtro, 0);
+        EXPECT_LE(trasEme, mayorOtro);
+    }
 }
 
 // A choice lower than its text grows in height only; one high enough keeps its size.
