@@ -48,7 +48,7 @@ const hojaSencilla::Seccion& seccion() {
                     N_("Gestión energética externa")),
             casilla("certificacionEMASCheckBox", "certificacionEMAS", N_("Certificación EMAS")),
             {"descripcionDetallada", "descripcionDetallada",
-             "Descripción detallada", Campo::Tipo::Texto, nullptr, true,
+             N_("Descripción detallada"), Campo::Tipo::Texto, nullptr, true,
              ""},
         };
         return r;
