@@ -44,58 +44,125 @@ bool demasiadoGrande(std::string_view t) {
     return exponente >= 0;
 }
 
-// The end of the longest JSON number at t[i] (RapidJSON reads as far), or i when none starts there.
-std::size_t finNumero(const char* t, std::size_t i, std::size_t n) {
-    std::size_t j = i;
-    if (j < n && t[j] == '-') ++j;
-    if (j < n && t[j] == '0') ++j;
-    else if (j < n && digito(t[j]))
-        while (j < n && digito(t[j])) ++j;
+// A number as RapidJSON's grammar reads it at t[i].
+struct Token {
+    std::size_t fin = 0;  // its end, or where its error is; i when no number starts at i
+    rapidjson::ParseErrorCode error = rapidjson::kParseErrorNone;  // a fraction or exponent without digits
+    std::size_t enteras = 0;                                       // digits of the integer part
+    std::size_t exponente = 0;  // where the exponent's digits begin; 0 without an exponent
+    bool cero = false;          // every digit before the exponent is 0
+};
+
+Token token(const char* t, std::size_t i, std::size_t n) {
+    Token k;
+    k.fin = i;
+    std::size_t j = i + (t[i] == '-' ? 1 : 0);
+    if (j >= n || !digito(t[j])) return k;
+    const std::size_t a = j;
+    k.cero = t[j] == '0';
+    if (t[j] == '0') ++j;
     else
-        return i;
-    if (j + 1 < n && t[j] == '.' && digito(t[j + 1]))
-        for (j += 2; j < n && digito(t[j]);) ++j;
-    if (j < n && (t[j] == 'e' || t[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < n && (t[k] == '+' || t[k] == '-')) ++k;
-        if (k < n && digito(t[k]))
-            for (j = k; j < n && digito(t[j]);) ++j;
+        while (j < n && digito(t[j])) ++j;
+    k.enteras = j - a;
+    if (j < n && t[j] == '.') {
+        if (++j >= n || !digito(t[j])) {
+            k.fin = j;
+            k.error = rapidjson::kParseErrorNumberMissFraction;
+            return k;
+        }
+        for (; j < n && digito(t[j]); ++j) k.cero = k.cero && t[j] == '0';
     }
-    return j;
+    if (j < n && (t[j] == 'e' || t[j] == 'E')) {
+        if (++j < n && (t[j] == '+' || t[j] == '-')) ++j;
+        if (j >= n || !digito(t[j])) {
+            k.fin = j;
+            k.error = rapidjson::kParseErrorNumberMissExponent;
+            return k;
+        }
+        k.exponente = j;
+        while (j < n && digito(t[j])) ++j;
+    }
+    k.fin = j;
+    return k;
+}
+
+// Calls f(i, token) for each number of the text outside its strings.
+template <class F>
+void recorrerNumeros(const char* t, std::size_t n, F&& f) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (c == '"') {
+            // The string ends at the next quote after an even run of backslashes (none included).
+            for (std::size_t j = i + 1;; j = i + 1) {
+                const void* comilla = std::memchr(t + j, '"', n - j);
+                if (!comilla) return;
+                i = static_cast<std::size_t>(static_cast<const char*>(comilla) - t);
+                std::size_t barras = 0;
+                while (i - barras > j && t[i - barras - 1] == '\\') ++barras;
+                if (barras % 2 == 0) break;
+            }
+            continue;
+        }
+        if (c != '-' && !digito(c)) continue;
+        const Token k = token(t, i, n);
+        if (k.fin == i) continue;
+        f(i, k);
+        i = k.fin - 1;
+    }
+}
+
+// Writes `mantisa` "e" `exponente` over `cuerpo` (a number without its sign), the exponent's digits
+// padded with zeros to the body's length, which must be enough.
+void escribirConExponente(char* cuerpo, std::size_t largo, std::string_view mantisa, std::string_view exponente) {
+    const bool negativo = !exponente.empty() && exponente.front() == '-';
+    if (!exponente.empty() && (exponente.front() == '-' || exponente.front() == '+')) exponente.remove_prefix(1);
+    std::string r(mantisa);
+    r += negativo ? "e-" : "e";
+    r.append(largo - r.size() - exponente.size(), '0');
+    r += exponente;
+    std::memcpy(cuerpo, r.data(), largo);
 }
 
 }  // namespace
 
-bool reescribirDesbordados(char* t, std::size_t n) {
+bool reescribirFueraDeRango(char* t, std::size_t n) {
     bool cambiado = false;
-    bool enTexto = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = t[i];
-        if (enTexto) {
-            if (c == '\\') ++i;
-            else if (c == '"') enTexto = false;
-            continue;
+    recorrerNumeros(t, n, [&](std::size_t i, const Token& k) {
+        if (k.error) return;
+        if (k.cero) {
+            // Zero with any exponent is zero: the exponent's digits become zeros.
+            if (k.exponente) {
+                std::fill(t + k.exponente, t + k.fin, '0');
+                cambiado = true;
+            }
+            return;
         }
-        if (c == '"') {
-            enTexto = true;
-            continue;
-        }
-        if (c != '-' && !digito(c)) continue;
-        const std::size_t fin = finNumero(t, i, n);
-        if (fin == i) continue;
         Numero x;
+        char* cuerpo = t + i + (t[i] == '-' ? 1 : 0);
+        const std::size_t largo = static_cast<std::size_t>(t + k.fin - cuerpo);
         // Too large needs at least five characters besides the sign ("1e309").
-        char* p = t + i + (c == '-' ? 1 : 0);
-        const std::size_t largo = static_cast<std::size_t>(t + fin - p);
-        if (largo >= 5 && convertirNumero(std::string_view(t + i, fin - i), x) && x.tipo == Numero::Tipo::desbordado) {
-            const std::string cuerpo =
-                (largo == 5 ? std::string("9") : largo == 6 ? std::string("90") : "9." + std::string(largo - 6, '0')) + "e308";
-            std::memcpy(p, cuerpo.data(), largo);
+        if (largo >= 5 && convertirNumero(std::string_view(t + i, k.fin - i), x) && x.tipo == Numero::Tipo::desbordado) {
+            escribirConExponente(cuerpo, largo, "9", "308");
+            cambiado = true;
+        } else if (k.enteras > 308 && x.tipo == Numero::Tipo::decimal) {
+            // The shortest text of the same double ("1e+10"), far shorter than the body.
+            char corto[32];
+            const auto r = std::to_chars(corto, corto + sizeof corto, std::fabs(x.decimal), std::chars_format::scientific);
+            const std::string_view s(corto, static_cast<std::size_t>(r.ptr - corto));
+            const std::size_t e = s.find('e');
+            escribirConExponente(cuerpo, largo, s.substr(0, e), s.substr(e + 1));
             cambiado = true;
         }
-        i = fin - 1;
-    }
+    });
     return cambiado;
+}
+
+rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseResult resultado) {
+    const std::size_t i = resultado.Offset();
+    if (resultado.Code() != rapidjson::kParseErrorNumberTooBig || i >= texto.size()) return resultado;
+    const Token k = token(texto.data(), i, texto.size());
+    if (k.fin == i || !k.error || k.enteras <= 308) return resultado;
+    return rapidjson::ParseResult(k.error, k.fin);
 }
 
 std::string_view sinMarcaDeOrden(std::string_view texto) {

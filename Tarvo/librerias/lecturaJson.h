@@ -34,11 +34,20 @@ struct Numero {
 // False when the text is not a number.
 bool convertirNumero(std::string_view texto, Numero& numero);
 
-// RapidJSON refuses a number too large for a double before any handler sees it. This rewrites each such
-// number of a JSON text (outside its strings), in place and with the same length, as one RapidJSON takes
-// and that is still too large ("9e308", "-9.000e308"), so that offsets stay those of the text. Whether
-// anything was rewritten.
-bool reescribirDesbordados(char* texto, std::size_t longitud);
+// RapidJSON's own range checks refuse some numbers before any handler sees them: zeros with an exponent
+// beyond 308 ("0e400"), integer parts of over 308 digits ("1" and 400 zeros "e-390", which is 1e10) and
+// numbers too large for a double. This rewrites each such number of a JSON text (outside its strings), in
+// place and with the same length, as one RapidJSON takes and that reads as the same value (a zero with
+// its sign, the same double, or still too large: "9e308", "-9e0308"), so that offsets stay those of the
+// text. A number that is malformed anyway (a fraction or an exponent without digits) is left as it is.
+// Whether anything was rewritten.
+bool reescribirFueraDeRango(char* texto, std::size_t longitud);
+
+// The error of a read of `texto` (or of its rewrite above) as the grammar gives it: RapidJSON's range
+// check stops at a malformed number with an integer part of over 308 digits before its grammar does, and
+// such a number ends with its own error ("1" and 400 zeros "e": the exponent's digits are missing there),
+// as a shorter one would. Any other result is returned as it is.
+rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseResult resultado);
 
 // The text without a leading UTF-8 byte-order mark, which is read as nothing.
 std::string_view sinMarcaDeOrden(std::string_view texto);
@@ -90,7 +99,6 @@ public:
     }
 
     bool profundidadExcedida() const { return profundo_; }
-    bool numeroDesbordado() const { return desbordado_; }
     // The code of a read through this handler that RapidJSON ended with `codigo`.
     rapidjson::ParseErrorCode codigo(rapidjson::ParseErrorCode deLector) const {
         if (desbordado_) return rapidjson::kParseErrorNumberTooBig;
@@ -149,12 +157,15 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
                            const OpcionesLectura& opciones = {}) {
     rapidjson::MemoryStream flujo(texto.data(), texto.size());
     ResultadoLectura r = leerDocumento<banderas>(flujo, documento, opciones);
-    if (r.codigo == rapidjson::kParseErrorNumberTooBig && opciones.admiteNoFinitos) {
+    if (r.codigo == rapidjson::kParseErrorNumberTooBig) {
         std::string copia(texto);
-        if (reescribirDesbordados(copia.data(), copia.size())) {
+        if (reescribirFueraDeRango(copia.data(), copia.size())) {
             rapidjson::MemoryStream otro(copia.data(), copia.size());
             r = leerDocumento<banderas>(otro, documento, opciones);
         }
+        const rapidjson::ParseResult e = errorDeNumero(texto, rapidjson::ParseResult(r.codigo, r.posicion));
+        r.codigo = e.Code();
+        r.posicion = e.Offset();
     }
     return r;
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
+
+#include "soporte/numerosFueraDeRango.h"
 
 namespace lj = Tarvo::librerias::lecturaJson;
 
@@ -93,6 +98,30 @@ TEST(LecturaJson, NumerosDemasiadoGrandes) {
     EXPECT_EQ(r.codigo, rapidjson::kParseErrorNumberMissFraction);
     EXPECT_EQ(r.posicion, 10u);
 }
+
+// A number that RapidJSON's own range check stops at reads as its value, or ends with its grammar's
+// error where a short number would, whether or not non-finite values are taken.
+class FueraDeRango : public testing::TestWithParam<std::tuple<soporte::NumeroFueraDeRango, bool>> {};
+
+TEST_P(FueraDeRango, SeLeePorSuValorOSeRechazaPorSuGramatica) {
+    const auto& [c, noFinitos] = GetParam();
+    lj::ResultadoLectura r;
+    auto d = lista(c.texto, r, {0, noFinitos});
+    EXPECT_EQ(r.codigo, c.codigo) << r.descripcion({});
+    if (c.codigo != rapidjson::kParseErrorNone) {
+        EXPECT_EQ(r.posicion, 1 + c.posicion);
+        return;
+    }
+    ASSERT_TRUE(r.bien());
+    ASSERT_TRUE(d[0].IsDouble());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(d[0].GetDouble()), std::bit_cast<std::uint64_t>(c.valor)) << d[0].GetDouble();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FueraDeRango,
+                         testing::Combine(testing::ValuesIn(soporte::numerosFueraDeRango()), testing::Bool()),
+                         [](const auto& i) {
+                             return std::get<0>(i.param).nombre + (std::get<1>(i.param) ? "_ConNoFinitos" : "_SinNoFinitos");
+                         });
 
 // An escaped UTF-16 surrogate that is not half of a pair is refused, the low one as the high one: no
 // writer could write the bytes it would give.

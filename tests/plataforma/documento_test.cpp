@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "plataforma/vadro/documento.h"
 #include "plataforma/vadro/opciones.h"
 #include "soporte/carpetaTemporal.h"
+#include "soporte/numerosFueraDeRango.h"
+
+#include <rapidjson/error/en.h>
 
 namespace {
 
@@ -87,6 +92,29 @@ TEST(DocumentoVadro, GuardaClavesDesconocidasNumerosYTextosTalCual) {
     EXPECT_TRUE(d.raiz()["proyecto"]["superficie"].IsInt());
     EXPECT_TRUE(d.raiz()["proyecto"]["anno"].IsDouble());
 }
+
+// A number that RapidJSON's own range check stops at reads as its value, or the project is refused with
+// the number's own error and place.
+class NumeroFueraDeRangoVadro : public testing::TestWithParam<soporte::NumeroFueraDeRango> {};
+
+TEST_P(NumeroFueraDeRangoVadro, SeLeePorSuValorOSeRechazaPorSuGramatica) {
+    const auto& c = GetParam();
+    const std::string antes = R"({"formato": "vadro-standin", "version": 1, "claveDelFuturo": )";
+    const std::string texto =
+        antes + c.texto + R"(, "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0}})";
+    if (c.codigo != rapidjson::kParseErrorNone) {
+        EXPECT_EQ(mensajeDe(texto), "prueba.vadro: JSON no válido en la línea 1, columna " +
+                                        std::to_string(antes.size() + c.posicion + 1) + ": " +
+                                        rapidjson::GetParseError_En(c.codigo));
+        return;
+    }
+    const Documento d = Documento::desdeTexto(texto);
+    const double leido = d.raiz()["claveDelFuturo"].GetDouble();
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(leido), std::bit_cast<std::uint64_t>(c.valor)) << leido;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, NumeroFueraDeRangoVadro, testing::ValuesIn(soporte::numerosFueraDeRango()),
+                         [](const auto& i) { return i.param.nombre; });
 
 TEST(DocumentoVadro, UnArchivoMalFormadoDaUnErrorClaro) {
     try {

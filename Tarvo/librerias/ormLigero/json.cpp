@@ -291,12 +291,14 @@ bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::s
     GeneradorJson generador{copia.data(), {}};
     d.Populate(generador);
     if (generador.resultado.Code() == rapidjson::kParseErrorNumberTooBig) {
-        // Numbers beyond a double's range read as non-finite, as Infinity does; the parse above changed the copy.
+        // Numbers that RapidJSON refuses for range read as their values (beyond a double's as non-finite, as
+        // Infinity does); the parse above changed the copy.
         std::memcpy(copia.data(), texto, longitud);
-        if (lecturaJson::reescribirDesbordados(copia.data(), longitud)) {
+        if (lecturaJson::reescribirFueraDeRango(copia.data(), longitud)) {
             generador = GeneradorJson{copia.data(), {}};
             d.Populate(generador);
         }
+        generador.resultado = lecturaJson::errorDeNumero(std::string_view(texto, longitud), generador.resultado);
     }
     if (generador.resultado.IsError()) {
         motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +

@@ -1,15 +1,19 @@
 // JSON documents of whole object graphs: writing, loading, and stored documents that must not harm.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <fstream>
 #include <sstream>
 
 #include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
 
 #include "librerias/ormLigero/clasesPrueba.h"
+#include "soporte/numerosFueraDeRango.h"
 
 namespace {
 
@@ -241,6 +245,33 @@ TEST_F(Json, LosNumerosSeLeenExactosYSinComportamientoIndefinido) {
     EXPECT_EQ(q->getDecimal("g"), 0.1 + 0.2);
     EXPECT_EQ(q->getDecimal("f"), 5e-324);
 }
+
+// A stored number that RapidJSON's own range check stops at reads as its value, or the document is
+// refused with the number's own error and place.
+class JsonFueraDeRango : public Json, public testing::WithParamInterface<soporte::NumeroFueraDeRango> {};
+
+TEST_P(JsonFueraDeRango, SeLeePorSuValorOSeRechazaPorSuGramatica) {
+    const auto& c = GetParam();
+    auto p = orm::crear<Proyecto>();
+    const std::string texto = "{\"x\": " + c.texto + "}";
+    if (c.codigo != rapidjson::kParseErrorNone) {
+        try {
+            p->loadDesdeJson(texto);
+            FAIL() << "se esperaba un error";
+        } catch (const orm::ErrorValor& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("No se puede cargar el documento: JSON no válido (") +
+                                                 rapidjson::GetParseError_En(c.codigo) + ", posición " +
+                                                 std::to_string(6 + c.posicion) + ")");
+        }
+        return;
+    }
+    p->loadDesdeJson(texto);
+    ASSERT_TRUE(p->get("x").esDecimal());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(p->getDecimal("x")), std::bit_cast<std::uint64_t>(c.valor)) << p->getDecimal("x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, JsonFueraDeRango, testing::ValuesIn(soporte::numerosFueraDeRango()),
+                         [](const auto& i) { return i.param.nombre; });
 
 TEST_F(Json, UnaRelacionSinValorSeEscribeComoNullYAlCargarBorraElEnlace) {
     auto puente = orm::nuevo<ProyectoPuente>();
