@@ -51,6 +51,7 @@ struct Token {
     std::size_t enteras = 0;                                       // digits of the integer part
     std::size_t exponente = 0;  // where the exponent's digits begin; 0 without an exponent
     bool cero = false;          // every digit before the exponent is 0
+    bool entero = false;        // digits only
 };
 
 Token token(const char* t, std::size_t i, std::size_t n) {
@@ -64,6 +65,7 @@ Token token(const char* t, std::size_t i, std::size_t n) {
     else
         while (j < n && digito(t[j])) ++j;
     k.enteras = j - a;
+    k.entero = j >= n || (t[j] != '.' && t[j] != 'e' && t[j] != 'E');
     if (j < n && t[j] == '.') {
         if (++j >= n || !digito(t[j])) {
             k.fin = j;
@@ -163,6 +165,18 @@ rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseRes
     const Token k = token(texto.data(), i, texto.size());
     if (k.fin == i || !k.error || k.enteras <= 308) return resultado;
     return rapidjson::ParseResult(k.error, k.fin);
+}
+
+std::vector<EnteroLargo> enterosLargos(std::string_view texto) {
+    std::vector<EnteroLargo> r;
+    recorrerNumeros(texto.data(), texto.size(), [&](std::size_t i, const Token& k) {
+        Numero x;
+        const std::string_view t = texto.substr(i, k.fin - i);
+        // Beyond 64 bits takes at least 19 digits (2^63 has 19).
+        if (!k.error && k.entero && k.enteras >= 19 && convertirNumero(t, x) && x.tipo == Numero::Tipo::decimal)
+            r.push_back({std::string(t), x.decimal});
+    });
+    return r;
 }
 
 std::string_view sinMarcaDeOrden(std::string_view texto) {

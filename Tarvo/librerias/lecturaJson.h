@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/memorystream.h>
@@ -48,6 +49,14 @@ bool reescribirFueraDeRango(char* texto, std::size_t longitud);
 // such a number ends with its own error ("1" and 400 zeros "e": the exponent's digits are missing there),
 // as a shorter one would. Any other result is returned as it is.
 rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseResult resultado);
+
+// The whole numbers of a JSON text (outside its strings) that fit no 64-bit integer, in order: their text
+// as written and the double a read gives for it.
+struct EnteroLargo {
+    std::string texto;
+    double valor = 0;
+};
+std::vector<EnteroLargo> enterosLargos(std::string_view texto);
 
 // The text without a leading UTF-8 byte-order mark, which is read as nothing.
 std::string_view sinMarcaDeOrden(std::string_view texto);

@@ -216,6 +216,39 @@ endif()
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionNoFinito})
   set_tests_properties(VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar PROPERTIES LABELS gui TIMEOUT 120
                        RESOURCE_LOCK pantalla)
+  # Whole numbers beyond 64 bits under keys the host does not read keep their digits: open a project that
+  # holds two, save it beside, open the saved copy and save that again; each save is its input byte for byte.
+  set(_guionEnteros ${CMAKE_BINARY_DIR}/pruebaGuionEnterosLargosVadro.cmake)
+  file(WRITE ${_guionEnteros} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-enteros")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+string(REPLACE "\"version\": 1,\n" "\"version\": 1,\n  \"claveDelFuturo\": 18446744073709551616,\n  \"otraClave\": -9223372036854775809,\n"
+       proyecto "${ejemplo}")
+if(proyecto STREQUAL ejemplo)
+  message(FATAL_ERROR "el ejemplo no tiene la versión esperada")
+endif()
+file(WRITE "${carpeta}/proyecto.vadro" "${proyecto}")
+foreach(paso "proyecto;guardado" "guardado;otraVez")
+  list(GET paso 0 origen)
+  list(GET paso 1 destino)
+  execute_process(COMMAND "${VADRO}" "${carpeta}/${origen}.vadro" "--guardar-como=${carpeta}/${destino}.vadro" --salir
+                          "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${origen}.vadro: vadro terminó con ${rc}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${carpeta}/${origen}.vadro" "${carpeta}/${destino}.vadro"
+                  RESULT_VARIABLE distinto)
+  if(distinto)
+    message(FATAL_ERROR "${destino}.vadro no es igual a ${origen}.vadro")
+  endif()
+endforeach()
+]=])
+  add_test(NAME VadroGuion.LosEnterosDeMasDe64BitsSeGuardanConSusCifras
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionEnteros})
+  set_tests_properties(VadroGuion.LosEnterosDeMasDe64BitsSeGuardanConSusCifras PROPERTIES LABELS gui TIMEOUT 120)
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -456,6 +458,7 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
     } catch (const ErrorDocumento& e) {
         throw ErrorDocumento(origen + ": " + e.what(), mensajeNoEsProyecto(origen, e.what()));
     }
+    for (auto& n : lj::enterosLargos(texto)) d.cifrasLeidas_[n.valor].push_back(std::move(n.texto));
     return d;
 }
 
@@ -486,15 +489,36 @@ namespace {
 // The start of this process (near enough: when the stand-in's document library was loaded, at start-up).
 const fs::file_time_type kInicioProceso = fs::file_time_type::clock::now();
 
+using CifrasLeidas = std::map<double, std::vector<std::string>>;
+
+// A writer that writes a whole number beyond 64 bits with the digits it was read with, where the tree holds
+// the nearest double: the n-th value written of those read as that double takes the n-th text read (the
+// last one again for copies made since).
+template <class Escritor>
+class ConCifrasLeidas : public Escritor {
+public:
+    ConCifrasLeidas(rapidjson::StringBuffer& salida, const CifrasLeidas& cifras) : Escritor(salida), cifras_(cifras) {}
+    bool Double(double x) {
+        auto it = std::isfinite(x) ? cifras_.find(x) : cifras_.end();
+        if (it == cifras_.end()) return Escritor::Double(x);
+        const std::string& t = it->second[std::min(usadas_[x]++, it->second.size() - 1)];
+        return Escritor::RawValue(t.data(), t.size(), rapidjson::kNumberType);
+    }
+
+private:
+    const CifrasLeidas& cifras_;
+    std::map<double, std::size_t> usadas_;
+};
+
 template <class Escritor>
 std::string escribir(const rapidjson::Document& dom, Escritor& escritor, rapidjson::StringBuffer& salida) {
     if (!dom.Accept(escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
     return std::string(salida.GetString(), salida.GetSize()) + "\n";
 }
 
-std::string textoCompacto(const rapidjson::Document& dom) {
+std::string textoCompacto(const rapidjson::Document& dom, const CifrasLeidas& cifras) {
     rapidjson::StringBuffer salida;
-    rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
+    ConCifrasLeidas<rapidjson::Writer<rapidjson::StringBuffer>> escritor(salida, cifras);
     return escribir(dom, escritor, salida);
 }
 
@@ -575,7 +599,7 @@ void limpiarTemporales(const std::string& ruta) {
 
 std::string Documento::texto() const {
     rapidjson::StringBuffer salida;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(salida);
+    ConCifrasLeidas<rapidjson::PrettyWriter<rapidjson::StringBuffer>> escritor(salida, cifrasLeidas_);
     escritor.SetIndent(' ', 2);
     return escribir(dom_, escritor, salida);
 }
@@ -583,7 +607,7 @@ std::string Documento::texto() const {
 std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const {
     // Indented while it fits within what the reader takes; a larger project is written on one line.
     std::string contenido = texto();
-    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_);
+    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_, cifrasLeidas_);
     if (contenido.size() > limites.tamanoMaximo)
         throw ErrorDocumento(ruta + ": el proyecto ocuparía " + std::to_string(contenido.size()) +
                              " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +

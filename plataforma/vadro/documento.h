@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -76,7 +77,8 @@ public:
     Documento(Documento&&) noexcept = default;
     Documento& operator=(Documento&&) noexcept = default;
 
-    // The JSON text as saved: keys in document order, numbers in their shortest round-trip form.
+    // The JSON text as saved: keys in document order, numbers in their shortest round-trip form but for
+    // whole numbers beyond 64 bits, which keep the digits they were read with.
     std::string texto() const;
     // Writes a temporary file in the target's folder, then renames it over the target. Every check comes
     // first: the text must read back under `limites` (indented, or on one line when that is too large) and
@@ -119,6 +121,9 @@ private:
     void comprobar() const;
     std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;
     rapidjson::Document dom_;
+    // The texts of the whole numbers beyond 64 bits that were read, in order, by the double the tree holds
+    // for them.
+    std::map<double, std::vector<std::string>> cifrasLeidas_;
     std::optional<std::string> rutaArchivo_;
 };
 

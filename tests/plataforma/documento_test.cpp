@@ -93,6 +93,22 @@ TEST(DocumentoVadro, GuardaClavesDesconocidasNumerosYTextosTalCual) {
     EXPECT_TRUE(d.raiz()["proyecto"]["anno"].IsDouble());
 }
 
+// A whole number beyond 64 bits is written back with the digits it was read with, also beside another
+// that reads as the same double, and what is written reads back the same.
+TEST(DocumentoVadro, LosEnterosDeMasDe64BitsSeGuardanConSusCifras) {
+    const std::string numeros[] = {"18446744073709551616", "18446744073709551617", "-9223372036854775809",
+                                   "123456789012345678901234567890", "-1" + std::string(300, '0')};
+    std::string texto = R"({"formato": "vadro-standin", "version": 1,
+      "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0})";
+    for (std::size_t i = 0; i < std::size(numeros); ++i)
+        texto += ", \"claveDelFuturo" + std::to_string(i) + "\": " + numeros[i];
+    const std::string salida = Documento::desdeTexto(texto + "}").texto();
+    for (std::size_t i = 0; i < std::size(numeros); ++i)
+        EXPECT_NE(salida.find("\"claveDelFuturo" + std::to_string(i) + "\": " + numeros[i]), std::string::npos)
+            << numeros[i] << " en\n" << salida;
+    EXPECT_EQ(Documento::desdeTexto(salida).texto(), salida);
+}
+
 // A number that RapidJSON's own range check stops at reads as its value, or the project is refused with
 // the number's own error and place.
 class NumeroFueraDeRangoVadro : public testing::TestWithParam<soporte::NumeroFueraDeRango> {};
