@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <rapidjson/error/en.h>
@@ -163,19 +164,32 @@ rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseRes
     const std::size_t i = resultado.Offset();
     if (resultado.Code() != rapidjson::kParseErrorNumberTooBig || i >= texto.size()) return resultado;
     const Token k = token(texto.data(), i, texto.size());
-    if (k.fin == i || !k.error || k.enteras <= 308) return resultado;
+    if (k.fin == i || !k.error) return resultado;
     return rapidjson::ParseResult(k.error, k.fin);
 }
 
 std::vector<EnteroLargo> enterosLargos(std::string_view texto) {
     std::vector<EnteroLargo> r;
-    recorrerNumeros(texto.data(), texto.size(), [&](std::size_t i, const Token& k) {
-        Numero x;
-        const std::string_view t = texto.substr(i, k.fin - i);
-        // Beyond 64 bits takes at least 19 digits (2^63 has 19).
-        if (!k.error && k.entero && k.enteras >= 19 && convertirNumero(t, x) && x.tipo == Numero::Tipo::decimal)
-            r.push_back({std::string(t), x.decimal});
-    });
+    std::set<double> valores;
+    const auto conValor = [&](bool comoEnteros) {
+        recorrerNumeros(texto.data(), texto.size(), [&](std::size_t i, const Token& k) {
+            Numero x;
+            const std::string_view t = texto.substr(i, k.fin - i);
+            // Beyond 64 bits takes at least 19 digits (2^63 has 19); other whole numbers are not doubles.
+            if (k.error || (k.entero && k.enteras < 19) || !convertirNumero(t, x) || x.tipo != Numero::Tipo::decimal)
+                return;
+            if (k.entero) {
+                if (comoEnteros) valores.insert(x.decimal);
+                r.push_back({std::string(t), x.decimal});
+            } else if (!comoEnteros && valores.count(x.decimal)) {
+                r.push_back({"", x.decimal});
+            }
+        });
+    };
+    conValor(true);
+    if (r.empty()) return r;
+    r.clear();
+    conValor(false);
     return r;
 }
 

@@ -51,9 +51,10 @@ bool reescribirFueraDeRango(char* texto, std::size_t longitud);
 rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseResult resultado);
 
 // The whole numbers of a JSON text (outside its strings) that fit no 64-bit integer, in order: their text
-// as written and the double a read gives for it.
+// as written and the double a read gives for it; and, in their places among them, the other numbers that
+// read as one of those doubles, with no text.
 struct EnteroLargo {
-    std::string texto;
+    std::string texto;  // empty for another number
     double valor = 0;
 };
 std::vector<EnteroLargo> enterosLargos(std::string_view texto);

@@ -493,7 +493,8 @@ using CifrasLeidas = std::map<double, std::vector<std::string>>;
 
 // A writer that writes a whole number beyond 64 bits with the digits it was read with, where the tree holds
 // the nearest double: the n-th value written of those read as that double takes the n-th text read (the
-// last one again for copies made since).
+// last one again for copies made since), and one that was read from another number, or has no text, is
+// written as any double.
 template <class Escritor>
 class ConCifrasLeidas : public Escritor {
 public:
@@ -502,7 +503,7 @@ public:
         auto it = std::isfinite(x) ? cifras_.find(x) : cifras_.end();
         if (it == cifras_.end()) return Escritor::Double(x);
         const std::string& t = it->second[std::min(usadas_[x]++, it->second.size() - 1)];
-        return Escritor::RawValue(t.data(), t.size(), rapidjson::kNumberType);
+        return t.empty() ? Escritor::Double(x) : Escritor::RawValue(t.data(), t.size(), rapidjson::kNumberType);
     }
 
 private:

@@ -122,7 +122,7 @@ private:
     std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;
     rapidjson::Document dom_;
     // The texts of the whole numbers beyond 64 bits that were read, in order, by the double the tree holds
-    // for them.
+    // for them (an empty one where another number read as that double).
     std::map<double, std::vector<std::string>> cifrasLeidas_;
     std::optional<std::string> rutaArchivo_;
 };

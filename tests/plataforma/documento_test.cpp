@@ -94,11 +94,11 @@ TEST(DocumentoVadro, GuardaClavesDesconocidasNumerosYTextosTalCual) {
 }
 
 // A whole number beyond 64 bits is written back with the digits it was read with, also beside another
-// that reads as the same double, and what is written reads back the same.
+// that reads as the same double and after a decimal of that value, and what is written reads back the same.
 TEST(DocumentoVadro, LosEnterosDeMasDe64BitsSeGuardanConSusCifras) {
     const std::string numeros[] = {"18446744073709551616", "18446744073709551617", "-9223372036854775809",
                                    "123456789012345678901234567890", "-1" + std::string(300, '0')};
-    std::string texto = R"({"formato": "vadro-standin", "version": 1,
+    std::string texto = R"({"formato": "vadro-standin", "version": 1, "decimal": 1.8446744073709552e19,
       "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0})";
     for (std::size_t i = 0; i < std::size(numeros); ++i)
         texto += ", \"claveDelFuturo" + std::to_string(i) + "\": " + numeros[i];
@@ -106,6 +106,7 @@ TEST(DocumentoVadro, LosEnterosDeMasDe64BitsSeGuardanConSusCifras) {
     for (std::size_t i = 0; i < std::size(numeros); ++i)
         EXPECT_NE(salida.find("\"claveDelFuturo" + std::to_string(i) + "\": " + numeros[i]), std::string::npos)
             << numeros[i] << " en\n" << salida;
+    EXPECT_NE(salida.find("\"decimal\": 18446744073709553000.0,"), std::string::npos) << salida;
     EXPECT_EQ(Documento::desdeTexto(salida).texto(), salida);
 }
 
