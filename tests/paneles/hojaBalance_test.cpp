@@ -103,6 +103,30 @@ TEST_F(PaginaBalance, ElegirLaRaizNoCambiaElResumen) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
+// The Tab key pressed on the display goes from the tree into the summary and its listing; Tab at the listing's
+// last cell hands the focus on (round to the tree: nothing after it takes the focus), and Shift+Tab at its
+// first cell back to the control before it.
+TEST_F(PaginaBalance, ElTabuladorAtraviesaElListado) {
+    auto* tabla = hoja->vistaDetalle->listadoResumenSinAgrupar;
+    ASSERT_TRUE(tabla->IsShown());
+    auto enTabla = [&] {
+        wxWindow* foco = wxWindow::FindFocus();
+        return foco && (foco == tabla || tabla->IsDescendant(foco));
+    };
+    arbol->SetFocus();
+    for (int vez = 0; vez < 10 && !enTabla(); ++vez) soporte::teclaEnPantalla(arbol, WXK_TAB);
+    ASSERT_TRUE(enTabla());
+    tabla->SetGridCursor(tabla->GetNumberRows() - 1, tabla->GetNumberCols() - 1);
+    soporte::teclaEnPantalla(tabla, WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), arbol);
+    soporte::teclaEnPantalla(tabla, WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(enTabla());
+    tabla->SetGridCursor(0, 0);
+    soporte::teclaEnPantalla(tabla, WXK_TAB, wxMOD_SHIFT);
+    EXPECT_FALSE(enTabla());
+    EXPECT_TRUE(hoja->vistaDetalle->IsDescendant(wxWindow::FindFocus()));
+}
+
 TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {
     pruebaSecciones::EjemploAbierto ejemplo;
     wxFrame* marco = pruebaSecciones::crearMarco();
