@@ -54,6 +54,7 @@ TEST_F(PaginaBalance, TresHijosSinBarraYSuRotulo) {
     EXPECT_EQ(hoja->parent, marco);
     EXPECT_EQ(hoja->vistaDetalle->parent, hoja);
     EXPECT_EQ(arbol->GetId(), hb::wxID_PANEL1TREECTRL1());
+    EXPECT_EQ(utf8(arbol->GetName()), "arbolResumen");
     EXPECT_EQ(arbol->GetRect(), wxRect(0, 8, 216, 584));
     EXPECT_EQ(utf8(hoja->vistaDetalle->GetName()), "vistaDetalle");
     EXPECT_EQ(hoja->vistaDetalle->GetRect(), wxRect(230, 83, 770, 500));
