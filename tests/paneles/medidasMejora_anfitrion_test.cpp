@@ -36,14 +36,23 @@ using pruebaSecciones::utf8;
 
 constexpr const char* kConjunto1 = "Aislamiento térmico de fachadas y cubierta (SATE)";
 
-TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
+// The measures page of the audit the host's menu has opened.
+class PanelMedidasEnElAnfitrion : public testing::Test {
+protected:
+    void SetUp() override {
+        ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+        ASSERT_EQ(ventana->menu().ultimoError(), "");
+        hoja = ventana.pagina<HojaPropuestas>();
+        ASSERT_NE(hoja, nullptr);
+    }
+
     pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"});
-    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
-    ASSERT_EQ(ventana->menu().ultimoError(), "");
-    HojaPropuestas* hoja = ventana.pagina<HojaPropuestas>();
-    ASSERT_NE(hoja, nullptr);
+    pruebaSecciones::VentanaAnfitrion ventana{ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"}};
+    HojaPropuestas* hoja = nullptr;
+};
+
+TEST_F(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
     auto* panel = hoja->vistaDetalle;
     EXPECT_EQ(panel->parent, hoja);
     EXPECT_EQ(&anfitrion::menuPorCadena(panel, 3), &ventana->menu());
@@ -112,14 +121,7 @@ TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion)
 // The first other equipment of the audit is stored while the measures page stands behind another one: once the
 // page is brought up its type choice offers "Otros equipos" first, without a tree selection, and the type
 // already chosen for the measure being written stays chosen.
-TEST(PanelMedidasEnElAnfitrion, LaListaDeTiposSigueAlPrimerOtroEquipoEnCuantoSeMuestra) {
-    pruebaSecciones::EjemploAbierto ejemplo;
-    soporte::AvisosCapturados avisos;
-    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"});
-    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
-    ASSERT_EQ(ventana->menu().ultimoError(), "");
-    HojaPropuestas* hoja = ventana.pagina<HojaPropuestas>();
-    ASSERT_NE(hoja, nullptr);
+TEST_F(PanelMedidasEnElAnfitrion, LaListaDeTiposSigueAlPrimerOtroEquipoEnCuantoSeMuestra) {
     auto* tipos = hoja->vistaDetalle->tipoChoice;
     auto etiquetas = [tipos] {
         std::vector<std::string> r;
