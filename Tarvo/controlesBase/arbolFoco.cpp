@@ -6,8 +6,8 @@
 namespace Tarvo::controlesBase::arbolFoco {
 
 ArbolFoco::ArbolFoco(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                     const wxString&)
-    : wxTreeCtrl(parent, id, pos, size, style) {
+                     const wxString& name)
+    : wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, name) {
     SetBackgroundColour(tablasBase::colorAzulClaro());
     // The tree draws its items, bold ones too, in the font it was last given; it has inherited the forms'
     // font already, which it takes as no change: it is given another one first.

@@ -23,9 +23,35 @@ std::vector<wxString> partir(const wxString& texto, wxUniChar separador) {
 }
 }  // namespace
 
+void tabularPorCeldas(wxGrid* rejilla) {
+    rejilla->SetTabBehaviour(wxGrid::Tab_Wrap);
+    // The focus is on the grid's cell area; the toolkit's own step out of it would otherwise stop on the grid
+    // itself, which gives it straight back to the cells.
+    rejilla->SetCanFocus(false);
+    rejilla->Bind(wxEVT_GRID_TABBING, [rejilla](wxGridEvent& evento) {
+        const bool adelante = !evento.ShiftDown();
+        const int fila = rejilla->GetGridCursorRow(), columna = rejilla->GetGridCursorCol();
+        bool extremo = fila < 0 || columna < 0;  // no cell to walk
+        if (!extremo && adelante) {
+            int filas = 1, columnas = 1;  // a cell over several ends where they end
+            rejilla->GetCellSize(fila, columna, &filas, &columnas);
+            extremo = fila + filas >= rejilla->GetNumberRows() && columna + columnas >= rejilla->GetNumberCols();
+        } else if (!extremo) {
+            extremo = fila == 0 && columna == 0;
+        }
+        if (!extremo) {
+            evento.Skip();
+            return;
+        }
+        rejilla->DisableCellEditControl();  // what is typed is kept, and the step starts from the cells
+        rejilla->Navigate(adelante ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward);
+    });
+}
+
 MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style) {
     letraFormularios::aplicarLetraRejilla(this);
+    tabularPorCeldas(this);
     Bind(wxEVT_KEY_DOWN, &MyGrid::Key, this);
 }
 

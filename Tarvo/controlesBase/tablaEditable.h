@@ -1,5 +1,6 @@
 // The editable table of the detail panels: a wxGrid with Ctrl+C / Ctrl+V of tab- and line-feed-separated
-// text through the clipboard, and a map between the labels cells show and the texts the program stores.
+// text through the clipboard, and a map between the labels cells show and the texts the program stores. Here
+// also the Tab key of every grid of the forms.
 #pragma once
 
 #include <map>
@@ -8,6 +9,11 @@
 #include <wx/grid.h>
 
 namespace Tarvo::controlesBase::tablaEditable {
+
+// Tab moves the grid's cursor to the next cell of its row, and from the row's end to the start of the next
+// row; Shift+Tab goes back the same way. Tab at the grid's last cell and Shift+Tab at its first move the
+// focus on to the next and the previous control.
+void tabularPorCeldas(wxGrid* rejilla);
 
 class MyGrid : public wxGrid {
 public:

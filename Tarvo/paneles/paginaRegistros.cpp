@@ -122,9 +122,7 @@ void PaginaRegistros::estrenar(const wxString& titulo) {
 }
 
 ArbolFoco* PaginaRegistros::nuevoArbol(wxWindowID id, const char* nombreArbol) {
-    auto* arbol = new ArbolFoco(this, id, kArbol.GetPosition(), kArbol.GetSize(), wxTR_HAS_BUTTONS, nombreArbol);
-    arbol->SetName(nombreArbol);  // the tree widget does not take the name it is given
-    return arbol;
+    return new ArbolFoco(this, id, kArbol.GetPosition(), kArbol.GetSize(), wxTR_HAS_BUTTONS, nombreArbol);
 }
 
 }  // namespace Tarvo::paneles::paginaRegistros

@@ -154,8 +154,8 @@ protected:
     // and the first load of the section tree.
     void estrenar(const wxString& titulo);
 
-    // The section tree at the page's left (kArbol), under the window name `nombreArbol` (set again: the tree
-    // widget does not take the name it is given); its selection changes go to `manejador`.
+    // The section tree at the page's left (kArbol), under the window name `nombreArbol`; its selection changes
+    // go to `manejador`.
     template <class Pagina>
     controlesBase::arbolFoco::ArbolFoco* crearArbol(wxWindowID id, const char* nombreArbol,
                                                     void (Pagina::*manejador)(wxTreeEvent&)) {

@@ -16,7 +16,7 @@ tarvo_modulo(Tarvo.controlesBase.campoDecimal FUENTES plataforma/controlesBase/c
 tarvo_modulo(Tarvo.controlesBase.selectorLista FUENTES plataforma/controlesBase/selectorLista.cpp
              CARGA Tarvo.controlesBase.letraFormularios Tarvo.rotulosIdioma WX)
 tarvo_modulo(KitVentanas.tablaEditable FUENTES plataforma/KitVentanas/tablaEditable.cpp
-             CARGA Tarvo.controlesBase.letraFormularios WX)
+             CARGA Tarvo.controlesBase.letraFormularios Tarvo.controlesBase.tablaEditable WX)
 tarvo_modulo(KitVentanas.dialogoBase FUENTES plataforma/KitVentanas/dialogoBase.cpp
              CARGA Tarvo.controlesBase.letraFormularios WX)
 tarvo_modulo(Tarvo.piezasComunes.rotuloAsistente FUENTES plataforma/piezasComunes/rotuloAsistente.cpp WX)

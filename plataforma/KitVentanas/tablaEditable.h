@@ -1,5 +1,6 @@
-// The read-only listing grid of the summary: a wxGrid in the forms' font. It counts its ClearGrid and DeleteRows calls
-// so that tests can tell a cleared listing from a refilled one.
+// The read-only listing grid of the summary: a wxGrid in the forms' font, whose Tab key walks its cells and leaves
+// it at either end as in the forms' grids. It counts its ClearGrid and DeleteRows calls so that tests can tell a
+// cleared listing from a refilled one.
 #pragma once
 
 #include <wx/grid.h>

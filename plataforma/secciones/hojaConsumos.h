@@ -35,6 +35,7 @@ public:
         vistaDetalle->Destroy();
         vistaDetalle = nullptr;
         panel = crearVista<Panel>();
+        panel->MoveBeforeInTabOrder(barraAcciones);  // tree, form, then the buttons, as where the form stood
     }
 
     void cogerDatosDelPanel(const std::string& accion,

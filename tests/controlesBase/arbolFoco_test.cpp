@@ -48,6 +48,8 @@ TEST_F(Arbol, FondoAzulClaroYSinFoco) {
     EXPECT_EQ(seleccion(), "registro 2");
 }
 
+TEST_F(Arbol, LlevaElNombreConElQueSeConstruye) { EXPECT_EQ(arbol->GetName().utf8_string(), "arbolPruebas"); }
+
 TEST_F(Arbol, ConservaElRegistroEnfocadoTrasReconstruir) {
     reconstruir({4, 7, 9});
     soporte::seleccionarElemento(arbol, arbol->diccElementos.at(7));

@@ -1,13 +1,18 @@
-// The editable grid: copy and paste through the real clipboard, the cell-change event after a paste, and
-// the map between shown labels and stored texts.
+// The editable grid: copy and paste through the real clipboard, the cell-change event after a paste, the
+// map between shown labels and stored texts, and Tab and Shift+Tab pressed on the display.
 #include "Tarvo/controlesBase/tablaEditable.h"
 
+#include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 
 #include "soporte/gui.h"
 
@@ -187,6 +192,98 @@ TEST_F(Tabla, CeldaDelCursor) {
     MyGrid* g = crear(3, 4);
     g->SetGridCursor(2, 1);
     EXPECT_EQ(g->currentcell(), std::make_pair(2, 1));
+}
+
+// Tab and Shift+Tab walk a grid shaped as the consumption table (its last row one cell over every column)
+// cell by cell, row after row; past its last cell and before its first they go on to the controls beside it.
+struct Tabulacion {
+    const char* nombre;
+    const char* desde;  // where the focus is when the key is pressed: "tabla", "antes" or "despues"
+    int fila, columna;  // the cursor then
+    int modificadores;
+    int filaTras, columnaTras;  // the cursor afterwards; -1: the focus has left the grid
+    const char* control;        // where the focus is afterwards: "tabla", "antes" or "despues"
+};
+
+class TabuladorEnLaTabla : public testing::TestWithParam<Tabulacion> {
+protected:
+    void SetUp() override {
+        marco = new wxFrame(nullptr, wxID_ANY, "tabla", wxPoint(0, 0), wxSize(500, 300));
+        auto* fondo = new wxPanel(marco);
+        antes = new wxButton(fondo, wxID_ANY, "antes", wxPoint(5, 5));
+        tabla = new MyGrid(fondo, wxID_ANY, wxPoint(5, 40), wxSize(400, 150), wxRAISED_BORDER);
+        tabla->CreateGrid(3, 3);
+        tabla->SetCellSize(2, 0, 1, 3);
+        despues = new wxButton(fondo, wxID_ANY, "despues", wxPoint(5, 200));
+        marco->Show();
+    }
+    void TearDown() override {
+        marco->Destroy();
+        soporte::procesarEventos();
+    }
+    std::string donde() const {
+        wxWindow* foco = wxWindow::FindFocus();
+        if (foco == antes) return "antes";
+        if (foco == despues) return "despues";
+        return foco && (foco == tabla || tabla->IsDescendant(foco)) ? "tabla" : "otro";
+    }
+    wxFrame* marco = nullptr;
+    wxButton* antes = nullptr;
+    wxButton* despues = nullptr;
+    MyGrid* tabla = nullptr;
+};
+
+void PrintTo(const Tabulacion& caso, std::ostream* salida) { *salida << caso.nombre; }
+
+TEST_P(TabuladorEnLaTabla, SigueLasCeldasYSaleEnLosExtremos) {
+    const Tabulacion& caso = GetParam();
+    tabla->SetGridCursor(caso.fila, caso.columna);
+    const std::string desde = caso.desde;
+    (desde == "antes" ? antes : desde == "despues" ? static_cast<wxWindow*>(despues) : tabla)->SetFocus();
+    soporte::teclaEnPantalla(tabla, WXK_TAB, caso.modificadores);
+    EXPECT_EQ(donde(), caso.control);
+    if (caso.filaTras >= 0) {
+        EXPECT_EQ(tabla->currentcell(), std::make_pair(caso.filaTras, caso.columnaTras));
+    }
+}
+
+const Tabulacion kTabulaciones[] = {
+    {"TabDesdeElControlAnteriorEntraEnLaTabla", "antes", 0, 0, wxMOD_NONE, 0, 0, "tabla"},
+    {"TabALaCeldaDeAlLado", "tabla", 0, 0, wxMOD_NONE, 0, 1, "tabla"},
+    {"TabAlFinalDeLaFilaALaSiguiente", "tabla", 0, 2, wxMOD_NONE, 1, 0, "tabla"},
+    {"TabALaCeldaQueCubreLaFila", "tabla", 1, 2, wxMOD_NONE, 2, 0, "tabla"},
+    {"TabEnLaUltimaCeldaSaleAlSiguienteControl", "tabla", 2, 0, wxMOD_NONE, -1, -1, "despues"},
+    {"MayusTabDesdeElSiguienteControlEntraEnLaTabla", "despues", 2, 0, wxMOD_SHIFT, 2, 0, "tabla"},
+    {"MayusTabALaCeldaDeAlLado", "tabla", 1, 1, wxMOD_SHIFT, 1, 0, "tabla"},
+    {"MayusTabDesdeLaCeldaQueCubreLaFila", "tabla", 2, 0, wxMOD_SHIFT, 1, 2, "tabla"},
+    {"MayusTabAlPrincipioDeLaFilaALaAnterior", "tabla", 1, 0, wxMOD_SHIFT, 0, 2, "tabla"},
+    {"MayusTabEnLaPrimeraCeldaSaleAlControlAnterior", "tabla", 0, 0, wxMOD_SHIFT, -1, -1, "antes"},
+};
+INSTANTIATE_TEST_SUITE_P(Casos, TabuladorEnLaTabla, testing::ValuesIn(kTabulaciones),
+                         [](const testing::TestParamInfo<Tabulacion>& info) { return std::string(info.param.nombre); });
+
+// What is typed into the last cell is kept when Tab takes the focus on.
+TEST_F(TabuladorEnLaTabla, LoEscritoEnLaUltimaCeldaSeQuedaAlSalir) {
+    tabla->SetFocus();
+    tabla->SetGridCursor(2, 0);
+    for (int tecla : {'4', '2'}) soporte::teclaEnPantalla(tabla, tecla);
+    ASSERT_TRUE(tabla->IsCellEditControlShown());
+    soporte::teclaEnPantalla(tabla, WXK_TAB);
+    soporte::procesarEventos();
+    EXPECT_EQ(donde(), "despues");
+    EXPECT_FALSE(tabla->IsCellEditControlShown());
+    EXPECT_EQ(tabla->GetCellValue(2, 0), "42");
+}
+
+// A grid without rows (a listing emptied by a failure) has no cell to walk: Tab and Shift+Tab go on at once.
+TEST_F(TabuladorEnLaTabla, SinFilasNoRetieneElFoco) {
+    tabla->DeleteRows(0, tabla->GetNumberRows());
+    tabla->SetFocus();
+    soporte::teclaEnPantalla(tabla, WXK_TAB);
+    EXPECT_EQ(donde(), "despues");
+    tabla->SetFocus();
+    soporte::teclaEnPantalla(tabla, WXK_TAB, wxMOD_SHIFT);
+    EXPECT_EQ(donde(), "antes");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // host's sibling pages, with the sections' real detail panels) over the example project: the buttons, adding,
 // the refusal, modifying the selected record, and deleting it after the confirmation answered yes or no.
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -88,6 +91,8 @@ const Seccion kSecciones[] = {
          escribir(panel->anno, "2015");
      }},
 };
+
+void PrintTo(const Seccion& seccion, std::ostream* salida) { *salida << seccion.nombre; }
 
 class Barras : public testing::TestWithParam<Seccion> {
 protected:
@@ -263,6 +268,29 @@ TEST_P(Barras, BorrarPreguntaYSoloBorraTrasAceptar) {
     EXPECT_TRUE(reconstruido());
     EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Otro"});
     EXPECT_TRUE(avisos.vistos().empty());
+}
+
+// The Tab key pressed on the display takes the focus from the tree through the form (across the consumption
+// grid too) to the bar's buttons, and from the last button round to the tree again.
+TEST_P(Barras, ElTabuladorVaDelArbolAlFormularioYALosBotones) {
+    // The page's child that holds the focus, by its window name. While a choice has it the toolkit names no
+    // window: the focus is still where it was.
+    std::vector<std::string> zonas;
+    auto zona = [&]() -> std::string {
+        wxWindow* foco = wxWindow::FindFocus();
+        if (!foco) return zonas.empty() ? "ninguna" : zonas.back();
+        for (wxWindow* w = foco; w; w = w->GetParent())
+            if (w->GetParent() == hoja) return utf8(w->GetName());
+        return "fuera";
+    };
+    arbol->SetFocus();
+    zonas.push_back(zona());
+    for (int vez = 0; vez < 100 && (zonas.size() == 1 || zonas.back() != zonas.front()); ++vez) {
+        soporte::teclaEnPantalla(arbol, WXK_TAB);
+        if (zona() != zonas.back()) zonas.push_back(zona());
+    }
+    const std::string nombreArbol = GetParam().nombreArbol;
+    EXPECT_EQ(zonas, (std::vector<std::string>{nombreArbol, "vistaDetalle", "barraAcciones", nombreArbol}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Secciones, Barras, testing::ValuesIn(kSecciones),

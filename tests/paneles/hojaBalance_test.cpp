@@ -54,6 +54,7 @@ TEST_F(PaginaBalance, TresHijosSinBarraYSuRotulo) {
     EXPECT_EQ(hoja->parent, marco);
     EXPECT_EQ(hoja->vistaDetalle->parent, hoja);
     EXPECT_EQ(arbol->GetId(), hb::wxID_PANEL1TREECTRL1());
+    EXPECT_EQ(utf8(arbol->GetName()), "arbolResumen");
     EXPECT_EQ(arbol->GetRect(), wxRect(0, 8, 216, 584));
     EXPECT_EQ(utf8(hoja->vistaDetalle->GetName()), "vistaDetalle");
     EXPECT_EQ(hoja->vistaDetalle->GetRect(), wxRect(230, 83, 770, 500));
@@ -101,6 +102,30 @@ TEST_F(PaginaBalance, ElegirLaRaizNoCambiaElResumen) {
     EXPECT_TRUE(vista->listadoResumenSinAgrupar->IsShown());
     EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), filas);
     EXPECT_TRUE(avisos.vistos().empty());
+}
+
+// The Tab key pressed on the display goes from the tree into the summary and its listing; Tab at the listing's
+// last cell hands the focus on (round to the tree: nothing after it takes the focus), and Shift+Tab at its
+// first cell back to the control before it.
+TEST_F(PaginaBalance, ElTabuladorAtraviesaElListado) {
+    auto* tabla = hoja->vistaDetalle->listadoResumenSinAgrupar;
+    ASSERT_TRUE(tabla->IsShown());
+    auto enTabla = [&] {
+        wxWindow* foco = wxWindow::FindFocus();
+        return foco && (foco == tabla || tabla->IsDescendant(foco));
+    };
+    arbol->SetFocus();
+    for (int vez = 0; vez < 10 && !enTabla(); ++vez) soporte::teclaEnPantalla(arbol, WXK_TAB);
+    ASSERT_TRUE(enTabla());
+    tabla->SetGridCursor(tabla->GetNumberRows() - 1, tabla->GetNumberCols() - 1);
+    soporte::teclaEnPantalla(tabla, WXK_TAB);
+    EXPECT_EQ(wxWindow::FindFocus(), arbol);
+    soporte::teclaEnPantalla(tabla, WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(enTabla());
+    tabla->SetGridCursor(0, 0);
+    soporte::teclaEnPantalla(tabla, WXK_TAB, wxMOD_SHIFT);
+    EXPECT_FALSE(enTabla());
+    EXPECT_TRUE(hoja->vistaDetalle->IsDescendant(wxWindow::FindFocus()));
 }
 
 TEST(PaginaBalanceSinAuditoria, NoSeConstruye) {

@@ -123,7 +123,7 @@ TYPED_TEST(ImagenUnica, CargarVerYBorrarLaImagen) {
     }
     EXPECT_EQ(avisos.vistos().size(), refusals + 2);
 
-    // "Borrar imagen" asks nothing and opens nothing.
+    // "Borrar imagen" asks nothing and opens nothing; "Ver imagen" with nothing held opens no viewer.
     archivos.responder(mixta);
     soporte::pulsarBoton(panel->imagenButton);
     EXPECT_EQ(panel->imagenString, fotos.base64);
@@ -132,6 +132,8 @@ TYPED_TEST(ImagenUnica, CargarVerYBorrarLaImagen) {
     EXPECT_EQ(panel->imageFile, mixta);
     EXPECT_FALSE(panel->verButton->IsEnabled());
     EXPECT_FALSE(panel->borrarButton->IsEnabled());
+    EXPECT_EQ(visores(marco), 2);
+    soporte::pulsarBoton(panel->verButton);
     EXPECT_EQ(visores(marco), 2);
     EXPECT_EQ(avisos.vistos().size(), refusals + 2);
     EXPECT_EQ(archivos.vistos().size(), 1 + refusals + 1 + 2 + 1);

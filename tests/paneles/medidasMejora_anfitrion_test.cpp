@@ -1,8 +1,10 @@
 // The improvement-measures panel inside the real measures page, opened by the stand-in host's plug-in menu on
-// the example project: a host measure shown from the tree, its factor stored with the section's bar, and the
-// refresh of the measure sets through the page's parent chain up to the host's menu.
+// the example project: a host measure shown from the tree, its factor stored with the section's bar, the
+// refresh of the measure sets through the page's parent chain up to the host's menu, and the type list as
+// other equipment comes in while the page stands behind another.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -19,11 +21,13 @@
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/campoDecimal.h"
 #include "plataforma/controlesBase/campoTexto.h"
+#include "plataforma/controlesBase/selectorLista.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "soporte/gui.h"
 
 namespace {
 
+namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::estadoComun::vg;
 using Tarvo::models::MedidaMejora;
 using Tarvo::paneles::hojaPropuestas::HojaPropuestas;
@@ -32,14 +36,23 @@ using pruebaSecciones::utf8;
 
 constexpr const char* kConjunto1 = "Aislamiento térmico de fachadas y cubierta (SATE)";
 
-TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
+// The measures page of the audit the host's menu has opened.
+class PanelMedidasEnElAnfitrion : public testing::Test {
+protected:
+    void SetUp() override {
+        ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+        ASSERT_EQ(ventana->menu().ultimoError(), "");
+        hoja = ventana.pagina<HojaPropuestas>();
+        ASSERT_NE(hoja, nullptr);
+    }
+
     pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
-    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"});
-    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
-    ASSERT_EQ(ventana->menu().ultimoError(), "");
-    HojaPropuestas* hoja = ventana.pagina<HojaPropuestas>();
-    ASSERT_NE(hoja, nullptr);
+    pruebaSecciones::VentanaAnfitrion ventana{ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaPropuestas"}};
+    HojaPropuestas* hoja = nullptr;
+};
+
+TEST_F(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion) {
     auto* panel = hoja->vistaDetalle;
     EXPECT_EQ(panel->parent, hoja);
     EXPECT_EQ(&anfitrion::menuPorCadena(panel, 3), &ventana->menu());
@@ -103,6 +116,34 @@ TEST(PanelMedidasEnElAnfitrion, MuestraGuardaElFactorYActualizaDesdeElAnfitrion)
     ventana->menu().destruirPaginasCerradas();
     EXPECT_EQ(pruebaSecciones::textosHijos(nueva->arbolMedidasMejora).size(),
               vg.proyecto->listaDe<MedidaMejora>("medidasMejora").size());
+}
+
+// The first other equipment of the audit is stored while the measures page stands behind another one: once the
+// page is brought up its type choice offers "Otros equipos" first, without a tree selection, and the type
+// already chosen for the measure being written stays chosen.
+TEST_F(PanelMedidasEnElAnfitrion, LaListaDeTiposSigueAlPrimerOtroEquipoEnCuantoSeMuestra) {
+    auto* tipos = hoja->vistaDetalle->tipoChoice;
+    auto etiquetas = [tipos] {
+        std::vector<std::string> r;
+        for (unsigned i = 0; i < tipos->GetCount(); ++i) r.push_back(utf8(tipos->GetString(i)));
+        return r;
+    };
+    wxNotebook* cuaderno = ventana->notebook();
+    cuaderno->SetSelection(static_cast<size_t>(cuaderno->FindPage(hoja)));
+    soporte::procesarEventos();
+    ASSERT_EQ(etiquetas(), (std::vector<std::string>{"Movilidad", "Otra iluminación", "Otras renovables",
+                                                    "Sistema de control"}));
+    soporte::elegirEnLista(tipos, 3);
+
+    cuaderno->SetSelection(0);  // the host's page "Edificio"
+    soporte::procesarEventos();
+    orm::crear<Tarvo::models::OtroEquipo>({{"nombre", "Ascensor"}, {"proyecto", orm::Valor(vg.proyecto)}});
+    cuaderno->SetSelection(static_cast<size_t>(cuaderno->FindPage(hoja)));
+    soporte::procesarEventos();
+    EXPECT_EQ(etiquetas(), (std::vector<std::string>{"Otros equipos", "Movilidad", "Otra iluminación",
+                                                    "Otras renovables", "Sistema de control"}));
+    EXPECT_EQ(utf8(tipos->wxChoice::GetStringSelection()), "Sistema de control");
+    EXPECT_TRUE(avisos.vistos().empty());
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(PanelMedidas, DosPanelesCompartenIdentificadoresYElPadreLogicoPuedeSerOtr
 
 TEST_F(PanelMedidas, LaListaDeTiposSigueALosOtrosEquiposDelProyecto) {
     auto equipo = otroEquipo();
-    // The panel built before keeps its four types until the list is asked for again.
+    // The panel built before keeps its four types until the list is asked for again (on screen, at idle time).
     EXPECT_EQ(panel->tipoChoice->GetCount(), 4u);
     panel->actualizarListado();
     EXPECT_EQ(claves(panel->tipoChoice).size(), 5u);

@@ -438,10 +438,13 @@ TEST_F(Resumen, SinRegistroDeAuditoriaElFactorEsUno) {
 }
 
 // A listing empties its grid first: cleared, and all its rows (here three left over) deleted at once;
-// its columns stay.
+// its columns stay. A grid that has no rows yet is only cleared.
 TEST_F(Resumen, ElListadoVaciaSuTablaDeUnaVez) {
     Tabla* t = vista->listadoResumenAgrupadosPorCombustibles;
+    ASSERT_EQ(t->GetNumberRows(), 0);
     elegir(vista->agrupadosPorCombustibles);
+    EXPECT_EQ(t->vecesClearGrid, 1);
+    EXPECT_EQ(t->vecesDeleteRows, 0);
     const Filas listado = filas(t);
     const int filasListado = t->GetNumberRows();
     t->AppendRows(3);
@@ -599,13 +602,27 @@ TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
     ASSERT_FALSE(avisos.vistos().empty());
     EXPECT_EQ(avisos.vistos()[0].texto, "No se ha podido mostrar el listado del resumen.");
     EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 0);
-    // "Actualizar resumen" on the failing listing: the same box, the grid still empty.
+    // "Actualizar resumen" on the failing listing: the same box, the grid still empty. The grid was emptied
+    // before the failure (three rows left over, deleted at once) and keeps its columns and their widths; empty,
+    // it is only cleared.
+    Tabla* t = vista->listadoResumenSinAgrupar;
+    EXPECT_EQ(t->vecesDeleteRows, 0);
+    t->AppendRows(3);
+    t->SetColSize(1, 140);
+    const int clears = t->vecesClearGrid;
     const std::size_t antes = avisos.vistos().size();
     soporte::pulsarBoton(vista->actualizarButton);
     ASSERT_EQ(avisos.vistos().size(), antes + 1);
     EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
     EXPECT_EQ(avisos.vistos().back().texto, "No se ha podido mostrar el listado del resumen.");
-    EXPECT_EQ(vista->listadoResumenSinAgrupar->GetNumberRows(), 0);
+    EXPECT_EQ(t->GetNumberRows(), 0);
+    EXPECT_EQ(t->vecesClearGrid, clears + 1);
+    EXPECT_EQ(t->vecesDeleteRows, 1);
+    EXPECT_EQ(t->GetNumberCols(), 7);
+    EXPECT_EQ(t->GetColSize(1), 140);
+    soporte::pulsarBoton(vista->actualizarButton);
+    EXPECT_EQ(t->vecesClearGrid, clears + 2);
+    EXPECT_EQ(t->vecesDeleteRows, 1);
     const std::size_t vistos = avisos.vistos().size();
     elegir(vista->agrupadosPorCombustibles);
     EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles).size(), 2u);

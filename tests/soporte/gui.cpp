@@ -21,9 +21,12 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -182,6 +185,46 @@ void enfocar(wxWindow* ventana) {
     wxFocusEvent evento(wxEVT_SET_FOCUS, ventana->GetId());
     evento.SetEventObject(ventana);
     ventana->ProcessWindowEvent(evento);
+}
+
+namespace {
+// Sees the release of one key, whichever window gets it.
+class SueltaTecla : public wxEventFilter {
+public:
+    explicit SueltaTecla(int codigo) : codigo_(codigo) { wxEvtHandler::AddFilter(this); }
+    ~SueltaTecla() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& evento) override {
+        if (evento.GetEventType() == wxEVT_KEY_UP && static_cast<wxKeyEvent&>(evento).GetKeyCode() == codigo_)
+            vista = true;
+        return Event_Skip;
+    }
+    bool vista = false;
+
+private:
+    int codigo_;
+};
+}  // namespace
+
+void teclaEnPantalla(wxWindow* ventana, int codigo, int modificadores) {
+    auto* marco = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(ventana));
+    ASSERT_NE(marco, nullptr);
+    wxUIActionSimulator simulador;
+    if (!marco->IsActive()) {
+        marco->Raise();
+        simulador.MouseMove(marco->ClientToScreen(wxPoint(marco->GetClientSize().x - 5, 5)));
+        for (wxStopWatch reloj; !marco->IsActive() && reloj.Time() < 5000;) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(5);
+        }
+        ASSERT_TRUE(marco->IsActive()) << "the frame never got the display's keyboard";
+    }
+    SueltaTecla suelta(codigo);
+    simulador.Char(codigo, modificadores);
+    for (wxStopWatch reloj; !suelta.vista && reloj.Time() < 5000;) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    EXPECT_TRUE(suelta.vista) << "key " << codigo << " never came back from the display";
 }
 
 void cerrarConAspa(wxWindow* ventana) { ventana->Close(); }

@@ -87,6 +87,10 @@ void escribirTexto(wxTextCtrl* campo, const wxString& texto);      // replaces t
 void elegirEnLista(wxChoice* lista, int indice);                   // selection and wxEVT_CHOICE
 void pulsarTecla(wxWindow* ventana, int codigo, int modificadores = 0);  // wxEVT_KEY_DOWN (wxMOD_…)
 void enfocar(wxWindow* ventana);                                   // wxEVT_SET_FOCUS
+// A key pressed and released on the display (with wxMOD_… held), as the user types it: the window's frame is
+// raised, which gives it the display's keyboard, and the call returns once the key's release has reached the
+// application; a key that never comes back fails the test.
+void teclaEnPantalla(wxWindow* ventana, int codigo, int modificadores = 0);
 void cerrarConAspa(wxWindow* ventana);                             // the title bar's close box
 // The entry `entrada` of the menu `barra` of the frame's menu bar (wxEVT_MENU); a missing entry fails the test.
 void elegirEnMenu(wxFrame* ventana, const std::string& barra, const std::string& entrada);

@@ -62,6 +62,16 @@ Opciones opcionesFuentes() {
     return opcionesDe({&li::listadoTipoEnergia(), &li::listadoTiposHidrido(), &li::listadoTiposMCI()});
 }
 
+// The type list of a new measure: "Otros equipos" first once the open project holds other equipment.
+const li::Listado& listaDeMedidaNueva() {
+    if (const auto& proyecto = vg.proyecto; proyecto && proyecto->tiene("otrosEquipos")) {
+        const orm::Valor otros = proyecto->get("otrosEquipos");
+        if (otros.esLista() && otros.comoLista() && !otros.comoLista()->empty())
+            return li::listadoMejorasOtrosEquipos();
+    }
+    return li::listadoMejoras();
+}
+
 // A stored value as a number: numbers as they are, a text holding a typed number read; anything else nothing.
 std::optional<double> comoNumero(const orm::Valor& v) {
     if (v.esNumero()) return v.numero();
@@ -163,21 +173,17 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
                             wxSize(50, 25), "tipoMedidaText", true);
 
     // The type list of a project with other equipment offers "Otros equipos" first.
-    const li::Listado* tipos = &li::listadoMejoras();
+    listaTipos_ = &li::listadoMejoras();
     try {
-        const auto& proyecto = vg.proyecto;
-        if (proyecto && proyecto->tiene("otrosEquipos")) {
-            const orm::Valor lista = proyecto->get("otrosEquipos");
-            if (lista.esLista() && lista.comoLista() && !lista.comoLista()->empty())
-                tipos = &li::listadoMejorasOtrosEquipos();
-        }
+        listaTipos_ = &listaDeMedidaNueva();
     } catch (const std::exception&) {
-        tipos = &li::listadoMejoras();
+        // a project that cannot tell gets the four types
     }
-    tipoChoice = new SelectorLista(this, ids.wxID_PANEL1TIPOMEDIDA, opcionesDe({tipos}), "tipoChoice",
+    tipoChoice = new SelectorLista(this, ids.wxID_PANEL1TIPOMEDIDA, opcionesDe({listaTipos_}), "tipoChoice",
                                    wxPoint(480, 50), wxSize(190, 21), 0);
     tipoChoice->SetStringSelection(std::string());
     tipoChoice->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { OnTipoEvent(&e); }, ids.wxID_PANEL1TIPOMEDIDA);
+    tipoChoice->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent&) { seguirOtrosEquipos(); });
 
     categoriaText = rotulo(this, ids.wxID_PANEL1CATEGORIATEXT, _("Categoria"), wxPoint(25, 82), wxSize(50, 25),
                            "categoriaText", false);
@@ -365,17 +371,22 @@ void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia
 }
 
 void VistaDetalle::actualizarListado(const Medida& instancia) {
-    const li::Listado* lista = &li::listadoMejoras();
-    if (instancia && instancia->get("esMedidaVadro").esVerdadero()) {
-        lista = &li::listadoMejorasVADRO();
-    } else if (const auto& proyecto = vg.proyecto; proyecto && proyecto->tiene("otrosEquipos")) {
-        const orm::Valor otros = proyecto->get("otrosEquipos");
-        if (otros.esLista() && otros.comoLista() && !otros.comoLista()->empty())
-            lista = &li::listadoMejorasOtrosEquipos();
-    }
+    const bool esVadro = instancia && instancia->get("esMedidaVadro").esVerdadero();
+    const li::Listado* lista = esVadro ? &li::listadoMejorasVADRO() : &listaDeMedidaNueva();
     const Opciones opciones = opcionesDe({lista});
     tipoChoice->SetItems(opciones);
     tipoChoice->choices = opciones;
+    listaTipos_ = lista;
+}
+
+void VistaDetalle::seguirOtrosEquipos() {
+    protegerManejador("No se ha podido actualizar la lista de tipos de medida.", [this] {
+        if (listaTipos_ == &li::listadoMejorasVADRO() || listaTipos_ == &listaDeMedidaNueva()) return;
+        const Clave tipo = tipoChoice->GetStringSelection();
+        actualizarListado();
+        tipoChoice->SetStringSelection(tipo);
+        if (tipoChoice->GetStringSelection() != tipo) OnTipoEvent(nullptr);
+    });
 }
 
 // ---- Showing ------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "Tarvo/listados.h"
 #include "Tarvo/paneles/controlesDetalle.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
@@ -116,8 +117,13 @@ private:
     void OnActualizarConjuntosVADRO3Button(wxCommandEvent* event = nullptr);
     void OnRecalcularFactorAjuste(wxCommandEvent* event = nullptr);
 
+    // While the panel is on screen, the type list of a measure of the auditor's own follows the other
+    // equipment that other pages add or delete; the type shown stays chosen.
+    void seguirOtrosEquipos();
+
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
+    const listados::Listado* listaTipos_ = nullptr;  // the list the type choice offers
     Medida medidaAnadida_;  // the measure the add in progress created, until its model check is done
 
     // The saving and the increase on show are the values before the factor times the factor. What a field
