@@ -1,6 +1,7 @@
 #include "Tarvo/arranque.h"
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -111,13 +112,25 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
     else doc.AddMember(Value(clave, a), nueva, a);
 }
 
-// The stored document was read leniently (NaN, Infinity): written back the same way, the loader reads
-// such numbers as no value.
-std::string aTexto(const rapidjson::Document& doc) {
+// The stored document was read leniently (NaN, Infinity, numbers too large for a double) from `leido`:
+// written back the same way, each such number as it stood in `leido`, so that what the loader keeps aside
+// keeps its digits; it reads them as no value. The correction keeps such numbers in their order: it only
+// moves list elements, in their stored order, and drops only records, which are texts.
+std::string aTexto(const rapidjson::Document& doc, std::string_view leido) {
+    using Escritor = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+    struct ConTextos : Escritor {
+        ConTextos(rapidjson::StringBuffer& b, std::vector<std::string_view> t) : Escritor(b), textos(std::move(t)) {}
+        bool Double(double d) {
+            if (std::isfinite(d) || siguiente == textos.size()) return Escritor::Double(d);
+            const std::string_view t = textos[siguiente++];
+            return RawValue(t.data(), t.size(), rapidjson::kNumberType);
+        }
+        std::vector<std::string_view> textos;
+        std::size_t siguiente = 0;
+    };
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                      rapidjson::kWriteNanAndInfFlag>
-        writer(buffer);
+    ConTextos writer(buffer, Tarvo::librerias::lecturaJson::textosNoFinitos(leido));
     doc.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
@@ -357,12 +370,13 @@ void getDiccInformacionExtra() {
         if (v.esTexto()) informacion = v.comoTexto();
         else throw orm::ErrorTipo("la información guardada no es un texto");
         rapidjson::Document documento;
-        if (auto leido = leerJson(Tarvo::librerias::lecturaJson::sinMarcaDeOrden(informacion), documento); !leido.bien())
+        const std::string_view texto = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(informacion);
+        if (auto leido = leerJson(texto, documento); !leido.bien())
             throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
                                         std::to_string(leido.posicion) + ")");
         corrigeDiccionario(documento);
         cargando = true;
-        omitidos = vg.proyecto->loadDesdeJson(aTexto(documento), &vaciados);
+        omitidos = vg.proyecto->loadDesdeJson(aTexto(documento, texto), &vaciados);
     } catch (const std::exception& e) {
         if (cargando) {
             // A load that failed half-way leaves records behind: the opening starts again without the audit.

@@ -500,6 +500,21 @@ TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
     }
 }
 
+// Numbers too large for a double, bare in a list of records, are kept aside as they were written.
+TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeEnUnaListaSeConservaComoSeEscribio) {
+    const std::string digitos(400, '7');
+    std::string doc = auditoriaGuardada();
+    const std::string lista = "\"otrosEquipos\": [";
+    doc.insert(doc.find(lista) + lista.size(), "1e400, " + digitos + ", ");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    ASSERT_EQ(mostrados.size(), 1u);
+    exportarYReabrir();
+    esperarAuditoriaGuardada();
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", "1e400"}, {"Tarvo.ilegible.2", digitos}}));
+    EXPECT_EQ(mostrados.size(), 1u);
+}
+
 // Two copies of one unreadable text are two records kept aside; a reopening that finds them again keeps
 // no third.
 TEST_F(Reconciliacion, DosCopiasDeUnTextoIlegibleSeConservanCadaUnaAparte) {

@@ -301,6 +301,7 @@ Documento& documentoDeNivel(int nivel) {
 struct Hijo {
     Documento* documento = nullptr;
     const Clase* clase = nullptr;
+    std::string_view texto;   // the text it was read from
 };
 
 // The load under way: the module whose record classes its children may be, the children passed over so
@@ -317,9 +318,31 @@ Carga*& cargaEnCurso() {
     return c;
 }
 
-// The text a passed-over element had in its document: a text as it is, any other value as its JSON.
-std::string textoGuardado(const rapidjson::Value& v) {
+// How many numbers that read as non-finite come before `objetivo` in the document, in text order.
+std::size_t noFinitosAntes(const rapidjson::Value& raiz, const rapidjson::Value* objetivo) {
+    std::size_t n = 0;
+    std::vector<const rapidjson::Value*> pendientes{&raiz};
+    while (!pendientes.empty()) {
+        const rapidjson::Value* v = pendientes.back();
+        pendientes.pop_back();
+        if (v == objetivo) break;
+        if (v->IsNumber() && !std::isfinite(v->GetDouble())) ++n;
+        else if (v->IsArray())
+            for (auto it = v->End(); it != v->Begin();) pendientes.push_back(&*--it);
+        else if (v->IsObject())
+            for (auto it = v->MemberEnd(); it != v->MemberBegin();) pendientes.push_back(&(--it)->value);
+    }
+    return n;
+}
+
+// The text a passed-over element had in its document (`documento`, read from `texto`): a text as it is,
+// a number that read as non-finite as it was written there, any other value as its JSON.
+std::string textoGuardado(const rapidjson::Value& v, const rapidjson::Value& documento, std::string_view texto) {
     if (v.IsString()) return textoJson(v);
+    if (v.IsNumber() && !std::isfinite(v.GetDouble())) {
+        const auto textos = lecturaJson::textosNoFinitos(texto);
+        if (const std::size_t n = noFinitosAntes(documento, &v); n < textos.size()) return std::string(textos[n]);
+    }
     rapidjson::StringBuffer b;
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
                       rapidjson::kWriteNanAndInfFlag>
@@ -328,11 +351,18 @@ std::string textoGuardado(const rapidjson::Value& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-void omitir(std::string_view lista, std::size_t posicion, const rapidjson::Value& v, const std::string& motivo) {
+// The document of the record being loaded, and its text.
+struct Origen {
+    const rapidjson::Value& documento;
+    std::string_view texto;
+};
+
+void omitir(const Origen& origen, std::string_view lista, std::size_t posicion, const rapidjson::Value& v,
+            const std::string& motivo) {
     escribirLinea("Se ha omitido el elemento " + std::to_string(posicion) + " de '" + std::string(lista) +
                   "', que no se ha podido leer: " + motivo);
     if (Carga* c = cargaEnCurso())
-        c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v), motivo});
+        c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v, origen.documento, origen.texto), motivo});
 }
 
 std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
@@ -342,7 +372,8 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     }
     Hijo h;
     h.documento = &documentoDeNivel(profundidadCarga());
-    if (!leerDocumento(*h.documento, std::string_view(v.GetString(), v.GetStringLength()), motivo, true)) return std::nullopt;
+    h.texto = std::string_view(v.GetString(), v.GetStringLength());
+    if (!leerDocumento(*h.documento, h.texto, motivo, true)) return std::nullopt;
     const rapidjson::Value* nombre = nullptr;
     const rapidjson::Value* modulo = nullptr;
     for (const auto& m : h.documento->GetObject()) {
@@ -367,7 +398,7 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     return h;
 }
 
-void cargarDocumento(Model& duenio, const rapidjson::Value& documento);
+void cargarDocumento(Model& duenio, const Origen& origen);
 
 // The relation fields of an object's class with their descriptors, found once per class.
 std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relacionesDe(const Model& m) {
@@ -422,7 +453,7 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
         {
             Profundidad p(profundidadCarga(), "cargar");
             TramoRuta tramo(lista, posicion);
-            cargarDocumento(*hijo, *h.documento);
+            cargarDocumento(*hijo, Origen{*h.documento, h.texto});
         }
         bool enlazado = false;
         const auto relaciones = relacionesDe(*hijo);   // held: the class cache may be renewed meanwhile
@@ -458,8 +489,8 @@ bool nombreVedado(const Model& duenio, std::string_view k, Resuelto*& resuelto) 
     return resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
 }
 
-void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
-    for (const auto& m : documento.GetObject()) {
+void cargarDocumento(Model& duenio, const Origen& origen) {
+    for (const auto& m : origen.documento.GetObject()) {
         std::string_view k(m.name.GetString(), m.name.GetStringLength());
         if (k.empty()) throw ErrorValor("El documento tiene un miembro sin nombre");
         if (k[0] == '_' || k == "className" || k == "classModuleName") continue;
@@ -488,13 +519,13 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
                 } catch (const ErrorProfundidad&) {
                     throw;
                 } catch (const std::exception& e) {
-                    omitir(k, i, v[i], e.what());
+                    omitir(origen, k, i, v[i], e.what());
                 }
             }
             continue;
         }
         if (!v.IsNull() && esListaRelacionada(duenio.clase(), k)) {
-            omitir(k, 0, v, "no es una lista");   // a related list holds only a list
+            omitir(origen, k, 0, v, "no es una lista");   // a related list holds only a list
             continue;
         }
         std::string motivo;
@@ -505,7 +536,7 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
             } catch (const ErrorProfundidad&) {
                 throw;
             } catch (const ErrorSinEnlace& e) {
-                omitir(k, 0, v, e.what());
+                omitir(origen, k, 0, v, e.what());
                 continue;
             } catch (const std::exception&) {
             }
@@ -661,7 +692,7 @@ std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, std::
         explicit Vigente(Carga& c) : anterior(std::exchange(cargaEnCurso(), &c)) {}
         ~Vigente() { cargaEnCurso() = anterior; }
     } vigente(carga);
-    cargarDocumento(*this, documento);
+    cargarDocumento(*this, Origen{documento, string});
     return std::move(carga.omitidos);
 }
 

@@ -310,6 +310,8 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
         {"el primero de clase desconocida", {comoTexto(desconocida), comoTexto(bueno)}, {{0, desconocida}}, 1},
         {"el primero truncado", {comoTexto(truncado), comoTexto(bueno)}, {{0, truncado}}, 1},
         {"ninguno se lee", {"1", "[2]"}, {{0, "1"}, {1, "[2]"}}, 0},
+        {"números demasiado grandes, como se escribieron", {"1e400", std::string(400, '9'), "-1E+309", "Infinity"},
+         {{0, "1e400"}, {1, std::string(400, '9')}, {2, "-1E+309"}, {3, "Infinity"}}, 0},
         {"de una clase sin relación con el dueño", {comoTexto(proyecto), comoTexto(bueno)}, {{0, proyecto}}, 1},
         {"con una clave repetida", {comoTexto(repetida), comoTexto(bueno), comoTexto(repetidaDentro)},
          {{0, repetida}, {2, repetidaDentro}}, 1},
