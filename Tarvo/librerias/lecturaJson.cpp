@@ -147,23 +147,16 @@ std::string ResultadoLectura::descripcion(const OpcionesLectura& opciones) const
 
 std::vector<std::string_view> textosNoFinitos(std::string_view t) {
     std::vector<std::string_view> textos;
-    bool enTexto = false;
+    auto esDeToken = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
     for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (enTexto) {
-            if (c == '\\') ++i;
-            else if (c == '"') enTexto = false;
+        if (t[i] == '"') {   // a string or key: passed over to its closing quote
+            for (++i; i < t.size() && t[i] != '"'; ++i) i += t[i] == '\\';
             continue;
         }
-        if (c == '"') {
-            enTexto = true;
-            continue;
-        }
-        if (c != '-' && c != 'I' && c != 'N' && !digito(c)) continue;
+        if (t[i] != '-' && t[i] != 'I' && t[i] != 'N' && !digito(t[i])) continue;
         // A number or token runs to the next separator: the text reads, so the token is one of its numbers.
         std::size_t fin = i;
-        while (fin < t.size() && (std::isalnum(static_cast<unsigned char>(t[fin])) || t[fin] == '+' || t[fin] == '-' || t[fin] == '.'))
-            ++fin;
+        while (fin < t.size() && esDeToken(t[fin])) ++fin;
         Numero x;
         if (convertirNumero(t.substr(i, fin - i), x) && !std::isfinite(x.decimal)) textos.push_back(t.substr(i, fin - i));
         i = fin - 1;
