@@ -448,7 +448,8 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
         return tipoRelacion(*r.second) && modeloDe(*r.second).nombre() == duenio.clase().nombre();
     };
     try {
-        if (tipoRelacion == esForeignKey && std::none_of(relacionesDe(*hijo)->begin(), relacionesDe(*hijo)->end(), enlaza))
+        if (const auto relaciones = relacionesDe(*hijo);
+            tipoRelacion == esForeignKey && std::none_of(relaciones->begin(), relaciones->end(), enlaza))
             throw ErrorSinEnlace(sinEnlace);
         {
             Profundidad p(profundidadCarga(), "cargar");
@@ -497,10 +498,14 @@ void cargarDocumento(Model& duenio, const Origen& origen) {
         Resuelto* resuelto = nullptr;
         if (nombreVedado(duenio, k, resuelto)) continue;
         const rapidjson::Value& v = m.value;
-        if (Carga* c = cargaEnCurso(); c && c->vaciados && v.IsNumber() && std::isinf(v.GetDouble()))
-            if (auto registro = duenio.weak_from_this().lock())
-                c->vaciados->push_back({std::static_pointer_cast<Model>(registro), std::string(k)});
+        // A number too large read as no value into the member, noted when asked.
+        auto anotarSiVacia = [&] {
+            if (Carga* c = cargaEnCurso(); c && c->vaciados && v.IsNumber() && std::isinf(v.GetDouble()))
+                if (auto registro = duenio.weak_from_this().lock())
+                    c->vaciados->push_back({std::static_pointer_cast<Model>(registro), std::string(k)});
+        };
         if (resuelto->miembro) {
+            anotarSiVacia();
             AccesoInterno::escribir(duenio, k, desdeJson(v), *resuelto);
             continue;
         }
@@ -541,6 +546,7 @@ void cargarDocumento(Model& duenio, const Origen& origen) {
             } catch (const std::exception&) {
             }
         }
+        anotarSiVacia();
         duenio.setAtributoPropio(k, desdeJson(v));
     }
 }
