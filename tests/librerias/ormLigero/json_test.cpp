@@ -372,15 +372,18 @@ TEST_F(Json, UnRegistroSueltoSinRelacionUnoAUnoSeDevuelve) {
 }
 
 // Each member whose number was too large (or infinite) is noted, of the document and of the records below;
-// a record passed over notes nothing.
+// a record passed over notes nothing, nor does a related list kept aside for holding such a number.
 TEST_F(Json, LosNumerosDemasiadoGrandesSeNotanConSuRegistroYCampo) {
     const std::string consumo = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1E+400})";
     const std::string roto = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": -1e309, "fecha": "31/02/2020"})";
     auto p = orm::crear<Proyecto>();
     std::vector<orm::CampoNoFinito> vaciados;
-    p->loadDesdeJson(R"({"superficie": )" + std::string(400, '9') + R"(, "n": NaN, "w": [1e400], "consumos": [)" +
-                         comoTexto(consumo) + ", " + comoTexto(roto) + "]}",
-                     &vaciados);
+    const auto omitidos =
+        p->loadDesdeJson(R"({"superficie": )" + std::string(400, '9') + R"(, "n": NaN, "w": [1e400], "luminarias": 1e999, "consumos": [)" +
+                             comoTexto(consumo) + ", " + comoTexto(roto) + "]}",
+                         &vaciados);
+    ASSERT_EQ(omitidos.size(), 2u);
+    EXPECT_EQ(omitidos[0].texto, "1e999");
     const auto consumos = p->listaDe<Consumo>("consumos");
     ASSERT_EQ(consumos.size(), 1u);
     ASSERT_EQ(vaciados.size(), 2u);
