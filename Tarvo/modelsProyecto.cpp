@@ -709,6 +709,8 @@ void Proyecto::exportarAInterfazVadroInformacionExtra() {
     eliminarInformacionExtra();
     auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);
     registro->set("proyecto", Valor(proyectoInterfazVadro()));
+    // A field given a value since the opening is no longer stored empty.
+    std::erase_if(numerosDemasiadoGrandes, [](const orm::CampoNoFinito& c) { return !c.registro->get(c.campo).esNada(); });
     if (!noFinitos.empty() || !numerosDemasiadoGrandes.empty()) avisarNoGuardados(noFinitos, numerosDemasiadoGrandes);
     numerosDemasiadoGrandes.clear();
 }

@@ -483,6 +483,8 @@ TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
         std::string doc = auditoriaGuardada();
         doc.replace(doc.find("11.0", doc.find("Mia")), 4, numero);
         doc.insert(doc.size() - 1, ", \"altura\": " + numero);
+        const std::string pc = R"(\"nombre\": \"PC\")";
+        doc.insert(doc.find(pc) + pc.size(), R"(, \"consumoUnitario\": )" + numero);
         abrirCon(doc);
         esperarAuditoriaGuardada();
         EXPECT_TRUE(mostrados.empty());
@@ -490,7 +492,9 @@ TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
         for (const auto& r : h.registro) avisos.push_back(r.mensaje);
         EXPECT_EQ(avisos, (std::vector<std::string>{
                               "El número guardado en 'energiaAhorrada' de MedidaMejora 'Mia' es demasiado grande y se lee vacío",
+                              "El número guardado en 'consumoUnitario' de OtroEquipo 'PC' es demasiado grande y se lee vacío",
                               "El número guardado en 'altura' de Proyecto es demasiado grande y se lee vacío"}));
+        registro<m::OtroEquipo>("otrosEquipos", "PC")->set("consumoUnitario", 1.5);   // given a value meanwhile
         vg.proyecto->exportarAInterfazVadro();
         ASSERT_EQ(mostrados.size(), 1u);
         EXPECT_EQ(mostrados[0], "Estos datos de la auditoría guardada tenían un número demasiado grande, que no se ha podido "
