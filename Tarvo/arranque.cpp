@@ -1,7 +1,9 @@
 #include "Tarvo/arranque.h"
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -110,30 +112,46 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
     else doc.AddMember(Value(clave, a), nueva, a);
 }
 
-// The stored document was read leniently (NaN, Infinity): written back the same way, the loader reads
-// such numbers as no value.
-std::string aTexto(const rapidjson::Document& doc) {
+// The stored document was read leniently (NaN, Infinity, numbers too large for a double) from `leido`:
+// written back the same way, each such number as it stood in `leido`, so that what the loader keeps aside
+// keeps its digits; it reads them as no value. The correction keeps such numbers in their order: it only
+// moves list elements, in their stored order, and drops only records, which are texts.
+std::string aTexto(const rapidjson::Document& doc, std::string_view leido) {
+    using Escritor = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+    struct ConTextos : Escritor {
+        ConTextos(rapidjson::StringBuffer& b, std::vector<std::string_view> t) : Escritor(b), textos(std::move(t)) {}
+        bool Double(double d) {
+            if (std::isfinite(d) || siguiente == textos.size()) return Escritor::Double(d);
+            const std::string_view t = textos[siguiente++];
+            return RawValue(t.data(), t.size(), rapidjson::kNumberType);
+        }
+        std::vector<std::string_view> textos;
+        std::size_t siguiente = 0;
+    };
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                      rapidjson::kWriteNanAndInfFlag>
-        writer(buffer);
+    ConTextos writer(buffer, Tarvo::librerias::lecturaJson::textosNoFinitos(leido));
     doc.Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 // A stored text that could not be read stays in the host project under a record of its own
 // ("Tarvo.ilegible", "Tarvo.ilegible.2", ...), so the next export, which replaces the audit's record, does
-// not lose it; a text already kept is not kept twice. The name it is kept under.
-std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const std::string& informacion) {
+// not lose it; a text already kept is not kept twice, but each copy of a text in the audit has a record of
+// its own: `usados` holds the names this opening has kept a text under. The name it is kept under.
+std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const std::string& informacion,
+                    std::set<std::string>& usados) {
     const std::string base = tablasBase::fabricante() + ".ilegible";
     std::string nombre = base;
     for (int i = 2;; ++i) {
         auto existente = puente::InformacionExtra::meta().objects().filter({{"proyecto", Valor(host)}, {"nombre", nombre}});
         if (existente->empty()) break;
-        if (existente->front()->get("informacion") == Valor(informacion)) return nombre;  // already kept
+        if (existente->front()->get("informacion") == Valor(informacion) && usados.insert(nombre).second)
+            return nombre;  // already kept
         nombre = base + "." + std::to_string(i);
     }
     puente::InformacionExtra::crear(nombre, informacion)->set("proyecto", Valor(host));
+    usados.insert(nombre);
     return nombre;
 }
 
@@ -143,6 +161,7 @@ std::string utf8(const wxString& s) { return s.utf8_string(); }
 struct Apartados {
     std::string auditoria;                 // the whole stored audit, kept under this name
     std::vector<std::string> registros;    // one line per record kept aside
+    std::set<std::string> nombres;         // the names of the records kept aside
 
     void avisar() const {
         if (auditoria.empty() && registros.empty()) return;
@@ -153,7 +172,9 @@ struct Apartados {
                                           wxString::FromUTF8(auditoria)));
         if (!registros.empty()) {
             if (!texto.empty()) texto += "\n\n";
-            texto += utf8(wxString::Format(_("%d registros de la auditoría no se han podido leer y se conservan aparte."),
+            texto += utf8(wxString::Format(_n("%d registro de la auditoría no se ha podido leer y se conserva aparte.",
+                                              "%d registros de la auditoría no se han podido leer y se conservan aparte.",
+                                              static_cast<unsigned>(registros.size())),
                                            static_cast<int>(registros.size())));
             for (const std::string& r : registros) texto += "\n- " + r;
             texto += "\n\n" + utf8(_("Revise esas partes de la auditoría y vuelva a introducir lo que falte; lo que se "
@@ -166,7 +187,7 @@ struct Apartados {
 // A stored record of the audit that could not be read, kept aside, logged and noted for the user.
 void apartarRegistro(const std::shared_ptr<puente::Proyecto>& host, Apartados& apartados, const std::string& informacion,
                      const std::string& cual, const std::string& motivo) {
-    const std::string nombre = apartar(host, informacion);
+    const std::string nombre = apartar(host, informacion, apartados.nombres);
     anfitrion::registro(anfitrion::Nivel::aviso,
                         "No se ha podido leer " + cual + " de la auditoría; se conserva aparte como '" + nombre + "'", motivo);
     apartados.registros.push_back(utf8(wxString::Format(_("%s: se conserva como «%s»"), wxString::FromUTF8(cual),
@@ -185,6 +206,12 @@ void abrirSinAuditoria() {
 std::shared_ptr<orm::ListaModelos> registrosAuditoria(const std::shared_ptr<puente::Proyecto>& host) {
     return models::InformacionExtraInterfazVadro::meta().objects().filter(
         {{"proyecto", Valor(host)}, {"nombre", tablasBase::fabricante()}});
+}
+
+// A record as the log names it: its class, and its name when it has one.
+std::string nombreRegistro(const orm::Model& registro) {
+    const Valor nombre = registro.tiene("nombre") ? registro.get("nombre") : Valor();
+    return registro.clase().nombre() + (nombre.esTexto() && !nombre.comoTexto().empty() ? " '" + nombre.comoTexto() + "'" : "");
 }
 
 std::string textoGuardado(const orm::Model& registro) {
@@ -336,18 +363,20 @@ void getDiccInformacionExtra() {
     Apartados apartados;
     std::string informacion;
     std::vector<orm::ElementoOmitido> omitidos;
+    std::vector<orm::CampoNoFinito> vaciados;
     bool cargando = false;
     try {
         const Valor v = registros->front()->get("informacion");
         if (v.esTexto()) informacion = v.comoTexto();
         else throw orm::ErrorTipo("la información guardada no es un texto");
         rapidjson::Document documento;
-        if (auto leido = leerJson(Tarvo::librerias::lecturaJson::sinMarcaDeOrden(informacion), documento); !leido.bien())
+        const std::string_view texto = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(informacion);
+        if (auto leido = leerJson(texto, documento); !leido.bien())
             throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
                                         std::to_string(leido.posicion) + ")");
         corrigeDiccionario(documento);
         cargando = true;
-        omitidos = vg.proyecto->loadDesdeJson(aTexto(documento));
+        omitidos = vg.proyecto->loadDesdeJson(aTexto(documento, texto), &vaciados);
     } catch (const std::exception& e) {
         if (cargando) {
             // A load that failed half-way leaves records behind: the opening starts again without the audit.
@@ -355,12 +384,13 @@ void getDiccInformacionExtra() {
             host = vg.proyecto->proyectoInterfazVadro();
             registros = registrosAuditoria(host);
         }
-        apartados.auditoria = apartar(host, textoGuardado(*registros->front()));
+        apartados.auditoria = apartar(host, textoGuardado(*registros->front()), apartados.nombres);
         anfitrion::registro(anfitrion::Nivel::aviso,
                             "La auditoría guardada no se puede leer; se abre sin ella y se conserva como '" + apartados.auditoria +
                                 "'. Consérvelo si quiere recuperarla.",
                             anfitrion::descripcionExcepcion(e));
         omitidos.clear();
+        vaciados.clear();
     }
     // Only the first record of the audit's name is the audit; a further one would make every export fail.
     for (std::size_t i = 1; i < registros->size(); ++i) {
@@ -372,6 +402,11 @@ void getDiccInformacionExtra() {
     for (const orm::ElementoOmitido& o : omitidos)
         apartarRegistro(host, apartados, o.texto, "el elemento " + std::to_string(o.posicion + 1) + " de '" + o.lista + "'",
                         o.motivo);
+    for (const orm::CampoNoFinito& v : vaciados)
+        anfitrion::registro(anfitrion::Nivel::aviso,
+                            "El número guardado en '" + v.campo + "' de " + nombreRegistro(*v.registro) +
+                                " es demasiado grande y se lee vacío");
+    vg.proyecto->numerosDemasiadoGrandes = std::move(vaciados);
     if (apartados.auditoria.empty()) relinkarYCorregir(*host);
     apartados.avisar();
 }

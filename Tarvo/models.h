@@ -74,6 +74,9 @@ public:
     void exportarAInterfazVadroInformacionExtra();
     void eliminarInformacionExtra();
     void exportarAAplicacionVadroInformacionExtra();
+    // The fields whose stored number was too large and were read empty when the audit was opened; the
+    // next export tells the user of them, with the computed values it stores empty, and forgets them.
+    std::vector<orm::CampoNoFinito> numerosDemasiadoGrandes;
 };
 
 // Base of the records that can carry a building automation and control system: tieneSistema, clase,

@@ -671,17 +671,29 @@ void Proyecto::exportarAInterfazVadro() {
 
 namespace {
 
-// Tells the user, in one box, of the computed values that were stored empty.
-void avisarNoCalculados(const std::vector<orm::CampoNoFinito>& noFinitos) {
-    std::string mensaje = rotulosIdioma::texto(_("Estos valores calculados no son números finitos y se guardan vacíos:"));
-    for (const auto& [registro, campo] : noFinitos) {
-        const Valor nombre = registro->tiene("nombre") ? registro->get("nombre") : Valor();
-        const auto descriptor = registro->getInstanciaDescriptor(campo);
-        const Valor rotulo = descriptor ? descriptor->get("verbose_name") : Valor();
-        mensaje += "\n- " + (nombre.esTexto() && !nombre.comoTexto().empty() ? nombre.comoTexto() : registro->clase().nombre()) +
+// Tells the user, in one box, of the computed values that were stored empty, and of the stored numbers
+// too large to read that the opening read empty.
+void avisarNoGuardados(const std::vector<orm::CampoNoFinito>& noFinitos, const std::vector<orm::CampoNoFinito>& grandes) {
+    auto lineas = [](const std::vector<orm::CampoNoFinito>& campos) {
+        std::string l;
+        for (const auto& [registro, campo] : campos) {
+            const Valor nombre = registro->tiene("nombre") ? registro->get("nombre") : Valor();
+            const auto descriptor = registro->getInstanciaDescriptor(campo);
+            const Valor rotulo = descriptor ? descriptor->get("verbose_name") : Valor();
+            l += "\n- " + (nombre.esTexto() && !nombre.comoTexto().empty() ? nombre.comoTexto() : registro->clase().nombre()) +
                  ": " + (rotulo.esTexto() && !rotulo.comoTexto().empty() ? rotulo.comoTexto() : campo);
-    }
-    mensaje += "\n\n" + rotulosIdioma::texto(_("Revise la superficie del edificio y los resultados de los conjuntos de mejora de los que se obtienen."));
+        }
+        return l;
+    };
+    std::string mensaje;
+    if (!noFinitos.empty())
+        mensaje = rotulosIdioma::texto(_("Estos valores calculados no son números finitos y se guardan vacíos:")) + lineas(noFinitos) +
+                  "\n\n" + rotulosIdioma::texto(_("Revise la superficie del edificio y los resultados de los conjuntos de mejora de los que se obtienen."));
+    if (!grandes.empty())
+        mensaje += (mensaje.empty() ? "" : "\n\n") +
+                   rotulosIdioma::texto(_("Estos datos de la auditoría guardada tenían un número demasiado grande, que no se ha "
+                                          "podido leer, y se guardan vacíos:")) +
+                   lineas(grandes);
     librerias::avisos::mostrarAviso(mensaje, rotulosIdioma::texto(_("Aviso")), wxOK | wxICON_WARNING);
 }
 
@@ -689,7 +701,7 @@ void avisarNoCalculados(const std::vector<orm::CampoNoFinito>& noFinitos) {
 
 // The audit is serialised before the stored record goes: a failing serialisation leaves it in place. A
 // computed value that JSON cannot hold is stored as no value, the record keeps none either, and the user
-// is told which.
+// is told which, with the stored numbers too large to read that the opening read empty.
 void Proyecto::exportarAInterfazVadroInformacionExtra() {
     std::vector<orm::CampoNoFinito> noFinitos;
     const std::string informacion = serializarInstanciaJson(&noFinitos);
@@ -697,7 +709,10 @@ void Proyecto::exportarAInterfazVadroInformacionExtra() {
     eliminarInformacionExtra();
     auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);
     registro->set("proyecto", Valor(proyectoInterfazVadro()));
-    if (!noFinitos.empty()) avisarNoCalculados(noFinitos);
+    // A field given a value since the opening is no longer stored empty.
+    std::erase_if(numerosDemasiadoGrandes, [](const orm::CampoNoFinito& c) { return !c.registro->get(c.campo).esNada(); });
+    if (!noFinitos.empty() || !numerosDemasiadoGrandes.empty()) avisarNoGuardados(noFinitos, numerosDemasiadoGrandes);
+    numerosDemasiadoGrandes.clear();
 }
 
 // Only the records of this audit's host project: a record of that name elsewhere in the bridge is not the audit's.

@@ -119,6 +119,11 @@ wxString Catalogo::traducir(const wxString& texto) const {
     return traduccion ? *traduccion : texto;
 }
 
+wxString Catalogo::traducir(const wxString& singular, const wxString& plural, unsigned n) const {
+    const wxString* traduccion = mensajes_->GetTranslatedString(singular, n, wxString::FromUTF8(dominio_));
+    return traduccion ? *traduccion : n == 1 ? singular : plural;
+}
+
 bool esCodigoIdioma(const std::string& codigo) {
     static const std::regex patron("[A-Za-z]{2,3}([_-]([A-Za-z]{2}|[0-9]{3}))?");
     return std::regex_match(codigo, patron);
@@ -145,6 +150,9 @@ const Catalogo& t() { return *estado().catalogo; }
 wxString _(const char* texto) { return t().traducir(wxString::FromUTF8(texto)); }
 wxString _(const std::string& texto) { return t().traducir(wxString::FromUTF8(texto)); }
 wxString _(const wxString& texto) { return t().traducir(texto); }
+wxString _n(const char* singular, const char* plural, unsigned n) {
+    return t().traducir(wxString::FromUTF8(singular), wxString::FromUTF8(plural), n);
+}
 
 std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
 

@@ -29,6 +29,9 @@ public:
     // The translation of `texto`, or `texto` itself when the catalogue lacks it. The empty text gives the
     // catalogue's header entry.
     wxString traducir(const wxString& texto) const;
+    // The form of a text for the number `n` by the catalogue's plural forms; without an entry, `singular`
+    // for one and `plural` otherwise.
+    wxString traducir(const wxString& singular, const wxString& plural, unsigned n) const;
     const std::string& idioma() const { return idioma_; }    // the language actually opened
     const std::string& dominio() const { return dominio_; }
 
@@ -66,6 +69,8 @@ const Catalogo& t();
 wxString _(const char* texto);
 wxString _(const std::string& texto);
 wxString _(const wxString& texto);
+// The same for a text that names a number `n`: the Spanish singular and plural in, the form for `n` out.
+wxString _n(const char* singular, const char* plural, unsigned n);
 
 // A wx text as the UTF-8 bytes the records, messages and window names are kept in.
 std::string texto(const wxString& s);
@@ -82,4 +87,5 @@ wxString rotuloAnfitrion(const char* texto);
 }  // namespace Tarvo::rotulosIdioma
 
 using Tarvo::rotulosIdioma::_;
+using Tarvo::rotulosIdioma::_n;
 using Tarvo::rotulosIdioma::N_;

@@ -93,6 +93,31 @@ TEST(RotulosIdioma, CatalogoCatalanConRetornoAlEspanolDeLoQueFalta) {
     EXPECT_NE(utf8(cat->traducir("")).find("Language: ca"), std::string::npos);
 }
 
+// A text that names a number takes the catalogue's plural form for it; one missing from the catalogue,
+// the Spanish form for the number.
+TEST(RotulosIdioma, LasFormasDePluralSonLasDelCatalogo) {
+    const char* singular = "%d registro de la auditoría no se ha podido leer y se conserva aparte.";
+    const char* plural = "%d registros de la auditoría no se han podido leer y se conservan aparte.";
+    struct Caso {
+        const char* idioma;
+        unsigned n;
+        const char* forma;
+    } casos[] = {
+        {"ca", 1, "%d registre de l'auditoria no s'ha pogut llegir i es conserva a part."},
+        {"ca", 2, "%d registres de l'auditoria no s'han pogut llegir i es conserven a part."},
+        {"ca", 0, "%d registres de l'auditoria no s'han pogut llegir i es conserven a part."},
+        {"es", 1, singular},
+        {"es", 3, plural},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.idioma) + " " + std::to_string(c.n));
+        auto cat = ri::abrirCatalogo(instalacion + "/Plugins_Tarvo/Tarvo/Locale", "Plugins_Tarvo.Tarvo", c.idioma);
+        EXPECT_EQ(utf8(cat->traducir(wxString::FromUTF8(singular), wxString::FromUTF8(plural), c.n)), c.forma);
+        EXPECT_EQ(utf8(cat->traducir("Un perro sin traducir", "Perros sin traducir", c.n)),
+                  c.n == 1 ? "Un perro sin traducir" : "Perros sin traducir");
+    }
+}
+
 TEST(RotulosIdioma, IdiomaSinCatalogoUsaElEspanol) {
     const std::string carpeta = instalacion + "/Plugins_Tarvo/Tarvo/Locale";
     for (const char* idioma : {"de", "fr_FR", "../../../etc", "ca/../de", ""}) {

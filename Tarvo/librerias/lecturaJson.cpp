@@ -2,6 +2,7 @@
 #include "Tarvo/librerias/lecturaJson.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -237,6 +238,25 @@ std::string ResultadoLectura::descripcion(const OpcionesLectura& opciones) const
         return "anidamiento de más de " + std::to_string(opciones.profundidadMaxima) + " niveles";
     if (codigo == rapidjson::kParseErrorNumberTooBig) return "número demasiado grande para un double";
     return rapidjson::GetParseError_En(codigo);
+}
+
+std::vector<std::string_view> textosNoFinitos(std::string_view t) {
+    std::vector<std::string_view> textos;
+    auto esDeToken = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '"') {   // a string or key: passed over to its closing quote
+            for (++i; i < t.size() && t[i] != '"'; ++i) i += t[i] == '\\';
+            continue;
+        }
+        if (t[i] != '-' && t[i] != 'I' && t[i] != 'N' && !digito(t[i])) continue;
+        // A number or token runs to the next separator: the text reads, so the token is one of its numbers.
+        std::size_t fin = i;
+        while (fin < t.size() && esDeToken(t[fin])) ++fin;
+        Numero x;
+        if (convertirNumero(t.substr(i, fin - i), x) && !std::isfinite(x.decimal)) textos.push_back(t.substr(i, fin - i));
+        i = fin - 1;
+    }
+    return textos;
 }
 
 }  // namespace Tarvo::librerias::lecturaJson

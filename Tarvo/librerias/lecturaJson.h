@@ -180,4 +180,8 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
     return r;
 }
 
+// The texts of the numbers of a JSON text that read as non-finite (too large for a double, "Infinity",
+// "NaN"), in text order: the order in which a read of that text meets them. The text is one that reads.
+std::vector<std::string_view> textosNoFinitos(std::string_view texto);
+
 }  // namespace Tarvo::librerias::lecturaJson

@@ -91,7 +91,9 @@ struct Entorno {
         std::vector<std::pair<std::string, std::string>> r;
         const rapidjson::Value* ie = app.documento()->informacionExtra();
         if (ie && ie->IsArray())
-            for (const auto& e : ie->GetArray()) r.emplace_back(e["nombre"].GetString(), e["informacion"].GetString());
+            for (const auto& e : ie->GetArray())
+                r.emplace_back(std::string(e["nombre"].GetString(), e["nombre"].GetStringLength()),
+                               std::string(e["informacion"].GetString(), e["informacion"].GetStringLength()));
         return r;
     }
     // Opens the audit of the open document, validates it and exports it; what the export left.

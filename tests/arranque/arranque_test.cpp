@@ -417,8 +417,6 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
         {"proyecto de la auditoría en una lista", "otrosEquipos", false,
          R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "otrosEquipos": [)" +
              cadena(R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Dentro"})") + "]}"},
-        {"registro de otra lista", "medidasMejora", false,
-         R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Fuera", "esMedidaVadro": false})"},
         {"una clave repetida", "otrosEquipos", true,
          R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Ascensor", "nombre": "Montacargas"})"},
         {"un sustituto suelto", "otrosEquipos", false,
@@ -435,7 +433,7 @@ TEST_F(Reconciliacion, UnRegistroIlegibleSeConservaAparteSeAvisaUnaVezYNoSePierd
         EXPECT_NE(h.registro[0].mensaje.find(std::string("de '") + c.lista + "'"), std::string::npos) << h.registro[0].mensaje;
         EXPECT_NE(h.registro[0].mensaje.find("'Tarvo.ilegible'"), std::string::npos) << h.registro[0].mensaje;
         ASSERT_EQ(mostrados.size(), 1u);
-        EXPECT_EQ(mostrados[0].rfind("1 registros de la auditoría no se han podido leer y se conservan aparte.", 0), 0u) << mostrados[0];
+        EXPECT_EQ(mostrados[0].rfind("1 registro de la auditoría no se ha podido leer y se conserva aparte.", 0), 0u) << mostrados[0];
         EXPECT_NE(mostrados[0].find(std::string("de '") + c.lista + "': se conserva como «Tarvo.ilegible»"), std::string::npos)
             << mostrados[0];
         EXPECT_EQ(puente::Proyecto::meta().objects().all()->size(), 1u) << "the stored audit builds no bridge object";
@@ -473,6 +471,119 @@ TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGu
                 EXPECT_EQ(e.second.find(numero), std::string::npos);
             }
     }
+}
+
+// A field whose stored number is too large opens empty: the log says which at the opening, and the
+// user is told once, at the next save, in the box of the values that are stored empty.
+TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
+    for (const std::string& numero : {std::string("1e400"), std::string("-1e309"), std::string("1E+400"), std::string(400, '7')}) {
+        SCOPED_TRACE(numero);
+        h.registro.clear();
+        mostrados.clear();
+        std::string doc = auditoriaGuardada();
+        doc.replace(doc.find("11.0", doc.find("Mia")), 4, numero);
+        doc.insert(doc.size() - 1, ", \"altura\": " + numero);
+        const std::string pc = R"(\"nombre\": \"PC\")";
+        doc.insert(doc.find(pc) + pc.size(), R"(, \"consumoUnitario\": )" + numero);
+        abrirCon(doc);
+        esperarAuditoriaGuardada();
+        EXPECT_TRUE(mostrados.empty());
+        std::vector<std::string> avisos;
+        for (const auto& r : h.registro) avisos.push_back(r.mensaje);
+        EXPECT_EQ(avisos, (std::vector<std::string>{
+                              "El número guardado en 'energiaAhorrada' de MedidaMejora 'Mia' es demasiado grande y se lee vacío",
+                              "El número guardado en 'consumoUnitario' de OtroEquipo 'PC' es demasiado grande y se lee vacío",
+                              "El número guardado en 'altura' de Proyecto es demasiado grande y se lee vacío"}));
+        registro<m::OtroEquipo>("otrosEquipos", "PC")->set("consumoUnitario", 1.5);   // given a value meanwhile
+        vg.proyecto->exportarAInterfazVadro();
+        ASSERT_EQ(mostrados.size(), 1u);
+        EXPECT_EQ(mostrados[0], "Estos datos de la auditoría guardada tenían un número demasiado grande, que no se ha podido "
+                                "leer, y se guardan vacíos:\n- Mia: Energía ahorrada (kWh / año)\n- Proyecto: altura");
+        vg.proyecto->exportarAInterfazVadro();
+        EXPECT_EQ(mostrados.size(), 1u) << "told once";
+    }
+}
+
+// Numbers too large for a double, bare in a list of records, are kept aside as they were written.
+TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeEnUnaListaSeConservaComoSeEscribio) {
+    const std::string digitos(400, '7');
+    std::string doc = auditoriaGuardada();
+    const std::string lista = "\"otrosEquipos\": [";
+    doc.insert(doc.find(lista) + lista.size(), "1e400, " + digitos + ", ");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    ASSERT_EQ(mostrados.size(), 1u);
+    exportarYReabrir();
+    esperarAuditoriaGuardada();
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", "1e400"}, {"Tarvo.ilegible.2", digitos}}));
+    EXPECT_EQ(mostrados.size(), 1u);
+}
+
+// Two copies of one unreadable text are two records kept aside; a reopening that finds them again keeps
+// no third.
+TEST_F(Reconciliacion, DosCopiasDeUnTextoIlegibleSeConservanCadaUnaAparte) {
+    const std::string cortado = R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "Cort)";
+    std::string doc = auditoriaGuardada();
+    const std::string lista = "\"otrosEquipos\": [";
+    doc.insert(doc.find(lista) + lista.size(), cadena(cortado) + ", " + cadena(cortado) + ", ");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_EQ(mostrados[0].rfind("2 registros de la auditoría no se han podido leer y se conservan aparte.", 0), 0u) << mostrados[0];
+    const std::vector<std::pair<std::string, std::string>> dos{{"Tarvo.ilegible", cortado}, {"Tarvo.ilegible.2", cortado}};
+    vg.proyecto->exportarAAplicacionVadroInformacionExtra();   // the stored audit left as it was, beside them
+    EXPECT_EQ(apartados(), dos);
+    h.app.guardar(h.app.documento()->rutaArchivo().value());
+    h.app.abrir(h.app.documento()->rutaArchivo().value());
+    ar::inicializarProyecto();
+    vg.proyecto->exportarAAplicacionVadroInformacionExtra();
+    EXPECT_EQ(apartados(), dos);
+}
+
+// A record stored in another related list of the project goes to its own list, as its relation says,
+// and stays there through a save and a reopening; nothing is kept aside.
+TEST_F(Reconciliacion, UnRegistroEnOtraListaDelProyectoVaALaSuya) {
+    std::string doc = auditoriaGuardada();
+    doc.insert(doc.size() - 1,
+               ", \"consumos\": [" + cadena(R"({"className": "Vehiculo", "classModuleName": "Tarvo.models", "nombre": "Furgoneta"})") +
+                   "], \"renovables\": [" +
+                   cadena(R"({"className": "Iluminacion", "classModuleName": "Tarvo.models", "nombre": "Pasillo"})") + "]");
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(nombres("vehiculos"), std::vector<std::string>{"Furgoneta"});
+        EXPECT_EQ(nombres("iluminaciones"), std::vector<std::string>{"Pasillo"});
+        EXPECT_TRUE(nombres("consumos").empty());
+        EXPECT_TRUE(nombres("renovables").empty());
+        EXPECT_TRUE(mostrados.empty());
+        exportarYReabrir();
+    }
+    EXPECT_TRUE(apartados().empty());
+}
+
+// A record stored as a single value under a name that no relation gives it is kept aside with the notice.
+TEST_F(Reconciliacion, UnRegistroSueltoBajoUnaClaveDesconocidaSeConservaAparte) {
+    const std::string vehiculo = R"({"className": "Vehiculo", "classModuleName": "Tarvo.models", "nombre": "Furgoneta"})";
+    std::string doc = auditoriaGuardada();
+    doc.insert(doc.size() - 1, ", \"vehiculoSuelto\": " + cadena(vehiculo));
+    abrirCon(doc);
+    esperarAuditoriaGuardada();
+    EXPECT_TRUE(m::Vehiculo::meta().objects().all()->empty());
+    ASSERT_EQ(mostrados.size(), 1u);
+    EXPECT_NE(mostrados[0].find("de 'vehiculoSuelto': se conserva como «Tarvo.ilegible»"), std::string::npos) << mostrados[0];
+    exportarYReabrir();
+    EXPECT_EQ(apartados(), (std::vector<std::pair<std::string, std::string>>{{"Tarvo.ilegible", vehiculo}}));
+    EXPECT_EQ(mostrados.size(), 1u);
+}
+
+// An audit kept aside for a repeated key: the log names the key and where it repeats.
+TEST_F(Reconciliacion, UnaClaveRepetidaEnLaAuditoriaSeNombraEnElRegistro) {
+    std::string doc = auditoriaGuardada();
+    doc.insert(doc.size() - 1, R"(, "notas": {"a": 1, "a": 2})");
+    abrirCon(doc);
+    ASSERT_EQ(h.registro.size(), 1u);
+    EXPECT_NE(h.registro[0].detalle.find(R"(la clave "a" está repetida en "notas")"), std::string::npos) << h.registro[0].detalle;
 }
 
 TEST_F(Reconciliacion, UnaMarcaDeOrdenAlPrincipioDeLaAuditoriaNoEsNada) {

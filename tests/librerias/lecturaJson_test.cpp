@@ -173,3 +173,16 @@ TEST(LecturaJson, NoLeeMasAllaDelTexto) {
         EXPECT_LE(r.posicion, c.size()) << c;
     }
 }
+
+// The texts of the numbers that read as non-finite, in text order; texts and keys that look like
+// numbers are not numbers.
+TEST(LecturaJson, TextosDeLosNumerosNoFinitos) {
+    const std::string largo(400, '9');
+    const std::string texto = R"({"1e400": "1e400", "a": [1e400, 2, -1E+309, )" + largo +
+                              R"(, 1e308, 0.5], "b": {"c": Infinity, "d": -Infinity, "e": NaN}, "f": "\"1e999", "g": 1e999})";
+    rapidjson::Document d;
+    const auto r = lj::leerTexto<kBanderas | rapidjson::kParseNanAndInfFlag>(texto, d, lj::OpcionesLectura{0, true});
+    ASSERT_TRUE(r.bien()) << r.codigo << " " << r.posicion;
+    EXPECT_EQ(lj::textosNoFinitos(texto),
+              (std::vector<std::string_view>{"1e400", "-1E+309", largo, "Infinity", "-Infinity", "NaN", "1e999"}));
+}

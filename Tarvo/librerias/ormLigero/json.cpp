@@ -9,9 +9,6 @@
 #define RAPIDJSON_SSE2
 #endif
 #include <rapidjson/document.h>
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -223,86 +220,50 @@ Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
     return Valor();
 }
 
-// Parses in place: the document's strings stay in (and point into) the text, which is our own copy.
-struct GeneradorJson {
-    char* texto;  // null-terminated, changed by the parse
-    rapidjson::ParseResult resultado;
-    bool operator()(Documento& d) {
-        rapidjson::InsituStringStream entrada(texto);
-        rapidjson::Reader lector;
-        // Numbers are read from their text (RapidJSON's full-precision path misbehaves on inputs such as 0E40).
-        static constexpr lecturaJson::OpcionesLectura opciones{0, true};
-        lecturaJson::NumerosExactos<Documento> manejador(d, opciones);
-        resultado = lector.Parse<kFlagsLectura | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(
-            entrada, manejador);
-        resultado.Set(manejador.codigo(resultado.Code()), resultado.Offset());
-        return !resultado.IsError();
-    }
-};
-
 int& profundidadCarga();
 
 // The first key that an object of the document repeats (among its own members, or those of a value it
-// holds), if any: a repeated key would be read with its last value only. The walk keeps its own stack.
-std::optional<std::string_view> claveRepetida(const rapidjson::Value& raiz) {
-    std::vector<const rapidjson::Value*> pendientes{&raiz};
+// holds), if any, and where: the path of keys to that object ("valores[0]", empty for the document
+// itself). A repeated key would be read with its last value only. The walk keeps its own stack.
+std::optional<std::pair<std::string_view, std::string>> claveRepetida(const rapidjson::Value& raiz) {
+    std::vector<std::pair<const rapidjson::Value*, std::string>> pendientes{{&raiz, ""}};
     std::vector<std::string_view> claves;
     while (!pendientes.empty()) {
-        const rapidjson::Value& v = *pendientes.back();
+        auto [v, ruta] = std::move(pendientes.back());
         pendientes.pop_back();
-        if (v.IsArray()) {
-            for (const auto& e : v.GetArray())
-                if (e.IsObject() || e.IsArray()) pendientes.push_back(&e);
-        } else if (v.IsObject()) {
+        if (v->IsArray()) {
+            for (rapidjson::SizeType i = 0; i < v->Size(); ++i)
+                if ((*v)[i].IsObject() || (*v)[i].IsArray()) pendientes.emplace_back(&(*v)[i], ruta + "[" + std::to_string(i) + "]");
+        } else if (v->IsObject()) {
             claves.clear();
-            for (const auto& m : v.GetObject()) {
+            for (const auto& m : v->GetObject()) {
                 claves.emplace_back(m.name.GetString(), m.name.GetStringLength());
-                if (m.value.IsObject() || m.value.IsArray()) pendientes.push_back(&m.value);
+                if (m.value.IsObject() || m.value.IsArray())
+                    pendientes.emplace_back(&m.value, (ruta.empty() ? "" : ruta + ".") + std::string(claves.back()));
             }
             std::sort(claves.begin(), claves.end());
-            if (auto it = std::adjacent_find(claves.begin(), claves.end()); it != claves.end()) return *it;
+            if (auto it = std::adjacent_find(claves.begin(), claves.end()); it != claves.end()) return {{*it, ruta}};
         }
     }
     return std::nullopt;
 }
 
 // Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
-// checked document). The document's strings point into `copia` (the text's copy, parsed in place), which
-// must outlive it; without one, the copy of the nesting level is used (paired with documentoDeNivel).
-bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::string& motivo,
-                   bool validado = false, std::string* copiaPropia = nullptr) {
-    if (std::memchr(texto, '\0', longitud)) {
+// checked document). Numbers too large for a double read as non-finite, as Infinity does.
+bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bool validado = false) {
+    if (texto.find('\0') != std::string_view::npos) {
         motivo = "el texto contiene un byte nulo";
         return false;
     }
-    if (!validado && !esUtf8Valido(std::string_view(texto, longitud))) {
+    if (!validado && !esUtf8Valido(texto)) {
         motivo = "el texto no es UTF-8 válido";
         return false;
     }
-    // RapidJSON's vector scan reads whole aligned 16-byte blocks, past the terminator: the text is read
-    // from a copy of our own followed by sixteen zero bytes.
-    static std::deque<std::string> copias;   // a deque: the copies of other levels never move
-    auto nivel = static_cast<std::size_t>(std::max(profundidadCarga(), 0));
-    if (copias.size() <= nivel) copias.resize(nivel + 1);
-    std::string& copia = copiaPropia ? *copiaPropia : copias[nivel];
-    copia.resize(longitud + 16);
-    std::memcpy(copia.data(), texto, longitud);
-    std::memset(copia.data() + longitud, 0, 16);
-    GeneradorJson generador{copia.data(), {}};
-    d.Populate(generador);
-    if (generador.resultado.Code() == rapidjson::kParseErrorNumberTooBig) {
-        // Numbers that RapidJSON refuses for range read as their values (beyond a double's as non-finite, as
-        // Infinity does); the parse above changed the copy.
-        std::memcpy(copia.data(), texto, longitud);
-        if (lecturaJson::reescribirFueraDeRango(copia.data(), longitud)) {
-            generador = GeneradorJson{copia.data(), {}};
-            d.Populate(generador);
-        }
-        generador.resultado = lecturaJson::errorDeNumero(std::string_view(texto, longitud), generador.resultado);
-    }
-    if (generador.resultado.IsError()) {
-        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(generador.resultado.Code()) +
-                 ", posición " + std::to_string(generador.resultado.Offset()) + ")";
+    static constexpr lecturaJson::OpcionesLectura opciones{0, true};
+    const lecturaJson::ResultadoLectura r = lecturaJson::leerTexto<kFlagsLectura>(texto, d, opciones);
+    if (!r.bien()) {
+        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(r.codigo) + ", posición " +
+                 std::to_string(r.posicion) + ")";
         return false;
     }
     if (!d.IsObject()) {
@@ -310,7 +271,8 @@ bool leerDocumento(Documento& d, const char* texto, std::size_t longitud, std::s
         return false;
     }
     if (auto repetida = claveRepetida(d)) {
-        motivo = "la clave \"" + std::string(*repetida) + "\" está repetida";
+        motivo = "la clave \"" + std::string(repetida->first) + "\" está repetida en " +
+                 (repetida->second.empty() ? std::string("el documento") : "\"" + repetida->second + "\"");
         return false;
     }
     return true;
@@ -339,23 +301,48 @@ Documento& documentoDeNivel(int nivel) {
 struct Hijo {
     Documento* documento = nullptr;
     const Clase* clase = nullptr;
+    std::string_view texto;   // the text it was read from
 };
 
 // The load under way: the module whose record classes its children may be, the children passed over so
-// far, and the path of the child being loaded ("equipos[2]."). A load started inside another keeps apart.
+// far, the path of the child being loaded ("equipos[2]."), and where to note the members read empty for a
+// number too large. A load started inside another keeps apart.
 struct Carga {
     std::string modulo;
     std::vector<ElementoOmitido> omitidos;
     std::string ruta;
+    std::vector<CampoNoFinito>* vaciados = nullptr;   // members whose number was too large, when asked
 };
 Carga*& cargaEnCurso() {
     static Carga* c = nullptr;
     return c;
 }
 
-// The text a passed-over element had in its document: a text as it is, any other value as its JSON.
-std::string textoGuardado(const rapidjson::Value& v) {
+// How many numbers that read as non-finite come before `objetivo` in the document, in text order.
+std::size_t noFinitosAntes(const rapidjson::Value& raiz, const rapidjson::Value* objetivo) {
+    std::size_t n = 0;
+    std::vector<const rapidjson::Value*> pendientes{&raiz};
+    while (!pendientes.empty()) {
+        const rapidjson::Value* v = pendientes.back();
+        pendientes.pop_back();
+        if (v == objetivo) break;
+        if (v->IsNumber() && !std::isfinite(v->GetDouble())) ++n;
+        else if (v->IsArray())
+            for (auto it = v->End(); it != v->Begin();) pendientes.push_back(&*--it);
+        else if (v->IsObject())
+            for (auto it = v->MemberEnd(); it != v->MemberBegin();) pendientes.push_back(&(--it)->value);
+    }
+    return n;
+}
+
+// The text a passed-over element had in its document (`documento`, read from `texto`): a text as it is,
+// a number that read as non-finite as it was written there, any other value as its JSON.
+std::string textoGuardado(const rapidjson::Value& v, const rapidjson::Value& documento, std::string_view texto) {
     if (v.IsString()) return textoJson(v);
+    if (v.IsNumber() && !std::isfinite(v.GetDouble())) {
+        const auto textos = lecturaJson::textosNoFinitos(texto);
+        if (const std::size_t n = noFinitosAntes(documento, &v); n < textos.size()) return std::string(textos[n]);
+    }
     rapidjson::StringBuffer b;
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
                       rapidjson::kWriteNanAndInfFlag>
@@ -364,11 +351,18 @@ std::string textoGuardado(const rapidjson::Value& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-void omitir(std::string_view lista, std::size_t posicion, const rapidjson::Value& v, const std::string& motivo) {
+// The document of the record being loaded, and its text.
+struct Origen {
+    const rapidjson::Value& documento;
+    std::string_view texto;
+};
+
+void omitir(const Origen& origen, std::string_view lista, std::size_t posicion, const rapidjson::Value& v,
+            const std::string& motivo) {
     escribirLinea("Se ha omitido el elemento " + std::to_string(posicion) + " de '" + std::string(lista) +
                   "', que no se ha podido leer: " + motivo);
     if (Carga* c = cargaEnCurso())
-        c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v), motivo});
+        c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v, origen.documento, origen.texto), motivo});
 }
 
 std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
@@ -378,7 +372,8 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     }
     Hijo h;
     h.documento = &documentoDeNivel(profundidadCarga());
-    if (!leerDocumento(*h.documento, v.GetString(), v.GetStringLength(), motivo, true)) return std::nullopt;
+    h.texto = std::string_view(v.GetString(), v.GetStringLength());
+    if (!leerDocumento(*h.documento, h.texto, motivo, true)) return std::nullopt;
     const rapidjson::Value* nombre = nullptr;
     const rapidjson::Value* modulo = nullptr;
     for (const auto& m : h.documento->GetObject()) {
@@ -403,11 +398,8 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     return h;
 }
 
-void cargarDocumento(Model& duenio, const rapidjson::Value& documento);
+void cargarDocumento(Model& duenio, const Origen& origen);
 
-// Builds a new registered object from a stored child and attaches it to the owner through its relations
-// of kind `tipoRelacion` aimed at the owner's class name. On failure the half-built object is deleted
-// again and the failure passed on.
 // The relation fields of an object's class with their descriptors, found once per class.
 std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relacionesDe(const Model& m) {
     auto& cache = AccesoInterno::cache(m.clase());
@@ -435,39 +427,51 @@ struct TramoRuta {
     std::size_t largo = 0;
 };
 
-// Whether the child belongs in the owner's list: one of its many-to-one relations aims at the owner's
-// class under that list's name (else it would be linked to another list, or to none, and never saved).
-bool vaEnLista(const Model& hijo, const Model& duenio, std::string_view lista) {
-    for (const auto& [campo, d] : *relacionesDe(hijo)) {
-        if (!esForeignKey(*d) || modeloDe(*d).nombre() != duenio.clase().nombre()) continue;
-        const Valor nombre = d->opcion("related_name");
-        if (nombre.esTexto() && nombre.comoTexto() == lista) return true;
-    }
-    return false;
-}
+// A child that no relation of the kind links to the owner's class: it would be attached to nothing and
+// lost at the next save.
+struct ErrorSinEnlace : ErrorValor {
+    using ErrorValor::ErrorValor;
+};
 
+// Builds a new registered object from a stored child and attaches it to the owner through its relations
+// of kind `tipoRelacion` aimed at the owner's class name; a child of a list that no such relation links is
+// not built. On failure the half-built object is deleted again, with what its load noted, and the failure
+// passed on.
 std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRelacion)(const DescriptorBase&),
                                      std::string_view lista, std::size_t posicion) {
     auto hijo = h.clase->crear();
+    Carga* carga = cargaEnCurso();
+    const std::size_t omitidos = carga ? carga->omitidos.size() : 0;
+    const std::size_t vaciados = carga && carga->vaciados ? carga->vaciados->size() : 0;
+    const std::string sinEnlace = "un registro " + h.clase->nombre() + " no tiene relación con " + duenio.clase().nombre();
+    auto enlaza = [&](const std::pair<std::string, std::shared_ptr<DescriptorBase>>& r) {
+        return tipoRelacion(*r.second) && modeloDe(*r.second).nombre() == duenio.clase().nombre();
+    };
     try {
-        if (tipoRelacion == esForeignKey && !vaEnLista(*hijo, duenio, lista))
-            throw ErrorValor("un registro " + h.clase->nombre() + " no va en la lista '" + std::string(lista) + "' de " +
-                             duenio.clase().nombre());
+        if (const auto relaciones = relacionesDe(*hijo);
+            tipoRelacion == esForeignKey && std::none_of(relaciones->begin(), relaciones->end(), enlaza))
+            throw ErrorSinEnlace(sinEnlace);
         {
             Profundidad p(profundidadCarga(), "cargar");
             TramoRuta tramo(lista, posicion);
-            cargarDocumento(*hijo, *h.documento);
+            cargarDocumento(*hijo, Origen{*h.documento, h.texto});
         }
         bool enlazado = false;
         const auto relaciones = relacionesDe(*hijo);   // held: the class cache may be renewed meanwhile
-        for (const auto& [campo, d] : *relaciones) {
-            if (!tipoRelacion(*d) || modeloDe(*d).nombre() != duenio.clase().nombre()) continue;
+        for (const auto& r : *relaciones) {
+            if (!enlaza(r)) continue;
+            const auto& [campo, d] = r;
             Valor padre(duenio.shared_from_this());
             if (esForeignKey(*d)) escribirForeignKey(static_cast<const ForeignKey&>(*d), *hijo, padre, !enlazado);
             else hijo->set(campo, padre);
             enlazado = true;
         }
+        if (!enlazado) throw ErrorSinEnlace(sinEnlace);
     } catch (...) {
+        if (carga) {
+            carga->omitidos.resize(omitidos);   // kept aside with this child's own text
+            if (carga->vaciados) carga->vaciados->resize(vaciados);
+        }
         try {
             hijo->delete_();
         } catch (const std::exception&) {
@@ -486,15 +490,22 @@ bool nombreVedado(const Model& duenio, std::string_view k, Resuelto*& resuelto) 
     return resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
 }
 
-void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
-    for (const auto& m : documento.GetObject()) {
+void cargarDocumento(Model& duenio, const Origen& origen) {
+    for (const auto& m : origen.documento.GetObject()) {
         std::string_view k(m.name.GetString(), m.name.GetStringLength());
         if (k.empty()) throw ErrorValor("El documento tiene un miembro sin nombre");
         if (k[0] == '_' || k == "className" || k == "classModuleName") continue;
         Resuelto* resuelto = nullptr;
         if (nombreVedado(duenio, k, resuelto)) continue;
         const rapidjson::Value& v = m.value;
+        // A number too large read as no value into the member, noted when asked.
+        auto anotarSiVacia = [&] {
+            if (Carga* c = cargaEnCurso(); c && c->vaciados && v.IsNumber() && std::isinf(v.GetDouble()))
+                if (auto registro = duenio.weak_from_this().lock())
+                    c->vaciados->push_back({std::static_pointer_cast<Model>(registro), std::string(k)});
+        };
         if (resuelto->miembro) {
+            anotarSiVacia();
             AccesoInterno::escribir(duenio, k, desdeJson(v), *resuelto);
             continue;
         }
@@ -513,13 +524,13 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
                 } catch (const ErrorProfundidad&) {
                     throw;
                 } catch (const std::exception& e) {
-                    omitir(k, i, v[i], e.what());
+                    omitir(origen, k, i, v[i], e.what());
                 }
             }
             continue;
         }
         if (!v.IsNull() && esListaRelacionada(duenio.clase(), k)) {
-            omitir(k, 0, v, "no es una lista");   // a related list holds only a list
+            omitir(origen, k, 0, v, "no es una lista");   // a related list holds only a list
             continue;
         }
         std::string motivo;
@@ -529,9 +540,13 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
                 continue;
             } catch (const ErrorProfundidad&) {
                 throw;
+            } catch (const ErrorSinEnlace& e) {
+                omitir(origen, k, 0, v, e.what());
+                continue;
             } catch (const std::exception&) {
             }
         }
+        anotarSiVacia();
         duenio.setAtributoPropio(k, desdeJson(v));
     }
 }
@@ -671,20 +686,19 @@ std::string Model::serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos
     return s.resultado();
 }
 
-std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string) {
+std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, std::vector<CampoNoFinito>* vaciados) {
     std::string motivo;
-    std::string copia;   // the document's own text: a load started while another is under way keeps apart
     Documento documento;
-    if (!leerDocumento(documento, string.data(), string.size(), motivo, false, &copia))
+    if (!leerDocumento(documento, string, motivo))
         throw ErrorValor("No se puede cargar el documento: " + motivo);
     Profundidad p(profundidadCarga(), "cargar");
-    Carga carga{clase().modulo(), {}, {}};
+    Carga carga{clase().modulo(), {}, {}, vaciados};
     struct Vigente {
         Carga* anterior;
         explicit Vigente(Carga& c) : anterior(std::exchange(cargaEnCurso(), &c)) {}
         ~Vigente() { cargaEnCurso() = anterior; }
     } vigente(carga);
-    cargarDocumento(*this, documento);
+    cargarDocumento(*this, Origen{documento, string});
     return std::move(carga.omitidos);
 }
 

@@ -498,10 +498,13 @@ public:
     // `noFinitos`, such a field is written as null instead and added there, for this object and those below.
     std::string serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos = nullptr) const;
     // Children are built only of the declared record classes of this object's own module. A child of a
-    // list that cannot be read or built (in a related list, even the first) is passed over, the others
-    // are loaded; the passed-over children are returned in document order. A stored number that is not
-    // finite is read as no value. A document that cannot be read at all, or nests too deep: ErrorValor.
-    std::vector<ElementoOmitido> loadDesdeJson(std::string_view string);
+    // list that cannot be read or built (in a related list, even the first), or that no many-to-one
+    // relation links to this object's class, is passed over, the others are loaded; so is a single child
+    // that no one-to-one relation links to it. The passed-over children are returned in document order. A stored number that is not
+    // finite is read as no value; with `vaciados`, each member (of this object or one below) whose number
+    // was too large (or infinite) is added there. A document that cannot be read at all, or nests too
+    // deep: ErrorValor.
+    std::vector<ElementoOmitido> loadDesdeJson(std::string_view string, std::vector<CampoNoFinito>* vaciados = nullptr);
 
     // SQLite rows (the class-level operations are on Clase).
     std::string nombreTablaSqlite() const;

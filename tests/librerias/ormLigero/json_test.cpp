@@ -324,11 +324,9 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
     std::string fechaMala = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "fecha": "31/02/2020"})";
     std::string truncado = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "poten)";
     std::string desconocida = R"({"className": "Consumo", "classModuleName": "no.cargado"})";
-    // Records of classes that do not belong in the list: the owner's own class (holding a consumption of
-    // its own), and a record of another list of the owner.
+    // A record that no relation links to the owner: the owner's own class (holding a consumption of its own).
     std::string proyecto = R"({"className": "Proyecto", "classModuleName": "pruebas.auditoria", "consumos": [)" +
                            comoTexto(bueno) + "]}";
-    std::string luminaria = R"({"className": "Luminaria", "classModuleName": "pruebas.auditoria", "nombre": "L"})";
     std::string repetida = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1.0, "potencia": 2.0})";
     std::string repetidaDentro = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "valores": [{"a": 1, "a": 1}]})";
     std::string sustituto = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "codigo": "\uDC00"})";
@@ -343,8 +341,9 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
         {"el primero de clase desconocida", {comoTexto(desconocida), comoTexto(bueno)}, {{0, desconocida}}, 1},
         {"el primero truncado", {comoTexto(truncado), comoTexto(bueno)}, {{0, truncado}}, 1},
         {"ninguno se lee", {"1", "[2]"}, {{0, "1"}, {1, "[2]"}}, 0},
-        {"de clases que no van en la lista", {comoTexto(proyecto), comoTexto(bueno), comoTexto(luminaria)},
-         {{0, proyecto}, {2, luminaria}}, 1},
+        {"números demasiado grandes, como se escribieron", {"1e400", std::string(400, '9'), "-1E+309", "Infinity"},
+         {{0, "1e400"}, {1, std::string(400, '9')}, {2, "-1E+309"}, {3, "Infinity"}}, 0},
+        {"de una clase sin relación con el dueño", {comoTexto(proyecto), comoTexto(bueno)}, {{0, proyecto}}, 1},
         {"con una clave repetida", {comoTexto(repetida), comoTexto(bueno), comoTexto(repetidaDentro)},
          {{0, repetida}, {2, repetidaDentro}}, 1},
         {"con un sustituto suelto", {comoTexto(bueno), comoTexto(sustituto)}, {{1, sustituto}}, 1},
@@ -371,6 +370,59 @@ TEST_F(Json, UnHijoIlegibleSeOmiteYSeDevuelveConSuTextoSinPerderLosDemas) {
         ASSERT_FALSE(lineas.empty());
         EXPECT_EQ(lineas[0].rfind("Se ha omitido el elemento " + std::to_string(c.omitidos[0].first) + " de 'consumos'", 0), 0u);
     }
+}
+
+// A record stored in another list of its owner is attached through its relation, to the list that
+// relation names, and nothing is passed over.
+TEST_F(Json, UnRegistroEnOtraListaDelDuenioVaALaSuya) {
+    const std::string luminaria = R"({"className": "Luminaria", "classModuleName": "pruebas.auditoria", "nombre": "L"})";
+    const std::string consumo = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1.0})";
+    auto p = orm::crear<Proyecto>();
+    const auto omitidos = p->loadDesdeJson("{\"consumos\": [" + comoTexto(luminaria) + ", " + comoTexto(consumo) + "]}");
+    EXPECT_TRUE(omitidos.empty());
+    EXPECT_EQ(p->listaDe<Consumo>("consumos").size(), 1u);
+    ASSERT_EQ(p->listaDe<Luminaria>("luminarias").size(), 1u);
+    EXPECT_EQ(p->listaDe<Luminaria>("luminarias")[0]->get("nombre"), Valor("L"));
+    EXPECT_EQ(Proyecto::meta().objects().all()->size(), 1u);
+}
+
+// A single record under a name of the owner: attached when a one-to-one relation links it to the owner's
+// class, else passed over and returned (built, it would be lost at the next save); a text of a class of no
+// loaded module stays as it is.
+TEST_F(Json, UnRegistroSueltoSinRelacionUnoAUnoSeDevuelve) {
+    const std::string consumo = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1.0})";
+    const std::string ajeno = R"({"className": "Consumo", "classModuleName": "no.cargado"})";
+    auto p = orm::crear<Proyecto>();
+    const auto omitidos = p->loadDesdeJson("{\"suelto\": " + comoTexto(consumo) + ", \"ajeno\": " + comoTexto(ajeno) + "}");
+    ASSERT_EQ(omitidos.size(), 1u);
+    EXPECT_EQ(omitidos[0].lista, "suelto");
+    EXPECT_EQ(omitidos[0].texto, consumo);
+    EXPECT_FALSE(p->tieneAtributo("suelto"));
+    EXPECT_EQ(p->get("ajeno"), Valor(ajeno));
+    EXPECT_TRUE(Consumo::meta().objects().all()->empty());
+}
+
+// Each member whose number was too large (or infinite) is noted, of the document and of the records below;
+// a record passed over notes nothing, nor does a related list kept aside for holding such a number.
+TEST_F(Json, LosNumerosDemasiadoGrandesSeNotanConSuRegistroYCampo) {
+    const std::string consumo = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": 1E+400})";
+    const std::string roto = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", "potencia": -1e309, "fecha": "31/02/2020"})";
+    auto p = orm::crear<Proyecto>();
+    std::vector<orm::CampoNoFinito> vaciados;
+    const auto omitidos =
+        p->loadDesdeJson(R"({"superficie": )" + std::string(400, '9') + R"(, "n": NaN, "w": [1e400], "luminarias": 1e999, "consumos": [)" +
+                             comoTexto(consumo) + ", " + comoTexto(roto) + "]}",
+                         &vaciados);
+    ASSERT_EQ(omitidos.size(), 2u);
+    EXPECT_EQ(omitidos[0].texto, "1e999");
+    const auto consumos = p->listaDe<Consumo>("consumos");
+    ASSERT_EQ(consumos.size(), 1u);
+    ASSERT_EQ(vaciados.size(), 2u);
+    EXPECT_EQ(vaciados[0].registro, p);
+    EXPECT_EQ(vaciados[0].campo, "superficie");
+    EXPECT_EQ(vaciados[1].registro, consumos[0]);
+    EXPECT_EQ(vaciados[1].campo, "potencia");
+    EXPECT_TRUE(consumos[0]->get("potencia").esNada());
 }
 
 TEST_F(Json, UnaListaRelacionadaQueNoEsUnaListaSeDevuelveEntera) {
@@ -466,6 +518,23 @@ TEST_F(Json, UnDocumentoMalFormadoODemasiadoHondoEsUnError) {
     };
     EXPECT_NO_THROW(p->loadDesdeJson(anidado(8)));
     EXPECT_THROW(p->loadDesdeJson(anidado(14)), orm::ErrorValor);
+}
+
+// A repeated key is named with the path of keys to the object that repeats it.
+TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
+    const std::pair<const char*, const char*> casos[] = {
+        {R"({"a": 1, "b": 2, "a": 3})", R"(la clave "a" está repetida en el documento)"},
+        {R"({"m": {"b": [0, {"c": 1, "c": 2}]}})", R"(la clave "c" está repetida en "m.b[1]")"},
+    };
+    for (const auto& [documento, motivo] : casos) {
+        SCOPED_TRACE(documento);
+        try {
+            orm::crear<Proyecto>()->loadDesdeJson(documento);
+            ADD_FAILURE() << "loaded";
+        } catch (const orm::ErrorValor& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("No se puede cargar el documento: ") + motivo);
+        }
+    }
 }
 
 TEST_F(Json, UnCicloAlEscribirTerminaEnError) {
