@@ -246,7 +246,8 @@ bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
         informarRechazo(rotuloAnfitrion("No se ha podido guardar el proyecto."), e, this);
         return false;
     }
-    // Saved under a new name: the open audit's files beside the project (its XML, its images) follow it.
+    // Saved under a new name: the open audit takes the new path (its XML goes beside the new file) and the
+    // images folder of the new name is made when missing.
     const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
     if (menu_->auditoriaAbierta() && arranque && arranque->proyectoGuardadoComo &&
         aplicacion_.documento()->rutaArchivo() != anterior) {
