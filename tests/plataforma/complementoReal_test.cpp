@@ -204,6 +204,28 @@ TEST_F(ComplementoEnVentana, SalirJustoDespuesDeGuardarNoVuelveAPreguntar) {
     EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
 }
 
+// The audit's record need not be the last of the project's extra information, where the export puts it:
+// leaving a project opened with its audit and left untouched asks nothing.
+TEST_F(ComplementoEnVentana, SalirSinCambiosNoPreguntaAunqueElRegistroDeLaAuditoriaNoSeaElUltimo) {
+    const std::string ruta = (carpeta.ruta() / "almendros12.vadro").string();
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    menu("Archivo", "Guardar");
+    {
+        vadro::Documento d = vadro::Documento::leer(ruta);
+        ASSERT_EQ(d.informacionExtra()->Size(), 1u);
+        const std::string auditoria = (*d.informacionExtra())[0]["informacion"].GetString();
+        d.reemplazarInformacionExtra({{"Tarvo", auditoria}, {"OtroComplemento", "{}"}});
+        d.guardar(ruta);
+    }
+    ASSERT_TRUE(ventana->abrirArchivo(ruta));
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    EXPECT_TRUE(ventana->preguntarGuardar());
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    EXPECT_FALSE(app.modificado());
+}
+
 // A new project has no file yet, and the audit keeps its images beside it: the user is told to save first.
 TEST_F(ComplementoEnVentana, LaAuditoriaDeUnProyectoSinGuardarPideGuardarloAntes) {
     app.nuevo();
