@@ -122,6 +122,9 @@ private:
     std::optional<std::string> rutaArchivo_;
 };
 
+// The path of a project named `ruta`: a name without extension gets ".vadro", which "Abrir…" looks for.
+std::string conExtensionProyecto(std::string ruta);
+
 // Removes the temporary files that saves killed half-way left beside the project `ruta`: regular files
 // named ".<file name>.XXXXXX" (six letters or digits) last written before this process started.
 void limpiarTemporales(const std::string& ruta);

@@ -278,8 +278,8 @@ bool VentanaPrincipalVadro::OnGuardarComo() {
     if (!ruta) return false;
     // A name typed without extension gets the projects' one, which "Abrir…" looks for; the dialog asked
     // about replacing the name as typed, so a project of the full name is asked about here.
-    if (std::filesystem::path(*ruta).extension().empty()) {
-        *ruta += ".vadro";
+    if (const std::string completa = conExtensionProyecto(*ruta); completa != *ruta) {
+        *ruta = completa;
         std::error_code ec;
         if (std::filesystem::exists(*ruta, ec)) {
             const wxString pregunta = wxString::Format(
