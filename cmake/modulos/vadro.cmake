@@ -255,6 +255,12 @@ if(TARVO_PRUEBAS)
   add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae Tarvo.arranque
                    Tarvo.paneles.hojaPortada)
 endif()
+# The insulation window and the audit-XML box in Catalan (one process: the language is read once).
+tarvo_prueba(pruebas_comandos_anfitrion_ca FUENTES tests/plataforma/comandosCatalan_test.cpp ENLACES Vadro.aplicacion GUI)
+if(TARVO_PRUEBAS)
+  add_dependencies(pruebas_comandos_anfitrion_ca Vadro.aislamientoEnvolvente Vadro.auditoriaXML Tarvo.arranque
+                   Tarvo.paneles.hojaPortada)
+endif()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)
