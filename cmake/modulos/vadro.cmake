@@ -216,6 +216,44 @@ endif()
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionNoFinito})
   set_tests_properties(VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar PROPERTIES LABELS gui TIMEOUT 120
                        RESOURCE_LOCK pantalla)
+  # A project of 150,002 other equipment records stored bare (13.8 MB) opens with its audit and saves, though the
+  # audit writes each record out in full (77 MB), and the saved project opens and saves again, exit code 0 each.
+  set(_guionGrande ${CMAKE_BINARY_DIR}/pruebaGuionGrandeVadro.cmake)
+  file(WRITE ${_guionGrande} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-grande")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+set(registro [[\"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\"}\", ]])
+string(REPEAT "${registro}" 150001 registros)
+set(ultimo [[\"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\"}\"]])
+set(auditoria "{\\\"className\\\": \\\"Proyecto\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"otrosEquipos\\\": [${registros}${ultimo}]}")
+string(REPLACE "\"informacionExtra\": null" "\"informacionExtra\": [{\"nombre\": \"Tarvo\", \"informacion\": \"${auditoria}\"}]"
+       grande "${ejemplo}")
+file(WRITE "${carpeta}/grande.vadro" "${grande}")
+file(SIZE "${carpeta}/grande.vadro" leido)
+foreach(paso "grande;guardado" "guardado;otraVez")
+  list(GET paso 0 origen)
+  list(GET paso 1 destino)
+  execute_process(COMMAND "${VADRO}" "${carpeta}/${origen}.vadro" --abrir-auditoria "--guardar-como=${carpeta}/${destino}.vadro"
+                          --salir "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    file(READ "${carpeta}/registro.txt" registro)
+    message(FATAL_ERROR "${origen}.vadro: vadro terminó con ${rc}:\n${registro}")
+  endif()
+endforeach()
+file(SIZE "${carpeta}/guardado.vadro" guardado)
+math(EXPR maximoAnterior "64 << 20")
+if(leido GREATER 14000000 OR guardado LESS_EQUAL maximoAnterior)
+  message(FATAL_ERROR "el proyecto ocupaba ${leido} bytes y guardado ${guardado}: no es el caso que se quería probar")
+endif()
+file(REMOVE_RECURSE "${carpeta}")
+]=])
+  add_test(NAME VadroGuion.UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan
+           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionGrande})
+  set_tests_properties(VadroGuion.UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan PROPERTIES LABELS gui TIMEOUT 300
+                       RESOURCE_LOCK pantalla)
   # "--guardar-como" with a name without extension saves the project as "Guardar como…" does, under that name
   # with ".vadro", and the audit's images folder of that name is made beside it.
   set(_guionExtension ${CMAKE_BINARY_DIR}/pruebaGuionExtensionVadro.cmake)
