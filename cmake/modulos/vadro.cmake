@@ -216,6 +216,13 @@ endif()
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionNoFinito})
   set_tests_properties(VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar PROPERTIES LABELS gui TIMEOUT 120
                        RESOURCE_LOCK pantalla)
+  # A scripted run of the program on the example: the script `guion`, within `segundos`, one display at a time.
+  function(vadro_guion nombre guion segundos)
+    add_test(NAME ${nombre}
+             COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                     -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${guion})
+    set_tests_properties(${nombre} PROPERTIES LABELS gui TIMEOUT ${segundos} RESOURCE_LOCK pantalla)
+  endfunction()
   # A project of 150,002 other equipment records stored bare (13.8 MB) opens with its audit and saves, though the
   # audit writes each record out in full (77 MB), and the saved project opens and saves again, exit code 0 each.
   set(_guionGrande ${CMAKE_BINARY_DIR}/pruebaGuionGrandeVadro.cmake)
@@ -249,11 +256,7 @@ if(leido GREATER 14000000 OR guardado LESS_EQUAL maximoAnterior)
 endif()
 file(REMOVE_RECURSE "${carpeta}")
 ]=])
-  add_test(NAME VadroGuion.UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionGrande})
-  set_tests_properties(VadroGuion.UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan PROPERTIES LABELS gui TIMEOUT 300
-                       RESOURCE_LOCK pantalla)
+  vadro_guion(VadroGuion.UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan ${_guionGrande} 300)
   # "--guardar-como" with a name without extension saves the project as "Guardar como…" does, under that name
   # with ".vadro", and the audit's images folder of that name is made beside it.
   set(_guionExtension ${CMAKE_BINARY_DIR}/pruebaGuionExtensionVadro.cmake)
@@ -279,11 +282,7 @@ if(NOT registro STREQUAL "")
   message(FATAL_ERROR "el registro no está vacío:\n${registro}")
 endif()
 ]=])
-  add_test(NAME VadroGuion.GuardarComoSinExtensionAnadeLaDeLosProyectos
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionExtension})
-  set_tests_properties(VadroGuion.GuardarComoSinExtensionAnadeLaDeLosProyectos PROPERTIES LABELS gui TIMEOUT 120
-                       RESOURCE_LOCK pantalla)
+  vadro_guion(VadroGuion.GuardarComoSinExtensionAnadeLaDeLosProyectos ${_guionExtension} 120)
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp
