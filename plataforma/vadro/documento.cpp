@@ -514,7 +514,7 @@ bool esTemporalDe(const std::string& candidato, const std::string& nombre) {
 // Saving never replaces a file this process could not write in place. The effective ids decide, as open()
 // would (faccessat with AT_EACCESS); root passes that check for any file, so a file whose mode grants
 // write permission to nobody counts as read-only too: it was protected on purpose, and a rename over it
-// would undo that silently.
+// would undo that silently. On a read-only disk the disk is what stops the save, and the box says so.
 void comprobarEscribible(const std::string& ruta, const std::string& archivo, const struct stat& previo) {
     const bool protegido = (previo.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     const bool escribible = ::faccessat(AT_FDCWD, archivo.c_str(), W_OK, AT_EACCESS) == 0;
