@@ -252,24 +252,13 @@ void crearCarpetaImagenes() {
 }
 
 // After the host project was saved under a new name: the host project's path read again, and the images
-// folder made beside the new file with the photos of the old one (a photo already there is kept).
+// folder of the new name made when missing, as the opening makes it. The audit keeps its pictures in its
+// records, so nothing is copied and the old folder stays as it is.
 void seguirRutaProyecto() {
     auto host = vg.proyecto->proyectoInterfazVadro();
     if (!host) return;
-    std::string anterior;
-    if (host->tieneAtributo("rutaArchivo") && host->get("rutaArchivo").esTexto()) anterior = vg.proyecto->rutaImagenes();
     host->importarRutaArchivoDeAplicacionVadro();
     crearCarpetaImagenes();
-    const std::filesystem::path nueva(vg.proyecto->rutaImagenes());
-    std::error_code ec;
-    if (anterior.empty() || !std::filesystem::is_directory(anterior, ec) || std::filesystem::equivalent(anterior, nueva, ec))
-        return;
-    std::filesystem::copy(anterior, nueva,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
-    if (ec)
-        throw std::runtime_error(utf8(wxString::Format(_("Las imágenes de la auditoría no se han podido copiar de %s a %s: %s."),
-                                                       wxString::FromUTF8(anterior), wxString::FromUTF8(nueva.string()),
-                                                       wxString::FromUTF8(motivoCarpeta(ec)))));
 }
 
 // First use: the host project has no extra information (None, or no such attribute, or no host at all).

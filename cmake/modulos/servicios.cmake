@@ -51,7 +51,7 @@ endif()
 # The stand-in host's audit-XML writer.
 tarvo_modulo(Vadro.auditoriaXML
   FUENTES plataforma/vadro/auditoriaXML.cpp
-  CARGA Tarvo.models Tarvo.estadoComun Tarvo.moduloXML.verificaEsquema Tarvo.librerias.avisos
+  CARGA Tarvo.models Tarvo.estadoComun Tarvo.moduloXML.verificaEsquema Tarvo.librerias.avisos Tarvo.rotulosIdioma
         Tarvo.librerias.numeros
   ENLACES anfitrion LibXml2::LibXml2 WX)
 tarvo_prueba(pruebas_auditoriaXML FUENTES tests/moduloXML/auditoriaXML_test.cpp ENLACES Vadro.auditoriaXML GUI)

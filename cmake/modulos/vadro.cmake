@@ -310,6 +310,73 @@ endforeach()
                    -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionApartados})
   set_tests_properties(VadroGuion.LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez PROPERTIES LABELS gui TIMEOUT 120
                        RESOURCE_LOCK pantalla)
+  # A scripted run of the program on the example: the script `guion`, within `segundos`, one display at a time.
+  function(vadro_guion nombre guion segundos)
+    add_test(NAME ${nombre}
+             COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                     -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${guion})
+    set_tests_properties(${nombre} PROPERTIES LABELS gui TIMEOUT ${segundos} RESOURCE_LOCK pantalla)
+  endfunction()
+  # A project of 150,002 other equipment records stored bare (13.8 MB) opens with its audit and saves, though the
+  # audit writes each record out in full (77 MB), and the saved project opens and saves again, exit code 0 each.
+  set(_guionGrande ${CMAKE_BINARY_DIR}/pruebaGuionGrandeVadro.cmake)
+  file(WRITE ${_guionGrande} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-grande")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+set(registro [[\"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\"}\", ]])
+string(REPEAT "${registro}" 150001 registros)
+set(ultimo [[\"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\"}\"]])
+set(auditoria "{\\\"className\\\": \\\"Proyecto\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"otrosEquipos\\\": [${registros}${ultimo}]}")
+string(REPLACE "\"informacionExtra\": null" "\"informacionExtra\": [{\"nombre\": \"Tarvo\", \"informacion\": \"${auditoria}\"}]"
+       grande "${ejemplo}")
+file(WRITE "${carpeta}/grande.vadro" "${grande}")
+file(SIZE "${carpeta}/grande.vadro" leido)
+foreach(paso "grande;guardado" "guardado;otraVez")
+  list(GET paso 0 origen)
+  list(GET paso 1 destino)
+  execute_process(COMMAND "${VADRO}" "${carpeta}/${origen}.vadro" --abrir-auditoria "--guardar-como=${carpeta}/${destino}.vadro"
+                          --salir "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    file(READ "${carpeta}/registro.txt" registro)
+    message(FATAL_ERROR "${origen}.vadro: vadro terminó con ${rc}:\n${registro}")
+  endif()
+endforeach()
+file(SIZE "${carpeta}/guardado.vadro" guardado)
+math(EXPR maximoAnterior "64 << 20")
+if(leido GREATER 14000000 OR guardado LESS_EQUAL maximoAnterior)
+  message(FATAL_ERROR "el proyecto ocupaba ${leido} bytes y guardado ${guardado}: no es el caso que se quería probar")
+endif()
+file(REMOVE_RECURSE "${carpeta}")
+]=])
+  vadro_guion(VadroGuion.UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan ${_guionGrande} 300)
+  # "--guardar-como" with a name without extension saves the project as "Guardar como…" does, under that name
+  # with ".vadro", and the audit's images folder of that name is made beside it.
+  set(_guionExtension ${CMAKE_BINARY_DIR}/pruebaGuionExtensionVadro.cmake)
+  file(WRITE ${_guionExtension} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-extension")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(COPY "${EJEMPLO}" DESTINATION "${carpeta}")
+get_filename_component(nombre "${EJEMPLO}" NAME)
+execute_process(COMMAND "${VADRO}" "${carpeta}/${nombre}" --abrir-auditoria "--guardar-como=${carpeta}/casa" --salir
+                        "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "vadro terminó con ${rc}")
+endif()
+if(NOT EXISTS "${carpeta}/casa.vadro" OR IS_DIRECTORY "${carpeta}/casa.vadro")
+  message(FATAL_ERROR "no se ha guardado casa.vadro")
+endif()
+if(NOT IS_DIRECTORY "${carpeta}/casa")
+  message(FATAL_ERROR "casa no es la carpeta de imágenes de casa.vadro")
+endif()
+file(READ "${carpeta}/registro.txt" registro)
+if(NOT registro STREQUAL "")
+  message(FATAL_ERROR "el registro no está vacío:\n${registro}")
+endif()
+]=])
+  vadro_guion(VadroGuion.GuardarComoSinExtensionAnadeLaDeLosProyectos ${_guionExtension} 120)
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp
@@ -317,6 +384,12 @@ tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitri
 if(TARVO_PRUEBAS)
   # The two commands, and the start-up with one page so that an audit can be open beside them.
   add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae Tarvo.arranque
+                   Tarvo.paneles.hojaPortada)
+endif()
+# The insulation window and the audit-XML box in Catalan (one process: the language is read once).
+tarvo_prueba(pruebas_comandos_anfitrion_ca FUENTES tests/plataforma/comandosCatalan_test.cpp ENLACES Vadro.aplicacion GUI)
+if(TARVO_PRUEBAS)
+  add_dependencies(pruebas_comandos_anfitrion_ca Vadro.aislamientoEnvolvente Vadro.auditoriaXML Tarvo.arranque
                    Tarvo.paneles.hojaPortada)
 endif()
 # With the plug-in's real modules, which the program loads by path.

@@ -39,14 +39,16 @@ using Tarvo::rotulosIdioma::N_;
 using Tarvo::rotulosIdioma::rotuloAnfitrion;
 using Tarvo::rotulosIdioma::texto;
 
-// The texts the tool tells apart, as the choices offer them.
-const std::vector<const char*> kContactos = {"aire", "terreno", "horizontal superior", "horizontal inferior", "vertical"};
-const std::vector<const char*> kModos = {"Por defecto", "Estimadas", "Conocidas"};
-const std::vector<const char*> kEspacios = {"Cámara Sanitaria", "Garaje/espacio enterrado", "Local en superficie"};
+// The texts the tool tells apart, in the order of the choices, which show them translated.
+const std::vector<const char*> kContactos = {N_("aire"), N_("terreno"), N_("horizontal superior"),
+                                             N_("horizontal inferior"), N_("vertical")};
+const std::vector<const char*> kModos = {N_("Por defecto"), N_("Estimadas"), N_("Conocidas")};
+const std::vector<const char*> kEspacios = {N_("Cámara Sanitaria"), N_("Garaje/espacio enterrado"),
+                                            N_("Local en superficie")};
 
 wxChoice* selector(wxWindow* padre, const char* nombre, const std::vector<const char*>& opciones) {
     auto* c = new wxChoice(padre, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0, wxDefaultValidator, nombre);
-    for (const char* o : opciones) c->Append(wxString::FromUTF8(o));
+    for (const char* o : opciones) c->Append(rotuloAnfitrion(o));
     return c;
 }
 

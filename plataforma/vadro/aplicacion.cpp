@@ -75,15 +75,20 @@ void Aplicacion::marcarModificado(bool valor) {
 
 namespace {
 
-// Whether the document's informacionExtra already is that list of records.
+// Whether the document's informacionExtra already holds those records. They are matched by name, whatever
+// their order: the export puts the audit's record last.
 bool mismosRegistros(const rapidjson::Value* actual, const RegistrosInformacionExtra& registros) {
     if (!actual || !actual->IsArray() || actual->Size() != registros.size()) return false;
-    for (rapidjson::SizeType i = 0; i < actual->Size(); ++i) {
-        const rapidjson::Value& r = (*actual)[i];
+    using Par = std::pair<std::string_view, std::string_view>;
+    std::vector<Par> guardados, nuevos;
+    for (const rapidjson::Value& r : actual->GetArray()) {
         auto texto = [&r](const char* clave) { return std::string_view(r[clave].GetString(), r[clave].GetStringLength()); };
-        if (texto("nombre") != registros[i].first || texto("informacion") != registros[i].second) return false;
+        guardados.emplace_back(texto("nombre"), texto("informacion"));
     }
-    return true;
+    for (const auto& [nombre, informacion] : registros) nuevos.emplace_back(nombre, informacion);
+    std::sort(guardados.begin(), guardados.end());
+    std::sort(nuevos.begin(), nuevos.end());
+    return guardados == nuevos;
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include <libxml/tree.h>
 #include <wx/defs.h>
+#include <wx/string.h>
 
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/models.h"
 #include "Tarvo/moduloXML/verificaEsquema.h"
+#include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 
 namespace vadro::auditoriaXML {
@@ -89,7 +91,11 @@ std::pair<bool, std::string> generarXMLAuditoria(wxWindow* padre, const std::str
     const std::string fichero = ruta.empty() ? proyecto->getTexto("nombreXML") : ruta;
     escribirAuditoria(*proyecto, fichero);
     auto resultado = ve::compruebaArchivoXML(fichero, true);
-    Tarvo::librerias::avisos::mostrarAviso(resultado.first ? "Archivo XML válido: " + fichero : resultado.second, "Aviso",
+    using Tarvo::rotulosIdioma::rotuloAnfitrion;
+    const std::string texto =
+        resultado.first ? wxString::Format(rotuloAnfitrion("Archivo XML válido: %s"), wxString::FromUTF8(fichero)).utf8_string()
+                        : resultado.second;
+    Tarvo::librerias::avisos::mostrarAviso(texto, rotuloAnfitrion("Aviso").utf8_string(),
                                            wxOK | (resultado.first ? wxICON_INFORMATION : wxICON_WARNING), padre);
     return resultado;
 }

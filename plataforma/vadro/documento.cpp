@@ -120,7 +120,8 @@ std::string mensajeLectura(const std::string& ruta, int error) {
     return utf8(wxString::Format(rotuloAnfitrion(formato), ww(ruta)));
 }
 
-// A save that the system refused; the target, if it existed, is as it was.
+// A save that the system refused; the target, if it existed, is as it was. `ruta` is the file the save
+// would have replaced (the end of a chain of links), so the folder named is the one that stopped it.
 std::string mensajeGuardado(const std::string& ruta, int error) {
     const char* formato;
     switch (error) {
@@ -142,6 +143,10 @@ std::string mensajeGuardado(const std::string& ruta, int error) {
         case ENOTDIR:
             formato = N_("La carpeta de «%s» no existe y el proyecto no se ha guardado. Elija una carpeta que exista "
                       "con «Guardar como…».");
+            break;
+        case ELOOP:
+            formato = N_("La ruta «%s» pasa por enlaces simbólicos que forman un círculo o encadenan demasiados "
+                      "enlaces, y el proyecto no se ha guardado. Guárdelo en otro lugar con «Guardar como…».");
             break;
         default:
             formato = N_("El sistema no ha dejado guardar «%s» y el proyecto no se ha guardado. Compruebe el disco y "
@@ -534,10 +539,13 @@ bool esTemporalDe(const std::string& candidato, const std::string& nombre) {
 // Saving never replaces a file this process could not write in place. The effective ids decide, as open()
 // would (faccessat with AT_EACCESS); root passes that check for any file, so a file whose mode grants
 // write permission to nobody counts as read-only too: it was protected on purpose, and a rename over it
-// would undo that silently.
-void comprobarEscribible(const std::string& ruta, const struct stat& previo) {
+// would undo that silently. On a read-only disk the disk is what stops the save, and the box says so.
+void comprobarEscribible(const std::string& ruta, const std::string& archivo, const struct stat& previo) {
     const bool protegido = (previo.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (protegido || ::faccessat(AT_FDCWD, ruta.c_str(), W_OK, AT_EACCESS) != 0)
+    const bool escribible = ::faccessat(AT_FDCWD, archivo.c_str(), W_OK, AT_EACCESS) == 0;
+    if (!escribible && errno == EROFS)
+        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(EROFS) + ")", mensajeGuardado(archivo, EROFS));
+    if (protegido || !escribible)
         throw ErrorDocumento(ruta + ": el archivo es de solo lectura y no se ha tocado; quite la protección "
                                     "contra escritura o guarde el proyecto con otro nombre");
 }
@@ -574,14 +582,20 @@ fs::path archivoDestino(const std::string& ruta) {
         std::error_code ec;
         if (!fs::is_symlink(destino, ec)) return destino;
         if (enlaces == 40)
-            throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(ELOOP) + ")");
+            throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(ELOOP) + ")", mensajeGuardado(ruta, ELOOP));
         fs::path siguiente = fs::read_symlink(destino, ec);
-        if (ec) throw ErrorDocumento(ruta + ": no se ha podido guardar (" + ec.message() + ")");
+        if (ec)
+            throw ErrorDocumento(ruta + ": no se ha podido guardar (" + ec.message() + ")", mensajeGuardado(ruta, ec.value()));
         destino = siguiente.is_absolute() ? siguiente : destino.parent_path() / siguiente;
     }
 }
 
 }  // namespace
+
+std::string conExtensionProyecto(std::string ruta) {
+    if (fs::path(ruta).extension().empty()) ruta += ".vadro";
+    return ruta;
+}
 
 void limpiarTemporales(const std::string& ruta) {
     fs::path destino(ruta);
@@ -624,14 +638,14 @@ void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) 
     fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
     struct stat previo {};
     const bool existe = ::stat(archivo.c_str(), &previo) == 0;
-    if (existe) comprobarEscribible(ruta, previo);
+    if (existe) comprobarEscribible(ruta, archivo, previo);
     limpiarTemporales(archivo);
     std::string plantilla = (carpeta / ("." + destino.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(plantilla.data());
     if (fd < 0) {
         const int error = errno;
         throw ErrorDocumento(ruta + ": no se puede crear el archivo temporal (" + std::strerror(error) + ")",
-                             mensajeGuardado(ruta, error));
+                             mensajeGuardado(archivo, error));
     }
     // The temporary file is created private; the saved project keeps the owner (where this process may
     // set it) and the permissions it had, or gets the usual ones for a new file.
@@ -654,7 +668,7 @@ void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) 
     if (!bien || std::rename(plantilla.c_str(), archivo.c_str()) != 0) {
         int e = bien ? errno : errorEscritura;
         ::unlink(plantilla.c_str());
-        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")", mensajeGuardado(ruta, e));
+        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")", mensajeGuardado(archivo, e));
     }
     sincronizarCarpeta(carpeta);
 }

@@ -34,9 +34,12 @@ private:
 inline constexpr const char* kFormatoDocumento = "vadro-standin";
 inline constexpr int kVersionDocumento = 1;
 
-// Limits of the strict reader.
+// Limits of the strict reader. The same size bounds opening and saving, so what is saved opens again. A
+// save can write much more than was read: the audit writes every field of its records, so a stored audit
+// of bare records comes back several times larger. The bound lies far above any project whose audit the
+// host can hold in memory (13.8 MB of bare records take about 1 GB), so a project that opens can be saved.
 struct LimitesLectura {
-    std::size_t tamanoMaximo = 64u << 20;  // bytes
+    std::size_t tamanoMaximo = std::size_t{1} << 30;  // bytes
     unsigned profundidadMaxima = 64;       // nesting of objects and arrays
 };
 
@@ -126,6 +129,9 @@ private:
     std::map<double, std::vector<std::string>> cifrasLeidas_;
     std::optional<std::string> rutaArchivo_;
 };
+
+// The path of a project named `ruta`: a name without extension gets ".vadro", which "Abrir…" looks for.
+std::string conExtensionProyecto(std::string ruta);
 
 // Removes the temporary files that saves killed half-way left beside the project `ruta`: regular files
 // named ".<file name>.XXXXXX" (six letters or digits) last written before this process started.

@@ -16,6 +16,7 @@
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/documento.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/opciones.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
@@ -137,7 +138,7 @@ void AppVadro::pasosSobreElProyecto() {
         ventana_->menu().OnMenuClickAbrirAuditoria(nullptr);
         if (!ventana_->menu().ultimoError().empty()) ++fallos_;
     }
-    if (opciones_.guardarComo && !ventana_->guardarArchivo(*opciones_.guardarComo)) ++fallos_;
+    if (opciones_.guardarComo && !ventana_->guardarArchivo(vadro::conExtensionProyecto(*opciones_.guardarComo))) ++fallos_;
 }
 
 int AppVadro::OnRun() {

@@ -246,7 +246,8 @@ bool VentanaPrincipalVadro::guardarArchivo(const std::string& ruta) {
         informarRechazo(rotuloAnfitrion("No se ha podido guardar el proyecto."), e, this);
         return false;
     }
-    // Saved under a new name: the open audit's files beside the project (its XML, its images) follow it.
+    // Saved under a new name: the open audit takes the new path (its XML goes beside the new file) and the
+    // images folder of the new name is made when missing.
     const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
     if (menu_->auditoriaAbierta() && arranque && arranque->proyectoGuardadoComo &&
         aplicacion_.documento()->rutaArchivo() != anterior) {
@@ -277,8 +278,8 @@ bool VentanaPrincipalVadro::OnGuardarComo() {
     if (!ruta) return false;
     // A name typed without extension gets the projects' one, which "Abrir…" looks for; the dialog asked
     // about replacing the name as typed, so a project of the full name is asked about here.
-    if (std::filesystem::path(*ruta).extension().empty()) {
-        *ruta += ".vadro";
+    if (const std::string completa = conExtensionProyecto(*ruta); completa != *ruta) {
+        *ruta = completa;
         std::error_code ec;
         if (std::filesystem::exists(*ruta, ec)) {
             const wxString pregunta = wxString::Format(

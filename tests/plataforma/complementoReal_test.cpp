@@ -142,26 +142,52 @@ protected:
     vadro::VentanaPrincipalVadro* ventana = nullptr;
 };
 
-// After "Guardar como…" the audit's XML and its images folder are those of the new file; the old project
-// keeps its own.
-TEST_F(ComplementoEnVentana, TrasGuardarComoElXMLYLasImagenesSiguenAlNuevoArchivo) {
+// The names in a folder, a link shown as "name -> target".
+std::vector<std::string> contenido(const fs::path& carpeta) {
+    std::vector<std::string> nombres;
+    for (const auto& e : fs::directory_iterator(carpeta))
+        nombres.push_back(e.path().filename().string() +
+                          (e.is_symlink() ? " -> " + fs::read_symlink(e.path()).string() : std::string()));
+    std::sort(nombres.begin(), nombres.end());
+    return nombres;
+}
+
+// After "Guardar como…" the audit's XML goes beside the new file and the new name's images folder is there,
+// empty: the audit keeps its pictures in its records, so nothing is copied (not through a link to the
+// folder above, not into the old folder itself when the new file is saved inside it), and the old folder
+// stays as it was.
+TEST_F(ComplementoEnVentana, TrasGuardarComoElXMLSigueAlNuevoArchivoYNoSeCopiaNingunaImagen) {
     const fs::path& c = carpeta.ruta();
     menu("Complementos", "Abrir auditoría");
     ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
-    std::ofstream(c / "almendros12/fachada.jpg") << "foto";
     fs::create_directories(c / "otra");
-    {
-        soporte::ArchivosElegidos archivos;
-        archivos.responder((c / "otra/casa.vadro").string());
-        menu("Archivo", "Guardar como…");
+    const struct {
+        const char* que;
+        fs::path anterior, proyecto, imagenes;
+        std::vector<std::string> quedanEnLaAnterior;
+    } casos[] = {
+        {"to another folder", c / "almendros12", c / "otra/casa.vadro", c / "otra/casa", {"arriba -> ..", "fachada.jpg"}},
+        {"into the images folder itself", c / "otra/casa", c / "otra/casa/q.vadro", c / "otra/casa/q",
+         {"arriba -> ..", "fachada.jpg", "q", "q.vadro"}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        std::ofstream(caso.anterior / "fachada.jpg") << "foto";
+        fs::create_directory_symlink("..", caso.anterior / "arriba");
+        {
+            soporte::ArchivosElegidos archivos;
+            archivos.responder(caso.proyecto.string());
+            menu("Archivo", "Guardar como…");
+        }
+        EXPECT_EQ(*app.documento()->rutaArchivo(), caso.proyecto.string());
+        ASSERT_TRUE(fs::is_directory(caso.imagenes));
+        EXPECT_EQ(contenido(caso.imagenes), std::vector<std::string>{});
+        EXPECT_EQ(contenido(caso.anterior), caso.quedanEnLaAnterior);
     }
-    EXPECT_EQ(*app.documento()->rutaArchivo(), (c / "otra/casa.vadro").string());
-    std::ifstream foto(c / "otra/casa/fachada.jpg");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(foto), std::istreambuf_iterator<char>()), "foto");
-    EXPECT_TRUE(fs::exists(c / "almendros12/fachada.jpg"));
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
 
     menu("Complementos", "Generar XML de la auditoría");
-    const fs::path xml = c / "otra/casaAuditoriaTarvo.xml";
+    const fs::path xml = c / "otra/casa/qAuditoriaTarvo.xml";
     EXPECT_TRUE(fs::is_regular_file(xml));
     EXPECT_FALSE(fs::exists(c / "almendros12AuditoriaTarvo.xml"));
     ASSERT_FALSE(avisos.vistos().empty());
@@ -176,6 +202,28 @@ TEST_F(ComplementoEnVentana, SalirJustoDespuesDeGuardarNoVuelveAPreguntar) {
     EXPECT_FALSE(app.modificado());
     EXPECT_TRUE(ventana->preguntarGuardar());
     EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+}
+
+// The audit's record need not be the last of the project's extra information, where the export puts it:
+// leaving a project opened with its audit and left untouched asks nothing.
+TEST_F(ComplementoEnVentana, SalirSinCambiosNoPreguntaAunqueElRegistroDeLaAuditoriaNoSeaElUltimo) {
+    const std::string ruta = (carpeta.ruta() / "almendros12.vadro").string();
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    menu("Archivo", "Guardar");
+    {
+        vadro::Documento d = vadro::Documento::leer(ruta);
+        ASSERT_EQ(d.informacionExtra()->Size(), 1u);
+        const std::string auditoria = (*d.informacionExtra())[0]["informacion"].GetString();
+        d.reemplazarInformacionExtra({{"Tarvo", auditoria}, {"OtroComplemento", "{}"}});
+        d.guardar(ruta);
+    }
+    ASSERT_TRUE(ventana->abrirArchivo(ruta));
+    menu("Complementos", "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    EXPECT_TRUE(ventana->preguntarGuardar());
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    EXPECT_FALSE(app.modificado());
 }
 
 // A new project has no file yet, and the audit keeps its images beside it: the user is told to save first.

@@ -7,7 +7,14 @@
 #include <fstream>
 #include <string>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include <wx/string.h>
 
@@ -201,6 +208,110 @@ TEST(RechazoDocumento, ErroresDelSistemaEnPalabrasDelUsuario) {
         EXPECT_EQ(caso.obtenido, kCatalan ? caso.ca : caso.es);
     }
     fs::permissions(soloLectura, fs::perms::owner_all);
+}
+
+// What `f` answers when run in a child process, which may take other ids or mounts without touching this one.
+std::string enProcesoHijo(const std::function<std::string()>& f) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) return "pipe: " + std::string(std::strerror(errno));
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        const std::string r = f();
+        const ssize_t escrito = ::write(tubo[1], r.data(), r.size());
+        ::_exit(escrito == static_cast<ssize_t>(r.size()) ? 0 : 1);
+    }
+    ::close(tubo[1]);
+    std::string r;
+    char trozo[512];
+    for (ssize_t n; (n = ::read(tubo[0], trozo, sizeof trozo)) > 0;) r.append(trozo, static_cast<std::size_t>(n));
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    return r;
+}
+
+std::string enlaces(const std::string& ruta) {
+    return kCatalan ? "El camí «" + ruta + "» passa per enllaços simbòlics que formen un cercle o n'encadenen massa, i el "
+                                           "projecte no s'ha desat. Deseu-lo en un altre lloc amb «Desar com a…»."
+                    : "La ruta «" + ruta + "» pasa por enlaces simbólicos que forman un círculo o encadenan demasiados "
+                                           "enlaces, y el proyecto no se ha guardado. Guárdelo en otro lugar con «Guardar como…».";
+}
+
+// A save through symbolic links names the place that stopped it: the link the user chose when the links
+// never end, and otherwise the folder of the file the links lead to, with the cause found there.
+TEST(RechazoDocumento, GuardarAtravesDeEnlacesNombraLaCarpetaYLaCausaQueLoImpiden) {
+    soporte::CarpetaTemporal carpeta;
+    const fs::path& c = carpeta.ruta();
+    fs::permissions(c, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                           fs::perms::others_exec);
+    fs::create_symlink("circulo2.vadro", c / "circulo1.vadro");
+    fs::create_symlink("circulo1.vadro", c / "circulo2.vadro");
+    fs::create_symlink("propio.vadro", c / "propio.vadro");
+    for (int i = 0; i < 41; ++i)
+        fs::create_symlink(i == 40 ? "fin.vadro" : "cadena" + std::to_string(i + 1) + ".vadro",
+                           c / ("cadena" + std::to_string(i) + ".vadro"));
+    fs::create_symlink(c / "falta/p.vadro", c / "colgante.vadro");
+    // A link in a folder that anyone may write, to a file in a folder that only its owner, root, may write.
+    fs::create_directories(c / "abierta");
+    fs::permissions(c / "abierta", fs::perms::all);
+    fs::create_directories(c / "cerrada");
+    fs::create_symlink(c / "cerrada/p.vadro", c / "abierta/p.vadro");
+
+    const std::string sinPermiso =
+        kCatalan ? "No hi ha permís per escriure a la carpeta de «" + (c / "cerrada/p.vadro").string() +
+                       "» i el projecte no s'ha desat. Deseu-lo en una altra carpeta amb «Desar com a…»."
+                 : "No hay permiso para escribir en la carpeta de «" + (c / "cerrada/p.vadro").string() +
+                       "» y el proyecto no se ha guardado. Guárdelo en otra carpeta con «Guardar como…».";
+    const std::string sinCarpeta =
+        kCatalan ? "La carpeta de «" + (c / "falta/p.vadro").string() +
+                       "» no existeix i el projecte no s'ha desat. Trieu una carpeta que existeixi amb «Desar com a…»."
+                 : "La carpeta de «" + (c / "falta/p.vadro").string() +
+                       "» no existe y el proyecto no se ha guardado. Elija una carpeta que exista con «Guardar como…».";
+    const struct {
+        const char* que;
+        std::string obtenido, esperado;
+    } casos[] = {
+        {"a circle of two links", alGuardar((c / "circulo1.vadro").string()), enlaces((c / "circulo1.vadro").string())},
+        {"a link to itself", alGuardar((c / "propio.vadro").string()), enlaces((c / "propio.vadro").string())},
+        {"a chain of 41 links", alGuardar((c / "cadena0.vadro").string()), enlaces((c / "cadena0.vadro").string())},
+        {"a dangling link into a missing folder", alGuardar((c / "colgante.vadro").string()), sinCarpeta},
+        {"a link to a folder that this user may not write",
+         enProcesoHijo([&] {
+             if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "setuid: " + std::string(std::strerror(errno));
+             return alGuardar((c / "abierta/p.vadro").string());
+         }),
+         sinPermiso},
+    };
+    for (const auto& caso : casos) EXPECT_EQ(caso.obtenido, caso.esperado) << caso.que;
+}
+
+// On a read-only file system the box says so, for a file already there (whose mode would let it be
+// written) as for a new one beside it. The file system is a read-only tmpfs in a mount namespace of a child.
+TEST(RechazoDocumento, EnUnDiscoDeSoloLecturaLoDiceAunqueElArchivoSeaEscribible) {
+    soporte::CarpetaTemporal carpeta;
+    const fs::path disco = carpeta.ruta() / "disco";
+    fs::create_directories(disco);
+    const std::string obtenido = enProcesoHijo([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disco.c_str(), "tmpfs", 0, nullptr) != 0)
+            return "mount namespace: " + std::string(std::strerror(errno));
+        std::ofstream(disco / "p.vadro") << "{}";
+        fs::permissions(disco / "p.vadro", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                               fs::perms::others_read);
+        if (::mount(nullptr, disco.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return "remount: " + std::string(std::strerror(errno));
+        return alGuardar((disco / "p.vadro").string()) + "\n" + alGuardar((disco / "nuevo.vadro").string());
+    });
+    auto soloLectura = [](const fs::path& ruta) {
+        return kCatalan ? "La carpeta de «" + ruta.string() +
+                              "» és en un disc de només lectura i el projecte no s'ha desat. Deseu-lo en un altre disc "
+                              "amb «Desar com a…»."
+                        : "La carpeta de «" + ruta.string() +
+                              "» está en un disco de solo lectura y el proyecto no se ha guardado. Guárdelo en otro "
+                              "disco con «Guardar como…».";
+    };
+    EXPECT_EQ(obtenido, soloLectura(disco / "p.vadro") + "\n" + soloLectura(disco / "nuevo.vadro"));
 }
 
 }  // namespace
