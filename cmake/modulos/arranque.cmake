@@ -24,6 +24,7 @@ tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arr
              ENLACES Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)
 tarvo_bench(bench_arranque FUENTES bench/arranque/arranque_bench.cpp tests/arranque/anfitrionPrueba.cpp
+            tests/soporte/carpetaTemporal.cpp
             ENLACES Tarvo.arranque Vadro.documento)
 if(TARVO_BENCH)
   target_include_directories(bench_arranque PRIVATE ${CMAKE_SOURCE_DIR}/tests)
