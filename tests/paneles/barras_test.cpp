@@ -265,6 +265,7 @@ TEST_P(Barras, BorrarPreguntaYSoloBorraTrasAceptar) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
+void PrintTo(const Seccion& s, std::ostream* os) { *os << s.nombre; }
 INSTANTIATE_TEST_SUITE_P(Secciones, Barras, testing::ValuesIn(kSecciones),
                          [](const testing::TestParamInfo<Seccion>& i) { return std::string(i.param.nombre); });
 
