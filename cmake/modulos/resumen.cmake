@@ -21,3 +21,6 @@ if(TARVO_BENCH)
   target_compile_definitions(bench_resumen PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
   target_include_directories(bench_resumen PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()
+tarvo_prueba(pruebas_resumenIncompletos
+  FUENTES tests/paneles/resumenIncompletos_test.cpp tests/paneles/secciones_soporte.cpp
+  ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
