@@ -43,14 +43,6 @@ Filas filas(Tabla* t) {
     return r;
 }
 
-void elegir(wxRadioButton* boton) {
-    boton->SetValue(true);
-    wxCommandEvent evento(wxEVT_RADIOBUTTON, boton->GetId());
-    evento.SetEventObject(boton);
-    evento.SetInt(1);
-    boton->HandleWindowEvent(evento);
-}
-
 // The audit's own records of every kind the listings read, each complete.
 void anotar() {
     const orm::Valor p(vg.proyecto);
@@ -117,11 +109,11 @@ TEST_P(ResumenConRegistroIncompleto, CadaListadoSeMuestraYSeAvisaUnaVez) {
     };
     std::vector<Filas> mostradas;
     for (const auto& [boton, tabla] : listados) {
-        elegir(boton);
+        soporte::elegirOpcion(boton);
         mostradas.push_back(filas(tabla));
         EXPECT_FALSE(mostradas.back().empty()) << utf8(boton->GetLabel());
     }
-    elegir(vista->sinAgrupar);  // shown again: nothing more is told
+    soporte::elegirOpcion(vista->sinAgrupar);  // shown again: nothing more is told
     for (const Fila& fila : caso.filas) {
         const Filas& tabla = mostradas[fila.listado];
         EXPECT_NE(std::find(tabla.begin(), tabla.end(), fila.celdas), tabla.end())
