@@ -54,6 +54,7 @@ TEST_P(HorasUso, SigueLaTablaDeUsos) {
     EXPECT_EQ(proyecto->get("numeroHorasEquivalente"), Valor(GetParam().horas));
 }
 
+void PrintTo(const CasoHoras& c, std::ostream* os) { *os << c.programa << ", " << c.perfil; }
 INSTANTIATE_TEST_SUITE_P(Tabla, HorasUso,
                          testing::Values(CasoHoras{"Residencial", "Intensidad alta - 12h", 8736.0},
                                          CasoHoras{"residencial", "Intensidad media - 8h", 2496.0},
@@ -89,6 +90,7 @@ TEST_P(NombresArchivo, SeparaCarpetaNombreYCarpetaDeImagenes) {
     EXPECT_EQ(proyecto->get("rutaImagenes"), Valor(GetParam().imagenes));
 }
 
+void PrintTo(const CasoRuta& c, std::ostream* os) { *os << c.ruta; }
 INSTANTIATE_TEST_SUITE_P(
     Tabla, NombresArchivo,
     testing::Values(CasoRuta{R"(C:\obras\Casa B .vadro)", R"(C:\obras)", "Casa B ", R"(C:\obras\Casa B)"},
@@ -385,6 +387,7 @@ TEST_P(CalderaEnAmbos, FactoresYAhorros) {
     EXPECT_DOUBLE_EQ(t.at("porcAhorroConsumoTotalCal").numero(), c.ahorroCal);
 }
 
+void PrintTo(const CasoCaldera& c, std::ostream* os) { *os << c.que; }
 INSTANTIATE_TEST_SUITE_P(
     Tabla, CalderaEnAmbos,
     testing::Values(CasoCaldera{"demanda base cero: factor 1", 10, 80, 1.0, 10, 80, 0.0, 1.0, 1000, 8000, 0, 0},

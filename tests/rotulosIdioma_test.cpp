@@ -7,6 +7,7 @@
 
 #include "Tarvo/tablasBase.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace ri = Tarvo::rotulosIdioma;
 namespace fs = std::filesystem;
@@ -17,25 +18,14 @@ const std::string instalacion = std::string(TARVO_BUILD) + "/instalacion";
 
 std::string utf8(const wxString& s) { return s.utf8_string(); }
 
-// A scratch folder removed at the end of the test.
-struct CarpetaTemporal {
-    fs::path ruta;
-    CarpetaTemporal() {
-        ruta = fs::temp_directory_path() /
-               ("rotulos-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(ruta);
-        fs::create_directories(ruta);
-    }
-    ~CarpetaTemporal() { fs::remove_all(ruta); }
-    // Copies the staged catalogue of `idioma` into this folder as `idiomaDestino` under `dominio`.
-    void copiar(const std::string& idioma, const std::string& idiomaDestino, const std::string& dominio) const {
-        fs::path destino = ruta / idiomaDestino / "LC_MESSAGES";
-        fs::create_directories(destino);
-        fs::copy_file(instalacion + "/Plugins_Tarvo/Tarvo/Locale/" + idioma + "/LC_MESSAGES/Plugins_Tarvo.Tarvo.mo",
-                      destino / (dominio + ".mo"));
-    }
-};
+// Copies the staged catalogue of `idioma` into `carpeta` as `idiomaDestino` under `dominio`.
+void copiar(const soporte::CarpetaTemporal& carpeta, const std::string& idioma, const std::string& idiomaDestino,
+            const std::string& dominio) {
+    fs::path destino = carpeta.ruta() / idiomaDestino / "LC_MESSAGES";
+    fs::create_directories(destino);
+    fs::copy_file(instalacion + "/Plugins_Tarvo/Tarvo/Locale/" + idioma + "/LC_MESSAGES/Plugins_Tarvo.Tarvo.mo",
+                  destino / (dominio + ".mo"));
+}
 
 }  // namespace
 
@@ -135,30 +125,30 @@ TEST(RotulosIdioma, RegionCaeAlIdioma) {
 
 TEST(RotulosIdioma, UnCodigoQueNoEsDeIdiomaNoEntraEnLaRuta) {
     // A catalogue reachable through "ca/../xx" is never opened: the code is not a language code.
-    CarpetaTemporal tmp;
-    tmp.copiar("ca", "xx", "D.Tarvo");
-    tmp.copiar("es", "es", "D.Tarvo");
-    fs::create_directories(tmp.ruta / "ca");
-    auto cat = ri::abrirCatalogo(tmp.ruta.string(), "D.Tarvo", "ca/../xx");
+    const soporte::CarpetaTemporal tmp("rotulos-");
+    copiar(tmp, "ca", "xx", "D.Tarvo");
+    copiar(tmp, "es", "es", "D.Tarvo");
+    fs::create_directories(tmp.ruta() / "ca");
+    auto cat = ri::abrirCatalogo(tmp.ruta().string(), "D.Tarvo", "ca/../xx");
     EXPECT_EQ(cat->idioma(), "es");
     EXPECT_EQ(utf8(cat->traducir("Electricidad")), "Electricidad");
 }
 
 TEST(RotulosIdioma, CatalogoIlegibleUsaElEspanol) {
-    CarpetaTemporal tmp;
-    tmp.copiar("es", "es", "D.Tarvo");
-    fs::create_directories(tmp.ruta / "ca" / "LC_MESSAGES");
-    std::ofstream(tmp.ruta / "ca" / "LC_MESSAGES" / "D.Tarvo.mo") << "esto no es un catálogo";
-    auto cat = ri::abrirCatalogo(tmp.ruta.string(), "D.Tarvo", "ca");
+    const soporte::CarpetaTemporal tmp("rotulos-");
+    copiar(tmp, "es", "es", "D.Tarvo");
+    fs::create_directories(tmp.ruta() / "ca" / "LC_MESSAGES");
+    std::ofstream(tmp.ruta() / "ca" / "LC_MESSAGES" / "D.Tarvo.mo") << "esto no es un catálogo";
+    auto cat = ri::abrirCatalogo(tmp.ruta().string(), "D.Tarvo", "ca");
     EXPECT_EQ(cat->idioma(), "es");
 }
 
 TEST(RotulosIdioma, SinCatalogoEspanolFalla) {
-    CarpetaTemporal tmp;
-    tmp.copiar("ca", "ca", "D.Tarvo");
-    EXPECT_THROW(ri::abrirCatalogo(tmp.ruta.string(), "D.Tarvo", "de"), std::runtime_error);
-    EXPECT_EQ(ri::abrirCatalogo(tmp.ruta.string(), "D.Tarvo", "ca")->idioma(), "ca");
-    EXPECT_THROW(ri::abrirCatalogo((tmp.ruta / "no-existe").string(), "D.Tarvo", "es"), std::runtime_error);
+    const soporte::CarpetaTemporal tmp("rotulos-");
+    copiar(tmp, "ca", "ca", "D.Tarvo");
+    EXPECT_THROW(ri::abrirCatalogo(tmp.ruta().string(), "D.Tarvo", "de"), std::runtime_error);
+    EXPECT_EQ(ri::abrirCatalogo(tmp.ruta().string(), "D.Tarvo", "ca")->idioma(), "ca");
+    EXPECT_THROW(ri::abrirCatalogo((tmp.ruta() / "no-existe").string(), "D.Tarvo", "es"), std::runtime_error);
 }
 
 TEST(RotulosIdioma, ElDominioDebeCoincidirConLaCarpetaDePlugins) {

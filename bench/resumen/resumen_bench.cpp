@@ -28,6 +28,7 @@
 #include "bench/resumen/proyectoEscalado.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
+#include "soporte/carpetaTemporal.h"
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
@@ -92,8 +93,7 @@ VistaDetalle* buscarVista(wxWindow* w) {
 class Anfitrion {
 public:
     explicit Anfitrion(int unidades) : unidades(unidades), cargador(std::string(TARVO_BUILD) + "/lib") {
-        carpeta = fs::temp_directory_path() / ("bench-resumen-" + std::to_string(::getpid()) + "-" + std::to_string(unidades));
-        fs::create_directories(carpeta);
+        carpeta = soporte::carpetaNueva("bench-resumen-" + std::to_string(unidades) + "-");
         std::ifstream ejemplo(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", std::ios::binary);
         std::stringstream texto;
         texto << ejemplo.rdbuf();

@@ -6,12 +6,10 @@ tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
              WX)
 target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 # libFuzzer target of the opening of a stored audit (clang only: scripts/fuzz.sh arranque <seconds>). The
-# records' module is declared in a later area file: its options are set once every area is read.
+# records' module Tarvo.models gets the same options where it is declared.
 if(TARVO_FUZZ)
   target_compile_options(Tarvo.arranque PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(Tarvo.arranque PRIVATE -fsanitize=address,undefined)
-  cmake_language(DEFER CALL target_compile_options Tarvo.models PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  cmake_language(DEFER CALL target_link_options Tarvo.models PRIVATE -fsanitize=address,undefined)
   add_executable(fuzz_arranque fuzz/arranque/cargarAuditoria.cpp)
   target_compile_definitions(fuzz_arranque PRIVATE TARVO_BUILD="${CMAKE_BINARY_DIR}")
   add_dependencies(fuzz_arranque tarvo_catalogos)
@@ -26,6 +24,7 @@ tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arr
              ENLACES Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)
 tarvo_bench(bench_arranque FUENTES bench/arranque/arranque_bench.cpp tests/arranque/anfitrionPrueba.cpp
+            tests/soporte/carpetaTemporal.cpp
             ENLACES Tarvo.arranque Vadro.documento)
 if(TARVO_BENCH)
   target_include_directories(bench_arranque PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -15,7 +15,12 @@ tarvo_prueba(pruebas_resumen
 
 # The summary's user actions on scaled projects, in the stand-in host with the real modules.
 tarvo_bench(bench_resumen FUENTES bench/resumen/resumen_bench.cpp bench/resumen/proyectoEscalado.cpp
+  tests/soporte/carpetaTemporal.cpp
   ENLACES Tarvo.paneles.resumen.vistaDetalle Vadro.aplicacion)
 if(TARVO_BENCH)
   target_compile_definitions(bench_resumen PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
+  target_include_directories(bench_resumen PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endif()
+tarvo_prueba(pruebas_resumenIncompletos
+  FUENTES tests/paneles/resumenIncompletos_test.cpp tests/paneles/secciones_soporte.cpp
+  ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)

@@ -1,8 +1,6 @@
 // Fuzzes the audit XML check: reading any bytes as the audit file, validating it and, when invalid,
 // rewriting it in place. A rewrite that succeeds must leave a readable, pure-ASCII document; a rewrite
 // that fails must leave the file as it was.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "Tarvo/moduloXML/verificaEsquema.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace ve = Tarvo::moduloXML::verificaEsquema;
 
@@ -22,20 +21,11 @@ std::string leer(const std::string& ruta) {
     return s.str();
 }
 
-// The scratch file of this process, removed at exit.
-struct Trabajo {
-    std::string ruta;
-    Trabajo() {
-        const char* base = std::getenv("TMPDIR");
-        ruta = std::string(base && *base ? base : "/tmp") + "/fuzz_verificaEsquema_" + std::to_string(::getpid()) +
-               ".xml";
-    }
-    ~Trabajo() { ::unlink(ruta.c_str()); }
-};
-
+// The scratch file of this process, in a folder of its own removed at exit.
 const std::string& rutaTrabajo() {
-    static const Trabajo trabajo;
-    return trabajo.ruta;
+    static const soporte::CarpetaTemporal carpeta("fuzz_verificaEsquema_");
+    static const std::string ruta = (carpeta.ruta() / "auditoria.xml").string();
+    return ruta;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace pruebaArranque {
 
@@ -16,7 +17,8 @@ namespace {
 // Spanish interface over the staged installation tree, set before any label is translated.
 const bool preparado = [] {
     anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
-    anfitrion::facilidades().directorioDoc = (std::filesystem::temp_directory_path() / "tarvoDocumentos").string();
+    static const soporte::CarpetaTemporal documentos("tarvoDocumentos-");
+    anfitrion::facilidades().directorioDoc = documentos.ruta().string();
     anfitrion::facilidades().idioma = "es";
     return true;
 }();

@@ -10,8 +10,6 @@
 #include <fstream>
 #include <functional>
 
-#include <unistd.h>
-
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -47,10 +45,8 @@ std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
 class ComandosAnfitrion : public testing::Test {
 protected:
     void SetUp() override {
-        carpeta = fs::temp_directory_path() /
-                  ("vadro-comandos-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(carpeta);
+        carpeta = soporte::carpetaNueva(std::string("vadro-comandos-") +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name() + "-");
         fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta / "almendros12.vadro",
                       fs::copy_options::overwrite_existing);
         anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";

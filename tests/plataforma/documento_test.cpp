@@ -21,6 +21,7 @@
 #include "soporte/numerosFueraDeRango.h"
 
 #include <rapidjson/error/en.h>
+#include "soporte/nombreCaso.h"
 
 namespace {
 
@@ -161,6 +162,10 @@ class DocumentoMalo : public testing::TestWithParam<CasoMalo> {};
 
 TEST_P(DocumentoMalo, NombraLoQueFalla) { EXPECT_EQ(mensajeDe(GetParam().texto), GetParam().mensaje); }
 
+// What the case must say, then its text (a test's name keeps the first 250 characters).
+void PrintTo(const CasoMalo& c, std::ostream* os) {
+    *os << std::string(c.mensaje).substr(std::string("prueba.vadro: ").size()) << " ← " << soporte::enUnaLinea(c.texto);
+}
 INSTANTIATE_TEST_SUITE_P(
     Casos, DocumentoMalo,
     testing::Values(
@@ -633,6 +638,11 @@ TEST_P(OpcionesVadro, LineaDeOrdenesYEntorno) {
     EXPECT_EQ(obtenido, c.esperado);
 }
 
+void PrintTo(const CasoOpciones& c, std::ostream* os) {
+    for (const auto& [variable, valor] : c.entorno) *os << variable << "=" << valor << " ";
+    *os << "vadro";
+    for (const auto& argumento : c.argumentos) *os << " " << argumento;
+}
 INSTANTIATE_TEST_SUITE_P(
     Casos, OpcionesVadro,
     testing::Values(

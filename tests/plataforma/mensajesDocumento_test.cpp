@@ -22,6 +22,7 @@
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
 #include "soporte/carpetaTemporal.h"
+#include "soporte/nombreCaso.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TEST_P(TextoNoJson, DiceDondeYQueHacerEnElIdiomaDeLaInterfaz) {
     EXPECT_EQ(e.mensaje().find(c.tecnico), std::string::npos) << e.mensaje();
 }
 
+void PrintTo(const CasoJson& c, std::ostream* os) { *os << soporte::enUnaLinea(c.texto); }
 INSTANTIATE_TEST_SUITE_P(
     Casos, TextoNoJson,
     testing::Values(

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -22,6 +20,7 @@
 #include "plataforma/controlesBase/rotuloFijo.h"
 #include "plataforma/controlesBase/selectorLista.h"
 #include "plataforma/piezasComunes/mandosAsistente.h"
+#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 #include "soporte/registro.h"
 
@@ -195,8 +194,8 @@ TEST_F(Widgets, PanelesYDialogosEnLaLetraDeLosFormulariosYNegritaMedida) {
 // The face's regular and bold files are both needed; a missing one is one log line, never an error.
 TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
     namespace fs = std::filesystem;
-    const fs::path soloNormal = fs::temp_directory_path() / ("tarvo-letras-" + std::to_string(::getpid()));
-    fs::create_directories(soloNormal);
+    const soporte::CarpetaTemporal carpeta("tarvo-letras-");
+    const fs::path& soloNormal = carpeta.ruta();
     fs::copy_file(fs::path(Tarvo::controlesBase::letraFormularios::kCarpetaLetras) / "tahoma.ttf",
                   soloNormal / "tahoma.ttf", fs::copy_options::overwrite_existing);
     const struct {
@@ -222,7 +221,6 @@ TEST(LetraFormularios, SinSusArchivosSeRegistraUnAvisoYNoUnError) {
             EXPECT_TRUE(registro.empty());
         }
     }
-    fs::remove_all(soloNormal);
 }
 
 // The ink of one column of `texto` drawn in black on white: how dark it is, column by column.

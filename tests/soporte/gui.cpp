@@ -20,6 +20,7 @@
 #include <wx/init.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
 #include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
@@ -168,6 +169,14 @@ void elegirEnLista(wxChoice* lista, int indice) {
     evento.SetInt(indice);
     if (indice >= 0 && indice < static_cast<int>(lista->GetCount())) evento.SetString(lista->GetString(indice));
     lista->ProcessWindowEvent(evento);
+}
+
+void elegirOpcion(wxRadioButton* boton) {
+    boton->SetValue(true);
+    wxCommandEvent evento(wxEVT_RADIOBUTTON, boton->GetId());
+    evento.SetEventObject(boton);
+    evento.SetInt(1);
+    boton->HandleWindowEvent(evento);
 }
 
 void pulsarTecla(wxWindow* ventana, int codigo, int modificadores) {

@@ -18,6 +18,7 @@ class wxButton;
 class wxChoice;
 class wxDialog;
 class wxFrame;
+class wxRadioButton;
 class wxTextCtrl;
 class wxTreeCtrl;
 class wxWindow;
@@ -85,6 +86,7 @@ void pulsarBoton(wxButton* boton);                                 // wxEVT_BUTT
 void seleccionarElemento(wxTreeCtrl* arbol, const wxTreeItemId& item);  // selection, with its tree events
 void escribirTexto(wxTextCtrl* campo, const wxString& texto);      // replaces the text, wxEVT_TEXT
 void elegirEnLista(wxChoice* lista, int indice);                   // selection and wxEVT_CHOICE
+void elegirOpcion(wxRadioButton* boton);                           // checked, wxEVT_RADIOBUTTON
 void pulsarTecla(wxWindow* ventana, int codigo, int modificadores = 0);  // wxEVT_KEY_DOWN (wxMOD_…)
 void enfocar(wxWindow* ventana);                                   // wxEVT_SET_FOCUS
 // A key pressed and released on the display (with wxMOD_… held), as the user types it: the window's frame is

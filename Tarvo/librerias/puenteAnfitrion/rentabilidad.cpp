@@ -75,7 +75,8 @@ struct Barrido {
     std::optional<double> tasaB;
 };
 
-// The values of one scan, each computed at most once.
+// The values of one scan, each computed at most once, and the terms of net present value it has evaluated:
+// the scan stops with an error when they would pass terminosPorBarridoMaximos.
 class ValoresBarrido {
 public:
     ValoresBarrido(const Flujos& f, double lo, double step) : f_(f), lo_(lo), step_(step) {}
@@ -84,14 +85,25 @@ public:
         for (const auto& [kk, v] : hechos_) {
             if (kk == k) return v;
         }
-        const double v = van(f_, tasa(k));
+        const double v = evaluar(k);
         hechos_.emplace_back(k, v);
         return v;
+    }
+    // The value at rate k, computed now and not kept.
+    double evaluar(long k) {
+        terminos_ += std::max<double>(1.0, static_cast<double>(f_.ahorros.size()));  // no whole year counts as one
+        if (terminos_ > terminosPorBarridoMaximos) {
+            throw ErrorArgumento("el barrido ha evaluado demasiados términos del valor actual neto (más de " +
+                                 std::to_string(terminosPorBarridoMaximos) + ") con una vida de " +
+                                 std::to_string(f_.ahorros.size()) + " años");
+        }
+        return van(f_, tasa(k));
     }
 
 private:
     const Flujos& f_;
     double lo_, step_;
+    double terminos_ = 0.0;
     std::vector<std::pair<long, double>> hechos_;
 };
 
@@ -129,10 +141,9 @@ Barrido barrer(const Flujos& f, double lo, double hi, double step) {
     }
     if (!std::isfinite(lo) || !std::isfinite(hi)) throw ErrorArgumento("tasaInicial y tasaFinal deben ser finitas");
     const double cuenta = std::ceil((hi - lo) / step);
-    const double anos = std::max(1.0, static_cast<double>(f.ahorros.size()));
-    if (!(cuenta * anos <= terminosPorBarridoMaximos)) {
-        throw ErrorArgumento("el barrido visitaría demasiadas tasas: " + std::to_string(cuenta) + " de una vida de " +
-                             std::to_string(f.ahorros.size()) + " años");
+    // Beyond 2^53 neighbouring indices of the range are no longer told apart.
+    if (cuenta > 9007199254740992.0) {
+        throw ErrorArgumento("el barrido visitaría demasiadas tasas: " + std::to_string(cuenta));
     }
     const long c = cuenta > 0.0 ? static_cast<long>(cuenta) : 0;
     ValoresBarrido valor(f, lo, step);
@@ -170,7 +181,7 @@ Barrido barrer(const Flujos& f, double lo, double hi, double step) {
     }
     // Rate by rate, each value computed once and not kept.
     for (long k = 0; k < c; ++k) {
-        const double v = van(f, valor.tasa(k));
+        const double v = valor.evaluar(k);
         if (v > 0.0) r.tasaA = valor.tasa(k);
         if (v < 0.0) {
             r.tasaB = valor.tasa(k);

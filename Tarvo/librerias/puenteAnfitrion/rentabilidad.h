@@ -12,17 +12,18 @@ namespace Tarvo::librerias::puenteAnfitrion::rentabilidad {
 
 // Longest useful life accepted (years). A non-finite or longer life is an error, not a near-endless sum.
 inline constexpr double vidaUtilMaxima = 1000.0;
-// Most work one scan may take on: its count of rates times the whole years of the life (a life of no whole
-// year counting as one), each a term of a net present value. A scan that would take on more (a tiny step, a
-// huge range) is an error rather than a scan that does not end. Measured on the development machine (15
-// cores, shared with other builds): about 40 million terms a second when the scan visits every rate, so a
-// scan at this limit finishes in about a second: 2,000,000 rates of a 20-year life, 40,000 rates of the
-// longest life. A scan whose value falls with the rate visits far fewer rates than it counts.
+// Most work one scan may do: the terms of net present value it evaluates, one per whole year of the life at
+// each rate it visits (a life of no whole year counting as one). A scan that reaches more (a tiny step, a
+// huge range visited rate by rate) stops with an error rather than running on. Measured on the development
+// machine (15 cores, shared with other builds): about 40 million terms a second, so a scan stops within
+// about a second: 2,000,000 rates of a 20-year life, 40,000 rates of the longest life. A scan whose value
+// falls with the rate searches its range and visits a handful of rates however many it spans.
 inline constexpr double terminosPorBarridoMaximos = 40000000.0;
 
 // Bad input: a non-finite or too long life, a non-finite amount or rate, savings that escalate beyond
 // what a double holds, a net present value that is no finite number, a non-positive or non-finite step,
-// non-finite scan bounds, a scan of more work than terminosPorBarridoMaximos, an empty list of lives.
+// non-finite scan bounds, a scan that evaluates more terms than terminosPorBarridoMaximos, an empty list of
+// lives.
 struct ErrorArgumento : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };

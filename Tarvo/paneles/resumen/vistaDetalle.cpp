@@ -310,6 +310,33 @@ double aporte(const InstalacionInterfazVadro& contribucion, const char* campo) {
     return v.esEntero() || v.esDecimal() ? v.numero() : 0.0;
 }
 
+// A number a listing takes from one of the audit's own records. A record that lacks it (no value, or one
+// that is no number, as a stored file may hold) counts as no contribution: nothing is returned, and the
+// record and the field's label are added to `incompletos` for the notice after the listing.
+std::optional<double> numeroDe(std::vector<std::string>& incompletos, const orm::Model& registro, const char* campo) {
+    const orm::Valor v = registro.tiene(campo) ? registro.get(campo) : orm::Valor();
+    if (v.esEntero() || v.esDecimal()) return v.numero();
+    std::string etiqueta = campo;
+    if (const orm::Miembro* m = registro.clase().buscarMiembro(campo);
+        m && m->descriptor && m->descriptor->tiene("verbose_name")) {
+        const orm::Valor rotulo = m->descriptor->get("verbose_name");
+        if (rotulo.esTexto()) etiqueta = rotulo.comoTexto();
+    }
+    const orm::Valor nombre = registro.tiene("nombre") ? registro.get("nombre") : orm::Valor();
+    const std::string linea = "«" + (nombre.esTexto() ? nombre.comoTexto() : orm::textoDe(nombre)) + "»: " + etiqueta;
+    if (std::find(incompletos.begin(), incompletos.end(), linea) == incompletos.end()) incompletos.push_back(linea);
+    return std::nullopt;
+}
+
+// An audit lighting record's yearly consumption in the grouped listings (kWh): power × hours / 1000, none
+// when either is missing.
+std::optional<double> consumoIluminacion(std::vector<std::string>& incompletos, const orm::Model& luz) {
+    const auto potencia = numeroDe(incompletos, luz, "potenciaInstalada");
+    const auto horas = numeroDe(incompletos, luz, "numeroHoras");
+    if (!potencia || !horas) return std::nullopt;
+    return *potencia * *horas / 1000.0;
+}
+
 // A fuel entry of the listings: the key and its translated label.
 struct Entrada {
     Clave clave;
@@ -554,11 +581,28 @@ void VistaDetalle::OnListadoResumenInstalacionesMejoras(wxGridEvent&) { mostrarS
 // ---- Refresh
 
 void VistaDetalle::refrescar(bool actualizar) {
+    registrosIncompletos.clear();
     if (agrupados->GetValue()) cargarDatosAgrupados();
     else if (sinAgrupar->GetValue()) cargarDatosSinAgrupar();
     else if (agrupadosPorCombustibles->GetValue()) cargarDatosAgrupadosPorCombustibles();
     else if (agrupadosPorMejoras->GetValue()) cargarDatosAgrupadosPorMejoras(actualizar);
     else if (instalacionPorMejoras->GetValue()) cargarDatosInstalacionPorMejoras(actualizar);
+
+    // The records the listing counted without a number, told once on this panel: one log line, one box.
+    std::string nuevos;
+    for (const std::string& registro : registrosIncompletos) {
+        if (std::find(incompletosAvisados.begin(), incompletosAvisados.end(), registro) != incompletosAvisados.end())
+            continue;
+        incompletosAvisados.push_back(registro);
+        nuevos += "\n" + registro;
+    }
+    if (nuevos.empty()) return;
+    constexpr const char* kIncompletos =
+        N_("Estos registros de la auditoría no tienen un dato que usa el resumen; los listados los cuentan sin "
+           "aportación donde les falta:");
+    anfitrion::registro(anfitrion::Nivel::aviso, kIncompletos, nuevos.substr(1));
+    librerias::avisos::mostrarAviso(_(kIncompletos).utf8_string() + nuevos, _("Aviso").utf8_string(),
+                                    wxOK | wxCENTRE);
 }
 
 void VistaDetalle::cargarDatos() { refrescar(false); }
@@ -662,27 +706,26 @@ void VistaDetalle::cargarDatosSinAgrupar() {
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
+    // A record without the number leaves its cell empty.
+    auto& faltan = registrosIncompletos;
     for (const auto& equipo : *equipos) {
-        std::optional<double> consumo;
-        try {
-            consumo = std::trunc(equipo->get("consumoTotal").numero());  // whole kWh
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (...) {
-            consumo.reset();  // no number: the cell stays empty
-        }
+        std::optional<double> consumo = numeroDe(faltan, *equipo, "consumoTotal");
+        if (consumo) consumo = std::trunc(*consumo);  // whole kWh
         filaRegistro(*equipo, "Otros Equipos", f.traducido(textoCelda(equipo->get("tipoEnergia"))), consumo);
     }
     for (const auto& vehiculo : *vehiculos)
         filaRegistro(*vehiculo, "Movilidad", f.traducido(textoCelda(vehiculo->get("tipoEnergia"))),
-                     vehiculo->getDecimal("consumoEnergiaFinal"));
-    for (const auto& renovable : *renovables)
-        filaRegistro(*renovable, "Renovable", f.traducido(textoCelda(renovable->get("tipoEnergia"))),
-                     -renovable->getDecimal("energiaGenerada"));
+                     numeroDe(faltan, *vehiculo, "consumoEnergiaFinal"));
+    for (const auto& renovable : *renovables) {
+        std::optional<double> generada = numeroDe(faltan, *renovable, "energiaGenerada");
+        if (generada) generada = -*generada;
+        filaRegistro(*renovable, "Renovable", f.traducido(textoCelda(renovable->get("tipoEnergia"))), generada);
+    }
     for (const auto& iluminacion : *luces) {
-        const double potencia = iluminacion->getDecimal("potenciaInstalada");
         const orm::Valor horas = iluminacion->get("numeroHoras");
-        const double consumo = horas.esVerdadero() ? potencia * horas.numero() / 1000.0 : potencia * 1.0 / 1000.0;
+        std::optional<double> consumo = numeroDe(faltan, *iluminacion, "potenciaInstalada");
+        if (consumo && horas.esVerdadero()) consumo = *consumo * horas.numero() / 1000.0;
+        else if (consumo) consumo = *consumo * 1.0 / 1000.0;
         filaRegistro(*iluminacion, "Iluminación", f.traducido("Electricidad"), consumo);
     }
 
@@ -788,7 +831,8 @@ void VistaDetalle::cargarDatosAgrupados() {
             const auto registros = delProyecto(clase, {{"tipoEnergia", fila_.clave}});
             if (registros->empty()) continue;
             double total = 0;
-            for (const auto& r : *registros) total += signo * r->getDecimal(campo);
+            for (const auto& r : *registros)
+                if (const auto valor = numeroDe(registrosIncompletos, *r, campo)) total += signo * *valor;
             fila(f.traducido(servicio), textoCelda(registros->back()->get("tipoEnergia")), total);
         }
     };
@@ -799,7 +843,8 @@ void VistaDetalle::cargarDatosAgrupados() {
     const auto luces = delProyecto(models::Iluminacion::meta());
     if (!luces->empty()) {
         double total = 0;
-        for (const auto& l : *luces) total += l->getDecimal("potenciaInstalada") * l->getDecimal("numeroHoras") / 1000.0;
+        for (const auto& l : *luces)
+            if (const auto consumo = consumoIluminacion(registrosIncompletos, *l)) total += *consumo;
         fila(f.traducido("Otra iluminación"), f.traducido("Electricidad"), total);
     }
 
@@ -859,11 +904,15 @@ void VistaDetalle::cargarDatosAgrupadosPorCombustibles() {
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
-    for (const auto& e : *equipos) anadir(e->get("tipoEnergia"), e->getDecimal("consumoTotal"));
-    for (const auto& v : *vehiculos) anadir(v->get("tipoEnergia"), v->getDecimal("consumoEnergiaFinal"));
-    for (const auto& r : *renovables) anadir(r->get("tipoEnergia"), -r->getDecimal("energiaGenerada"));
+    auto& faltan = registrosIncompletos;
+    for (const auto& e : *equipos)
+        if (const auto consumo = numeroDe(faltan, *e, "consumoTotal")) anadir(e->get("tipoEnergia"), *consumo);
+    for (const auto& v : *vehiculos)
+        if (const auto consumo = numeroDe(faltan, *v, "consumoEnergiaFinal")) anadir(v->get("tipoEnergia"), *consumo);
+    for (const auto& r : *renovables)
+        if (const auto generada = numeroDe(faltan, *r, "energiaGenerada")) anadir(r->get("tipoEnergia"), -*generada);
     for (const auto& l : *luces)
-        electricos.push_back(l->getDecimal("potenciaInstalada") * l->getDecimal("numeroHoras") / 1000.0);
+        if (const auto consumo = consumoIluminacion(faltan, *l)) electricos.push_back(*consumo);
 
     for (const Entrada& candidato : candidatos) {
         const auto it = totales.find(candidato.clave);
@@ -901,7 +950,10 @@ void VistaDetalle::cargarDatosAgrupadosPorMejoras(bool actualizar) {
         } catch (const std::bad_alloc&) {
             throw;
         } catch (...) {
-            if (precio->second) f.numero(1, medida->energiaAhorradaConFactor() * *precio->second);
+            std::optional<double> energia, factor;
+            if (precio->second) energia = numeroDe(registrosIncompletos, *medida, "energiaAhorrada");
+            if (energia) factor = numeroDe(registrosIncompletos, *medida, "factorAjuste");
+            if (factor) f.numero(1, *energia * *factor * *precio->second);
             else f.texto(1, "-");
         }
         auto numeroOGuion = [&](int columna, const char* campo) {
@@ -975,7 +1027,11 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     std::unordered_map<const orm::Tabla*, std::pair<int, int>> filasDe;  // a record's rows: the first, how many
     for (const auto& medida : medidasDelProyecto()) {
         if (!medida->get("esMedidaVadro").esVerdadero()) {
-            auto filaPropia = [&](const orm::Valor& combustible, double despues) {
+            auto numeroOGuion = [&](int columna, const std::optional<double>& valor) {
+                if (valor) f.numero(columna, *valor);
+                else f.texto(columna, "-");
+            };
+            auto filaPropia = [&](const orm::Valor& combustible, std::optional<double> despues) {
                 f.nueva();
                 f.texto(0, f.traducido(textoCelda(medida->get("nombre"))));
                 f.texto(1, "-");
@@ -983,12 +1039,14 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
                 f.texto(3, "-");
                 f.texto(4, combustible.esNada() ? wxString() : textoCelda(combustible));
                 f.numero(5, 0.0);
-                f.numero(6, despues);
+                numeroOGuion(6, despues);
                 f.numero(7, 100.0);
-                f.numero(8, medida->get("factorAjuste").numero());
+                numeroOGuion(8, numeroDe(registrosIncompletos, *medida, "factorAjuste"));
                 f.texto(9, "No");
             };
-            filaPropia(medida->get("fuenteEnergiaAhorrada"), -medida->get("energiaAhorrada").numero());
+            std::optional<double> ahorrada = numeroDe(registrosIncompletos, *medida, "energiaAhorrada");
+            if (ahorrada) ahorrada = -*ahorrada;
+            filaPropia(medida->get("fuenteEnergiaAhorrada"), ahorrada);
             const orm::Valor incremento = medida->get("incrementoConsumo");
             if (!incremento.esNada()) filaPropia(medida->get("fuenteOtraEnergia"), incremento.numero());
             continue;

@@ -151,33 +151,32 @@ TEST(Rentabilidad, RangoDeTasasSinAcumular) {
     EXPECT_EQ(*a2, lo + 9 * 0.001);
 }
 
-// A scan is limited by its work, rates times years: a fine scan of a usual life is made, one that would
-// take on more than the limit is refused.
-TEST(Rentabilidad, AproximacionLimitadaPorElTrabajoDelBarrido) {
-    using Par = rt::ParTasas;
+// A scan is limited by the terms of net present value it evaluates, not by the rates its range spans: a
+// search over a wide range or a long life visits a handful of rates and is answered as the plain scan
+// answers it; a scan that visits rate after rate stops with an error once its terms pass the limit.
+TEST(Rentabilidad, AproximacionLimitadaPorLosTerminosEvaluados) {
+    enum Esperado { comoElBarrido, ningunNegativo, rechazado };
     const struct {
-        double L, lo, hi, step;
-        std::optional<Par> esperado;  // absent: refused
+        const char* nombre;
+        double I, e, L, lo, hi, step;
+        Esperado esperado = comoElBarrido;
     } casos[] = {
-        {20, 0, 100, 0.001, Par{0.077, 0.078}},      // 100,000 rates of 20 years
-        {20, 0, 200, 0.001, Par{0.077, 0.078}},      // 200,000 rates
-        {20, 0, 2000, 0.001, Par{0.077, 0.078}},     // 2,000,000 rates: the limit
-        {20, 0, 2000.001, 0.001, std::nullopt},      // one rate more
-        {1000, 0, 40000, 1, Par{0.0, 1.0}},          // 40,000 rates of 1000 years: the limit
-        {1000, 0, 40001, 1, std::nullopt},
-        {0.5, 0, 40000000, 1, Par{0.0, 0.0}},        // no whole year counts as one
-        {0.5, 0, 40000001, 1, std::nullopt},
+        {"2,000,000 rates of 20 years", 1000, 0, 20, 0, 2000, 0.001},
+        {"2,000,001 rates of 20 years", 1000, 0, 20, 0, 2000.001, 0.001},
+        {"100,000 rates of 401 years", 1000, 0, 401, 0, 100, 0.001},
+        {"40,000 rates of 1000 years", 1000, 0, 1000, 0, 1, 0.000025},
+        {"40,001 rates of 1000 years", 1000, 0, 1000, 0, 40001, 1},
+        {"no whole year, 40,000,001 rates", 1000, 0, 0.5, 0, 40000001, 1},
+        // Savings of both signs are scanned rate by rate; a gain keeps every value positive.
+        {"40,000 rates of 1000 years visited", -1e6, -1.5, 1000, 0, 40000, 1, ningunNegativo},
+        {"40,001 rates of 1000 years visited", -1e6, -1.5, 1000, 0, 40001, 1, rechazado},
     };
     for (const auto& c : casos) {
-        SCOPED_TRACE(std::to_string(c.L) + " años, hasta " + std::to_string(c.hi));
-        if (!c.esperado) {
-            EXPECT_THROW(rt::funcionTirAproximacion(1000, 100, 0, 0, c.L, c.lo, c.hi, c.step), rt::ErrorArgumento);
-            continue;
-        }
-        auto [a, b] = rt::funcionTirAproximacion(1000, 100, 0, 0, c.L, c.lo, c.hi, c.step);
-        ASSERT_TRUE(a && b);
-        EXPECT_NEAR(*a, *c.esperado->first, 1e-9);
-        EXPECT_NEAR(*b, *c.esperado->second, 1e-9);
+        SCOPED_TRACE(c.nombre);
+        auto barrido = [&] { return rt::funcionTirAproximacion(c.I, 100, c.e, 0, c.L, c.lo, c.hi, c.step); };
+        if (c.esperado == rechazado) EXPECT_THROW(barrido(), rt::ErrorArgumento);
+        else if (c.esperado == ningunNegativo) EXPECT_EQ(barrido(), rt::ParTasas());
+        else EXPECT_EQ(barrido(), barridoReferencia(c.I, 100, c.e, 0, c.L, c.lo, c.hi, c.step));
     }
 }
 

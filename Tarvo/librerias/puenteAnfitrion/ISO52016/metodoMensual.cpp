@@ -342,8 +342,11 @@ double factorUtilizacionGanaciasRefrigeracion(double gamma, double a) {
 namespace {
 double reductorIntermitente(double tau, double gamma, double fraccion) {
     constexpr double bRed = 3.0, tau0 = 15.0;
-    // A zero time constant has no finite factor: it takes the lower bound, as a vanishing time constant tends to.
-    double a = tau == 0.0 ? fraccion : 1 - bRed * (tau0 / tau) * gamma * (1 - fraccion);
+    // A zero time constant takes the factor's limit as the time constant falls to 0: the correction grows
+    // without bound in the sign of gamma x (1 - fraccion), so the lower bound when that is positive, 1 when
+    // it is not (then both bounds apply as usual).
+    const double signo = gamma * (1 - fraccion);
+    double a = tau != 0.0 ? 1 - bRed * (tau0 / tau) * gamma * (1 - fraccion) : signo > 0.0 ? fraccion : 1.0;
     if (a <= fraccion) a = fraccion;
     if (a > 1.0) a = 1.0;
     return a;

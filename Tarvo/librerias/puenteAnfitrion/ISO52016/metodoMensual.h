@@ -261,7 +261,8 @@ struct ArgsReductorCalefaccion {
     double fraccionHoras = 0.42;      // fraction of hours at the normal set-point, also the lower bound
 };
 // 1 - 3.0 x (15.0 / tau) x gammaH x (1 - fraccionHoras), bounded below by fraccionHoras and then above by 1.0.
-// A time constant of 0 takes the lower bound (then the upper one) instead of dividing by zero.
+// A time constant of 0 takes the limit of a vanishing time constant instead of dividing by zero: fraccionHoras
+// when gammaH x (1 - fraccionHoras) > 0, otherwise 1.0 (then the two bounds).
 double factorReductorCalefaccionIntermitente(const ArgsReductorCalefaccion& args = {});
 
 struct ArgsReductorRefrigeracion {

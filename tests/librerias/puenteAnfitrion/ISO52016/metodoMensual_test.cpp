@@ -341,10 +341,36 @@ TEST(IntermitenciaEN13790, Reductores) {
     EXPECT_EQ(mm::factorReductorCalefaccionIntermitente({.gammaH = -1.0}), 1.0);
     EXPECT_EQ(mm::factorReductorRefrigeracionIntermitente({.gammaC = -1.0}), 1.0);
     EXPECT_EQ(mm::factorReductorCalefaccionIntermitente({.fraccionHoras = 1.2}), 1.0);
-    // A zero time constant takes the lower bound, then the upper one.
-    EXPECT_EQ(mm::factorReductorCalefaccionIntermitente({.constanteDeTiempo = 0.0}), 0.42);
-    EXPECT_EQ(mm::factorReductorRefrigeracionIntermitente({.constanteDeTiempo = 0.0}), 0.71);
-    EXPECT_EQ(mm::factorReductorCalefaccionIntermitente({.constanteDeTiempo = 0.0, .fraccionHoras = 1.2}), 1.0);
+}
+
+// A time constant of 0 answers what a vanishing one gives: the fraction where gamma x (1 - fraction) > 0,
+// 1 otherwise, for heating and cooling alike.
+TEST(IntermitenciaEN13790, ReductoresConConstanteDeTiempoNula) {
+    const struct {
+        const char* nombre;
+        double gamma, fraccion, esperado;
+    } casos[] = {
+        {"usual month", 1.0, 0.42, 0.42},
+        {"small ratio", 1e-6, 0.71, 0.71},
+        {"no balance ratio", 0.0, 0.42, 1.0},
+        {"negative ratio", -1.0, 0.42, 1.0},
+        {"whole month at the set-point", 1.0, 1.0, 1.0},
+        {"fraction above 1", 1.0, 1.2, 1.0},
+        {"fraction above 1, negative ratio", -1.0, 1.2, 1.0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (double tau : {0.0, 1e-9}) {
+            EXPECT_EQ(mm::factorReductorCalefaccionIntermitente(
+                          {.constanteDeTiempo = tau, .gammaH = c.gamma, .fraccionHoras = c.fraccion}),
+                      c.esperado)
+                << "tau " << tau;
+            EXPECT_EQ(mm::factorReductorRefrigeracionIntermitente(
+                          {.constanteDeTiempo = tau, .gammaC = c.gamma, .fraccionDias = c.fraccion}),
+                      c.esperado)
+                << "tau " << tau;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
