@@ -318,7 +318,8 @@ public:
     // "motivo" for the user: the client's account of a post that failed, which step, where and why, or the
     // server's refusal in its own words), or {"error": "No hay
     // ficha estandard para esta actuación"} for an action without sheets. Sheets the server has accepted
-    // are not sent again: with every sheet accepted, nothing is sent and the answer is an empty map.
+    // are not sent again: with every sheet accepted, nothing is sent and the answer is an empty map. A failure
+    // that the CAE client has already shown in its "Error" box carries "avisado": true.
     orm::Valor conexionServidorCaes(const OpcionesEnvio& opciones = {});
 
     // The sheets, in attachment order (empty before the first one).

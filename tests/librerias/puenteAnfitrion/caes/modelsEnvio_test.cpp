@@ -244,15 +244,18 @@ TEST_F(EnvioCaes, ServidorQueNoContesta) {
         std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_EQ(mapa(r).at("error"), Valor("error"));
         EXPECT_EQ(mapa(r).at("ficha"), Valor("TER030"));
-        // What the client says of the failed post, for the caller to show.
+        // What the client said of the failed post, in its own box.
         EXPECT_EQ(mapa(r).at("motivo").comoTexto().rfind(
+                      "No se ha podido enviar la ficha TER030 de la actuación.\n"
                       "No se ha podido entregar la ficha al servidor CAE (" + mudo.base() +
                           "/gestion/creacionActuacionCaeDesdeVadro/): " +
                           (escucha ? "el servidor no ha contestado a tiempo" : "el servidor no se puede alcanzar"),
                       0),
                   0u)
             << mapa(r).at("motivo").comoTexto();
-        EXPECT_TRUE(cajas.vistos().empty());
+        ASSERT_EQ(cajas.vistos().size(), 1u);
+        EXPECT_EQ(cajas.vistos()[0].texto, mapa(r).at("motivo").comoTexto());
+        EXPECT_EQ(mapa(r).at("avisado"), Valor(true));
         EXPECT_NE(salida.find("Error en la respuesta del servidor: error\n"), std::string::npos);
         EXPECT_EQ(f->get("preciokWh"), Valor(0));
         EXPECT_EQ(f->get("ahorroEnergetico"), Valor("-"));
