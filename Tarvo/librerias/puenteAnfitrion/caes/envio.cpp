@@ -115,6 +115,7 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
         f->set("ahorroEnergetico", r.at("ahorroEnergetico"));
         const Valor* id = r.buscar("id");
         f->set("idEnServidor", id && esCifra(*id) ? *id : Valor(true));
+        f->anotarAceptada(campos["proyecto"] + campos["ficha"]);
         ultima = respuesta;
     }
     return ultima;
