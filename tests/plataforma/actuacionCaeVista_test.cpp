@@ -136,10 +136,13 @@ TEST_F(VistaActuacionCae, CadaFichaConSuTituloEnNegritaUnaCifraPorLineaYLosParra
     std::string ajustes;
     {
         soporte::ModalContestado contestado([&](wxDialog& d) {
-            lineas = lineasDibujadas(d.FindWindow("fichasText"));
+            wxWindow* vista = d.FindWindow("fichasText");
+            ASSERT_NE(vista, nullptr) << texto(d.GetTitle());
+            lineas = lineasDibujadas(vista);
             ajustes = texto(dynamic_cast<wxStaticText*>(d.FindWindow("ajustesText"))->GetLabel());
-            EXPECT_TRUE(soporte::capturarVentana(
-                &d, (fs::path(TARVO_BUILD) / "capturas" / ("actuacionCae_" + std::string(kIdioma) + ".png")).string()));
+            const fs::path capturas = fs::path(TARVO_BUILD) / "capturas";
+            fs::create_directories(capturas);
+            EXPECT_TRUE(soporte::capturarVentana(&d, (capturas / ("actuacionCae_" + std::string(kIdioma) + ".png")).string()));
             soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
         });
         soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
