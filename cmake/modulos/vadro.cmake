@@ -380,7 +380,7 @@ endif()
 endif()
 # The two host commands through the real menu (the CAE one against a server on 127.0.0.1).
 tarvo_prueba(pruebas_comandos_anfitrion FUENTES tests/plataforma/comandosAnfitrion_test.cpp
-  ENLACES Vadro.aplicacion PkgConfig::HTTPLIB GUI)
+  ENLACES Vadro.aplicacion Tarvo.librerias.puenteAnfitrion.caes.models PkgConfig::HTTPLIB GUI)
 if(TARVO_PRUEBAS)
   # The two commands, and the start-up with one page so that an audit can be open beside them.
   add_dependencies(pruebas_comandos_anfitrion Vadro.aislamientoEnvolvente Vadro.actuacionCae Tarvo.arranque
@@ -392,6 +392,18 @@ if(TARVO_PRUEBAS)
   add_dependencies(pruebas_comandos_anfitrion_ca Vadro.aislamientoEnvolvente Vadro.auditoriaXML Tarvo.arranque
                    Tarvo.paneles.hojaPortada)
 endif()
+# The CAE window's sheets as the HTML view lays them out, in Spanish and in Catalan (one process each). The
+# binaries do not link the HTML library themselves, as the program does not.
+foreach(_idioma es ca)
+  set(_prueba pruebas_actuacionCae_vista_${_idioma})
+  tarvo_prueba(${_prueba} FUENTES tests/plataforma/actuacionCaeVista_test.cpp ENLACES Vadro.aplicacion GUI)
+  if(TARVO_PRUEBAS)
+    add_dependencies(${_prueba} Vadro.actuacionCae Tarvo.arranque)
+    if(_idioma STREQUAL "ca")
+      target_compile_definitions(${_prueba} PRIVATE IDIOMA_PRUEBA_CATALAN)
+    endif()
+  endif()
+endforeach()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)

@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +34,10 @@ namespace puente = Tarvo::librerias::puenteAnfitrion::models;
 namespace caes = Tarvo::librerias::puenteAnfitrion::caes::models;
 namespace enlace = Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto;
 using Tarvo::rotulosIdioma::_;
+using Tarvo::rotulosIdioma::rotuloAnfitrion;
+
+// A label of the window in the interface's language, as the UTF-8 the page is built from.
+std::string rotulo(const char* texto) { return Tarvo::rotulosIdioma::texto(rotuloAnfitrion(texto)); }
 
 // Why the action cannot be sent with the present settings, or nothing when it can. Only whether the
 // credentials are there is said, never what they are.
@@ -42,10 +45,10 @@ std::optional<std::string> faltaParaEnviar() {
     try {
         const enlace::Ajustes aj = enlace::leerAjustes();
         if (aj.client_id.empty() || aj.client_secret.empty() || aj.passwordUsuarioConsulta.empty())
-            return "Para enviar la actuación hay que configurar el servidor CAE: las variables TARVO_CAES_* o el "
-                   "archivo de ajustes (client_id, client_secret y passwordUsuarioConsulta).";
+            return rotulo("Para enviar la actuación hay que configurar el servidor CAE: las variables TARVO_CAES_* o el "
+                          "archivo de ajustes (client_id, client_secret y passwordUsuarioConsulta).");
     } catch (const std::exception& e) {
-        return std::string("No se pueden leer los ajustes del servidor CAE: ") + e.what();
+        return rotulo("No se pueden leer los ajustes del servidor CAE: ") + e.what();
     }
     return std::nullopt;
 }
@@ -75,9 +78,9 @@ std::string justificacionVisible(std::string t) {
     return t;
 }
 
-// One sheet: code and title, its figures, its justification and its warnings; once sent, the saving and
-// price the server answered.
-std::string paginaFicha(caes::Ficha& f, bool enviada) {
+// One sheet: code and title, its figures, its justification and its warnings; once the server has accepted
+// it, the saving and price it answered.
+std::string paginaFicha(caes::Ficha& f) {
     std::string s = "<p><b>" + html(f.getTexto("codigo") + " – " + f.getTexto("nombre")) + "</b><br>";
     orm::Valor documento = f.get_dict_datos();
     std::string justificacion;
@@ -86,39 +89,46 @@ std::string paginaFicha(caes::Ficha& f, bool enviada) {
         if (clave == "justificacion") justificacion = texto(valor);
         else s += html(clave + ": " + texto(valor)) + "<br>";
     }
-    if (enviada)
+    if (f.aceptadaPorServidor())
         for (const char* campo : {"ahorroEnergetico", "preciokWh"}) s += html(std::string(campo) + ": " + texto(f.get(campo))) + "<br>";
-    s += "</p><p>" + html("Justificación:") + "<br>" + justificacionVisible(justificacion) + "</p>";
+    s += "</p><p>" + html(rotulo("Justificación:")) + "<br>" + justificacionVisible(justificacion) + "</p>";
     if (std::string avisos = f.getTexto("avisoProcesado"); !avisos.empty())
-        s += "<p>" + html("Avisos:") + "<br>" + html(avisos) + "</p>";
+        s += "<p>" + html(rotulo("Avisos:")) + "<br>" + html(avisos) + "</p>";
     return s + "<hr>";
 }
 
-std::string paginaFichas(const caes::Actuacion& a, bool enviada) {
+std::string paginaFichas(const caes::Actuacion& a) {
     std::string s;
-    for (const auto& f : a.fichas()) s += paginaFicha(*f, enviada);
+    for (const auto& f : a.fichas()) s += paginaFicha(*f);
     return s.empty() ? html("No hay ficha estandard para esta actuación") : s;
 }
 
-// A failed sending: which sheet, and why (the client's account of the step that failed, or the server's
-// refusal); nothing when `r` is no failure.
-std::optional<std::string> textoFallo(const orm::Valor& r) {
+// A failed sending as the user reads it, and whether the CAE client has shown it already in its own box.
+struct Fallo {
+    std::string texto;
+    bool avisado = false;
+};
+
+// A failed sending: which sheet, and why (the client's account of the step that failed, which already names
+// the sheet, or the server's refusal); nothing when `r` is no failure.
+std::optional<Fallo> textoFallo(const orm::Valor& r) {
     if (!r.esMapa()) return std::nullopt;
     const orm::Tabla& m = *r.comoMapa();
     const orm::Valor* e = m.buscar("error");
     if (!e) return std::nullopt;
     const orm::Valor* motivo = m.buscar("motivo");
     std::string s = texto(motivo ? *motivo : *e);
+    if (const orm::Valor* avisado = m.buscar("avisado"); avisado && orm::verdadero(*avisado)) return Fallo{s, true};
     if (const orm::Valor* f = m.buscar("ficha"))
         s = Tarvo::rotulosIdioma::texto(wxString::Format(_("No se ha podido enviar la ficha %s de la actuación."),
                                                          wxString::FromUTF8(texto(*f)))) +
             "\n" + s;
-    return s;
+    return Fallo{s};
 }
 
 std::string textoRespuesta(const orm::Valor& r) {
-    if (!r.esMapa()) return "Respuesta del servidor: " + texto(r);
-    std::string s = "Respuesta del servidor:\n";
+    if (!r.esMapa()) return rotulo("Respuesta del servidor:") + " " + texto(r);
+    std::string s = rotulo("Respuesta del servidor:") + "\n";
     for (const auto& [clave, valor] : *r.comoMapa()) s += "  " + clave + ": " + texto(valor) + "\n";
     return s;
 }
@@ -189,17 +199,31 @@ private:
         conjunto_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { mostrarActuacion(); });
     }
 
-    // The action of the chosen set, computed the first time it is shown.
+    // The action of the chosen set, computed the first time the window shows it: the one an earlier window
+    // made for a set of that name, with the sheets the server answered, or a new one.
     std::shared_ptr<caes::Actuacion> actuacion() {
         const int i = conjunto_->GetSelection();
         auto& a = actuaciones_[i];
         if (!a) {
-            auto nueva = caes::Actuacion::crear();
-            nueva->set("conjunto", orm::Valor(conjuntos_.at(static_cast<std::size_t>(i))));
-            nueva->calculo();
-            a = std::move(nueva);
+            const auto& conjunto = conjuntos_.at(static_cast<std::size_t>(i));
+            auto elegida = actuacionAnterior(conjunto->getTexto("nombre"));
+            if (!elegida) elegida = caes::Actuacion::crear();
+            elegida->set("conjunto", orm::Valor(conjunto));
+            elegida->calculo();
+            a = std::move(elegida);
         }
         return a;
+    }
+
+    // An action of a set named `nombre` that no other set of this window has taken, or nothing.
+    std::shared_ptr<caes::Actuacion> actuacionAnterior(const std::string& nombre) const {
+        for (const auto& o : *caes::Actuacion::meta().objects().all()) {
+            auto a = std::dynamic_pointer_cast<caes::Actuacion>(o);
+            const orm::Valor c = a ? a->get("conjunto") : orm::Valor();
+            if (!c.esObjeto() || c.comoObjeto()->getTexto("nombre") != nombre) continue;
+            if (std::none_of(actuaciones_.begin(), actuaciones_.end(), [&](const auto& e) { return e.second == a; })) return a;
+        }
+        return nullptr;
     }
 
     void mostrarActuacion() {
@@ -208,10 +232,10 @@ private:
         std::string s;
         try {
             auto a = actuacion();
-            s = paginaFichas(*a, enviadas_.count(conjunto_->GetSelection()) != 0);
+            s = paginaFichas(*a);
             hayFichas = !a->fichas().empty();
         } catch (const std::exception& e) {
-            s = html(std::string("No se ha podido calcular la actuación: ") + e.what());
+            s = html(rotulo("No se ha podido calcular la actuación: ") + e.what());
         }
         fichas_->SetPage(wxString::FromUTF8(s));
         enviar_->Enable(hayFichas && !faltaParaEnviar_);
@@ -231,11 +255,10 @@ private:
                 return;
             }
             orm::Valor r = a->conexionServidorCaes();
-            enviadas_.insert(conjunto_->GetSelection());
-            fichas_->SetPage(wxString::FromUTF8(paginaFichas(*a, true)));
+            fichas_->SetPage(wxString::FromUTF8(paginaFichas(*a)));
             if (auto fallo = textoFallo(r)) {
-                respuesta_->ChangeValue(wxString::FromUTF8(*fallo));
-                Tarvo::librerias::avisos::mostrarAviso(*fallo, "Error", wxOK | wxICON_ERROR, this);
+                respuesta_->ChangeValue(wxString::FromUTF8(fallo->texto));
+                if (!fallo->avisado) Tarvo::librerias::avisos::mostrarAviso(fallo->texto, "Error", wxOK | wxICON_ERROR, this);
                 return;
             }
             respuesta_->ChangeValue(wxString::FromUTF8(textoRespuesta(r)));
@@ -252,7 +275,6 @@ private:
     std::shared_ptr<puente::Proyecto> proyecto_;
     std::vector<std::shared_ptr<puente::ConjuntoMedidaMejora>> conjuntos_;
     std::map<int, std::shared_ptr<caes::Actuacion>> actuaciones_;
-    std::set<int> enviadas_;  // the sets whose action was sent from this window
     const std::optional<std::string> faltaParaEnviar_;
     wxChoice* conjunto_ = nullptr;
     wxHtmlWindow* fichas_ = nullptr;

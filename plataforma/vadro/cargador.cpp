@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <wx/dynlib.h>
+#include <wx/html/htmlwin.h>
 #include <wx/log.h>
 
 #ifndef VADRO_RUTA_MODULOS_DEFECTO
@@ -28,6 +29,11 @@ protected:
 };
 
 }  // namespace
+
+// wxWidgets starts the modules of the libraries that are loaded when it starts, and only those; the HTML
+// view's tag handlers are such modules. A module loaded later that shows an HTML view (the CAE window) would
+// get a view that drops every tag, so the host links the HTML library in with itself.
+extern const wxClassInfo* const vistaHtmlDelAnfitrion = wxCLASSINFO(wxHtmlWindow);
 
 std::string carpetaModulosPorDefecto() {
     if (const char* v = std::getenv("VADRO_RUTA_MODULOS"); v && *v) return v;

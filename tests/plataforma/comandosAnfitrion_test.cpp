@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -31,6 +32,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace caes = Tarvo::librerias::puenteAnfitrion::caes::models;
 using testing::HasSubstr;
 
 template <class T>
@@ -328,6 +330,7 @@ protected:
     void TearDown() override {
         std::filesystem::remove(carpetaAjustesCaes() / "caes.conf");
         ComandosAnfitrion::TearDown();
+        caes::Actuacion::meta().reset();  // the next test's windows start without the actions sent here
     }
     // The settings file: the test server for both addresses (or `servidorCaes` for the CAE one), and the
     // credentials once configured.
@@ -413,6 +416,7 @@ TEST_F(ActuacionCae, MuestraLasFichasYEnviaConLaRespuestaDelServidorOSuFallo) {
     const std::string rechazo =
         "No se ha podido enviar la ficha RES070 de la actuación.\nEl servidor CAE ha rechazado la ficha: Ficha rechazada";
     EXPECT_EQ(rechazada.respuesta, rechazo);
+    EXPECT_THAT(rechazada.fichas, testing::Not(HasSubstr("ahorroEnergetico")));  // refused: no figures
 
     const auto e = envios();
     ASSERT_EQ(e.size(), 2u);
@@ -493,7 +497,36 @@ TEST_F(ActuacionCae, UnServidorQueNoContestaDaElMensajeDelClienteYLaFichaQuedaSi
               0u)
         << avisos.vistos()[0].texto;
     EXPECT_EQ(v.respuesta, avisos.vistos()[0].texto);
-    EXPECT_THAT(v.fichas, HasSubstr("ahorroEnergetico: -\npreciokWh: 0\n"));
+    // The server answered nothing: no figure of its own is shown for the sheet.
+    EXPECT_THAT(v.fichas, HasSubstr("RES020 – "));
+    for (const char* cifra : {"ahorroEnergetico", "preciokWh"}) EXPECT_THAT(v.fichas, testing::Not(HasSubstr(cifra)));
+}
+
+// Closed and opened again, the window finds the set's action with the sheet the server accepted: "Enviar"
+// sends nothing and asks for no token.
+TEST_F(ActuacionCae, UnaFichaAceptadaNoSeEnviaOtraVezAlAbrirDeNuevoLaVentana) {
+    configurar();
+    responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+    Vista primera, otraVentana;
+    for (Vista* v : {&primera, &otraVentana})
+        menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+            soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+            const std::string antes = vista(d).fichas;
+            soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+            *v = vista(d);
+            v->fichas = antes;
+            pulsar(d, wxID_CANCEL);
+        });
+    EXPECT_THAT(primera.fichas, testing::Not(HasSubstr("ahorroEnergetico")));
+    EXPECT_EQ(primera.respuesta, "Respuesta del servidor:\n  precioCAEkWh: 0.012\n  ahorroEnergetico: 1500.5\n  id: 77\n");
+    EXPECT_THAT(otraVentana.fichas, HasSubstr("ahorroEnergetico: 1500.5\npreciokWh: 0.012\n"));
+    EXPECT_EQ(otraVentana.respuesta,
+              "El servidor ya ha aceptado las fichas de esta actuación: no se ha vuelto a enviar nada.");
+    EXPECT_EQ(envios().size(), 1u);
+    const auto recibidas = srv.recibidas();
+    EXPECT_EQ(std::count_if(recibidas.begin(), recibidas.end(), [](const soporte::Recibida& e) { return e.ruta == "/o/token/"; }),
+              1);
+    EXPECT_TRUE(avisos.vistos().empty());
 }
 
 TEST_F(ActuacionCae, SinAjustesCalculaYMuestraYDiceQueEnviarLosNecesita) {

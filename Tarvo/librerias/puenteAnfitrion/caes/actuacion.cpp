@@ -178,15 +178,17 @@ double porcentajeRehabilitado(const Actuacion& a) {
 using Aplicadas = std::vector<const orm::Clase*>;
 
 // Creates, attaches and computes a sheet of class T; a sheet of that class the action already holds is
-// computed again instead, unless the server has accepted it.
+// computed again instead, and stays accepted only while it is what the server accepted. A sheet accepted
+// with no record of what was sent stays as it was.
 template <class T>
 void anadirFicha(Actuacion& a, Aplicadas& aplicadas) {
     aplicadas.push_back(&T::meta());
     for (const auto& f : a.fichas())
         if (&f->clase() == &T::meta()) {
-            if (f->aceptadaPorServidor()) return;
+            if (f->aceptadaPorServidor() && !f->conRegistroDeEnvio()) return;
             f->reiniciarCalculo();
             f->get_parametros_calculo();
+            f->olvidarAceptacionSiCambio(a);
             return;
         }
     auto f = T::crear();

@@ -385,6 +385,28 @@ std::string sinSecretos(std::string t, const Ajustes& aj, const std::string& por
     return t;
 }
 
+// The code of the sheet that the field "ficha" of an action post carries, or nothing.
+std::string codigoFicha(const Campos& dicc) {
+    auto ficha = dicc.find("ficha");
+    rapidjson::Document d;
+    if (ficha == dicc.end() || !lecturaJson::leerTexto<rapidjson::kParseIterativeFlag>(ficha->second, d).bien() ||
+        !d.IsObject())
+        return {};
+    auto codigo = d.FindMember("codigo");
+    return codigo != d.MemberEnd() && codigo->value.IsString() ? std::string(codigo->value.GetString()) : std::string();
+}
+
+// What the user is told of a failed action post: the sheet it carried, then the step that failed, where and why;
+// with every secret masked. It is written to the standard output and shown in the modal "Error" box.
+std::string avisarFallo(const Campos& dicc, const std::string& paso, const Ajustes& aj, const std::string& portador) {
+    const std::string ficha = codigoFicha(dicc);
+    const std::string texto =
+        sinSecretos((ficha.empty() ? "" : "No se ha podido enviar la ficha " + ficha + " de la actuación.\n") + paso, aj, portador);
+    std::cout << texto << std::endl;
+    avisos::mostrarAviso(texto, "Error", wxOK | wxICON_ERROR);
+    return texto;
+}
+
 // The action-failure map, with the step that failed and why in "motivo".
 rapidjson::Document falloEnvio(const std::string& motivo) {
     rapidjson::Document d = mapaDeTexto("error", "error");
@@ -417,6 +439,26 @@ rapidjson::Document enviarActuacion(const Ajustes& aj, const Campos& dicc, const
         cuerpo.formulario = formulario(c.get(), {dicc.begin(), dicc.end()});
     }
     return decodificar(enviar(c.get(), aj, direccionUrl, headers, &cuerpo));
+}
+
+// `conexion`, with what the user was told after a failure in `fallo`.
+std::optional<rapidjson::Document> conexionContada(const Campos& dicc, const std::string& direccionUrl,
+                                                   const Cabeceras& headers, const std::optional<std::string>& file,
+                                                   std::string& fallo) {
+    Ajustes aj;
+    try {
+        aj = leerAjustes();
+        return enviarActuacion(aj, dicc, direccionUrl, headers, file);
+    } catch (const std::exception& e) {
+        std::string portador;
+        if (auto a = headers.find("Authorization"); a != headers.end())
+            portador = a->second.rfind("Bearer ", 0) == 0 ? a->second.substr(7) : a->second;
+        fallo = avisarFallo(dicc,
+                            "No se ha podido entregar la ficha al servidor CAE (" + direccionVisible(direccionUrl) +
+                                "): " + causa(e, aj),
+                            aj, portador);
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -468,7 +510,7 @@ std::variant<std::string, rapidjson::Document> getToken(const std::string& user,
     auto it = d.FindMember("error_description");
     if (it == d.MemberEnd()) throw ErrorEnlace("Respuesta del servidor de identidad sin access_token");
     std::cout << "Error: " << (it->value.IsString() ? it->value.GetString() : "") << std::endl;
-    return std::move(d);
+    return d;
 }
 
 rapidjson::Document compruebaToken(const std::string& token) {
@@ -496,31 +538,21 @@ rapidjson::Document postCreacionActuacionCae(const Campos& dicc, const std::opti
         try {
             rapidjson::Document d = peticionToken(aj, usuarioConsulta, aj.passwordUsuarioConsulta);
             auto it = d.IsObject() ? d.FindMember("access_token") : d.MemberEnd();
-            if (it == d.MemberEnd() || !it->value.IsString()) return falloEnvio(sinSecretos(paso + rechazoToken(d), aj, {}));
+            if (it == d.MemberEnd() || !it->value.IsString()) return falloEnvio(avisarFallo(dicc, paso + rechazoToken(d), aj, {}));
             portador.assign(it->value.GetString(), it->value.GetStringLength());
         } catch (const std::exception& e) {
-            return falloEnvio(sinSecretos(paso + causa(e, aj), aj, {}));
+            return falloEnvio(avisarFallo(dicc, paso + causa(e, aj), aj, {}));
         }
     }
-    try {
-        return enviarActuacion(aj, dicc, direccion, {{"Authorization", "Bearer " + portador}}, file);
-    } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-        return falloEnvio(sinSecretos(
-            "No se ha podido entregar la ficha al servidor CAE (" + direccionVisible(direccion) + "): " + causa(e, aj), aj,
-            portador));
-    }
+    std::string fallo;
+    if (auto r = conexionContada(dicc, direccion, {{"Authorization", "Bearer " + portador}}, file, fallo)) return std::move(*r);
+    return falloEnvio(fallo);
 }
 
 std::optional<rapidjson::Document> conexion(const Campos& dicc, const std::string& direccionUrl,
                                             const Cabeceras& headers, const std::optional<std::string>& file) {
-    try {
-        return enviarActuacion(leerAjustes(), dicc, direccionUrl, headers, file);
-    } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-        avisos::mostrarAviso(e.what(), "Error", wxOK | wxICON_ERROR);
-        return std::nullopt;
-    }
+    std::string fallo;
+    return conexionContada(dicc, direccionUrl, headers, file, fallo);
 }
 
 }  // namespace Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto

@@ -59,18 +59,20 @@ rapidjson::Document compruebaToken(const std::string& token = {});
 // The profile of the user that `token` stands for, or the connection-failure map.
 rapidjson::Document getUserInfo(const std::string& token = {});
 
-// Posts one action to serverCaes + "creacionActuacionCaeDesdeVadro/". Without a token, one is asked for
-// the query account first. The decoded reply; when the post or the token request failed, the map
-// {"error": "error", "motivo": …}, whose "motivo" says which step failed, at which address (never with a
-// user or password in it) and why, in words the user can act on (credentials refused, server not reachable,
-// time-out, a refusal in the server's own words); no credential or token is ever part of it. Shows nothing:
-// the caller tells the user. Throws ErrorEnlace only when the settings cannot be read.
+// Posts one action to serverCaes + "creacionActuacionCaeDesdeVadro/" through `conexion`. Without a token, one
+// is asked for the query account first. The decoded reply; when the post or the token request failed, the
+// map {"error": "error", "motivo": …}, whose "motivo" is the text of the "Error" box shown to the user: the
+// sheet that the field "ficha" carries, which step failed, at which address (never with a user or password
+// in it) and why, in words the user can act on (credentials refused, server not reachable, time-out, a
+// refusal in the server's own words); no credential or token is ever part of it. Throws ErrorEnlace only
+// when the settings cannot be read.
 rapidjson::Document postCreacionActuacionCae(const Campos& dicc = {},
                                              const std::optional<std::string>& token = std::nullopt,
                                              const std::optional<std::string>& file = std::nullopt);
 
 // POST of `dicc` (multipart with the part "upload_file" when `file` names a file, else form-encoded).
-// The decoded reply; after any failure the "Error" box is shown and nothing is returned.
+// The decoded reply; after any failure the "Error" box is shown (which sheet, the address and why, as for
+// postCreacionActuacionCae) and nothing is returned.
 std::optional<rapidjson::Document> conexion(const Campos& dicc = {}, const std::string& direccionUrl = {},
                                             const Cabeceras& headers = {},
                                             const std::optional<std::string>& file = std::nullopt);

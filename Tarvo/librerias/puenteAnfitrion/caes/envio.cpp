@@ -87,12 +87,14 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
         Valor respuesta = aValor(enlace::postCreacionActuacionCae(campos, op.token, op.rutaInforme));
         std::string motivo;
         Valor porQue;  // for the user: the client's account of a post that failed, or the server's refusal
+        bool avisado = false;  // the client has shown its account in its own box
         if (!respuesta.esMapa()) {
             motivo = "la respuesta no es un diccionario";
         } else if (const Valor* e = respuesta.comoMapa()->buscar("error")) {
             motivo = textoParte(*e);
             const Valor* delCliente = respuesta.comoMapa()->buscar("motivo");
             porQue = delCliente ? *delCliente : Valor("El servidor CAE ha rechazado la ficha: " + motivo);
+            avisado = delCliente != nullptr;
         } else {
             const Valor* precio = respuesta.comoMapa()->buscar("precioCAEkWh");
             const Valor* ahorro = respuesta.comoMapa()->buscar("ahorroEnergetico");
@@ -105,6 +107,7 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
             f->set("ahorroEnergetico", "-");
             Valor r = fallo(motivo, f.get());
             if (!porQue.esNada()) r.comoMapa()->poner("motivo", porQue);
+            if (avisado) r.comoMapa()->poner("avisado", true);
             return r;
         }
         const orm::Tabla& r = *respuesta.comoMapa();
@@ -112,6 +115,7 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
         f->set("ahorroEnergetico", r.at("ahorroEnergetico"));
         const Valor* id = r.buscar("id");
         f->set("idEnServidor", id && esCifra(*id) ? *id : Valor(true));
+        f->anotarAceptada(campos["proyecto"] + campos["ficha"]);
         ultima = respuesta;
     }
     return ultima;

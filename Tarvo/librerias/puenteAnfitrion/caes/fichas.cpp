@@ -169,6 +169,14 @@ Valor Ficha::ahorroEconomico() const { return multiplicar(get("ahorroEnergetico"
 
 bool Ficha::aceptadaPorServidor() const { return verdadero(get("idEnServidor")); }
 
+void Ficha::olvidarAceptacionSiCambio(const Actuacion& a) {
+    if (!aceptadaCon_ || *aceptadaCon_ == json(a.get_dict_datos()) + json(get_dict_datos())) return;
+    aceptadaCon_.reset();
+    set("idEnServidor", Valor());
+    set("preciokWh", 0.0);
+    set("ahorroEnergetico", 0.0);
+}
+
 // A justification text the calculation stored, or the error that there is none yet.
 std::string textoCalculado(const orm::Objeto& f, const char* nombre) {
     auto v = f.atributoPropio(nombre);

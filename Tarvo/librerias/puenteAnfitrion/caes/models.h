@@ -76,10 +76,21 @@ public:
     orm::Valor ahorroEconomico() const;
     // True once the CAE server has accepted the sheet.
     bool aceptadaPorServidor() const;
+    // The server has accepted the sheet sent with `documentos`, the texts of the action's and the sheet's
+    // documents of the upload.
+    void anotarAceptada(std::string documentos) { aceptadaCon_ = std::move(documentos); }
+    bool conRegistroDeEnvio() const { return aceptadaCon_.has_value(); }
+    // After a new calculation of a sheet the server accepted through this process: when the action's or the
+    // sheet's document is no longer what was sent, the server's answer (id, price, saving) is forgotten, so
+    // the sheet is sent again.
+    void olvidarAceptacionSiCambio(const Actuacion& a);
 
 protected:
     // actuacion.conjunto, read now; the reading error when either is missing.
     orm::RefObjeto conjunto() const;
+
+private:
+    std::optional<std::string> aceptadaCon_;  // what was sent when the server accepted the sheet
 };
 
 template <class T>
@@ -307,8 +318,9 @@ public:
     orm::Valor get_dict_datos() const;
 
     // Chooses the sheets for the set and computes them. A class the action already holds is not created
-    // again: its sheet is computed afresh, unless the server has accepted it (then it stays as sent). A sheet
-    // of a class no longer chosen is removed with its rows and documents, unless the server has accepted it.
+    // again: its sheet is computed afresh; one the server accepted stays accepted while its documents are
+    // those that were sent (one accepted with no record of what was sent stays as it was). A sheet of a class
+    // no longer chosen is removed with its rows and documents, unless the server has accepted it.
     void calculo();
     void calculoResidencial();
     void calculoTerciario();
@@ -318,7 +330,8 @@ public:
     // "motivo" for the user: the client's account of a post that failed, which step, where and why, or the
     // server's refusal in its own words), or {"error": "No hay
     // ficha estandard para esta actuación"} for an action without sheets. Sheets the server has accepted
-    // are not sent again: with every sheet accepted, nothing is sent and the answer is an empty map.
+    // are not sent again: with every sheet accepted, nothing is sent and the answer is an empty map. A failure
+    // that the CAE client has already shown in its "Error" box carries "avisado": true.
     orm::Valor conexionServidorCaes(const OpcionesEnvio& opciones = {});
 
     // The sheets, in attachment order (empty before the first one).

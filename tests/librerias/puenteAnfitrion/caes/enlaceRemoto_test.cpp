@@ -65,6 +65,16 @@ protected:
         return p.string();
     }
 
+    // The failed action post `r` is told to the user: the last box is the "Error" box, with the answer's
+    // "motivo" as its text.
+    void mostrado(const rapidjson::Document& r) {
+        ASSERT_FALSE(avisos.vistos().empty());
+        const auto& caja = avisos.vistos().back();
+        EXPECT_EQ(caja.titulo, "Error");
+        EXPECT_EQ(caja.estilo, wxOK | wxICON_ERROR);
+        EXPECT_EQ(caja.texto, texto(r, "motivo"));
+    }
+
     ServidorPrueba srv;
     soporte::AvisosCapturados avisos;
     soporte::CarpetaTemporal temporal_{"caes-"};
@@ -198,7 +208,8 @@ TEST_F(EnlaceCaes, ServidorQueNuncaRespondeAgotaElTiempo) {
                                        0),
               0u)
         << texto(r, "motivo");
-    EXPECT_TRUE(avisos.vistos().empty());  // the caller tells the user
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    mostrado(r);
 }
 
 TEST_F(EnlaceCaes, ActuacionSinTokenPideUnoParaLaCuentaDeConsulta) {
@@ -240,7 +251,8 @@ TEST_F(EnlaceCaes, TokenVacioNoPideTokenYArchivoVacioVaSinParte) {
     EXPECT_EQ(texto(r, "motivo"), "No se ha podido entregar la ficha al servidor CAE (" + srv.base() +
                                       "/gestion/creacionActuacionCaeDesdeVadro/): Cabecera HTTP no válida");
     EXPECT_EQ(srv.recibidas().size(), 1u);
-    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    mostrado(r);
 }
 
 TEST_F(EnlaceCaes, ActuacionConInformeEsMultipart) {
@@ -273,12 +285,16 @@ TEST_F(EnlaceCaes, InformeInexistenteMuestraErrorSinEnviar) {
                                       "/gestion/creacionActuacionCaeDesdeVadro/): No se puede abrir el archivo " +
                                       (carpeta_ / "no.pdf").string());
     EXPECT_TRUE(srv.recibidas().empty());
-    EXPECT_TRUE(avisos.vistos().empty());
-    // The client's own post still shows its box.
-    EXPECT_FALSE(er::conexion({}, srv.base() + "/gestion/", {}, (carpeta_ / "no.pdf").string()).has_value());
     ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].titulo, "Error");
-    EXPECT_EQ(avisos.vistos()[0].estilo, wxOK | wxICON_ERROR);
+    mostrado(r);
+    // The client's own post shows the same account of its address.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(er::conexion({}, srv.base() + "/gestion/", {}, (carpeta_ / "no.pdf").string()).has_value());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(avisos.vistos().size(), 2u);
+    EXPECT_EQ(avisos.vistos()[1].titulo, "Error");
+    EXPECT_EQ(avisos.vistos()[1].texto, "No se ha podido entregar la ficha al servidor CAE (" + srv.base() +
+                                            "/gestion/): No se puede abrir el archivo " + (carpeta_ / "no.pdf").string());
 }
 
 TEST_F(EnlaceCaes, RespuestasDelServidorCaes) {
@@ -294,21 +310,26 @@ TEST_F(EnlaceCaes, RespuestasDelServidorCaes) {
                  {"/b/", "error", "La respuesta del servidor no es JSON: "},
                  {"/c/", "error", "El servidor respondió con el estado HTTP 503"}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta);
         servidores(srv.base() + "/id/", srv.base() + c.ruta);
+        const std::size_t cajas = avisos.vistos().size();
         testing::internal::CaptureStdout();
         rapidjson::Document r = er::postCreacionActuacionCae({}, std::string("tk"));
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(texto(r, "error"), c.error) << c.ruta;
-        if (c.motivo)
+        EXPECT_EQ(texto(r, "error"), c.error);
+        if (c.motivo) {
             EXPECT_EQ(texto(r, "motivo").rfind("No se ha podido entregar la ficha al servidor CAE (" + srv.base() + c.ruta +
                                                    "creacionActuacionCaeDesdeVadro/): " + c.motivo,
                                                0),
                       0u)
                 << texto(r, "motivo");
-        else
+            ASSERT_EQ(avisos.vistos().size(), cajas + 1);
+            mostrado(r);
+        } else {
             EXPECT_FALSE(r.HasMember("motivo"));
+            EXPECT_EQ(avisos.vistos().size(), cajas);  // a refusal in JSON is the server's answer, not a failure
+        }
     }
-    EXPECT_TRUE(avisos.vistos().empty());
 }
 
 TEST_F(EnlaceCaes, TokenFallidoNoEnviaLaActuacion) {
@@ -324,10 +345,14 @@ TEST_F(EnlaceCaes, TokenFallidoNoEnviaLaActuacion) {
 
     soporte::PuertoMudo cerrado(false);
     servidores(cerrado.base() + "/", srv.base() + "/gestion/");
+    testing::internal::CaptureStdout();
     const rapidjson::Document sinServidor = er::postCreacionActuacionCae({});
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(texto(sinServidor, "error"), "error");
     EXPECT_EQ(srv.recibidas().size(), 1u);
-    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(avisos.vistos().size(), 2u);
+    EXPECT_EQ(avisos.vistos()[0].texto, texto(r, "motivo"));
+    mostrado(sinServidor);
 
     // Which step failed, where and why, with the identity server's own words and no credential in it,
     // even when the server echoes one.
@@ -347,9 +372,47 @@ TEST_F(EnlaceCaes, TokenFallidoNoEnviaLaActuacion) {
                       R"( o secreto128 no valen"})");
     eco.arrancar();
     servidores(eco.base() + "/", srv.base() + "/gestion/");
+    testing::internal::CaptureStdout();
     const std::string motivo = texto(er::postCreacionActuacionCae({}), "motivo");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), motivo + "\n");
+    EXPECT_EQ(avisos.vistos().back().texto, motivo);
     EXPECT_EQ(motivo, paso + eco.base() + "/o/token/): el servidor de identidad ha rechazado la cuenta de consulta; "
                       "revise passwordUsuarioConsulta en los ajustes (invalid_grant: clave *** o *** no valen)");
+}
+
+// A failed action post is told to its caller's user by the client itself: the "Error" box and the standard
+// output name the sheet of the field "ficha", the step, the address and why, as the answer's "motivo" does;
+// the token in use is never part of it.
+TEST_F(EnlaceCaes, UnEnvioFallidoSeMuestraConSuFichaPasoDireccionYCausa) {
+    soporte::PuertoMudo cerrado(false);
+    srv.responder("POST", "/id/o/token/", 200, R"({"access_token": "tok-secreto"})");
+    srv.arrancar();
+    const std::string ficha = "No se ha podido enviar la ficha RES020 de la actuación.\n";
+    const std::string inalcanzable = "el servidor no se puede alcanzar en esa dirección; compruebe la dirección en los "
+                                     "ajustes, la red y que el servidor esté en marcha (";
+    const struct {
+        const char* que;
+        std::string identidad, caes, paso;
+    } casos[] = {
+        {"identity server down", cerrado.base() + "/", srv.base() + "/gestion/",
+         "No se ha podido pedir el token de acceso al servidor de identidad (" + cerrado.base() + "/o/token/): "},
+        {"CAE server down", srv.base() + "/id/", cerrado.base() + "/gestion/",
+         "No se ha podido entregar la ficha al servidor CAE (" + cerrado.base() + "/gestion/creacionActuacionCaeDesdeVadro/): "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        servidores(c.identidad, c.caes);
+        const std::size_t cajas = avisos.vistos().size();
+        testing::internal::CaptureStdout();
+        const rapidjson::Document r = er::postCreacionActuacionCae({{"ficha", R"({"codigo": "RES020", "K_cM": 0.767})"}});
+        const std::string salida = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(texto(r, "error"), "error");
+        EXPECT_EQ(texto(r, "motivo").rfind(ficha + c.paso + inalcanzable, 0), 0u) << texto(r, "motivo");
+        ASSERT_EQ(avisos.vistos().size(), cajas + 1);
+        mostrado(r);
+        EXPECT_EQ(salida, texto(r, "motivo") + "\n");
+        EXPECT_EQ(salida.find("tok-secreto"), std::string::npos);
+    }
 }
 
 TEST_F(EnlaceCaes, CredencialesSinCifrarSoloHaciaEstaMaquina) {
@@ -363,7 +426,8 @@ TEST_F(EnlaceCaes, CredencialesSinCifrarSoloHaciaEstaMaquina) {
     EXPECT_EQ(texto(r, "motivo"), "No se ha podido entregar la ficha al servidor CAE "
                                   "(http://192.0.2.1/gestion/creacionActuacionCaeDesdeVadro/): Conexión rechazada: el "
                                   "servidor debe usar HTTPS");
-    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    mostrado(r);
     // An address is shown without the user and password it may carry.
     servidores("http://identidad.example.com/", "http://usuario:clave@192.0.2.1/gestion/?k=1#f");
     testing::internal::CaptureStdout();
@@ -409,7 +473,8 @@ TEST_F(EnlaceCaes, CertificadoSinVerificarSeRechaza) {
     EXPECT_EQ(texto(r, "error"), "error");
     EXPECT_THAT(texto(r, "motivo"), testing::HasSubstr("): no se ha podido establecer la conexión segura con el servidor ("));
     EXPECT_THAT(texto(r, "motivo"), testing::HasSubstr("certificate"));
-    EXPECT_TRUE(avisos.vistos().empty());
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    mostrado(r);
     EXPECT_TRUE(tls.recibidas().empty());
 }
 

@@ -244,21 +244,61 @@ TEST_F(EnvioCaes, ServidorQueNoContesta) {
         std::string salida = testing::internal::GetCapturedStdout();
         EXPECT_EQ(mapa(r).at("error"), Valor("error"));
         EXPECT_EQ(mapa(r).at("ficha"), Valor("TER030"));
-        // What the client says of the failed post, for the caller to show.
+        // What the client said of the failed post, in its own box.
         EXPECT_EQ(mapa(r).at("motivo").comoTexto().rfind(
+                      "No se ha podido enviar la ficha TER030 de la actuación.\n"
                       "No se ha podido entregar la ficha al servidor CAE (" + mudo.base() +
                           "/gestion/creacionActuacionCaeDesdeVadro/): " +
                           (escucha ? "el servidor no ha contestado a tiempo" : "el servidor no se puede alcanzar"),
                       0),
                   0u)
             << mapa(r).at("motivo").comoTexto();
-        EXPECT_TRUE(cajas.vistos().empty());
+        ASSERT_EQ(cajas.vistos().size(), 1u);
+        EXPECT_EQ(cajas.vistos()[0].texto, mapa(r).at("motivo").comoTexto());
+        EXPECT_EQ(mapa(r).at("avisado"), Valor(true));
         EXPECT_NE(salida.find("Error en la respuesta del servidor: error\n"), std::string::npos);
         EXPECT_EQ(f->get("preciokWh"), Valor(0));
         EXPECT_EQ(f->get("ahorroEnergetico"), Valor("-"));
     }
     unsetenv("TARVO_CAES_TIEMPO_CONEXION");
     unsetenv("TARVO_CAES_TIEMPO_TOTAL");
+}
+
+// A sheet the server accepted is not sent again while the action is what was sent: computed again, it stays
+// answered; once its set changes, the sheet is no longer the one accepted and goes again.
+TEST_F(EnvioCaes, UnaFichaAceptadaSoloSeEnviaOtraVezSiLaActuacionCambia) {
+    responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+    responder(200, R"({"precioCAEkWh": 0.013, "ahorroEnergetico": 1600.0, "id": 78})");
+    arrancar();
+    Anfitrion h;
+    h.conjunto->setAtributoPropio("medidas", Valor::lista({Anfitrion::medida("MedidaMejoraHueco")}));
+    h.proyecto->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 5.7, 2.0)}));
+    h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.5, 2.0)}));
+    h.actuacion->calculo();
+    ASSERT_EQ(codigos(*h.actuacion), (std::vector<std::string>{"RES070"}));
+    caes::OpcionesEnvio op;
+    op.token = "tk";
+    h.actuacion->conexionServidorCaes(op);
+    auto f = h.actuacion->fichas().at(0);
+    ASSERT_EQ(f->get("idEnServidor"), Valor(77));
+
+    h.actuacion->calculo();
+    EXPECT_EQ(h.actuacion->fichas(), std::vector<std::shared_ptr<caes::Ficha>>{f});
+    EXPECT_EQ(f->get("idEnServidor"), Valor(77));
+    EXPECT_EQ(f->get("ahorroEnergetico"), Valor(1500.5));
+    EXPECT_EQ(h.actuacion->conexionServidorCaes(op), Valor::mapa());
+    EXPECT_EQ(srv.recibidas().size(), 1u);
+
+    h.mejorado->setAtributoPropio("huecos", lista<puente::Hueco>({hueco("V", 1.2, 2.0)}));
+    h.actuacion->calculo();
+    EXPECT_FALSE(f->aceptadaPorServidor());
+    EXPECT_EQ(f->get("ahorroEnergetico"), Valor(0.0));
+    EXPECT_EQ(f->get("preciokWh"), Valor(0.0));
+    h.actuacion->conexionServidorCaes(op);
+    ASSERT_EQ(srv.recibidas().size(), 2u);
+    EXPECT_NE(srv.recibidas()[1].campo("ficha"), srv.recibidas()[0].campo("ficha"));
+    EXPECT_EQ(f->get("idEnServidor"), Valor(78));
+    EXPECT_EQ(f->get("ahorroEnergetico"), Valor(1600.0));
 }
 
 TEST_F(EnvioCaes, SinFichasOFichaSinCalcularNoSeEnvia) {

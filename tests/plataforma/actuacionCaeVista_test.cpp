@@ -1,0 +1,204 @@
+// The CAE window's sheets as its HTML view lays them out, on a copy of the example project, through the main
+// window's real menu (built twice: Spanish, and Catalan with IDIOMA_PRUEBA_CATALAN).
+//
+// The view's cells are read here only through inline accessors and virtual calls, so that this binary does not
+// link the HTML library itself: the library comes in with the host's own libraries, as in the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+
+#include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/cargador.h"
+#include "plataforma/vadro/ventanaPrincipal.h"
+#include "soporte/carpetaTemporal.h"
+#include "soporte/gui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef IDIOMA_PRUEBA_CATALAN
+constexpr const char* kIdioma = "ca";
+#else
+constexpr const char* kIdioma = "es";
+#endif
+
+std::string texto(const wxString& s) { return std::string(s.utf8_str()); }
+
+// No CAE settings anywhere, made so before main starts the toolkit (setenv is not safe once other threads run).
+const soporte::CarpetaTemporal& carpetaAjustes() {
+    static const soporte::CarpetaTemporal carpeta("vadro-vista-cae-ajustes-");
+    return carpeta;
+}
+[[maybe_unused]] const bool sinAjustesCaes = [] {
+    setenv("HOME", carpetaAjustes().ruta().c_str(), 1);  // an empty home: no settings file
+    for (const char* v : {"TARVO_CAES_AJUSTES", "TARVO_CAES_CLIENT_ID", "TARVO_CAES_CLIENT_SECRET", "TARVO_CAES_PASSWORD_USUARIO_CONSULTA"})
+        unsetenv(v);
+    return true;
+}();
+
+// One line of the laid-out page: its words from left to right (each word cell holds the blank after it), and
+// whether all of them are drawn in bold.
+struct Linea {
+    std::string texto;
+    bool negrita = true;
+};
+
+// The lines of the HTML view `vista`: the word cells grouped by the height they stand at, each in the font
+// that the font cells before it select.
+std::vector<Linea> lineasDibujadas(wxWindow* vista) {
+    EXPECT_EQ(texto(vista->GetClassInfo()->GetClassName()), "wxHtmlWindow");
+    struct Palabra {
+        int x;
+        std::string texto;
+        bool negrita;
+    };
+    std::map<int, std::vector<Palabra>> porAltura;
+    wxBitmap mapa(1, 1);
+    wxMemoryDC dc(mapa);
+    wxHtmlRenderingInfo info;
+    std::function<void(wxHtmlCell*, int, int)> recorrer = [&](wxHtmlCell* c, int x0, int y0) {
+        for (; c; c = c->GetNext()) {
+            const int x = x0 + c->GetPosX(), y = y0 + c->GetPosY();
+            const wxString clase = c->GetClassInfo()->GetClassName();
+            if (clase == "wxHtmlFontCell") c->DrawInvisible(dc, x, y, info);
+            else if (clase.StartsWith("wxHtmlWord"))
+                porAltura[y].push_back({x, texto(c->ConvertToText(nullptr)), dc.GetFont().GetNumericWeight() >= wxFONTWEIGHT_BOLD});
+            recorrer(c->GetFirstChild(), x, y);
+        }
+    };
+    recorrer(static_cast<wxHtmlWindow*>(vista)->GetInternalRepresentation(), 0, 0);
+    std::vector<Linea> lineas;
+    for (auto& [y, palabras] : porAltura) {
+        std::sort(palabras.begin(), palabras.end(), [](const Palabra& a, const Palabra& b) { return a.x < b.x; });
+        Linea l;
+        for (const Palabra& p : palabras) {
+            l.texto += p.texto;
+            l.negrita = l.negrita && p.negrita;
+        }
+        l.texto.erase(l.texto.find_last_not_of(' ') + 1);
+        lineas.push_back(l);
+    }
+    return lineas;
+}
+
+class VistaActuacionCae : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta.ruta() / "almendros12.vadro");
+        anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
+        anfitrion::facilidades().directorioDoc = carpeta.ruta().string();
+        anfitrion::facilidades().idioma = kIdioma;
+        anfitrion::facilidades().registroEnStderr = false;
+        app.instalarComoGlobal();
+        app.abrir((carpeta.ruta() / "almendros12.vadro").string());
+        ventana = new vadro::VentanaPrincipalVadro(app, cargador);
+        ventana->Show();
+    }
+    void TearDown() override {
+        ventana->Destroy();
+        soporte::procesarEventos();
+        anfitrion::restablecerFacilidades();
+    }
+
+    soporte::CarpetaTemporal carpeta{"vadro-vista-cae-"};
+    vadro::CargadorModulos cargador{std::string(TARVO_BUILD) + "/lib"};
+    vadro::Aplicacion app;
+    vadro::VentanaPrincipalVadro* ventana = nullptr;
+    soporte::AvisosCapturados avisos;
+};
+
+const Linea* buscar(const std::vector<Linea>& lineas, const std::string& t) {
+    auto it = std::find_if(lineas.begin(), lineas.end(), [&](const Linea& l) { return l.texto == t; });
+    return it == lineas.end() ? nullptr : &*it;
+}
+
+// The example's first set: RES010, its title in bold, one figure per line, the justification's headings and
+// paragraphs on lines of their own; the labels in the interface's language.
+TEST_F(VistaActuacionCae, CadaFichaConSuTituloEnNegritaUnaCifraPorLineaYLosParrafosDeLaJustificacion) {
+    const bool catalan = std::string(kIdioma) == "ca";
+    std::vector<Linea> lineas;
+    std::string ajustes;
+    {
+        soporte::ModalContestado contestado([&](wxDialog& d) {
+            wxWindow* vista = d.FindWindow("fichasText");
+            ASSERT_NE(vista, nullptr) << texto(d.GetTitle());
+            lineas = lineasDibujadas(vista);
+            ajustes = texto(dynamic_cast<wxStaticText*>(d.FindWindow("ajustesText"))->GetLabel());
+            const fs::path capturas = fs::path(TARVO_BUILD) / "capturas";
+            fs::create_directories(capturas);
+            EXPECT_TRUE(soporte::capturarVentana(&d, (capturas / ("actuacionCae_" + std::string(kIdioma) + ".png")).string()));
+            soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
+        });
+        soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
+        EXPECT_EQ(contestado.vistos(), 1);
+    }
+    ASSERT_FALSE(lineas.empty());
+    std::string todas;
+    for (const Linea& l : lineas) todas += (l.negrita ? "[b] " : "    ") + l.texto + "\n";
+    SCOPED_TRACE(todas);
+
+    // The title, in bold, on the lines before the first figure (it is wider than the view).
+    std::string titulo;
+    for (const Linea& l : lineas) {
+        if (l.texto == "duracion: 50.0") break;
+        titulo += (titulo.empty() ? "" : " ") + l.texto;
+        EXPECT_TRUE(l.negrita) << l.texto;
+    }
+    EXPECT_EQ(titulo, "RES010 – Rehabilitación de la envolvente térmica de edificios de viviendas con superficie afectada "
+                      "mayor del 25%");
+    const struct {
+        std::string linea;
+        bool negrita;
+    } esperadas[] = {
+        {"duracion: 50.0", false},
+        {"K_casoBase: 1.56", false},
+        {"K_cM: 0.767", false},
+        {"inversion: 0.0", false},
+        {"superficieEnvolvente: 742.0", false},
+        {catalan ? "Justificació:" : "Justificación:", false},
+        {"SITUACIÓN DE PARTIDA", true},
+        {"TRAS LA ACTUACIÓN", true},
+    };
+    std::size_t antes = 0;
+    for (const auto& e : esperadas) {
+        const Linea* l = buscar(lineas, e.linea);
+        ASSERT_NE(l, nullptr) << e.linea;
+        EXPECT_EQ(l->negrita, e.negrita) << e.linea;
+        const auto donde = static_cast<std::size_t>(l - lineas.data());
+        EXPECT_GT(donde, antes) << e.linea;  // in the page's order
+        antes = donde;
+    }
+    // Each heading opens a paragraph of its own: the line after it is not bold text.
+    for (const char* titulo : {"SITUACIÓN DE PARTIDA", "TRAS LA ACTUACIÓN"}) {
+        const Linea* l = buscar(lineas, titulo);
+        ASSERT_LT(l + 1, lineas.data() + lineas.size());
+        EXPECT_FALSE(l[1].negrita) << l[1].texto;
+        EXPECT_EQ(l[1].texto.rfind("K", 0), 0u) << l[1].texto;
+    }
+    // Nothing has been sent: no figure of the server.
+    for (const Linea& l : lineas) EXPECT_EQ(l.texto.find("ahorroEnergetico"), std::string::npos) << l.texto;
+
+    std::replace(ajustes.begin(), ajustes.end(), '\n', ' ');  // the label is wrapped to the window
+    EXPECT_EQ(ajustes, catalan ? "Per enviar l'actuació cal configurar el servidor CAE: les variables TARVO_CAES_* o el "
+                                 "fitxer de configuració (client_id, client_secret i passwordUsuarioConsulta)."
+                               : "Para enviar la actuación hay que configurar el servidor CAE: las variables TARVO_CAES_* o "
+                                 "el archivo de ajustes (client_id, client_secret y passwordUsuarioConsulta).");
+}
+
+}  // namespace
