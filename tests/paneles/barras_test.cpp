@@ -293,7 +293,6 @@ TEST_P(Barras, ElTabuladorVaDelArbolAlFormularioYALosBotones) {
     EXPECT_EQ(zonas, (std::vector<std::string>{nombreArbol, "vistaDetalle", "barraAcciones", nombreArbol}));
 }
 
-void PrintTo(const Seccion& s, std::ostream* os) { *os << s.nombre; }
 INSTANTIATE_TEST_SUITE_P(Secciones, Barras, testing::ValuesIn(kSecciones),
                          [](const testing::TestParamInfo<Seccion>& i) { return std::string(i.param.nombre); });
 
