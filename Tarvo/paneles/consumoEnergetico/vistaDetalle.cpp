@@ -169,9 +169,23 @@ void VistaDetalle::_init_coll_listaCoste_Columns(MyGrid* parent_) {
 }
 
 void VistaDetalle::formateaTabla() {
-    for (const CeldaValor& celda : kCeldasValor)
+    for (const CeldaValor& celda : kCeldasValor) {
         listaCoste->SetCellAlignment(celda.fila, celda.columna, wxALIGN_CENTRE, wxALIGN_CENTRE);
+        listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, listaCoste->GetDefaultCellBackgroundColour());
+    }
     listaCoste->SetCellBackgroundColour(1, 0, *wxLIGHT_GREY);
+}
+
+void VistaDetalle::marcarVacias(bool marcar) {
+    for (const CeldaValor& celda : kCeldasValor) {
+        const bool vacia = listaCoste->GetCellValue(celda.fila, celda.columna).empty();
+        if (vacia && marcar) listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, *wxRED);
+        else if (!vacia)
+            listaCoste->SetCellBackgroundColour(celda.fila, celda.columna,
+                                                celda.fila == 1 ? *wxLIGHT_GREY
+                                                                : listaCoste->GetDefaultCellBackgroundColour());
+    }
+    listaCoste->ForceRefresh();
 }
 
 void VistaDetalle::cargarDatosTabla(const std::shared_ptr<Registro>& instancia) {
@@ -252,6 +266,7 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     if (!nombre->esCorrecto()) anotar(nombre->GetName(), nombre->mensajeError);
     if (!descripcion->esCorrecto()) anotar(descripcion->GetName(), descripcion->mensajeError);
     if (!tipoEnergiaChoice->esCorrecto()) anotar(tipoEnergiaChoice->GetName(), _("Seleccione un tipo de energía"));
+    marcarVacias(true);
     if (hayValoresTablaVacios()) anotar(_("Consumo energético"), _("Revise los valores de la tabla"));
     return {datosCorrectos, listadoErrores};
 }
@@ -305,7 +320,7 @@ void VistaDetalle::OnListaCoste(wxGridEvent&) {
         const auto [consumoTotal, falta] = marcarMeses();
         listaCoste->SetCellValue(1, 0, wxString::FromUTF8(librerias::numeros::textoDecimal(consumoTotal)));
         listaCoste->SetCellTextColour(1, 0, falta ? *wxRED : listaCoste->GetDefaultCellTextColour());
-        listaCoste->ForceRefresh();
+        marcarVacias(false);
     });
 }
 

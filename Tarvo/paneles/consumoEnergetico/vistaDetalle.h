@@ -63,7 +63,8 @@ public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name, wxWindow* real_parent = nullptr);
 
-    // The widget check: (every check passes, the list of failures), name, description, energy, grid.
+    // The widget check: (every check passes, the list of failures), name, description, energy, grid; the
+    // grid's empty value cells are marked red.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion);
     // Whether one of the fifteen value cells is the empty text (blanks are not empty).
     bool hayValoresTablaVacios() const;
@@ -112,6 +113,9 @@ private:
     // aside), in the grid's own colour otherwise; gives the sum of the months that read and whether one
     // did not or the sum is out of range.
     std::pair<double, bool> marcarMeses();
+    // Takes the red mark off every value cell that holds a text; with `marcar`, gives it to every empty one
+    // (the widget check's refusal of an empty cell). Loading a record takes every mark off.
+    void marcarVacias(bool marcar);
 
     std::shared_ptr<Registro> recienCreado_;  // the record the add in progress created
 };

@@ -235,7 +235,13 @@ void BarraAnadirModificarBorrar::OnModificarBotonButton(wxCommandEvent& event) {
     protegerManejador("No se ha podido modificar el elemento.", [&] {
         const std::string accion = nombreDelPulsado(event);
         guardarYRefrescar([&] {
-            if (auto instancia = registroSeleccionado()) pagina().cogerDatosDelPanel(accion, instancia);
+            if (auto instancia = registroSeleccionado()) {
+                pagina().cogerDatosDelPanel(accion, instancia);
+            } else {
+                avisos::mostrarAviso(texto(_("Seleccione en el árbol el elemento que desea modificar o pulse "
+                                             "\"Añadir\" para crear uno nuevo.")),
+                                     texto(_("Aviso")), wxOK | wxCENTRE);
+            }
         });
     });
 }

@@ -5,7 +5,8 @@
 // Its bars: the thermal-installations bar has one button, "Modificar", which stores the detail panel into the
 // installation selected in the page's tree; the add, modify and delete bar of the consumption and renewable
 // sections is built the same way (same look, same lookup of the selected record, same hand-over of the action
-// word to the page, same closing refresh of the tree) and asks before deleting.
+// word to the page, same closing refresh of the tree), says so when "Modificar" finds no record selected
+// (the form keeps what was typed) and asks before deleting.
 #pragma once
 
 #include <functional>
