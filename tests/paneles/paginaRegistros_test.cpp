@@ -301,14 +301,15 @@ TEST_P(PaginasDeRegistros, TrasUnRechazoSeCorrigeYSeGuarda) {
     EXPECT_EQ(elegido(), id);
 }
 
-// The pages whose bar has "Añadir" beside "Modificar".
-std::vector<Pagina> queAnaden() {
+// The pages of kPaginas for which `cumple` holds.
+std::vector<Pagina> paginasQue(bool (*cumple)(const Pagina&)) {
     std::vector<Pagina> r;
     for (const Pagina& p : kPaginas)
-        if (p.anade) r.push_back(p);
+        if (cumple(p)) r.push_back(p);
     return r;
 }
 
+// The pages whose bar has "Añadir" beside "Modificar".
 class PaginasQueAnaden : public PaginasDeRegistros {};
 
 // "Modificar" with no record to change (nothing or the root selected) says so and leaves the form as typed,
@@ -338,13 +339,6 @@ TEST_P(PaginasQueAnaden, ModificarSinRegistroLoDiceYDejaLoEscrito) {
 }
 
 // The pages whose form holds a record's picture.
-std::vector<Pagina> conImagen() {
-    std::vector<Pagina> r;
-    for (const Pagina& p : kPaginas)
-        if (p.cargarImagen) r.push_back(p);
-    return r;
-}
-
 class PaginasConImagen : public PaginasDeRegistros {};
 
 TEST_P(PaginasConImagen, UnArchivoQueNoEsImagenDejaLaDelRegistro) {
@@ -385,7 +379,9 @@ TEST_P(PaginasConImagen, UnArchivoQueNoEsImagenDejaLaDelRegistro) {
 
 std::string nombreDe(const testing::TestParamInfo<Pagina>& i) { return i.param.nombre; }
 INSTANTIATE_TEST_SUITE_P(Paginas, PaginasDeRegistros, testing::ValuesIn(kPaginas), nombreDe);
-INSTANTIATE_TEST_SUITE_P(Paginas, PaginasConImagen, testing::ValuesIn(conImagen()), nombreDe);
-INSTANTIATE_TEST_SUITE_P(Paginas, PaginasQueAnaden, testing::ValuesIn(queAnaden()), nombreDe);
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginasConImagen,
+                         testing::ValuesIn(paginasQue([](const Pagina& p) { return bool(p.cargarImagen); })), nombreDe);
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginasQueAnaden, testing::ValuesIn(paginasQue([](const Pagina& p) { return p.anade; })),
+                         nombreDe);
 
 }  // namespace
