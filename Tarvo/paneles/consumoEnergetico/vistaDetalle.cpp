@@ -12,7 +12,6 @@
 
 #include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
@@ -26,7 +25,6 @@
 namespace Tarvo::paneles::consumoEnergetico::vistaDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-namespace avisos = Tarvo::librerias::avisos;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
@@ -271,32 +269,14 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     return {datosCorrectos, listadoErrores};
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<Registro> instancia) {
-    recienCreado_.reset();
-    if (accion == "anadirBoton") {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        instancia = models::Consumo::meta().crear();
-        instancia->set("proyecto", vg.proyecto);
-        recienCreado_ = instancia;
-    }
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Registro>& instancia_) {
+    const std::shared_ptr<Registro> instancia = registroAGuardar(accion, instancia_, models::Consumo::meta());
     if (!instancia) return;  // a modification needs the record to store into
     instancia->set("nombre", texto(nombre->GetValue()));
     instancia->set("descripcion", texto(descripcion->GetValue()));
     instancia->set("tipoEnergia", textoClave(tipoEnergiaChoice->GetStringSelection()));
     cogerDatosTabla(instancia);
     comprobarDatosNivelModels(instancia);
-    recienCreado_.reset();
-}
-
-void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia) {
-    if (!instancia) return;
-    const orm::DiccErrores diccErrores = instancia->getDiccErrores();
-    std::string mensajeError = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : diccErrores)
-        mensajeError += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    if (diccErrores.empty()) return;
-    if (instancia == recienCreado_) instancia->delete_();
-    avisos::mostrarAviso(mensajeError, texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
 // ---------------------------------------------------------------------------------------------------
