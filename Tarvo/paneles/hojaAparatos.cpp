@@ -122,7 +122,7 @@ void HojaAparatos::OnArbolOtrosEquipos(wxTreeEvent&) {
 }
 
 void HojaAparatos::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaAparatos

@@ -146,7 +146,7 @@ void HojaClima::OnArbolInstalacionesTermicas(wxTreeEvent&) {
 }
 
 void HojaClima::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    guardarOPedirRevision<VistaDetalle, InstalacionTermica>(*vistaDetalle, accion, instancia);
+    guardarOPedirRevision(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaClima

@@ -83,7 +83,7 @@ void HojaFlota::OnArbolMovilidad(wxTreeEvent&) {
 }
 
 void HojaFlota::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
+    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaFlota

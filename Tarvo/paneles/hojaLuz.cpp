@@ -83,7 +83,7 @@ void HojaLuz::OnArbolIluminacion(wxTreeEvent&) {
 }
 
 void HojaLuz::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    guardarOPedirRevision<VistaDetalle, Iluminacion>(*vistaDetalle, accion, instancia);
+    guardarOPedirRevision(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaLuz

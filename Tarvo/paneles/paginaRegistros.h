@@ -108,15 +108,11 @@ private:
 // What a page does before its children go: the tree's items go while it is whole (their deletion events reach
 // its own handlers, told apart by `reconstruyendo`), and the tree lets go of the page's image list.
 void soltarArbol(controlesBase::arbolFoco::ArbolFoco* arbol, bool& reconstruyendo);
-// Step 7 of the protocol: the form's widget check for `accion`; when it passes the form stores itself (a new
-// record for "anadirBoton", else `instancia`), otherwise the refusal is shown and nothing changes.
-template <class Vista, class Registro>
-void guardarOPedirRevision(Vista& vista, const std::string& accion,
-                           const std::shared_ptr<librerias::ormLigero::models::Model>& instancia) {
-    const auto [datosCorrectos, mensajeError] = vista.comprobarDatos(accion);
-    if (datosCorrectos) vista.cogerDatos(accion, std::dynamic_pointer_cast<Registro>(instancia));
-    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
-}
+// Steps 3 to 5 of a store (the protocol in instalacionesTermicas/barraAcciones.h): the panel's widget check
+// for `accion`; when it passes the panel stores itself (a new record for "anadirBoton", else `instancia`),
+// otherwise the refusal is shown and nothing changes.
+void guardarOPedirRevision(instalacionesTermicas::barraAcciones::PanelSeccion& vista, const std::string& accion,
+                           const std::shared_ptr<librerias::ormLigero::models::Model>& instancia);
 
 // What a record page of the section protocol holds besides its own children.
 class PaginaRegistros : public controlesBase::lienzoBase::LienzoBase,

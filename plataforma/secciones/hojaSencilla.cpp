@@ -11,7 +11,6 @@
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/controlesBase/campoEntero.h"
 #include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/franjaTitulo.h"
 #include "Tarvo/paneles/paginaRegistros.h"
@@ -22,7 +21,6 @@
 
 namespace vadro::secciones::hojaSencilla {
 
-namespace avisos = Tarvo::librerias::avisos;
 namespace barras = Tarvo::paneles::instalacionesTermicas::barraAcciones;
 namespace paginas = Tarvo::paneles::paginaRegistros;
 namespace cb = Tarvo::controlesBase;
@@ -148,13 +146,8 @@ std::pair<bool, std::string> Formulario::comprobarDatos(const std::string&) {
     return {datosCorrectos, listadoErrores};
 }
 
-void Formulario::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
-    const bool nuevo = accion == "anadirBoton";
-    if (nuevo) {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        instancia = seccion_.clase().crear();
-        instancia->set("proyecto", vg.proyecto);
-    }
+void Formulario::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia_) {
+    const std::shared_ptr<orm::Model> instancia = registroAGuardar(accion, instancia_, seccion_.clase());
     if (!instancia) return;
     for (const Campo& c : seccion_.campos) {
         wxWindow* control = controles.at(c.control);
@@ -177,17 +170,7 @@ void Formulario::cogerDatos(const std::string& accion, std::shared_ptr<orm::Mode
         }
     }
     if (seccion_.completar) seccion_.completar(*instancia);
-    comprobarDatosNivelModels(instancia, nuevo);
-}
-
-void Formulario::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo) {
-    const orm::DiccErrores errores = instancia->getDiccErrores();
-    if (errores.empty()) return;
-    if (nuevo) instancia->delete_();
-    std::string mensaje = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : errores)
-        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
+    comprobarDatosNivelModels(instancia);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -233,7 +216,7 @@ void HojaSencilla::mostrarRegistro(const std::shared_ptr<orm::Model>& instancia)
 }
 
 void HojaSencilla::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginas::guardarOPedirRevision<VistaDetalle, orm::Model>(*vistaDetalle, accion, instancia);
+    paginas::guardarOPedirRevision(*vistaDetalle, accion, instancia);
 }
 
 }  // namespace vadro::secciones::hojaSencilla

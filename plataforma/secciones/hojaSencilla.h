@@ -55,18 +55,17 @@ struct Seccion {
 };
 
 // The rows of a detail panel built from a section's fields, and the record's values in and out of them.
-class Formulario {
+class Formulario : public Tarvo::paneles::instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
     explicit Formulario(const Seccion& seccion) : seccion_(seccion) {}
 
     // One row per field in `panel` (its caption, then its control), from the top.
     void construir(wxWindow* panel);
-    void cargarDatos(const std::shared_ptr<orm::Model>& instancia);
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
-    // "anadirBoton" creates the record for vg.proyecto; otherwise `instancia` takes the values.
-    void cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia = nullptr);
-    // On errors lists the fields; a record just added is deleted again.
-    void comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool nuevo);
+    void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
+    // "anadirBoton" creates the record for vg.proyecto; otherwise `instancia` takes the values. Then the
+    // record's own check.
+    void cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
 
     std::map<std::string, wxWindow*> controles;   // by window name
 

@@ -227,20 +227,26 @@ TEST_P(Barras, UnPanelQueNoPasaSusComprobacionesNoCreaNada) {
 
 TEST_P(Barras, ModificarGuardaElPanelEnElRegistroElegido) {
     anadir("Original");
+    arbol->Unselect();
     marcarArbol();
-    soporte::pulsarBoton(barra->modificarBoton);   // nothing selected: no message, nothing changes
-    EXPECT_TRUE(avisos.vistos().empty());
+    soporte::pulsarBoton(barra->modificarBoton);   // nothing selected: it says so, nothing changes
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+    EXPECT_EQ(avisos.vistos()[0].texto,
+              "Seleccione en el árbol el elemento que desea modificar o pulse \"Añadir\" para crear uno nuevo.");
+    EXPECT_EQ(registros()[0]->getTexto("nombre"), "Original");
     EXPECT_TRUE(reconstruido());
     seleccionar("Original");
     escribir(campoNombre(hoja), "Cambiado");
     soporte::pulsarBoton(barra->modificarBoton);
-    EXPECT_TRUE(avisos.vistos().empty());
+    EXPECT_EQ(avisos.vistos().size(), 1u);
     ASSERT_EQ(registros().size(), 1u);
     EXPECT_EQ(registros()[0]->getTexto("nombre"), "Cambiado");
     EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Cambiado"});
     soporte::seleccionarElemento(arbol, arbol->GetRootItem());
     escribir(campoNombre(hoja), "Otro");
-    soporte::pulsarBoton(barra->modificarBoton);   // the root: nothing is stored
+    soporte::pulsarBoton(barra->modificarBoton);   // the root: it says so, nothing is stored
+    EXPECT_EQ(avisos.vistos().size(), 2u);
     EXPECT_EQ(registros()[0]->getTexto("nombre"), "Cambiado");
 }
 

@@ -13,6 +13,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
+#include <wx/dcmemory.h>
 #include <wx/grid.h>
 #include <wx/statbox.h>
 
@@ -37,6 +38,28 @@ using vd::VistaDetalle;
 
 std::string clave(Tarvo::controlesBase::selectorLista::SelectorLista* s) {
     return std::get<std::string>(s->GetStringSelection());
+}
+
+// The grid's own attributes of a cell (defaults merged), which it paints the cell with.
+struct AtributosDeCelda : wxGrid {
+    using wxGrid::GetCellAttr;
+};
+
+// The colour the grid's renderer paints a cell with, taken at its left edge and mid-height, where a centred
+// text leaves the background ("rgb(r, g, b)").
+std::string fondoPintado(wxGrid* grid, int fila, int columna) {
+    const wxSize tamano = grid->CellToRect(fila, columna).GetSize();
+    wxBitmap lienzo(tamano);
+    {
+        wxMemoryDC dc(lienzo);
+        wxGridCellAttr* (wxGrid::*atributosDe)(int, int) const = &AtributosDeCelda::GetCellAttr;
+        const wxGridCellAttrPtr atributos((grid->*atributosDe)(fila, columna));
+        atributos->GetRendererPtr(grid, fila, columna)
+            ->Draw(*grid, *atributos, dc, wxRect(tamano), fila, columna, false);
+    }
+    const wxImage imagen = lienzo.ConvertToImage();
+    const int y = tamano.y / 2;
+    return utf8(wxColour(imagen.GetRed(2, y), imagen.GetGreen(2, y), imagen.GetBlue(2, y)).GetAsString(wxC2S_CSS_SYNTAX));
 }
 
 class PanelConsumo : public testing::Test {
@@ -390,6 +413,32 @@ TEST_F(PanelConsumo, LaComprobacionListaLosFallosEnOrden) {
               "  - Nombre: Introduzca un nombre\n   - Descripción: Introduzca una descripcón\n   - "
               "tipoEnergiaChoice: Seleccione un tipo de energía\n   - Consumo energético: Revise los valores de "
               "la tabla");
+}
+
+// A refusal for empty value cells ("Coste total (€/año)" among them) marks each one red, as a month that
+// is no number is marked; a mark goes once its cell is filled, and every mark with the next record shown.
+TEST_F(PanelConsumo, LasCeldasVaciasRechazadasSeVenMarcadas) {
+    const std::string rojo = "rgb(255, 0, 0)", gris = "rgb(192, 192, 192)";
+    rellenarValido();
+    const std::string blanco = fondoPintado(grid, 3, 0);
+    ASSERT_NE(blanco, rojo);
+    for (const auto& [fila, columna] : {std::pair{3, 0}, std::pair{0, 4}, std::pair{1, 0}})
+        grid->SetCellValue(fila, columna, "");
+    EXPECT_EQ(fondoPintado(grid, 3, 0), blanco);   // no mark before a check
+    EXPECT_FALSE(panel->comprobarDatos("anadirBoton").first);
+    EXPECT_EQ(fondoPintado(grid, 3, 0), rojo);
+    EXPECT_EQ(fondoPintado(grid, 0, 4), rojo);
+    EXPECT_EQ(fondoPintado(grid, 1, 0), rojo);
+    EXPECT_EQ(fondoPintado(grid, 2, 0), blanco);
+    EXPECT_EQ(fondoPintado(grid, 0, 3), blanco);
+
+    editar(3, 0, "1200");   // the total follows the months again, so it is filled too
+    EXPECT_EQ(fondoPintado(grid, 3, 0), blanco);
+    EXPECT_EQ(fondoPintado(grid, 1, 0), gris);
+    EXPECT_EQ(fondoPintado(grid, 0, 4), rojo);
+    panel->cargarDatos(nullptr);
+    EXPECT_EQ(fondoPintado(grid, 0, 4), blanco);
+    EXPECT_EQ(fondoPintado(grid, 1, 0), gris);
 }
 
 TEST_F(PanelConsumo, AnadirYModificarGuardanElFormulario) {

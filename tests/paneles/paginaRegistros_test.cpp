@@ -1,6 +1,7 @@
 // Every record page on the example project, driven through its tree and its bar as the auditor drives it:
 // a refused "Añadir" or "Modificar" leaves the selection and the form as they were, so that correcting the
-// field and pressing again stores the record; a stored "Añadir" selects and shows the new record; a file
+// field and pressing again stores the record; "Modificar" with no record selected says so and keeps the form
+// for "Añadir"; a stored "Añadir" selects and shows the new record; a file
 // that is no readable picture, loaded onto a record that has one, leaves the record its picture.
 #include <fstream>
 #include <functional>
@@ -237,7 +238,7 @@ protected:
     void pulsar(const char* nombre, bool rechazado) {
         const std::size_t antes = avisos.vistos().size();
         soporte::pulsarBoton(boton(nombre));
-        ASSERT_EQ(avisos.vistos().size(), antes + (rechazado ? 1 : 0)) << nombre << ": " << avisos.vistos().back().texto;
+        ASSERT_EQ(avisos.vistos().size(), antes + (rechazado ? 1 : 0)) << nombre << ": " << (avisos.vistos().empty() ? "" : avisos.vistos().back().texto);
         if (!rechazado) return;
         EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
     }
@@ -300,14 +301,44 @@ TEST_P(PaginasDeRegistros, TrasUnRechazoSeCorrigeYSeGuarda) {
     EXPECT_EQ(elegido(), id);
 }
 
-// The pages whose form holds a record's picture.
-std::vector<Pagina> conImagen() {
+// The pages of kPaginas for which `cumple` holds.
+std::vector<Pagina> paginasQue(bool (*cumple)(const Pagina&)) {
     std::vector<Pagina> r;
     for (const Pagina& p : kPaginas)
-        if (p.cargarImagen) r.push_back(p);
+        if (cumple(p)) r.push_back(p);
     return r;
 }
 
+// The pages whose bar has "Añadir" beside "Modificar".
+class PaginasQueAnaden : public PaginasDeRegistros {};
+
+// "Modificar" with no record to change (nothing or the root selected) says so and leaves the form as typed,
+// so that "Añadir" then stores what was typed.
+TEST_P(PaginasQueAnaden, ModificarSinRegistroLoDiceYDejaLoEscrito) {
+    const Pagina& p = GetParam();
+    const std::size_t cuantos = registros().size();
+    for (const bool raiz : {false, true}) {
+        SCOPED_TRACE(raiz ? "the root selected" : "nothing selected");
+        if (raiz) soporte::seleccionarElemento(arbol, arbol->GetRootItem());
+        else arbol->Unselect();
+        ASSERT_EQ(arbol->GetSelection().IsOk(), raiz);
+        p.rellenar(hoja);
+        escribir(p.alLado(hoja), "Escrito al lado");
+        escribir(p.corregido(hoja), p.bueno);
+        ASSERT_NO_FATAL_FAILURE(pulsar("modificarBoton", true));
+        EXPECT_EQ(avisos.vistos().back().texto,
+                  "Seleccione en el árbol el elemento que desea modificar o pulse \"Añadir\" para crear uno nuevo.");
+        EXPECT_EQ(registros().size(), cuantos);
+        EXPECT_EQ(enFormulario(p.alLado), "Escrito al lado");
+        EXPECT_EQ(enFormulario(p.corregido), p.bueno);
+    }
+    pulsar("anadirBoton", false);
+    ASSERT_EQ(registros().size(), cuantos + 1);
+    EXPECT_EQ(guardado(registros().back()->get(p.atributo)), p.bueno);
+    EXPECT_EQ(guardado(registros().back()->get(p.atributoAlLado)), "Escrito al lado");
+}
+
+// The pages whose form holds a record's picture.
 class PaginasConImagen : public PaginasDeRegistros {};
 
 TEST_P(PaginasConImagen, UnArchivoQueNoEsImagenDejaLaDelRegistro) {
@@ -348,6 +379,9 @@ TEST_P(PaginasConImagen, UnArchivoQueNoEsImagenDejaLaDelRegistro) {
 
 std::string nombreDe(const testing::TestParamInfo<Pagina>& i) { return i.param.nombre; }
 INSTANTIATE_TEST_SUITE_P(Paginas, PaginasDeRegistros, testing::ValuesIn(kPaginas), nombreDe);
-INSTANTIATE_TEST_SUITE_P(Paginas, PaginasConImagen, testing::ValuesIn(conImagen()), nombreDe);
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginasConImagen,
+                         testing::ValuesIn(paginasQue([](const Pagina& p) { return bool(p.cargarImagen); })), nombreDe);
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginasQueAnaden, testing::ValuesIn(paginasQue([](const Pagina& p) { return p.anade; })),
+                         nombreDe);
 
 }  // namespace

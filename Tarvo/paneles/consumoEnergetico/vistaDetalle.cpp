@@ -12,7 +12,6 @@
 
 #include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
@@ -26,7 +25,6 @@
 namespace Tarvo::paneles::consumoEnergetico::vistaDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-namespace avisos = Tarvo::librerias::avisos;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
@@ -169,9 +167,23 @@ void VistaDetalle::_init_coll_listaCoste_Columns(MyGrid* parent_) {
 }
 
 void VistaDetalle::formateaTabla() {
-    for (const CeldaValor& celda : kCeldasValor)
+    for (const CeldaValor& celda : kCeldasValor) {
         listaCoste->SetCellAlignment(celda.fila, celda.columna, wxALIGN_CENTRE, wxALIGN_CENTRE);
+        listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, listaCoste->GetDefaultCellBackgroundColour());
+    }
     listaCoste->SetCellBackgroundColour(1, 0, *wxLIGHT_GREY);
+}
+
+void VistaDetalle::marcarVacias(bool marcar) {
+    for (const CeldaValor& celda : kCeldasValor) {
+        const bool vacia = listaCoste->GetCellValue(celda.fila, celda.columna).empty();
+        if (vacia && marcar) listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, *wxRED);
+        else if (!vacia)
+            listaCoste->SetCellBackgroundColour(celda.fila, celda.columna,
+                                                celda.fila == 1 ? *wxLIGHT_GREY
+                                                                : listaCoste->GetDefaultCellBackgroundColour());
+    }
+    listaCoste->ForceRefresh();
 }
 
 void VistaDetalle::cargarDatosTabla(const std::shared_ptr<Registro>& instancia) {
@@ -252,36 +264,19 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     if (!nombre->esCorrecto()) anotar(nombre->GetName(), nombre->mensajeError);
     if (!descripcion->esCorrecto()) anotar(descripcion->GetName(), descripcion->mensajeError);
     if (!tipoEnergiaChoice->esCorrecto()) anotar(tipoEnergiaChoice->GetName(), _("Seleccione un tipo de energía"));
+    marcarVacias(true);
     if (hayValoresTablaVacios()) anotar(_("Consumo energético"), _("Revise los valores de la tabla"));
     return {datosCorrectos, listadoErrores};
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<Registro> instancia) {
-    recienCreado_.reset();
-    if (accion == "anadirBoton") {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        instancia = models::Consumo::meta().crear();
-        instancia->set("proyecto", vg.proyecto);
-        recienCreado_ = instancia;
-    }
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Registro>& instancia_) {
+    const std::shared_ptr<Registro> instancia = registroAGuardar(accion, instancia_, models::Consumo::meta());
     if (!instancia) return;  // a modification needs the record to store into
     instancia->set("nombre", texto(nombre->GetValue()));
     instancia->set("descripcion", texto(descripcion->GetValue()));
     instancia->set("tipoEnergia", textoClave(tipoEnergiaChoice->GetStringSelection()));
     cogerDatosTabla(instancia);
     comprobarDatosNivelModels(instancia);
-    recienCreado_.reset();
-}
-
-void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia) {
-    if (!instancia) return;
-    const orm::DiccErrores diccErrores = instancia->getDiccErrores();
-    std::string mensajeError = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : diccErrores)
-        mensajeError += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    if (diccErrores.empty()) return;
-    if (instancia == recienCreado_) instancia->delete_();
-    avisos::mostrarAviso(mensajeError, texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -305,7 +300,7 @@ void VistaDetalle::OnListaCoste(wxGridEvent&) {
         const auto [consumoTotal, falta] = marcarMeses();
         listaCoste->SetCellValue(1, 0, wxString::FromUTF8(librerias::numeros::textoDecimal(consumoTotal)));
         listaCoste->SetCellTextColour(1, 0, falta ? *wxRED : listaCoste->GetDefaultCellTextColour());
-        listaCoste->ForceRefresh();
+        marcarVacias(false);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include "Tarvo/paneles/controlesDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -54,7 +55,9 @@ inline constexpr CeldaValor kCeldasValor[15] = {
     {1, 0, "consumoAnual"},      {2, 0, "costeFijoMensual"}, {3, 0, "costeAnual"},
 };
 
-class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
     using Registro = librerias::ormLigero::models::Model;
 
@@ -63,17 +66,18 @@ public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name, wxWindow* real_parent = nullptr);
 
-    // The widget check: (every check passes, the list of failures), name, description, energy, grid.
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    // The widget check: (every check passes, the list of failures), name, description, energy, grid; the
+    // grid's empty value cells are marked red.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // Whether one of the fifteen value cells is the empty text (blanks are not empty).
     bool hayValoresTablaVacios() const;
     // "anadirBoton" creates a Consumo of vg.proyecto (`instancia` is not read); any other action stores the
     // form into `instancia`. Ends with the model check.
-    void cogerDatos(const std::string& accion = {}, std::shared_ptr<Registro> instancia = nullptr);
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<Registro>& instancia = nullptr) override;
     // The fifteen cells into the record: numbers as decimals, other texts unchanged.
     void cogerDatosTabla(const std::shared_ptr<Registro>& instancia);
     // Shows a Consumo, or clears the form (null) with the host's electricity price offered.
-    void cargarDatos(const std::shared_ptr<Registro>& instancia);
+    void cargarDatos(const std::shared_ptr<Registro>& instancia) override;
     void formateaTabla();
     // The record's fifteen values into the emptied grid (null: only emptied), then formatted and fitted.
     void cargarDatosTabla(const std::shared_ptr<Registro>& instancia);
@@ -94,9 +98,6 @@ public:
     controlesBase::tablaEditable::MyGrid* listaCoste = nullptr;
 
 private:
-    // The model check: on errors lists each failing field with its first error under "Aviso"; a record just
-    // created by cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
-    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
     void _init_coll_listaCoste_Columns(controlesBase::tablaEditable::MyGrid* parent);
 
     // The host price of the chosen fuel into the price cell.
@@ -112,8 +113,9 @@ private:
     // aside), in the grid's own colour otherwise; gives the sum of the months that read and whether one
     // did not or the sum is out of range.
     std::pair<double, bool> marcarMeses();
-
-    std::shared_ptr<Registro> recienCreado_;  // the record the add in progress created
+    // Takes the red mark off every value cell that holds a text; with `marcar`, gives it to every empty one
+    // (the widget check's refusal of an empty cell). Loading a record takes every mark off.
+    void marcarVacias(bool marcar);
 };
 
 }  // namespace Tarvo::paneles::consumoEnergetico::vistaDetalle

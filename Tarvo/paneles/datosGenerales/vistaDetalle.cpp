@@ -1,13 +1,11 @@
 #include "Tarvo/paneles/datosGenerales/vistaDetalle.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/statbox.h>
 #include <wx/windowid.h>
 
-#include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
@@ -21,7 +19,6 @@ namespace Tarvo::paneles::datosGenerales::vistaDetalle {
 namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
-using estadoComun::vg;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoGuardado;
 using instalacionesTermicas::barraAcciones::protegerManejador;
@@ -189,13 +186,8 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     return {datosCorrectos, listadoErrores};
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<DatosGenerales>& instancia) {
-    std::shared_ptr<DatosGenerales> registro = instancia;
-    if (accion == "anadirBoton") {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        registro = orm::crear<DatosGenerales>();
-        registro->set("proyecto", vg.proyecto);
-    }
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    const std::shared_ptr<orm::Model> registro = registroAGuardar(accion, instancia, DatosGenerales::meta());
     if (!registro) return;  // a modification always names its record
     registro->set("codigoIdentificador", texto(codigoIdentificador->GetValue()));
     std::vector<Miembros> grupos = miembros(*this);
@@ -204,7 +196,7 @@ void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<D
     for (std::size_t i = 0; i < grupos.size(); ++i) registro->set(kGrupos[i].imagenRegistro, grupos[i].imagen);
 }
 
-void VistaDetalle::cargarDatos(const std::shared_ptr<DatosGenerales>& instancia) {
+void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
     std::vector<Miembros> grupos = miembros(*this);
     codigoIdentificador->SetValue(
         instancia ? wxString::FromUTF8(textoGuardado(instancia->get("codigoIdentificador"))) : wxString());

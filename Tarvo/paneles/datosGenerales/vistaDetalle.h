@@ -9,14 +9,13 @@
 #include <utility>
 
 #include "Tarvo/paneles/controlesDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-namespace Tarvo::models {
-class DatosGenerales;
-}
-
 namespace Tarvo::paneles::datosGenerales::vistaDetalle {
+
+namespace orm = librerias::ormLigero::models;
 
 // The module's window ids, drawn once for the process in this order. Like controls share one: the four
 // boxes, the four texts, the four "Imagen" buttons, and the eight "Ver imagen" / "Borrar imagen" buttons.
@@ -29,7 +28,9 @@ const Identificadores& identificadores();
 // The host's installation folder, asked once of the host's folder locator (before the first panel is built).
 const std::string& Directorio();
 
-class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
     // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
     // `parent` (the window parent when null). The page builds it with itself as parent, id -1, (230, 83),
@@ -38,13 +39,12 @@ public:
                  const wxString& name, wxWindow* real_parent = nullptr);
 
     // The widget check: only the identifier code is consulted; (passes, "" or one "  - name: message" line).
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // "anadirBoton": a new DatosGenerales attached to vg.proyecto takes the form (any `instancia` is left
     // untouched); otherwise `instancia` takes it (nothing when null). No record check follows.
-    void cogerDatos(const std::string& accion = {},
-                    const std::shared_ptr<models::DatosGenerales>& instancia = nullptr);
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
     // Shows the record, or empties the form (null).
-    void cargarDatos(const std::shared_ptr<models::DatosGenerales>& instancia);
+    void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while the code field and the texts carry
     // their window names through the translation function (the check message shows them).
     // Runs `trabajo` (the page's tips call) while those controls carry their attribute names, then gives

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -14,8 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/windowid.h>
 
-#include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
@@ -30,7 +27,6 @@
 namespace Tarvo::paneles::iluminacion::vistaDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-namespace avisos = Tarvo::librerias::avisos;
 namespace numeros = Tarvo::librerias::numeros;
 using controlesBase::campoDecimal::CampoDecimal;
 using controlesBase::campoDecimal::numeroDe;
@@ -39,7 +35,6 @@ using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
-using estadoComun::vg;
 using ayudasDetalle::aviso;
 using ayudasDetalle::claveDe;
 using ayudasDetalle::opcionesDe;
@@ -166,17 +161,6 @@ void VistaDetalle::conNombresDeAtributo(const std::function<void()>& trabajo) {
     trabajo();
 }
 
-void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<Iluminacion>& instancia, bool creado) {
-    if (!instancia) return;
-    const orm::DiccErrores diccErrores = instancia->getDiccErrores();
-    std::string mensaje = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : diccErrores)
-        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    if (diccErrores.empty()) return;
-    if (creado) instancia->delete_();
-    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
-}
-
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     bool datosCorrectos = true;
     std::string listadoErrores;
@@ -208,14 +192,8 @@ void VistaDetalle::OnCambioConsumo(wxCommandEvent&) {
     });
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Iluminacion>& instancia) {
-    std::shared_ptr<Iluminacion> registro = instancia;
-    const bool creado = accion == "anadirBoton";
-    if (creado) {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        registro = orm::crear<Iluminacion>();
-        registro->set("proyecto", vg.proyecto);
-    }
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    const std::shared_ptr<orm::Model> registro = registroAGuardar(accion, instancia, Iluminacion::meta());
     if (!registro) return;  // a modification always names its record
     registro->set("nombre", texto(nombre->GetValue()));
     registro->set("descripcion", texto(descripcion->GetValue()));
@@ -224,10 +202,10 @@ void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<I
     registro->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
     registro->set("tipoTipo", valorDe(tipoChoice->GetStringSelection()));
     registro->set("imagen", imagenString);
-    comprobarDatosNivelModels(registro, creado);
+    comprobarDatosNivelModels(registro);
 }
 
-void VistaDetalle::cargarDatos(const std::shared_ptr<Iluminacion>& instancia) {
+void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
     if (instancia) {
         nombre->SetValue(textoCampo(instancia->get("nombre")));
         descripcion->SetValue(textoCampo(instancia->get("descripcion")));

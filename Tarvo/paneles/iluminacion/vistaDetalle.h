@@ -10,14 +10,13 @@
 #include <utility>
 
 #include "Tarvo/paneles/controlesDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-namespace Tarvo::models {
-class Iluminacion;
-}
-
 namespace Tarvo::paneles::iluminacion::vistaDetalle {
+
+namespace orm = librerias::ormLigero::models;
 
 // The module's window ids, drawn once for the process in this order; every panel uses the same ones, and
 // two pairs of controls share an id (their events are bound on the control itself).
@@ -36,7 +35,9 @@ const Identificadores& identificadores();
 // folder of the picture dialog: Directorio() + "/Imagenes").
 const std::string& Directorio();
 
-class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
     // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
     // `parent` (the window parent when null). The page builds it with itself as parent, id -1, (230, 83),
@@ -46,12 +47,12 @@ public:
 
     // The widget check of the seven inputs: (every control passes, the list of failing controls as
     // "  - name: message" lines joined by "\n   - "). `accion` is not consulted. Shows nothing.
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // "anadirBoton": a new Iluminacion attached to vg.proyecto takes the form (any `instancia` is ignored);
     // otherwise `instancia` takes it (nothing when null). Then the record check.
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<models::Iluminacion>& instancia = nullptr);
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
     // Shows a record, or empties the form (null: the tree's root).
-    void cargarDatos(const std::shared_ptr<models::Iluminacion>& instancia);
+    void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
 
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while `nombre` and `descripcion` carry
     // their translated window names ("Nombre", "descripcion"; the check messages show them).
@@ -93,10 +94,6 @@ public:
     std::string imagenString;  // the picture on show as Base64 text; empty for none
 
 private:
-    // The record-level check of the record just stored: on errors lists the fields ("Revise los siguientes
-    // campos:\n", one "- name: first error\n" per field, captioned "Aviso") and deletes the record when
-    // `creado` (the same store added it). Called by cogerDatos.
-    void comprobarDatosNivelModels(const std::shared_ptr<models::Iluminacion>& instancia, bool creado = false);
     // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
     void OnCambioConsumo(wxCommandEvent& event);
     // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.

@@ -64,6 +64,31 @@ void mostrarRechazo(const std::string& accion, const std::string& listadoErrores
     avisos::mostrarAviso(textoRechazo(accion, listadoErrores), texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
+std::shared_ptr<orm::Model> PanelSeccion::registroAGuardar(const std::string& accion,
+                                                           const std::shared_ptr<orm::Model>& instancia,
+                                                           const orm::Clase& clase) {
+    recienCreado_.reset();
+    if (accion != "anadirBoton") return instancia;
+    if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+    std::shared_ptr<orm::Model> nuevo = clase.crear();
+    nuevo->set("proyecto", vg.proyecto);
+    recienCreado_ = nuevo;
+    return nuevo;
+}
+
+void PanelSeccion::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia) {
+    if (!instancia) return;
+    const bool creado = recienCreado_.lock() == instancia;
+    recienCreado_.reset();
+    const orm::DiccErrores diccErrores = instancia->getDiccErrores();
+    if (diccErrores.empty()) return;
+    std::string mensaje = "Revise los siguientes campos:\n";
+    for (const auto& [campo, entrada] : diccErrores)
+        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
+    if (creado) instancia->delete_();
+    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
+}
+
 void protegerManejador(const char* que, const std::function<void()>& trabajo, anfitrion::Nivel nivel) {
     try {
         trabajo();
@@ -235,7 +260,13 @@ void BarraAnadirModificarBorrar::OnModificarBotonButton(wxCommandEvent& event) {
     protegerManejador("No se ha podido modificar el elemento.", [&] {
         const std::string accion = nombreDelPulsado(event);
         guardarYRefrescar([&] {
-            if (auto instancia = registroSeleccionado()) pagina().cogerDatosDelPanel(accion, instancia);
+            if (auto instancia = registroSeleccionado()) {
+                pagina().cogerDatosDelPanel(accion, instancia);
+            } else {
+                avisos::mostrarAviso(texto(_("Seleccione en el árbol el elemento que desea modificar o pulse "
+                                             "\"Añadir\" para crear uno nuevo.")),
+                                     texto(_("Aviso")), wxOK | wxCENTRE);
+            }
         });
     });
 }

@@ -1,16 +1,30 @@
 // The section protocol that every section page follows, kept in the thermal section's bar module because the
-// other sections' pages and bars load it by that module name: what a page offers its bar (PaginaSeccion), the
-// bars' shared base (BarraSeccion), the guard of every page's and panel's event handlers (protegerManejador),
-// the refusal a page shows when its panel fails its checks, and the refresh from the host.
+// other sections' pages and bars load it by that module name: what a page offers its bar (PaginaSeccion), what
+// a detail panel offers its page (PanelSeccion), the bars' shared base (BarraSeccion), the guard of every
+// page's and panel's event handlers (protegerManejador), the refusal a page shows when its panel fails its
+// checks, and the refresh from the host.
+//
+// A store, as a bar runs it on its page and the page on its detail panel:
+//  1. The bar takes the action word, the window name of the pressed button: "anadirBoton" or "modificarBoton".
+//  2. For a modify the bar looks up the record of the tree's selection; without one it says so and goes on
+//     at step 6.
+//  3. The page's cogerDatosDelPanel has the panel check its controls (comprobarDatos).
+//  4. When a control fails, the page shows the refusal (mostrarRechazo); nothing is stored.
+//  5. Otherwise the panel stores its controls (cogerDatos): into a new record of the open project for
+//     "anadirBoton", into the looked-up record otherwise; then, on the sections whose records check
+//     themselves, the record's own check (comprobarDatosNivelModels), and a new record that fails is deleted.
+//  6. The bar has the page rebuild its tree and selects again what was selected, or the added record.
 // Its bars: the thermal-installations bar has one button, "Modificar", which stores the detail panel into the
 // installation selected in the page's tree; the add, modify and delete bar of the consumption and renewable
 // sections is built the same way (same look, same lookup of the selected record, same hand-over of the action
-// word to the page, same closing refresh of the tree) and asks before deleting.
+// word to the page, same closing refresh of the tree), says so when "Modificar" finds no record selected
+// (the form keeps what was typed) and asks before deleting.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -43,6 +57,38 @@ public:
                                     const std::shared_ptr<orm::Model>& instancia = nullptr) = 0;
     // Empties the tree and fills it anew from the open project.
     virtual void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol) = 0;
+};
+
+// What a section page's detail panel offers its page (steps 3 and 5 of a store) and the tree's selection.
+class PanelSeccion {
+public:
+    virtual ~PanelSeccion() = default;
+    // Shows the record in the panel's controls; null clears them.
+    virtual void cargarDatos(const std::shared_ptr<orm::Model>& instancia) = 0;
+    // The widget check for the action: (every control passes its own check, the list of those that fail:
+    // "{0}: {1}" of each one's window name and message, the first after "  - ", each further one after
+    // "\n   - "). Stores nothing.
+    virtual std::pair<bool, std::string> comprobarDatos(const std::string& accion) = 0;
+    // Copies the controls into the record ("anadirBoton": a new one of the open project; otherwise
+    // `instancia`), then has the record checked (comprobarDatosNivelModels) where the section checks its
+    // records.
+    virtual void cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) = 0;
+
+protected:
+    // The record a store writes into: for "anadirBoton" a new record of `clase` tied to the open project
+    // (std::runtime_error when none is open), which the model check of this store deletes again when it
+    // fails; for any other action `instancia`.
+    std::shared_ptr<orm::Model> registroAGuardar(const std::string& accion,
+                                                 const std::shared_ptr<orm::Model>& instancia,
+                                                 const orm::Clase& clase);
+    // The record's own check, the last step of a store (nothing for no record): when the record has errors,
+    // a box "Aviso" lists each failing field with its first error ("Revise los siguientes campos:\n", then
+    // "- {verbose_name}: {error}\n" per field), shown once the record has been deleted when this store
+    // created it; a record that existed before is never deleted.
+    void comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia);
+
+private:
+    std::weak_ptr<orm::Model> recienCreado_;  // the record the store in progress created
 };
 
 // The refusal of a page whose panel fails its widget check: "No se puede", "añadir" (for "anadirBoton") or

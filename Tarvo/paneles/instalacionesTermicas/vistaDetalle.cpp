@@ -4,7 +4,6 @@
 #include <cctype>
 #include <exception>
 #include <optional>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include <wx/windowid.h>
 
 #include "Tarvo/controlesBase/campoEntero.h"
-#include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
@@ -32,7 +29,6 @@
 namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-namespace avisos = Tarvo::librerias::avisos;
 using controlesBase::campoDecimal::CampoDecimal;
 using controlesBase::campoDecimal::ValorCampo;
 using controlesBase::campoEntero::CampoEntero;
@@ -41,7 +37,6 @@ using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
-using estadoComun::vg;
 using ayudasDetalle::aviso;
 using ayudasDetalle::banderaNumerica;
 using ayudasDetalle::claveDe;
@@ -51,7 +46,6 @@ using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
 using ayudasDetalle::valorDe;
 using barraAcciones::protegerManejador;
-using models::InstalacionTermica;
 
 namespace {
 
@@ -187,7 +181,7 @@ void VistaDetalle::conNombresDeAtributo(const std::function<void()>& trabajo) {
     trabajo();
 }
 
-void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<InstalacionTermica>& instancia) {
+void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<orm::Model>& instancia) {
     // The six controls of the control-system group, in their order, with their places per layout.
     wxWindow* grupo[] = {sistemaControlStaticBox, sistemaControlCheckBox, claseFuncionText,
                          claseFuncionChoice,      descripcionClaseFuncionText, descripcionClaseFuncion};
@@ -223,7 +217,7 @@ void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<InstalacionTermica
     }
 }
 
-void VistaDetalle::cargarDatos(const std::shared_ptr<InstalacionTermica>& instancia) {
+void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
     if (!instancia) {
         descripcion->SetValue(wxString());
         anno->SetValue(wxString());
@@ -272,7 +266,7 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     return {datosCorrectos, listadoErrores};
 }
 
-void VistaDetalle::cogerDatos(const std::string&, const std::shared_ptr<InstalacionTermica>& instancia) {
+void VistaDetalle::cogerDatos(const std::string&, const std::shared_ptr<orm::Model>& instancia) {
     if (!instancia) return;  // this section only modifies existing installations
     instancia->set("descripcion", texto(descripcion->wxTextCtrl::GetValue()));
     instancia->set("anno", valorDe(anno->GetValue()));
@@ -284,16 +278,6 @@ void VistaDetalle::cogerDatos(const std::string&, const std::shared_ptr<Instalac
         instancia->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
     instancia->set("imagen", imagenString);
     comprobarDatosNivelModels(instancia);
-}
-
-void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<InstalacionTermica>& instancia) {
-    if (!instancia) return;
-    const orm::DiccErrores errores = instancia->getDiccErrores();
-    if (errores.empty()) return;
-    std::string mensaje = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : errores)
-        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
 void VistaDetalle::OnEleccionSistemaControl(wxCommandEvent&) {

@@ -10,14 +10,13 @@
 #include <utility>
 
 #include "Tarvo/paneles/controlesDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
-namespace Tarvo::models {
-class InstalacionTermica;
-}
-
 namespace Tarvo::paneles::instalacionesTermicas::vistaDetalle {
+
+namespace orm = librerias::ormLigero::models;
 
 // The module's window ids, drawn once for the process in this order; every panel uses the same ones, and
 // several controls share an id (their events are bound on the control itself).
@@ -36,7 +35,9 @@ const Identificadores& identificadores();
 // dialog).
 const std::string& Directorio();
 
-class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public barraAcciones::PanelSeccion {
 public:
     // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
     // `parent` (the window parent when null).
@@ -44,12 +45,13 @@ public:
                  const wxString& name, wxWindow* real_parent = nullptr);
 
     // Shows an installation, or clears the form (null).
-    void cargarDatos(const std::shared_ptr<models::InstalacionTermica>& instancia);
-    // The widget check: (every control passes, the list of failing controls).
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
-    // Copies the form into the installation, then runs the model check (its own message box).
-    void cogerDatos(const std::string& accion = {},
-                    const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
+    void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
+    // The widget check: description, year, adjustment factor, and the control-system description while it
+    // is required.
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
+    // Copies the form into the installation, then runs the model check. Installations are never added here:
+    // without a record nothing is stored.
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
 
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while `descripcion` keeps its own
     // (its error messages show it). Runs `trabajo` (the page's tips call) while it carries the name
@@ -86,9 +88,8 @@ public:
     std::string imagenString;  // the picture on show as Base64 text; empty for none
 
 private:
-    void comprobarDatosNivelModels(const std::shared_ptr<models::InstalacionTermica>& instancia);
     // Lays out the lighting and control-system groups for the record's kind (null: no record).
-    void OnMostrarIluminacion(const std::shared_ptr<models::InstalacionTermica>& instancia = nullptr);
+    void OnMostrarIluminacion(const std::shared_ptr<orm::Model>& instancia = nullptr);
     void habilitarBoton();
 
     void OnEleccionSistemaControl(wxCommandEvent& evt);

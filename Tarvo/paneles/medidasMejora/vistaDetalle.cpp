@@ -14,7 +14,6 @@
 
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
@@ -30,7 +29,6 @@
 namespace Tarvo::paneles::medidasMejora::vistaDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-namespace avisos = Tarvo::librerias::avisos;
 namespace numeros = Tarvo::librerias::numeros;
 namespace li = Tarvo::listados;
 using controlesBase::campoDecimal::CampoDecimal;
@@ -281,19 +279,6 @@ anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfi
 
 // ---- Storing ----------------------------------------------------------------------------------------------
 
-void VistaDetalle::comprobarDatosNivelModels(const Medida& instancia) {
-    if (!instancia) return;
-    const orm::DiccErrores errores = instancia->getDiccErrores();
-    const bool anadida = medidaAnadida_ && medidaAnadida_ == instancia;
-    medidaAnadida_.reset();
-    if (errores.empty()) return;
-    std::string mensaje = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : errores)
-        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    if (anadida) instancia->delete_();
-    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
-}
-
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     bool datosCorrectos = true;
     std::string listadoErrores;
@@ -325,18 +310,13 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
 }
 
 void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia_) {
-    Medida instancia = instancia_;
-    medidaAnadida_.reset();
-    if (accion == "anadirBoton") {
-        instancia = orm::crear<MedidaMejora>();
-        instancia->set("proyecto", vg.proyecto);
-        medidaAnadida_ = instancia;
-    }
+    const Medida instancia = registroAGuardar(accion, instancia_, MedidaMejora::meta());
     if (!instancia) throw std::invalid_argument("no hay medida que modificar");
+    const bool anadida = instancia != instancia_;
 
     // What a modification that the record's own checks refuse puts back.
     std::vector<std::pair<std::string, orm::Valor>> anteriores;
-    if (!medidaAnadida_)
+    if (!anadida)
         for (const char* c : kCamposEscritos) anteriores.emplace_back(c, instancia->get(c));
 
     // The saving and the increase are kept before the factor: a field still showing the factor handler's
@@ -364,7 +344,7 @@ void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia
         instancia->set("categoria3", valorDe(categoria3Choice->GetStringSelection()));
     }
 
-    const bool rechazada = !medidaAnadida_ && !instancia->getDiccErrores().empty();
+    const bool rechazada = !anadida && !instancia->getDiccErrores().empty();
     comprobarDatosNivelModels(instancia);
     if (rechazada)
         for (const auto& [campo, valor] : anteriores) instancia->set(campo, valor);

@@ -13,12 +13,9 @@
 
 #include "Tarvo/listados.h"
 #include "Tarvo/paneles/controlesDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
-
-namespace Tarvo::models {
-class MedidaMejora;
-}
 
 namespace Tarvo::paneles::medidasMejora::vistaDetalle {
 
@@ -46,9 +43,11 @@ std::string claveFuente(const std::string& guardada);
 
 // The panel's logical owner is the improvement-measures page. The factor handler scales the saving and the
 // increase the form holds before the factor, while the page's tree has a measure selected.
-class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
-    using Medida = std::shared_ptr<models::MedidaMejora>;
+    using Medida = std::shared_ptr<librerias::ormLigero::models::Model>;  // a MedidaMejora
 
     // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
     // `parent` (the window parent when null). Shows no record and selects no type.
@@ -57,14 +56,15 @@ public:
 
     // The section protocol.
     // The widget check: (every control passes, the list of failing controls). `accion` changes nothing.
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // "anadirBoton": creates a measure of the open project and writes the form into it; any other action
-    // writes the form into `instancia`. Then the model check.
-    void cogerDatos(const std::string& accion = {}, const Medida& instancia = nullptr);
+    // writes the form into `instancia` (std::invalid_argument when null). Then the model check; a modified
+    // measure that fails it gets back the values it had.
+    void cogerDatos(const std::string& accion = {}, const Medida& instancia = nullptr) override;
     // The type list for the measure about to be shown (null: a new measure); selects nothing.
     void actualizarListado(const Medida& instancia = nullptr);
     // Shows a measure, or clears the form for a new one (null).
-    void cargarDatos(const Medida& instancia);
+    void cargarDatos(const Medida& instancia) override;
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
@@ -106,9 +106,6 @@ public:
     controlesBase::campoDecimal::CampoDecimal* vidaUtil = nullptr;
 
 private:
-    // The record's own checks on the measure just written: with errors, a box "Aviso" lists the first
-    // message of each failing field, and a measure that the add in progress created is deleted again.
-    void comprobarDatosNivelModels(const Medida& instancia);
     // Event handlers; the panel runs them itself with a null event to bring dependent controls in line.
     void OnPreguntaCheck(wxCommandEvent* event = nullptr);
     void OnTipoEvent(wxCommandEvent* event = nullptr);
@@ -124,7 +121,6 @@ private:
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
     const listados::Listado* listaTipos_ = nullptr;  // the list the type choice offers
-    Medida medidaAnadida_;  // the measure the add in progress created, until its model check is done
 
     // The saving and the increase on show are the values before the factor times the factor. What a field
     // last showed from a stored value or from the factor handler, and the value before the factor it came

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <variant>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include <wx/windowid.h>
 
 #include "Tarvo/controlesBase/campoEntero.h"
-#include "Tarvo/estadoComun.h"
-#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
@@ -32,7 +29,6 @@
 namespace Tarvo::paneles::renovable::vistaDetalle {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-namespace avisos = Tarvo::librerias::avisos;
 using controlesBase::campoDecimal::CampoDecimal;
 using controlesBase::campoDecimal::Limites;
 using controlesBase::campoDecimal::ValorCampo;
@@ -42,7 +38,6 @@ using controlesBase::rotuloFijo::RotuloFijo;
 using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;
 using controlesBase::selectorLista::SelectorLista;
-using estadoComun::vg;
 using ayudasDetalle::aviso;
 using ayudasDetalle::fuenteDeGrupo;
 using ayudasDetalle::texto;
@@ -232,14 +227,8 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
     return {datosCorrectos, listadoErrores};
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<Registro> instancia) {
-    recienCreado_.reset();
-    if (accion == "anadirBoton") {
-        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-        instancia = models::Renovable::meta().crear();
-        instancia->set("proyecto", vg.proyecto);
-        recienCreado_ = instancia;
-    }
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Registro>& instancia_) {
+    const std::shared_ptr<Registro> instancia = registroAGuardar(accion, instancia_, models::Renovable::meta());
     if (!instancia) return;  // a modification needs the record to store into
     instancia->set("nombre", texto(nombre->GetValue()));
     instancia->set("tipoEnergia", valorDe(tipoEnergiaChoice->GetStringSelection()));
@@ -251,18 +240,6 @@ void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<Registr
     instancia->set("anno", valorDe(anno->GetValue()));
     instancia->set("imagen", imagenString);
     comprobarDatosNivelModels(instancia);
-    recienCreado_.reset();
-}
-
-void VistaDetalle::comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia) {
-    if (!instancia) return;
-    const orm::DiccErrores diccErrores = instancia->getDiccErrores();
-    if (diccErrores.empty()) return;
-    std::string mensaje = "Revise los siguientes campos:\n";
-    for (const auto& [campo, entrada] : diccErrores)
-        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    if (instancia == recienCreado_) instancia->delete_();
-    avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
 // ---------------------------------------------------------------------------------------------------

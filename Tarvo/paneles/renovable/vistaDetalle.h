@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Tarvo/paneles/controlesDetalle.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -34,7 +35,9 @@ const Identificadores& identificadores();
 // dialog).
 const std::string& Directorio();
 
-class VistaDetalle : public controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
     using Registro = librerias::ormLigero::models::Model;
 
@@ -44,12 +47,12 @@ public:
                  const wxString& name, wxWindow* real_parent = nullptr);
 
     // Shows a Renovable, or clears the form (null).
-    void cargarDatos(const std::shared_ptr<Registro>& instancia);
+    void cargarDatos(const std::shared_ptr<Registro>& instancia) override;
     // The widget check: (every control passes, the list of failing controls).
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // "anadirBoton" creates a Renovable of vg.proyecto (`instancia` is not read); any other action stores
     // the form into `instancia`. Ends with the model check.
-    void cogerDatos(const std::string& accion = {}, std::shared_ptr<Registro> instancia = nullptr);
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<Registro>& instancia = nullptr) override;
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
     wxWindow* parent;  // the logical owner (the section page); not owned
@@ -81,10 +84,6 @@ public:
     std::string imagenString;  // the picture held, as Base64 text; empty for none
 
 private:
-    // On model errors lists each failing field with its first error under "Aviso"; a record just created by
-    // cogerDatos("anadirBoton") is deleted first, a modified one keeps what it was given.
-    void comprobarDatosNivelModels(const std::shared_ptr<Registro>& instancia);
-
     void OnTipoEnergiaChoice(wxCommandEvent* event);
     void OnBateriasCheck(wxCommandEvent& event);
     void cambioEnergiaGenerada(wxCommandEvent& event);
@@ -94,7 +93,6 @@ private:
                      const wxString& named);
     void mostrarBaterias(bool mostrar);
 
-    std::shared_ptr<Registro> recienCreado_;  // the record the add in progress created
 };
 
 }  // namespace Tarvo::paneles::renovable::vistaDetalle

@@ -84,8 +84,8 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string& acc
     return formulario_->comprobarDatos(accion);
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, std::shared_ptr<orm::Model> instancia) {
-    formulario_->cogerDatos(accion, std::move(instancia));
+void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    formulario_->cogerDatos(accion, instancia);
 }
 
 anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }

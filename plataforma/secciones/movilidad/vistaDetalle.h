@@ -10,25 +10,28 @@
 #include <utility>
 
 #include "Tarvo/librerias/ormLigero/models.h"
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
 namespace Tarvo::paneles::movilidad::vistaDetalle {
 
 // Built as (page, id, pos, size, style, name); its `parent` is the page.
-class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase, public anfitrion::ConPadreTarvo {
+class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase,
+                     public anfitrion::ConPadreTarvo,
+                     public Tarvo::paneles::instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
     VistaDetalle(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name);
     ~VistaDetalle() override;
 
     // The record's values into the form (an empty form for none).
-    void cargarDatos(const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia);
+    void cargarDatos(const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia) override;
     // Whether every control passes its check, and the list of those that fail.
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion);
+    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // "anadirBoton" creates the record for the open audit; otherwise `instancia` takes the form's values.
     void cogerDatos(const std::string& accion,
-                    std::shared_ptr<Tarvo::librerias::ormLigero::models::Model> instancia = nullptr);
+                    const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia = nullptr) override;
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
