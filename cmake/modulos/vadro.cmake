@@ -93,9 +93,16 @@ if(TARVO_PRUEBAS)
 endif()
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 
-# The program itself, scripted: open a copy of the example, save it elsewhere, quit; the saved file is the
-# example byte for byte and the exit code is 0.
 if(TARVO_PRUEBAS)
+  # A scripted run of the program on the example: the script `guion`, within `segundos`, one display at a time.
+  function(vadro_guion nombre guion segundos)
+    add_test(NAME ${nombre}
+             COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
+                     -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${guion})
+    set_tests_properties(${nombre} PROPERTIES LABELS gui TIMEOUT ${segundos} RESOURCE_LOCK pantalla)
+  endfunction()
+  # The program itself, scripted: open a copy of the example, save it elsewhere, quit; the saved file is the
+  # example byte for byte and the exit code is 0.
   set(_guionPrueba ${CMAKE_BINARY_DIR}/pruebaGuionVadro.cmake)
   file(WRITE ${_guionPrueba} [=[
 set(carpeta "${BUILD}/prueba-vadro-guion")
@@ -113,10 +120,7 @@ if(distinto)
   message(FATAL_ERROR "el proyecto guardado no es igual al ejemplo")
 endif()
 ]=])
-  add_test(NAME VadroGuion.AbreGuardaYSale
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrueba})
-  set_tests_properties(VadroGuion.AbreGuardaYSale PROPERTIES LABELS gui TIMEOUT 120)
+  vadro_guion(VadroGuion.AbreGuardaYSale ${_guionPrueba} 120)
 
   # A project that does not open stops the scripted steps: saving over it would replace it with the empty
   # new project. Each damaged copy stays byte for byte and the exit code is 1.
@@ -143,10 +147,7 @@ foreach(caso truncado textoEnLaSuperficie igualQueRoto)
   endif()
 endforeach()
 ]=])
-  add_test(NAME VadroGuion.UnProyectoQueNoAbreNoSeGuarda
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionFallo})
-  set_tests_properties(VadroGuion.UnProyectoQueNoAbreNoSeGuarda PROPERTIES LABELS gui TIMEOUT 120 RESOURCE_LOCK pantalla)
+  vadro_guion(VadroGuion.UnProyectoQueNoAbreNoSeGuarda ${_guionFallo} 120)
 
   # The example has no stored audit: the first save with the audit open writes what every later one does.
   # Open, open the audit, save, quit, twice over; the second save leaves the file byte for byte as it was.
@@ -171,11 +172,7 @@ if(NOT primera STREQUAL segunda)
   message(FATAL_ERROR "el segundo guardado cambia lo que escribió el primero (compare ${carpeta}/primera.vadro y ${ruta})")
 endif()
 ]=])
-  add_test(NAME VadroGuion.ElPrimerGuardadoEscribeLoMismoQueLosSiguientes
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionPrimer})
-  set_tests_properties(VadroGuion.ElPrimerGuardadoEscribeLoMismoQueLosSiguientes PROPERTIES LABELS gui TIMEOUT 300
-                       RESOURCE_LOCK pantalla)
+  vadro_guion(VadroGuion.ElPrimerGuardadoEscribeLoMismoQueLosSiguientes ${_guionPrimer} 300)
   # A floor area of 1e308 makes a host measure's saving infinite: the audit opens, the project saves with
   # that value stored empty (the user told in the log) and the saved project opens again, exit code 0 each.
   set(_guionNoFinito ${CMAKE_BINARY_DIR}/pruebaGuionNoFinitoVadro.cmake)
@@ -211,11 +208,7 @@ if(auditoria EQUAL -1)
   message(FATAL_ERROR "el proyecto guardado no lleva la auditoría")
 endif()
 ]=])
-  add_test(NAME VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionNoFinito})
-  set_tests_properties(VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar PROPERTIES LABELS gui TIMEOUT 120
-                       RESOURCE_LOCK pantalla)
+  vadro_guion(VadroGuion.UnValorCalculadoNoFinitoNoImpideGuardar ${_guionNoFinito} 120)
   # Whole numbers beyond 64 bits under keys the host does not read keep their digits: open a project that
   # holds two, save it beside, open the saved copy and save that again; each save is its input byte for byte.
   set(_guionEnteros ${CMAKE_BINARY_DIR}/pruebaGuionEnterosLargosVadro.cmake)
@@ -245,10 +238,7 @@ foreach(paso "proyecto;guardado" "guardado;otraVez")
   endif()
 endforeach()
 ]=])
-  add_test(NAME VadroGuion.LosEnterosDeMasDe64BitsSeGuardanConSusCifras
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionEnteros})
-  set_tests_properties(VadroGuion.LosEnterosDeMasDe64BitsSeGuardanConSusCifras PROPERTIES LABELS gui TIMEOUT 120)
+  vadro_guion(VadroGuion.LosEnterosDeMasDe64BitsSeGuardanConSusCifras ${_guionEnteros} 120)
   # A stored audit with a record in another list of the project, a record under an unknown key, two copies
   # of a cut-off record and a number too large: opened, saved beside, reopened and saved again. The record
   # goes to its own list, the others are kept aside each in a record of its own, told once; the lost
@@ -305,18 +295,7 @@ foreach(esperado "3 registros de la auditoría no se han podido leer y se conser
   endif()
 endforeach()
 ]=])
-  add_test(NAME VadroGuion.LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez
-           COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                   -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${_guionApartados})
-  set_tests_properties(VadroGuion.LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez PROPERTIES LABELS gui TIMEOUT 120
-                       RESOURCE_LOCK pantalla)
-  # A scripted run of the program on the example: the script `guion`, within `segundos`, one display at a time.
-  function(vadro_guion nombre guion segundos)
-    add_test(NAME ${nombre}
-             COMMAND ${CMAKE_COMMAND} -DVADRO=$<TARGET_FILE:vadro> -DBUILD=${CMAKE_BINARY_DIR}
-                     -DEJEMPLO=${CMAKE_SOURCE_DIR}/ejemplos/almendros12.vadro -P ${guion})
-    set_tests_properties(${nombre} PROPERTIES LABELS gui TIMEOUT ${segundos} RESOURCE_LOCK pantalla)
-  endfunction()
+  vadro_guion(VadroGuion.LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez ${_guionApartados} 120)
   # A project of 150,002 other equipment records stored bare (13.8 MB) opens with its audit and saves, though the
   # audit writes each record out in full (77 MB), and the saved project opens and saves again, exit code 0 each.
   set(_guionGrande ${CMAKE_BINARY_DIR}/pruebaGuionGrandeVadro.cmake)
