@@ -44,7 +44,6 @@ public:
 
     // The bridge hands over its project's extra information; actualizarInformacionExtra() commits it.
     void entregarInformacionExtra(RegistrosInformacionExtra registros) { pendiente_ = std::move(registros); }
-    bool hayInformacionExtraPendiente() const { return pendiente_.has_value(); }
     void actualizarInformacionExtra() override;
 
     anfitrion::PrincipalVadro* main() override { return principal_; }
