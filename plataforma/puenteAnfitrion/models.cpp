@@ -707,9 +707,8 @@ void ConjuntoMedidaMejora::aplazarCambiosEquipos(std::function<void(Calculos&)> 
 
 const ConjuntoMedidaMejora::Calculos& ConjuntoMedidaMejora::conCambiosEquipos() {
     if (cambiosPendientes_) {
-        const auto calculo = std::move(cambiosPendientes_);
+        cambiosPendientes_(calculos);  // a failure leaves it to the next ask
         cambiosPendientes_ = nullptr;
-        calculo(calculos);
     }
     return calculos;
 }
