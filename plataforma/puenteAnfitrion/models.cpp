@@ -319,18 +319,25 @@ struct InstalacionesBase {
     std::vector<std::shared_ptr<Instalacion>> lista;
     std::unordered_map<const Instalacion*, unsigned> servicios;  // every base object, with its services
     std::unordered_map<std::string, std::vector<const Instalacion*>> porNombre;
-    std::unordered_map<const Value*, std::shared_ptr<Instalacion>> porEntrada;  // the document entry each came from
 
-    InstalacionesBase(std::vector<std::shared_ptr<Instalacion>> instalaciones, const Value& entradas)
-        : lista(std::move(instalaciones)) {
+    explicit InstalacionesBase(std::vector<std::shared_ptr<Instalacion>> instalaciones) : lista(std::move(instalaciones)) {
         for (const auto& i : lista) {
             servicios.emplace(i.get(), serviciosDe(*i));
             porNombre[claveNombre(*i)].push_back(i.get());
         }
-        if (entradas.IsArray() && entradas.Size() == lista.size())
-            for (rapidjson::SizeType k = 0; k < entradas.Size(); ++k) porEntrada.emplace(&entradas[k], lista[k]);
     }
 };
+
+// The base installation each entry of the document's base list was imported as (for the import only: the
+// keys point into the document).
+using EntradasBase = std::unordered_map<const Value*, std::shared_ptr<Instalacion>>;
+
+EntradasBase entradasBase(const InstalacionesBase& base, const Value& entradas) {
+    EntradasBase r;
+    if (entradas.IsArray() && entradas.Size() == base.lista.size())
+        for (rapidjson::SizeType k = 0; k < entradas.Size(); ++k) r.emplace(&entradas[k], base.lista[k]);
+    return r;
+}
 
 // One set's installations beside the base's.
 struct InstalacionesConjunto {
@@ -416,7 +423,7 @@ const std::set<std::string>& clavesConjuntoNoCopiadas() {
 }
 
 std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std::shared_ptr<Proyecto>& p,
-                                                   const IndicesBase& indices,
+                                                   const IndicesBase& indices, const EntradasBase& entradas,
                                                    const std::shared_ptr<const InstalacionesBase>& instBase) {
     auto c = orm::crear<ConjuntoMedidaMejora>();
     c->establecerNombreClase("ConjuntoMedidaMejora");
@@ -436,8 +443,8 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
     // A copy of a base installation as it is ("igualQue", or no list) is the base's own object.
     std::vector<std::shared_ptr<Instalacion>> instalaciones;
     for (const auto& e : vadro::Documento::resolver(miembro(doc, "instalaciones"), indices.instalaciones)) {
-        const auto comun = e.copiaExacta() ? instBase->porEntrada.find(e.base) : instBase->porEntrada.end();
-        instalaciones.push_back(comun != instBase->porEntrada.end() ? comun->second : instalacionDesde(e, p));
+        const auto comun = e.copiaExacta() ? entradas.find(e.base) : entradas.end();
+        instalaciones.push_back(comun != entradas.end() ? comun->second : instalacionDesde(e, p));
     }
     Valor listaInstalaciones = listaValor(instalaciones);
     c->setAtributoPropio("instalaciones", listaInstalaciones);
@@ -829,10 +836,11 @@ void Proyecto::importarDeVadroConjuntos() {
     if (ganchos().sinMemoriaImportarConjuntos) throw std::bad_alloc();
     const vadro::Documento& d = documentoAbierto();
     auto self = std::dynamic_pointer_cast<Proyecto>(shared_from_this());
-    const auto base = std::make_shared<const InstalacionesBase>(listaDe<Instalacion>("instalaciones"), d.instalaciones());
+    const auto base = std::make_shared<const InstalacionesBase>(listaDe<Instalacion>("instalaciones"));
+    const EntradasBase entradas = entradasBase(*base, d.instalaciones());
     const IndicesBase indices(d);
     std::vector<std::shared_ptr<ConjuntoMedidaMejora>> conjuntos;
-    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, indices, base));
+    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, indices, entradas, base));
     setAtributoPropio("conjuntos", listaValor(conjuntos));
 }
 
