@@ -306,49 +306,71 @@ std::string claveNombre(const Instalacion& i) {
     return v && v->esTexto() ? "t" + v->comoTexto() : "v" + (v ? orm::textoDe(*v) : std::string());
 }
 
+// The services an installation serves, of those the equipment changes list.
+enum : unsigned { kServicioACS = 1, kServicioCal = 2 };
+unsigned serviciosDe(const Instalacion& i) {
+    return (sirve(i, "servicioACS") ? kServicioACS : 0u) | (sirve(i, "servicioCal") ? kServicioCal : 0u);
+}
+
 // The base case's installations, read once for every set: a set's list holds the base's own objects for
-// the installations it leaves as they are, so most comparisons are a look-up by address.
+// the installations it leaves as they are, so most comparisons are a look-up by address. Each base
+// installation's services are read here once, for every set.
 struct InstalacionesBase {
     std::vector<std::shared_ptr<Instalacion>> lista;
-    std::unordered_set<const Instalacion*> objetos;
+    std::unordered_map<const Instalacion*, unsigned> servicios;  // every base object, with its services
     std::unordered_map<std::string, std::vector<const Instalacion*>> porNombre;
-    std::unordered_map<const Value*, std::shared_ptr<Instalacion>> porEntrada;  // the document entry each came from
 
-    InstalacionesBase(std::vector<std::shared_ptr<Instalacion>> instalaciones, const Value& entradas)
-        : lista(std::move(instalaciones)) {
+    explicit InstalacionesBase(std::vector<std::shared_ptr<Instalacion>> instalaciones) : lista(std::move(instalaciones)) {
         for (const auto& i : lista) {
-            objetos.insert(i.get());
+            servicios.emplace(i.get(), serviciosDe(*i));
             porNombre[claveNombre(*i)].push_back(i.get());
         }
-        if (entradas.IsArray() && entradas.Size() == lista.size())
-            for (rapidjson::SizeType k = 0; k < entradas.Size(); ++k) porEntrada.emplace(&entradas[k], lista[k]);
     }
 };
+
+// The base installation each entry of the document's base list was imported as (for the import only: the
+// keys point into the document).
+using EntradasBase = std::unordered_map<const Value*, std::shared_ptr<Instalacion>>;
+
+EntradasBase entradasBase(const InstalacionesBase& base, const Value& entradas) {
+    EntradasBase r;
+    if (entradas.IsArray() && entradas.Size() == base.lista.size())
+        for (rapidjson::SizeType k = 0; k < entradas.Size(); ++k) r.emplace(&entradas[k], base.lista[k]);
+    return r;
+}
 
 // One set's installations beside the base's.
 struct InstalacionesConjunto {
     const InstalacionesBase& base;
-    const std::vector<std::shared_ptr<Instalacion>>& lista;
+    std::vector<const Instalacion*> lista;
     std::unordered_set<const Instalacion*> objetos;
     std::vector<const Instalacion*> propias;  // the set's objects that are not the base's
 
-    InstalacionesConjunto(const InstalacionesBase& b, const std::vector<std::shared_ptr<Instalacion>>& l) : base(b), lista(l) {
-        for (const auto& i : lista) {
-            objetos.insert(i.get());
-            if (!base.objetos.count(i.get())) propias.push_back(i.get());
+    InstalacionesConjunto(const InstalacionesBase& b, const orm::Lista& l) : base(b) {
+        if (l)
+            for (const Valor& v : *l)
+                if (auto i = v.comoObjeto<Instalacion>()) lista.push_back(i.get());
+        for (const Instalacion* i : lista) {
+            objetos.insert(i);
+            if (!base.servicios.count(i)) propias.push_back(i);
         }
+    }
+
+    unsigned servicios(const Instalacion& i) const {
+        auto it = base.servicios.find(&i);
+        return it != base.servicios.end() ? it->second : serviciosDe(i);
     }
 
     // Whether the other side (the set's list for a base installation, the base for one of the set) holds
     // an installation equal to `i` (Instalacion::igualA).
     bool tieneIgual(const Instalacion& i, bool deLaBase) const {
-        const auto& otros = deLaBase ? objetos : base.objetos;
-        if (otros.count(&i)) return true;
+        if (deLaBase ? objetos.count(&i) != 0 : base.servicios.count(&i) != 0) return true;
+        auto enElOtroLado = [&](const Instalacion* b) { return deLaBase ? objetos.count(b) != 0 : base.servicios.count(b) != 0; };
         // An equal installation has the same name: the base's of that name on the other side, then the
         // set's own ones.
         if (auto it = base.porNombre.find(claveNombre(i)); it != base.porNombre.end())
             for (const Instalacion* b : it->second)
-                if (otros.count(b) && i.igualA(*b)) return true;
+                if (enElOtroLado(b) && i.igualA(*b)) return true;
         if (deLaBase)
             for (const Instalacion* o : propias)
                 if (i.igualA(*o)) return true;
@@ -356,23 +378,34 @@ struct InstalacionesConjunto {
     }
 };
 
-// [base list, improved list] of the installations serving one of `servicios` that the set changed.
-Valor cambiosEquipos(const InstalacionesConjunto& c, std::initializer_list<const char*> servicios, bool siete) {
-    auto lado = [&](const std::vector<std::shared_ptr<Instalacion>>& estas, bool deLaBase) {
-        Valor lista = nuevaLista();
-        for (const auto& i : estas) {
-            bool usa = false;
-            for (const char* s : servicios) usa = usa || sirve(*i, s);
-            if (!usa || c.tieneIgual(*i, deLaBase)) continue;
-            Valor entrada = siete ? Valor::lista({Valor(i->nombreClase()), atributoONada(*i, "nombre"), atributoONada(*i, "combustible"),
-                                                  atributoONada(*i, "tipo"), atributoONada(*i, "rendimientoACS"),
-                                                  atributoONada(*i, "rendimientoCal"), atributoONada(*i, "rendimientoRef")})
-                                  : Valor::lista({atributoONada(*i, "nombre"), Valor(i->nombreClase()), atributoONada(*i, "tipo")});
-            lista.comoLista()->push_back(entrada);
+// The installations serving hot water, heating, or either, that the set changed: for each, [base list,
+// improved list], in one pass over both lists.
+struct CambiosEquipos {
+    Valor acs = Valor::lista({nuevaLista(), nuevaLista()});
+    Valor cal = Valor::lista({nuevaLista(), nuevaLista()});
+    Valor acsCal = Valor::lista({nuevaLista(), nuevaLista()});
+};
+
+CambiosEquipos cambiosEquipos(const InstalacionesConjunto& c) {
+    CambiosEquipos r;
+    auto lado = [&](const std::vector<const Instalacion*>& estas, bool deLaBase, std::size_t k) {
+        auto poner = [k](Valor& cambios, Valor entrada) { (*(*cambios.comoLista())[k].comoLista()).push_back(std::move(entrada)); };
+        for (const Instalacion* i : estas) {
+            const unsigned servicios = c.servicios(*i);
+            if (!servicios || c.tieneIgual(*i, deLaBase)) continue;
+            auto tres = [&] { return Valor::lista({atributoONada(*i, "nombre"), Valor(i->nombreClase()), atributoONada(*i, "tipo")}); };
+            if (servicios & kServicioACS) poner(r.acs, tres());
+            if (servicios & kServicioCal) poner(r.cal, tres());
+            poner(r.acsCal, Valor::lista({Valor(i->nombreClase()), atributoONada(*i, "nombre"), atributoONada(*i, "combustible"),
+                                          atributoONada(*i, "tipo"), atributoONada(*i, "rendimientoACS"),
+                                          atributoONada(*i, "rendimientoCal"), atributoONada(*i, "rendimientoRef")}));
         }
-        return lista;
     };
-    return Valor::lista({lado(c.base.lista, true), lado(c.lista, false)});
+    std::vector<const Instalacion*> base;
+    for (const auto& i : c.base.lista) base.push_back(i.get());
+    lado(base, true, 0);
+    lado(c.lista, false, 1);
+    return r;
 }
 
 Valor guardadoOCalculado(const Value& conjunto, const char* clave, Valor calculado) {
@@ -390,7 +423,8 @@ const std::set<std::string>& clavesConjuntoNoCopiadas() {
 }
 
 std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std::shared_ptr<Proyecto>& p,
-                                                   const IndicesBase& indices, const InstalacionesBase& instBase) {
+                                                   const IndicesBase& indices, const EntradasBase& entradas,
+                                                   const std::shared_ptr<const InstalacionesBase>& instBase) {
     auto c = orm::crear<ConjuntoMedidaMejora>();
     c->establecerNombreClase("ConjuntoMedidaMejora");
     if (const Value* clase = miembro(doc, "clase")) c->establecerNombreClase(clase->GetString());
@@ -409,8 +443,8 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
     // A copy of a base installation as it is ("igualQue", or no list) is the base's own object.
     std::vector<std::shared_ptr<Instalacion>> instalaciones;
     for (const auto& e : vadro::Documento::resolver(miembro(doc, "instalaciones"), indices.instalaciones)) {
-        const auto comun = e.copiaExacta() ? instBase.porEntrada.find(e.base) : instBase.porEntrada.end();
-        instalaciones.push_back(comun != instBase.porEntrada.end() ? comun->second : instalacionDesde(e, p));
+        const auto comun = e.copiaExacta() ? entradas.find(e.base) : entradas.end();
+        instalaciones.push_back(comun != entradas.end() ? comun->second : instalacionDesde(e, p));
     }
     Valor listaInstalaciones = listaValor(instalaciones);
     c->setAtributoPropio("instalaciones", listaInstalaciones);
@@ -437,11 +471,20 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
     k.UcasoMejorado_justificacion = guardadoOCalculado(doc, "get_UcasoMejorado_justificacion", Valor(r.lineasMejora));
     k.listadoRehabilitados_justificacion =
         guardadoOCalculado(doc, "get_listado_elementos_envolvente_rehabilitados_justificacion", Valor(r.listado));
-    const InstalacionesConjunto comparadas(instBase, instalaciones);
-    k.cambiosACS = guardadoOCalculado(doc, "get_cambios_equipos_ACS", cambiosEquipos(comparadas, {"servicioACS"}, false));
-    k.cambiosCal = guardadoOCalculado(doc, "get_cambios_equipos_Cal", cambiosEquipos(comparadas, {"servicioCal"}, false));
-    k.cambiosACSCal = guardadoOCalculado(doc, "get_cambios_equipos_ACS_Cal",
-                                         cambiosEquipos(comparadas, {"servicioACS", "servicioCal"}, true));
+    // The equipment changes the file does not give are worked out when first asked for.
+    const bool calcularACS = !miembro(doc, "get_cambios_equipos_ACS"), calcularCal = !miembro(doc, "get_cambios_equipos_Cal"),
+               calcularACSCal = !miembro(doc, "get_cambios_equipos_ACS_Cal");
+    k.cambiosACS = guardadoOCalculado(doc, "get_cambios_equipos_ACS", Valor());
+    k.cambiosCal = guardadoOCalculado(doc, "get_cambios_equipos_Cal", Valor());
+    k.cambiosACSCal = guardadoOCalculado(doc, "get_cambios_equipos_ACS_Cal", Valor());
+    if (calcularACS || calcularCal || calcularACSCal)
+        c->aplazarCambiosEquipos([instBase, lista = listaInstalaciones.comoLista(), calcularACS, calcularCal,
+                                  calcularACSCal](ConjuntoMedidaMejora::Calculos& k) {
+            CambiosEquipos r = cambiosEquipos(InstalacionesConjunto(*instBase, lista));
+            if (calcularACS && k.cambiosACS.esNada()) k.cambiosACS = std::move(r.acs);
+            if (calcularCal && k.cambiosCal.esNada()) k.cambiosCal = std::move(r.cal);
+            if (calcularACSCal && k.cambiosACSCal.esNada()) k.cambiosACSCal = std::move(r.acsCal);
+        });
 
     if (const Value* pm = miembro(doc, "proyectoMejorado"); pm && pm->IsNull()) {
         c->setAtributoPropio("proyectoMejorado", Valor());
@@ -667,10 +710,20 @@ std::string ConjuntoMedidaMejora::get_UcasoMejorado_justificacion() const {
 std::string ConjuntoMedidaMejora::get_listado_elementos_envolvente_rehabilitados_justificacion() const {
     return textoDe(calculos.listadoRehabilitados_justificacion, "get_listado_elementos_envolvente_rehabilitados_justificacion");
 }
-Valor ConjuntoMedidaMejora::get_cambios_equipos_ACS() const { return valorDe(calculos.cambiosACS, "get_cambios_equipos_ACS"); }
-Valor ConjuntoMedidaMejora::get_cambios_equipos_Cal() const { return valorDe(calculos.cambiosCal, "get_cambios_equipos_Cal"); }
-Valor ConjuntoMedidaMejora::get_cambios_equipos_ACS_Cal() const {
-    return valorDe(calculos.cambiosACSCal, "get_cambios_equipos_ACS_Cal");
+void ConjuntoMedidaMejora::aplazarCambiosEquipos(std::function<void(Calculos&)> calculo) { cambiosPendientes_ = std::move(calculo); }
+
+const ConjuntoMedidaMejora::Calculos& ConjuntoMedidaMejora::conCambiosEquipos() {
+    if (cambiosPendientes_) {
+        cambiosPendientes_(calculos);  // a failure leaves it to the next ask
+        cambiosPendientes_ = nullptr;
+    }
+    return calculos;
+}
+
+Valor ConjuntoMedidaMejora::get_cambios_equipos_ACS() { return valorDe(conCambiosEquipos().cambiosACS, "get_cambios_equipos_ACS"); }
+Valor ConjuntoMedidaMejora::get_cambios_equipos_Cal() { return valorDe(conCambiosEquipos().cambiosCal, "get_cambios_equipos_Cal"); }
+Valor ConjuntoMedidaMejora::get_cambios_equipos_ACS_Cal() {
+    return valorDe(conCambiosEquipos().cambiosACSCal, "get_cambios_equipos_ACS_Cal");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -783,10 +836,11 @@ void Proyecto::importarDeVadroConjuntos() {
     if (ganchos().sinMemoriaImportarConjuntos) throw std::bad_alloc();
     const vadro::Documento& d = documentoAbierto();
     auto self = std::dynamic_pointer_cast<Proyecto>(shared_from_this());
-    const InstalacionesBase base(listaDe<Instalacion>("instalaciones"), d.instalaciones());
+    const auto base = std::make_shared<const InstalacionesBase>(listaDe<Instalacion>("instalaciones"));
+    const EntradasBase entradas = entradasBase(*base, d.instalaciones());
     const IndicesBase indices(d);
     std::vector<std::shared_ptr<ConjuntoMedidaMejora>> conjuntos;
-    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, indices, base));
+    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, indices, entradas, base));
     setAtributoPropio("conjuntos", listaValor(conjuntos));
 }
 

@@ -28,6 +28,7 @@
 //   p->vadro()->actualizarInformacionExtra();
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,19 +119,25 @@ public:
     orm::Valor get_UcasoMejorado() const;                         // [U improved (W/m²K), area (m²)]
     std::string get_UcasoMejorado_justificacion() const;
     std::string get_listado_elementos_envolvente_rehabilitados_justificacion() const;
-    orm::Valor get_cambios_equipos_ACS() const;                   // [base list, improved list] of [nombre, clase, tipo]
-    orm::Valor get_cambios_equipos_Cal() const;
-    orm::Valor get_cambios_equipos_ACS_Cal() const;               // entries of 7 items
+    orm::Valor get_cambios_equipos_ACS();                         // [base list, improved list] of [nombre, clase, tipo]
+    orm::Valor get_cambios_equipos_Cal();
+    orm::Valor get_cambios_equipos_ACS_Cal();                     // entries of 7 items
 
-    // Filled by the import: the computed members, or the values the file stores under their names.
+    // Filled by the import: the computed members, or the values the file stores under their names. The
+    // equipment changes (cambios*) that the file does not store stay no value until one of their getters is
+    // first called, which works out those of the three still without a value, in one pass.
     struct Calculos {
         orm::Valor UcasoBase, UcasoBase_justificacion, UcasoMejorado, UcasoMejorado_justificacion,
             listadoRehabilitados_justificacion, cambiosACS, cambiosCal, cambiosACSCal;
     };
     Calculos calculos;
+    // What the first getter of the equipment changes runs on `calculos` (the import sets it).
+    void aplazarCambiosEquipos(std::function<void(Calculos&)> calculo);
 
 private:
+    const Calculos& conCambiosEquipos();
     std::weak_ptr<Proyecto> proyecto_;
+    std::function<void(Calculos&)> cambiosPendientes_;
 };
 
 // The host project (and, built by the bridge, a set's improved project). Attributes: rutaArchivo (None for

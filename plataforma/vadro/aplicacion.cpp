@@ -31,9 +31,10 @@ void Aplicacion::nuevo() {
     avisarCambio();
 }
 
-void Aplicacion::abrir(const std::string& ruta) {
-    Documento leido = Documento::leer(ruta);
-    limpiarTemporales(ruta);
+void Aplicacion::abrir(const std::string& ruta) { abrir(Documento::leer(ruta)); }
+
+void Aplicacion::abrir(Documento leido) {
+    if (leido.rutaArchivo()) limpiarTemporales(*leido.rutaArchivo());
     documento_ = std::move(leido);
     pendiente_.reset();
     modificado_ = false;

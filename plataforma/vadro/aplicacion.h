@@ -32,6 +32,8 @@ public:
     void nuevo();
     // Reads the file; on failure throws ErrorDocumento and keeps the current document.
     void abrir(const std::string& ruta);
+    // Takes a document read from its file (Documento::leer) as the open one.
+    void abrir(Documento leido);
     // Saves the open document there and takes that path as its own. Throws ErrorDocumento.
     void guardar(const std::string& ruta);
     void cerrar();
@@ -44,7 +46,6 @@ public:
 
     // The bridge hands over its project's extra information; actualizarInformacionExtra() commits it.
     void entregarInformacionExtra(RegistrosInformacionExtra registros) { pendiente_ = std::move(registros); }
-    bool hayInformacionExtraPendiente() const { return pendiente_.has_value(); }
     void actualizarInformacionExtra() override;
 
     anfitrion::PrincipalVadro* main() override { return principal_; }

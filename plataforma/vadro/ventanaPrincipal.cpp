@@ -202,8 +202,9 @@ bool VentanaPrincipalVadro::nuevoProyecto() {
 }
 
 bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
+    std::optional<Documento> leido;
     try {
-        Documento::leer(ruta);  // a file that cannot be read leaves everything as it is
+        leido = Documento::leer(ruta);  // a file that cannot be read leaves everything as it is
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);
         return false;
@@ -211,7 +212,10 @@ bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
     if (!preguntarGuardar()) return false;
     if (menu_->auditoriaAbierta()) menu_->cerrarPanelesComplemento();
     try {
-        aplicacion_.abrir(ruta);
+        // The open project's own file may just have been saved over by the question: it is read as it is now.
+        const Documento* abierto = aplicacion_.documento();
+        if (abierto && abierto->rutaArchivo() == leido->rutaArchivo()) leido = Documento::leer(ruta);
+        aplicacion_.abrir(std::move(*leido));
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);
         return false;

@@ -1,7 +1,8 @@
 // The summary view on the example project opened by the real start-up: the five grids and their columns, the
 // choice of the listing shown, each listing's rows and figures, the refresh that empties a grid before
 // refilling it, and the update of the measure listings (export, pages closed and the audit reopened from
-// inside the button's handler, the old panel still written to until the handler returns).
+// inside the button's handler, the old panel usable until the handler returns).
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
@@ -200,10 +203,10 @@ TEST_F(Resumen, LasCincoTablasTienenSusColumnasYNingunaFilaSalvoLaMostrada) {
               (std::vector<std::string>{"Nombre", "Ahorro\neconómico (€)", "Factor\nde ajuste",
                                         "Costo de\nla medida (€)", "Proviene\nde VADRO3"}));
 
-    // The panel opens on the ungrouped listing, built twice (two clears); the others have no rows.
+    // The panel opens on the ungrouped listing, built once (one clear); the others have no rows.
     EXPECT_TRUE(vista->sinAgrupar->GetValue());
     EXPECT_EQ(mostrada(), vista->listadoResumenSinAgrupar);
-    EXPECT_EQ(vista->listadoResumenSinAgrupar->vecesClearGrid, 2);
+    EXPECT_EQ(vista->listadoResumenSinAgrupar->vecesClearGrid, 1);
     EXPECT_GT(vista->listadoResumenSinAgrupar->GetNumberRows(), 1);
     for (Tabla* t : tablas()) {
         EXPECT_FALSE(t->IsEditable());
@@ -476,9 +479,10 @@ TEST_F(Resumen, ActualizarRehaceElListadoDesdeCero) {
 }
 
 // The update of a measure listing from a page in the host's chain of windows: the audit is exported, the
-// pages are closed and the audit opened again from inside the handler, and the old panel's grid is then
-// filled from the reopened project; the old page is destroyed only after the handler has returned.
-TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
+// pages are closed and the audit opened again from inside the handler; the reopened summary shows the
+// listing, built once from the reopened project, and the closed page's grid, emptied, is not filled again.
+// The old page is destroyed only after the handler has returned.
+TEST(ResumenActualizado, ExportaCierraReabreYElResumenNuevoMuestraElListado) {
     pruebaSecciones::EjemploAbierto ejemplo;
     soporte::AvisosCapturados avisos;
     anotarAuditoria(ejemplo);
@@ -491,12 +495,12 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     principal->menu.alCerrar = [&] { vieja->Hide(); };
     principal->menu.alAbrir = [&] {
         ejemplo.abrirAuditoria();
-        nueva = new Pagina(cuaderno);
-        viejaVivaAlAbrir = vieja->vistaDetalle->listadoResumenAgrupadosPorMejoras->GetNumberRows() == 0;  // emptied
         // A measure only the reopened project has.
         orm::crear<Tarvo::models::MedidaMejora>(
             {{"nombre", "Medida tras reabrir"}, {"esMedidaVadro", false}, {"fuenteEnergiaAhorrada", "Electricidad"},
              {"energiaAhorrada", 100.0}, {"factorAjuste", 1.0}, {"coste", 10.0}, {"proyecto", orm::Valor(vg.proyecto)}});
+        nueva = new Pagina(cuaderno);
+        viejaVivaAlAbrir = vieja->vistaDetalle->listadoResumenAgrupadosPorMejoras->GetNumberRows() == 0;  // emptied
     };
     EXPECT_EQ(&anfitrion::menuPorCadena(vieja->vistaDetalle, 3), &principal->menu);
 
@@ -504,6 +508,7 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     elegir(panel->agrupadosPorMejoras);
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
     const auto proyectoAntes = vg.proyecto;
+    const int clearsViejos = panel->listadoResumenAgrupadosPorMejoras->vecesClearGrid;
     soporte::pulsarBoton(panel->actualizarButton);
 
     EXPECT_EQ(principal->menu.llamadas, (std::vector<std::string>{"cerrar", "abrir sin evento"}));
@@ -511,9 +516,17 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     EXPECT_EQ(vg.panelSeleccionado, std::optional<std::string>("resumen"));
     EXPECT_NE(vg.proyecto, proyectoAntes);
     EXPECT_TRUE(viejaVivaAlAbrir);
+    EXPECT_EQ(panel->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 0);
+    EXPECT_EQ(panel->listadoResumenAgrupadosPorMejoras->vecesClearGrid, clearsViejos + 1);
+    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
+    // The reopened summary shows the listing the refresh was made from, with the reopened project's
+    // figures, the audit's own measures exported and read back.
     ASSERT_NE(nueva, nullptr);
-    // The old panel's grid holds the reopened project's measures, the audit's own ones exported and read back.
-    const Filas r = filas(panel->listadoResumenAgrupadosPorMejoras);
+    EXPECT_TRUE(nueva->vistaDetalle->agrupadosPorMejoras->GetValue());
+    EXPECT_TRUE(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras->IsShown());
+    EXPECT_FALSE(nueva->vistaDetalle->listadoResumenSinAgrupar->IsShown());
+    EXPECT_EQ(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras->vecesClearGrid, 1);
+    const Filas r = filas(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras);
     ASSERT_EQ(r.size(), 10u);
     auto fila = [&](const std::string& nombre) {
         for (const auto& f : r)
@@ -523,16 +536,10 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     EXPECT_EQ(fila("Aislamiento térmico de fachadas y cubierta (SATE)")[1], "1060.3");
     EXPECT_EQ(fila("LED en el aparcamiento")[1], "374.5");
     EXPECT_EQ(r[9], (std::vector<std::string>{"Medida tras reabrir", "19.0", "1.0", "10.0", "No"}));
-    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
-    // The reopened summary shows the listing the refresh was made from, with the reopened project's figures.
-    EXPECT_TRUE(nueva->vistaDetalle->agrupadosPorMejoras->GetValue());
-    EXPECT_TRUE(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras->IsShown());
-    EXPECT_FALSE(nueva->vistaDetalle->listadoResumenSinAgrupar->IsShown());
-    const Filas enLaNueva = filas(nueva->vistaDetalle->listadoResumenAgrupadosPorMejoras);
-    EXPECT_EQ(enLaNueva, Filas(r.begin(), r.end() - 1));  // all but the measure made after it was built
 
     // The same from the listing by installation and measure.
     elegir(nueva->vistaDetalle->instalacionPorMejoras);
+    const Filas porInstalacion = filas(nueva->vistaDetalle->listadoInstalacionPorMejoras);
     vieja->Destroy();
     vieja = nueva;
     principal->menu.llamadas.clear();
@@ -540,11 +547,19 @@ TEST(ResumenActualizado, ExportaCierraReabreYEscribeEnElPanelViejo) {
     soporte::pulsarBoton(panel->actualizarButton);
     EXPECT_EQ(principal->menu.llamadas, (std::vector<std::string>{"cerrar", "abrir sin evento"}));
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 2);
-    EXPECT_EQ(filas(panel->listadoInstalacionPorMejoras).back()[0], "Medida tras reabrir");
+    EXPECT_EQ(panel->listadoInstalacionPorMejoras->GetNumberRows(), 0);
     EXPECT_TRUE(nueva->vistaDetalle->instalacionPorMejoras->GetValue());
     EXPECT_TRUE(nueva->vistaDetalle->listadoInstalacionPorMejoras->IsShown());
-    EXPECT_EQ(filas(nueva->vistaDetalle->listadoInstalacionPorMejoras).size(),
-              filas(panel->listadoInstalacionPorMejoras).size() - 1);
+    EXPECT_EQ(nueva->vistaDetalle->listadoInstalacionPorMejoras->vecesClearGrid, 1);
+    // One row more: the measure made at the second reopening.
+    auto hechasTrasReabrir = [](const Filas& f) {
+        return std::count_if(f.begin(), f.end(), [](const auto& fila) { return fila[0] == "Medida tras reabrir"; });
+    };
+    const Filas reabierta = filas(nueva->vistaDetalle->listadoInstalacionPorMejoras);
+    EXPECT_EQ(reabierta.size(), porInstalacion.size() + 1);
+    EXPECT_EQ(hechasTrasReabrir(porInstalacion), 1);
+    EXPECT_EQ(hechasTrasReabrir(reabierta), 2);
+    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
 
     principal->Destroy();
     soporte::procesarEventos();

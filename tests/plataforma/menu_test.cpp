@@ -506,4 +506,40 @@ TEST_F(MenuTarvo, AbrirUnArchivoMaloMuestraErrorYConservaElProyecto) {
     EXPECT_EQ(app.documento()->proyecto()["nombre"], "Edificio de viviendas Calle de los Almendros 12");
 }
 
+// The file is read and checked once, before the question about the open project's changes: what it held
+// then is what opens, even when it is spoilt while the question is shown.
+TEST_F(MenuTarvo, AbrirAbreElArchivoTalComoSeComproboAntesDePreguntar) {
+    namespace avisosTarvo = Tarvo::librerias::avisos;
+    const fs::path otro = carpetaModulos / "otro.vadro";
+    fs::copy_file(kEjemplo, otro);
+    app.marcarModificado(true);
+    std::vector<std::string> preguntas;
+    avisosTarvo::establecerRespondedorAviso([&](const avisosTarvo::PeticionAviso& p) {
+        preguntas.push_back(p.texto);
+        std::ofstream(otro, std::ios::binary | std::ios::trunc) << "no es un proyecto";
+        return wxNO;
+    });
+    EXPECT_TRUE(ventana->abrirArchivo(otro.string()));
+    EXPECT_EQ(preguntas, (std::vector<std::string>{"¿Desea guardar los cambios del proyecto?"}));
+    EXPECT_EQ(app.documento()->rutaArchivo(), otro.string());
+    EXPECT_EQ(app.documento()->proyecto()["nombre"], "Edificio de viviendas Calle de los Almendros 12");
+    EXPECT_FALSE(app.modificado());
+}
+
+// Opening the open project's own file after saving its changes there opens what was saved.
+TEST_F(MenuTarvo, AbrirSuPropioArchivoTrasGuardarloAbreLoGuardado) {
+    const std::string ruta = *app.documento()->rutaArchivo();
+    app.entregarInformacionExtra({{"Tarvo", "{\"guardado\": true}"}});
+    app.actualizarInformacionExtra();
+    ASSERT_TRUE(app.modificado());
+    avisos.responder(wxYES);
+    EXPECT_TRUE(ventana->abrirArchivo(ruta));
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "¿Desea guardar los cambios del proyecto?");
+    const rapidjson::Value* extra = app.documento()->informacionExtra();
+    ASSERT_TRUE(extra && extra->IsArray() && extra->Size() == 1u);
+    EXPECT_STREQ((*extra)[0]["informacion"].GetString(), "{\"guardado\": true}");
+    EXPECT_FALSE(app.modificado());
+}
+
 }  // namespace

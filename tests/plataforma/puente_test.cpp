@@ -257,6 +257,75 @@ TEST_F(Puente, CambiosDeEquipos) {
                                         "convierteEnCasoBase:Sustitución de caldera por bomba de calor aerotérmica"}));
 }
 
+// [base list, improved list] of the installations serving one of `servicios` with no equal one on the other
+// side, worked out here by comparing every pair.
+orm::Valor cambiosDeReferencia(const std::shared_ptr<puente::Proyecto>& p, const std::shared_ptr<puente::ConjuntoMedidaMejora>& c,
+                               std::vector<std::string> servicios, bool siete) {
+    auto atributo = [](const puente::Instalacion& i, const char* n) { return i.atributoPropio(n).value_or(orm::Valor()); };
+    auto lado = [&](const std::vector<std::shared_ptr<puente::Instalacion>>& estas,
+                    const std::vector<std::shared_ptr<puente::Instalacion>>& otras) {
+        orm::Valor lista = orm::Valor::lista();
+        for (const auto& i : estas) {
+            bool sirve = false;
+            for (const auto& s : servicios) sirve = sirve || atributo(*i, s.c_str()).esVerdadero();
+            bool igual = false;
+            for (const auto& o : otras) igual = igual || i->igualA(*o);
+            if (!sirve || igual) continue;
+            lista.comoLista()->push_back(
+                siete ? orm::Valor::lista({i->nombreClase(), atributo(*i, "nombre"), atributo(*i, "combustible"), atributo(*i, "tipo"),
+                                           atributo(*i, "rendimientoACS"), atributo(*i, "rendimientoCal"), atributo(*i, "rendimientoRef")})
+                      : orm::Valor::lista({atributo(*i, "nombre"), i->nombreClase(), atributo(*i, "tipo")}));
+        }
+        return lista;
+    };
+    const auto base = p->listaDe<puente::Instalacion>("instalaciones");
+    const auto mejora = c->listaDe<puente::Instalacion>("instalaciones");
+    return orm::Valor::lista({lado(base, mejora), lado(mejora, base)});
+}
+
+// Every set's equipment changes, asked for in either order, and once the host has opened another project
+// and the registers were emptied: each the same as comparing every pair of the import's lists.
+TEST_F(Puente, LosCambiosDeEquiposDeCadaConjuntoSonLosDeSusListas) {
+    auto p = importar();
+    const auto conjuntos = p->listaDe<puente::ConjuntoMedidaMejora>("conjuntos");
+    ASSERT_EQ(conjuntos.size(), 7u);
+    std::vector<orm::Valor> esperados;
+    for (const auto& c : conjuntos)
+        for (auto [servicios, siete] : {std::pair{std::vector<std::string>{"servicioACS"}, false},
+                                        std::pair{std::vector<std::string>{"servicioCal"}, false},
+                                        std::pair{std::vector<std::string>{"servicioACS", "servicioCal"}, true}})
+            esperados.push_back(cambiosDeReferencia(p, c, servicios, siete));
+    app.nuevo();
+    puente::Proyecto::resetTodosObjetos();
+    int conCambios = 0;
+    for (std::size_t k = 0; k < conjuntos.size(); ++k) {
+        const auto& c = conjuntos[k];
+        const std::string nombre = c->getTexto("nombre");
+        const orm::Valor acsCal = k % 2 ? c->get_cambios_equipos_ACS_Cal() : c->llamar("get_cambios_equipos_ACS_Cal");
+        EXPECT_EQ(c->llamar("get_cambios_equipos_Cal"), esperados[3 * k + 1]) << nombre;
+        EXPECT_EQ(c->get_cambios_equipos_ACS(), esperados[3 * k]) << nombre;
+        EXPECT_EQ(acsCal, esperados[3 * k + 2]) << nombre;
+        EXPECT_EQ(c->get_cambios_equipos_ACS_Cal(), acsCal) << nombre;
+        const auto& lados = *acsCal.comoLista();
+        if (!lados[0].comoLista()->empty() || !lados[1].comoLista()->empty()) ++conCambios;
+    }
+    EXPECT_EQ(conCambios, 3);  // the heat pump, the solar installation and the whole refurbishment
+}
+
+// A change the file stores under its name is answered as stored (no value: not available); the others
+// of the same set are worked out.
+TEST_F(Puente, UnCambioDeEquiposGuardadoSeRespetaYLosDemasSeCalculan) {
+    const std::string nombre = "\"nombre\": \"Sustitución de caldera por bomba de calor aerotérmica\",";
+    app.abrir(variante(nombre, nombre + " \"get_cambios_equipos_Cal\": [[\"guardado\"], []], \"get_cambios_equipos_ACS_Cal\": null,"));
+    auto p = importar();
+    auto bdc = conjunto(p, 1);
+    EXPECT_EQ(bdc->get_cambios_equipos_Cal(), orm::Valor::lista({orm::Valor::lista({"guardado"}), orm::Valor::lista()}));
+    EXPECT_THROW(bdc->get_cambios_equipos_ACS_Cal(), orm::ErrorAtributo);
+    EXPECT_EQ(bdc->get_cambios_equipos_ACS(), cambiosDeReferencia(p, bdc, {"servicioACS"}, false));
+    EXPECT_EQ((*bdc->get_cambios_equipos_ACS().comoLista())[0].comoLista()->size(), 1u);
+    EXPECT_EQ(bdc->get_cambios_equipos_Cal(), orm::Valor::lista({orm::Valor::lista({"guardado"}), orm::Valor::lista()}));
+}
+
 TEST_F(Puente, LosEnlacesDeLaAuditoriaSePonenPorNombre) {
     auto p = importar();
     auto inst = p->listaDe<puente::Instalacion>("instalaciones")[1];

@@ -503,15 +503,13 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
     }
 
     // The window exists now: a listing that fails is logged and told, its grid left empty. After a
-    // refresh that reopened the audit, the listing it was made from is the one shown.
+    // refresh that reopened the audit, the listing it was made from is the one shown. The radio handler
+    // shows the chosen grid and fills it; filling it once more would give the same rows.
     if (listadoTrasReabrir) {
         radios()[*listadoTrasReabrir]->SetValue(true);
         listadoTrasReabrir.reset();
     }
-    protegido(kFalloListado, [this] {
-        onAgruparOSinAgruparRadio(nullptr);
-        cargarDatos();
-    }, true);
+    protegido(kFalloListado, [this] { onAgruparOSinAgruparRadio(nullptr); }, true);
 }
 
 std::vector<wxRadioButton*> VistaDetalle::radios() const {
@@ -618,16 +616,18 @@ void VistaDetalle::borradoTabla(Tabla* tabla) {
 }
 
 // The pages' refresh: export, section key, then the menu's close and reopen; a step that fails is told in
-// its box and the listing is made all the same. The host keeps the closed pages alive until this handler
-// has returned, so the listing goes on writing into this panel's grid afterwards; the summary of the
-// reopened audit shows the same listing.
-void VistaDetalle::exportarYReabrir() {
+// its box. The host keeps the closed pages alive until this handler has returned. Answers whether the
+// summary of the reopened audit took the listing to show: it has built it, and this panel's page is closed,
+// so its grid is never shown again; otherwise the listing is made here all the same.
+bool VistaDetalle::exportarYReabrir() {
     const auto botones = radios();
     for (std::size_t i = 0; i < botones.size(); ++i)
         if (botones[i]->GetValue()) listadoTrasReabrir = static_cast<int>(i);
     instalacionesTermicas::barraAcciones::actualizarDesdeAnfitrion(this, "resumen",
                                                                    "No se ha podido actualizar el resumen.");
+    const bool reabierto = !listadoTrasReabrir;
     listadoTrasReabrir.reset();
+    return reabierto;
 }
 
 // ---- Listing without grouping
@@ -936,7 +936,7 @@ void VistaDetalle::cargarDatosAgrupadosPorMejoras(bool actualizar) {
     Tabla* t = listadoResumenAgrupadosPorMejoras;
     borradoTabla(t);
     Filas f(5);
-    if (actualizar) exportarYReabrir();
+    if (actualizar && exportarYReabrir()) return;
 
     std::unordered_map<std::string, std::optional<double>> precios;  // by fuel key, each looked up once
     for (const auto& medida : medidasDelProyecto()) {
@@ -1003,7 +1003,7 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     Filas f(10);
     if (actualizar) {
         proyectoAbierto()->dictInstalaciones();
-        exportarYReabrir();
+        if (exportarYReabrir()) return;
     }
 
     struct Bloque {

@@ -96,7 +96,8 @@ private:
     void cargarDatos();
     // "Actualizar resumen": as cargarDatos(), but the two measure listings run with `actualizar` true
     // (export to the host, all plug-in pages closed and the audit reopened, its summary showing the same
-    // listing, then this grid filled). A failure is logged and the host goes on.
+    // listing; this grid is filled only when no reopened summary did so). A failure is logged and the host
+    // goes on.
     void OnActualizarButton(wxCommandEvent& event);
     // Empties a grid: ClearGrid(), then all its rows deleted at once.
     void borradoTabla(Tabla* tabla);
@@ -121,8 +122,9 @@ private:
     std::vector<wxRadioButton*> radios() const;
     // The listing of the selected radio button; `actualizar` reaches the two measure listings.
     void refrescar(bool actualizar);
-    // Export to the host, then all plug-in pages closed and the audit opened again.
-    void exportarYReabrir();
+    // Export to the host, then all plug-in pages closed and the audit opened again; true when the reopened
+    // audit's summary has built the selected listing.
+    bool exportarYReabrir();
     // The audit records the listing being built found without a number it needs, each "«name»: field
     // label" (they count as no contribution there), and those this panel has told the user of: after each
     // listing, one box names the ones not told yet.
