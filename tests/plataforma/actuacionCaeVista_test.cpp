@@ -21,12 +21,9 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
-#include "plataforma/anfitrion/facilidades.h"
-#include "plataforma/vadro/aplicacion.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
-#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
+#include "soporte/ventanaEjemplo.h"
 
 namespace {
 
@@ -97,30 +94,9 @@ std::vector<Linea> lineasDibujadas(wxWindow* vista) {
     return lineas;
 }
 
-class VistaActuacionCae : public testing::Test {
+class VistaActuacionCae : public soporte::VentanaEjemplo {
 protected:
-    void SetUp() override {
-        fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta.ruta() / "almendros12.vadro");
-        anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
-        anfitrion::facilidades().directorioDoc = carpeta.ruta().string();
-        anfitrion::facilidades().idioma = kIdioma;
-        anfitrion::facilidades().registroEnStderr = false;
-        app.instalarComoGlobal();
-        app.abrir((carpeta.ruta() / "almendros12.vadro").string());
-        ventana = new vadro::VentanaPrincipalVadro(app, cargador);
-        ventana->Show();
-    }
-    void TearDown() override {
-        ventana->Destroy();
-        soporte::procesarEventos();
-        anfitrion::restablecerFacilidades();
-    }
-
-    soporte::CarpetaTemporal carpeta{"vadro-vista-cae-"};
-    vadro::CargadorModulos cargador{std::string(TARVO_BUILD) + "/lib"};
-    vadro::Aplicacion app;
-    vadro::VentanaPrincipalVadro* ventana = nullptr;
-    soporte::AvisosCapturados avisos;
+    VistaActuacionCae() : VentanaEjemplo("vadro-vista-cae-", kIdioma) {}
 };
 
 const Linea* buscar(const std::vector<Linea>& lineas, const std::string& t) {

@@ -12,13 +12,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "plataforma/anfitrion/facilidades.h"
-#include "plataforma/vadro/aplicacion.h"
-#include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
-#include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
+#include "soporte/ventanaEjemplo.h"
 
 namespace {
 
@@ -26,31 +23,9 @@ namespace fs = std::filesystem;
 
 std::string utf8(const wxString& s) { return s.utf8_string(); }
 
-class ComandosEnCatalan : public testing::Test {
+class ComandosEnCatalan : public soporte::VentanaEjemplo {
 protected:
-    void SetUp() override {
-        fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", carpeta.ruta() / "almendros12.vadro");
-        anfitrion::facilidades().directorio = std::string(TARVO_BUILD) + "/instalacion";
-        anfitrion::facilidades().directorioDoc = carpeta.ruta().string();
-        anfitrion::facilidades().idioma = "ca";
-        anfitrion::facilidades().registroEnStderr = false;
-        app.instalarComoGlobal();
-        app.abrir((carpeta.ruta() / "almendros12.vadro").string());
-        ventana = new vadro::VentanaPrincipalVadro(app, cargador);
-        ventana->Show();
-    }
-    void TearDown() override {
-        ventana->cerrarAuditoria();
-        ventana->Destroy();
-        soporte::procesarEventos();
-        anfitrion::restablecerFacilidades();
-    }
-
-    soporte::CarpetaTemporal carpeta{"vadro-catalan-"};
-    vadro::CargadorModulos cargador{std::string(TARVO_BUILD) + "/lib"};
-    soporte::AvisosCapturados avisos;
-    vadro::Aplicacion app;
-    vadro::VentanaPrincipalVadro* ventana = nullptr;
+    ComandosEnCatalan() : VentanaEjemplo("vadro-catalan-", "ca") {}
 };
 
 template <class T>
