@@ -71,14 +71,6 @@ std::vector<std::string> cabeceras(Tabla* t) {
     return r;
 }
 
-void elegir(wxRadioButton* boton) {
-    boton->SetValue(true);
-    wxCommandEvent evento(wxEVT_RADIOBUTTON, boton->GetId());
-    evento.SetEventObject(boton);
-    evento.SetInt(1);
-    boton->HandleWindowEvent(evento);
-}
-
 void celdaCambiada(Tabla* t) {
     wxGridEvent evento(t->GetId(), wxEVT_GRID_CELL_CHANGED, t, 0, 0);
     t->GetEventHandler()->ProcessEvent(evento);
@@ -240,7 +232,7 @@ TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
     };
     for (const auto& [boton, tabla] : casos) {
         const int antes = tabla->vecesClearGrid;
-        elegir(boton);
+        soporte::elegirOpcion(boton);
         EXPECT_EQ(mostrada(), tabla) << utf8(boton->GetLabel());
         EXPECT_EQ(tabla->vecesClearGrid, antes + 1) << utf8(boton->GetLabel());
         EXPECT_GT(tabla->GetNumberRows(), 1) << utf8(boton->GetLabel());
@@ -251,12 +243,12 @@ TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
 
     // The same choice again rebuilds the listing.
     const int antes = vista->listadoResumenSinAgrupar->vecesClearGrid;
-    elegir(vista->sinAgrupar);
+    soporte::elegirOpcion(vista->sinAgrupar);
     EXPECT_EQ(vista->listadoResumenSinAgrupar->vecesClearGrid, antes + 1);
 }
 
 TEST_F(Resumen, UnaCeldaCambiadaTraeSuTablaSinTocarLaEleccion) {
-    elegir(vista->agrupados);
+    soporte::elegirOpcion(vista->agrupados);
     const int filasPorMejoras = vista->listadoResumenAgrupadosPorMejoras->GetNumberRows();
     celdaCambiada(vista->listadoResumenAgrupadosPorMejoras);
     EXPECT_EQ(mostrada(), vista->listadoResumenAgrupadosPorMejoras);
@@ -266,12 +258,12 @@ TEST_F(Resumen, UnaCeldaCambiadaTraeSuTablaSinTocarLaEleccion) {
     celdaCambiada(vista->listadoInstalacionPorMejoras);
     EXPECT_EQ(mostrada(), vista->listadoInstalacionPorMejoras);
     // The next radio choice puts them in agreement again.
-    elegir(vista->agrupados);
+    soporte::elegirOpcion(vista->agrupados);
     EXPECT_EQ(mostrada(), vista->listadoResumenAgrupados);
 }
 
 TEST_F(Resumen, AgrupadosPorServiciosYCombustiblesDelEjemplo) {
-    elegir(vista->agrupados);
+    soporte::elegirOpcion(vista->agrupados);
     EXPECT_EQ(filas(vista->listadoResumenAgrupados), (Filas{
                                                          {"Gas Natural", "Instalación ACS", "4455.0"},
                                                          {"Gas Natural", "Instalación Cal", "35640.0"},
@@ -294,7 +286,7 @@ TEST_F(Resumen, AgrupadosPorServiciosYCombustiblesDelEjemplo) {
 }
 
 TEST_F(Resumen, AgrupadosPorCombustiblesDelEjemplo) {
-    elegir(vista->agrupadosPorCombustibles);
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
     EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles), (Filas{
                                                                         {"Gas Natural", "40095.0"},
                                                                         {"Gasóleo-A", "4500.0"},
@@ -355,7 +347,7 @@ TEST_F(Resumen, OtrosEquiposSinAgruparMuestranLosKWhEnteros) {
 }
 
 TEST_F(Resumen, MedidasDeMejoraDelEjemplo) {
-    elegir(vista->agrupadosPorMejoras);
+    soporte::elegirOpcion(vista->agrupadosPorMejoras);
     const Filas r = filas(vista->listadoResumenAgrupadosPorMejoras);
     ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[0], (std::vector<std::string>{"Aislamiento térmico de fachadas y cubierta (SATE)", "1060.3", "0.9",
@@ -369,7 +361,7 @@ TEST_F(Resumen, MedidasDeMejoraDelEjemplo) {
 }
 
 TEST_F(Resumen, MedidasPorInstalacionDelEjemplo) {
-    elegir(vista->instalacionPorMejoras);
+    soporte::elegirOpcion(vista->instalacionPorMejoras);
     const Filas r = filas(vista->listadoInstalacionPorMejoras);
     ASSERT_EQ(r.size(), 63u);
     // The first host set: each installation and service with its consumption before and after.
@@ -410,7 +402,7 @@ TEST_F(Resumen, MedioambienteEnDosGrupos) {
     auto fotovoltaica = anfitriona("Fotovoltaica de la cubierta");
     fotovoltaica->set("combustible", "");
     fotovoltaica->set("energiaConsumida", 100.0);
-    elegir(vista->agrupadosPorCombustibles);
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
     EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles), (Filas{
                                                                         {"Gas Natural", "40095.0"},
                                                                         {"Gasóleo-A", "4500.0"},
@@ -419,7 +411,7 @@ TEST_F(Resumen, MedioambienteEnDosGrupos) {
                                                                         {"Medioambiente", "540.0"},
                                                                         {"Medioambiente", "100.0"},
                                                                     }));
-    elegir(vista->agrupados);
+    soporte::elegirOpcion(vista->agrupados);
     const Filas r = filas(vista->listadoResumenAgrupados);
     ASSERT_GE(r.size(), 5u);
     EXPECT_EQ(r[2], (std::vector<std::string>{"Medioambiente", "Instalación Ref", "540.0"}));
@@ -431,12 +423,12 @@ TEST_F(Resumen, MedioambienteEnDosGrupos) {
 TEST_F(Resumen, SinRegistroDeAuditoriaElFactorEsUno) {
     anfitriona("Caldera central de gas natural")->quitarAtributo("instalacionTermicaTarvo");
     anfitriona("Extractores de las cocinas")->quitarAtributo("instalacionTermicaTarvo");
-    elegir(vista->agrupadosPorCombustibles);
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
     const Filas r = filas(vista->listadoResumenAgrupadosPorCombustibles);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(r[0], (std::vector<std::string>{"Gas Natural", "40500.0"}));
     EXPECT_EQ(r[2], (std::vector<std::string>{"Electricidad", "11344.9"}));
-    elegir(vista->sinAgrupar);
+    soporte::elegirOpcion(vista->sinAgrupar);
     EXPECT_EQ(filas(vista->listadoResumenSinAgrupar)[0][4], "4500.0");
 }
 
@@ -445,14 +437,14 @@ TEST_F(Resumen, SinRegistroDeAuditoriaElFactorEsUno) {
 TEST_F(Resumen, ElListadoVaciaSuTablaDeUnaVez) {
     Tabla* t = vista->listadoResumenAgrupadosPorCombustibles;
     ASSERT_EQ(t->GetNumberRows(), 0);
-    elegir(vista->agrupadosPorCombustibles);
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
     EXPECT_EQ(t->vecesClearGrid, 1);
     EXPECT_EQ(t->vecesDeleteRows, 0);
     const Filas listado = filas(t);
     const int filasListado = t->GetNumberRows();
     t->AppendRows(3);
     const int clears = t->vecesClearGrid, borrados = t->vecesDeleteRows;
-    elegir(vista->agrupadosPorCombustibles);
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
     EXPECT_EQ(t->GetNumberRows(), filasListado);
     EXPECT_EQ(filas(t), listado);
     EXPECT_EQ(t->vecesClearGrid, clears + 1);
@@ -462,7 +454,7 @@ TEST_F(Resumen, ElListadoVaciaSuTablaDeUnaVez) {
 
 // "Actualizar resumen" rebuilds the listing shown from the records as they are now: nothing is kept.
 TEST_F(Resumen, ActualizarRehaceElListadoDesdeCero) {
-    elegir(vista->agrupados);
+    soporte::elegirOpcion(vista->agrupados);
     ASSERT_EQ(filas(vista->listadoResumenAgrupados).size(), 12u);
     auto luces = Tarvo::models::Iluminacion::meta().objects().filter({{"proyecto", orm::Valor(vg.proyecto)}});
     for (const auto& l : std::vector<std::shared_ptr<orm::Model>>(luces->begin(), luces->end())) l->delete_();
@@ -505,7 +497,7 @@ TEST(ResumenActualizado, ExportaCierraReabreYElResumenNuevoMuestraElListado) {
     EXPECT_EQ(&anfitrion::menuPorCadena(vieja->vistaDetalle, 3), &principal->menu);
 
     VistaDetalle* panel = vieja->vistaDetalle;
-    elegir(panel->agrupadosPorMejoras);
+    soporte::elegirOpcion(panel->agrupadosPorMejoras);
     EXPECT_EQ(ejemplo.app.llamadasActualizarInformacionExtra, 0);
     const auto proyectoAntes = vg.proyecto;
     const int clearsViejos = panel->listadoResumenAgrupadosPorMejoras->vecesClearGrid;
@@ -538,7 +530,7 @@ TEST(ResumenActualizado, ExportaCierraReabreYElResumenNuevoMuestraElListado) {
     EXPECT_EQ(r[9], (std::vector<std::string>{"Medida tras reabrir", "19.0", "1.0", "10.0", "No"}));
 
     // The same from the listing by installation and measure.
-    elegir(nueva->vistaDetalle->instalacionPorMejoras);
+    soporte::elegirOpcion(nueva->vistaDetalle->instalacionPorMejoras);
     const Filas porInstalacion = filas(nueva->vistaDetalle->listadoInstalacionPorMejoras);
     vieja->Destroy();
     vieja = nueva;
@@ -573,7 +565,7 @@ TEST(ResumenActualizado, SinMenuSeDiceYElListadoSeHaceIgual) {
     const soporte::RegistroCapturado capturado;
     wxFrame* marco = pruebaSecciones::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
-    elegir(vista->agrupadosPorMejoras);
+    soporte::elegirOpcion(vista->agrupadosPorMejoras);
     ASSERT_GT(vista->listadoResumenAgrupadosPorMejoras->GetNumberRows(), 1);
     soporte::pulsarBoton(vista->actualizarButton);
     const std::vector<std::string> registro = capturado.mensajes(anfitrion::Nivel::error, true);
@@ -639,7 +631,7 @@ TEST(ResumenConFallo, ElListadoNoSeMuestraAMediasYSeAvisa) {
     EXPECT_EQ(t->vecesClearGrid, clears + 2);
     EXPECT_EQ(t->vecesDeleteRows, 1);
     const std::size_t vistos = avisos.vistos().size();
-    elegir(vista->agrupadosPorCombustibles);
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
     EXPECT_EQ(filas(vista->listadoResumenAgrupadosPorCombustibles).size(), 2u);
     EXPECT_EQ(avisos.vistos().size(), vistos);
     marco->Destroy();
@@ -658,14 +650,14 @@ TEST_F(Resumen, ContribucionSinEnergiaNoDetieneLosListados) {
                           {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles}};
     std::vector<Filas> antes;
     for (const Caso& c : casos) {
-        elegir(c.boton);
+        soporte::elegirOpcion(c.boton);
         antes.push_back(filas(c.tabla));
     }
     for (const orm::Valor& vacio : {orm::Valor(""), orm::Valor(), orm::Valor("mucha")}) {
         anfitriona("Fotovoltaica de la cubierta")->set("energiaGenerada", vacio);
         std::vector<Filas> despues;
         for (const Caso& c : casos) {
-            elegir(c.boton);
+            soporte::elegirOpcion(c.boton);
             despues.push_back(filas(c.tabla));
         }
         // The full listings less the photovoltaic row (the only generator) and its share of electricity.
