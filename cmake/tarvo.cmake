@@ -33,11 +33,14 @@ function(tarvo_usa_wx objetivo)
   target_link_libraries(${objetivo} PUBLIC ${wxWidgets_LIBRARIES})
 endfunction()
 
-# tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [ETIQUETAS label...])
+# tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [IDIOMA es|ca] [ETIQUETAS label...])
 # One GoogleTest executable, built after the message catalogues it may read; GUI tests carry the CTest label
-# "gui" and need a display (xvfb-run).
+# "gui" and need a display (xvfb-run). A test source built once per interface language names its language with
+# IDIOMA (ca builds it with IDIOMA_PRUEBA_CATALAN), and its CTest names end in "@es" or "@ca". A CTest name is
+# the test's own GoogleTest name (a parameterised or typed case keeps its index, not its printed value), so that a
+# printed name pasted into `ctest -R` selects its test.
 function(tarvo_prueba nombre)
-  cmake_parse_arguments(P "GUI" "" "FUENTES;ENLACES;ETIQUETAS" ${ARGN})
+  cmake_parse_arguments(P "GUI" "IDIOMA" "FUENTES;ENLACES;ETIQUETAS" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${P_FUENTES})
   if(NOT TARVO_PRUEBAS)
     return()
@@ -53,6 +56,15 @@ function(tarvo_prueba nombre)
   target_link_libraries(${nombre} PRIVATE ${P_ENLACES} ${principal} tarvo_prueba_soporte GTest::gtest GTest::gmock
                                            Threads::Threads)
   add_dependencies(${nombre} tarvo_catalogos)
+  set(sufijo)
+  if(P_IDIOMA STREQUAL "ca")
+    target_compile_definitions(${nombre} PRIVATE IDIOMA_PRUEBA_CATALAN)
+  elseif(P_IDIOMA AND NOT P_IDIOMA STREQUAL "es")
+    message(FATAL_ERROR "${nombre}: IDIOMA ${P_IDIOMA} is neither es nor ca")
+  endif()
+  if(P_IDIOMA)
+    set(sufijo TEST_SUFFIX "@${P_IDIOMA}")
+  endif()
   set(propiedades TIMEOUT 300)
   if(P_GUI)
     # GUI tests share one X display, its focus and its clipboard: they run one at a time, beside the others.
@@ -61,8 +73,8 @@ function(tarvo_prueba nombre)
   if(P_ETIQUETAS)
     list(APPEND propiedades LABELS "${P_ETIQUETAS}")
   endif()
-  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ${propiedades})
+  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR} NO_PRETTY_VALUES
+                       NO_PRETTY_TYPES ${sufijo} PROPERTIES ${propiedades})
 endfunction()
 
 # tarvo_bench(<name> FUENTES src... [ENLACES lib...]): a Google Benchmark under bench/, not a test, built after
