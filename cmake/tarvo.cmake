@@ -16,7 +16,6 @@ function(tarvo_modulo nombre)
   tarvo_fuentes_presentes(${nombre} ${M_FUENTES})
   set_property(GLOBAL APPEND PROPERTY TARVO_MODULOS_DECLARADOS ${nombre})
   set_property(GLOBAL PROPERTY TARVO_CARGA_${nombre} ${M_CARGA})
-  tarvo_anotar_enlaces(${nombre} ${M_ENLACES})
   add_library(${nombre} SHARED ${M_FUENTES})
   set_target_properties(${nombre} PROPERTIES OUTPUT_NAME ${nombre})
   target_include_directories(${nombre} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -24,13 +23,6 @@ function(tarvo_modulo nombre)
   if(M_WX)
     tarvo_usa_wx(${nombre})
   endif()
-endfunction()
-
-# tarvo_anotar_enlaces(<target> lib...): the ENLACES of a target, for tarvo_comprobar_tabla() to check once every
-# target is declared.
-function(tarvo_anotar_enlaces objetivo)
-  set_property(GLOBAL APPEND PROPERTY TARVO_OBJETIVOS_CON_ENLACES ${objetivo})
-  set_property(GLOBAL PROPERTY TARVO_ENLACES_${objetivo} ${ARGN})
 endfunction()
 
 # wxWidgets for a target, with the plug-in's own `_` in place of wxWidgets' gettext macro.
@@ -41,17 +33,19 @@ function(tarvo_usa_wx objetivo)
   target_link_libraries(${objetivo} PUBLIC ${wxWidgets_LIBRARIES})
 endfunction()
 
-# tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [ETIQUETAS label...])
+# tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [IDIOMA es|ca] [ETIQUETAS label...])
 # One GoogleTest executable, built after the message catalogues it may read; GUI tests carry the CTest label
-# "gui" and need a display (xvfb-run).
+# "gui" and need a display (xvfb-run). A test source built once per interface language names its language with
+# IDIOMA (ca builds it with IDIOMA_PRUEBA_CATALAN), and its CTest names end in "@es" or "@ca". A CTest name is
+# the test's own GoogleTest name (a parameterised or typed case keeps its index, not its printed value), so that a
+# printed name pasted into `ctest -R` selects its test.
 function(tarvo_prueba nombre)
-  cmake_parse_arguments(P "GUI" "" "FUENTES;ENLACES;ETIQUETAS" ${ARGN})
+  cmake_parse_arguments(P "GUI" "IDIOMA" "FUENTES;ENLACES;ETIQUETAS" ${ARGN})
   tarvo_fuentes_presentes(${nombre} ${P_FUENTES})
   if(NOT TARVO_PRUEBAS)
     return()
   endif()
   add_executable(${nombre} ${P_FUENTES})
-  tarvo_anotar_enlaces(${nombre} ${P_ENLACES})
   target_include_directories(${nombre} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${nombre} PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
   set(principal GTest::gtest_main)
@@ -62,6 +56,15 @@ function(tarvo_prueba nombre)
   target_link_libraries(${nombre} PRIVATE ${P_ENLACES} ${principal} tarvo_prueba_soporte GTest::gtest GTest::gmock
                                            Threads::Threads)
   add_dependencies(${nombre} tarvo_catalogos)
+  set(sufijo)
+  if(P_IDIOMA STREQUAL "ca")
+    target_compile_definitions(${nombre} PRIVATE IDIOMA_PRUEBA_CATALAN)
+  elseif(P_IDIOMA AND NOT P_IDIOMA STREQUAL "es")
+    message(FATAL_ERROR "${nombre}: IDIOMA ${P_IDIOMA} is neither es nor ca")
+  endif()
+  if(P_IDIOMA)
+    set(sufijo TEST_SUFFIX "@${P_IDIOMA}")
+  endif()
   set(propiedades TIMEOUT 300)
   if(P_GUI)
     # GUI tests share one X display, its focus and its clipboard: they run one at a time, beside the others.
@@ -70,8 +73,8 @@ function(tarvo_prueba nombre)
   if(P_ETIQUETAS)
     list(APPEND propiedades LABELS "${P_ETIQUETAS}")
   endif()
-  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ${propiedades})
+  gtest_discover_tests(${nombre} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_BINARY_DIR} NO_PRETTY_VALUES
+                       NO_PRETTY_TYPES ${sufijo} PROPERTIES ${propiedades})
 endfunction()
 
 # tarvo_bench(<name> FUENTES src... [ENLACES lib...]): a Google Benchmark under bench/, not a test, built after
@@ -83,16 +86,38 @@ function(tarvo_bench nombre)
     return()
   endif()
   add_executable(${nombre} ${B_FUENTES})
-  tarvo_anotar_enlaces(${nombre} ${B_ENLACES})
   target_include_directories(${nombre} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${nombre} PRIVATE ${B_ENLACES} benchmark::benchmark_main)
   add_dependencies(${nombre} tarvo_catalogos)
 endfunction()
 
+# tarvo_enlace_valido(<entry> <result variable>): whether one entry of a target's link list names something that
+# exists: a target (declared or imported), a library file, a library the system's linker finds (a plain name or
+# -l<name>), or a linker flag. A generator expression is judged by what it links ($<LINK_ONLY:x>) and otherwise
+# left to the generator.
+function(tarvo_enlace_valido enlace resultado)
+  set(${resultado} TRUE PARENT_SCOPE)
+  if(enlace MATCHES "^\\$<LINK_ONLY:(.*)>$")
+    set(enlace ${CMAKE_MATCH_1})
+  elseif(enlace MATCHES "^\\$<" OR enlace STREQUAL "")
+    return()
+  endif()
+  if(enlace MATCHES "^-l(.+)$")
+    set(enlace ${CMAKE_MATCH_1})
+  elseif(enlace MATCHES "^-" OR TARGET ${enlace} OR (IS_ABSOLUTE ${enlace} AND EXISTS ${enlace}))
+    return()
+  endif()
+  string(MAKE_C_IDENTIFIER "TARVO_BIBLIOTECA_${enlace}" variable)
+  find_library(${variable} NAMES ${enlace})
+  if(NOT ${variable})
+    set(${resultado} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 # tarvo_comprobar_tabla(): the declared modules are exactly those of the table (cmake/tablaModulos.cmake), every
-# module that a module loads (CARGA) is a declared module, every library that a module, test or benchmark links
-# (ENLACES) is a target (declared or imported), a library file or a library the system's linker finds, and every
-# library named Tarvo.* is declared with tarvo_modulo.
+# module that a module loads (CARGA) is a declared module, everything that any target of the build links (through
+# ENLACES, CARGA or a plain target_link_libraries) exists (tarvo_enlace_valido), and every library named Tarvo.* is
+# declared with tarvo_modulo.
 function(tarvo_comprobar_tabla)
   get_property(declarados GLOBAL PROPERTY TARVO_MODULOS_DECLARADOS)
   set(errores)
@@ -104,21 +129,19 @@ function(tarvo_comprobar_tabla)
       endif()
     endforeach()
   endforeach()
-  get_property(conEnlaces GLOBAL PROPERTY TARVO_OBJETIVOS_CON_ENLACES)
-  foreach(objetivo IN LISTS conEnlaces)
-    get_property(enlaces GLOBAL PROPERTY TARVO_ENLACES_${objetivo})
-    foreach(enlace IN LISTS enlaces)
-      if(TARGET ${enlace} OR (IS_ABSOLUTE ${enlace} AND EXISTS ${enlace}))
-        continue()
-      endif()
-      string(MAKE_C_IDENTIFIER "TARVO_BIBLIOTECA_${enlace}" variable)
-      find_library(${variable} NAMES ${enlace})
-      if(NOT ${variable})
-        string(APPEND errores "\n  ${objetivo}: ENLACES names ${enlace}, which is no target and no library of the system")
+  get_property(objetivos DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(objetivo IN LISTS objetivos)
+    get_target_property(enlaces ${objetivo} LINK_LIBRARIES)
+    get_target_property(enlacesInterfaz ${objetivo} INTERFACE_LINK_LIBRARIES)
+    list(FILTER enlaces EXCLUDE REGEX "-NOTFOUND$")
+    list(FILTER enlacesInterfaz EXCLUDE REGEX "-NOTFOUND$")
+    foreach(enlace IN LISTS enlaces enlacesInterfaz)
+      tarvo_enlace_valido("${enlace}" valido)
+      if(NOT valido)
+        string(APPEND errores "\n  ${objetivo}: links ${enlace}, which is no target and no library of the system")
       endif()
     endforeach()
   endforeach()
-  get_property(objetivos DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(objetivo IN LISTS objetivos)
     get_target_property(tipo ${objetivo} TYPE)
     get_target_property(salida ${objetivo} OUTPUT_NAME)

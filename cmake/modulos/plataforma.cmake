@@ -21,5 +21,7 @@ if(TARVO_PRUEBAS)
                    ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh)
   add_test(NAME tabla_modulos_comprobacion
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/tablaModulos_test.sh ${CMAKE_SOURCE_DIR})
-  set_tests_properties(limite_anfitrion_comprobacion tabla_modulos_comprobacion PROPERTIES TIMEOUT 300)
+  add_test(NAME nombres_pruebas COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+                                        -P ${CMAKE_SOURCE_DIR}/tests/scripts/nombresPruebas.cmake)
+  set_tests_properties(limite_anfitrion_comprobacion tabla_modulos_comprobacion nombres_pruebas PROPERTIES TIMEOUT 300)
 endif()

@@ -86,11 +86,10 @@ tarvo_prueba(pruebas_vadro FUENTES tests/plataforma/documento_test.cpp ENLACES V
 tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp
              ENLACES Tarvo.librerias.puenteAnfitrion.models Vadro.documento)
 # The sentences of a refused open or save, in Spanish and in Catalan (one process each: the language is read once).
-tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
-tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
-if(TARVO_PRUEBAS)
-  target_compile_definitions(pruebas_mensajesDocumento_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
-endif()
+tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento
+             IDIOMA es)
+tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento
+             IDIOMA ca)
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 
 if(TARVO_PRUEBAS)
@@ -375,12 +374,10 @@ endif()
 # binaries do not link the HTML library themselves, as the program does not.
 foreach(_idioma es ca)
   set(_prueba pruebas_actuacionCae_vista_${_idioma})
-  tarvo_prueba(${_prueba} FUENTES tests/plataforma/actuacionCaeVista_test.cpp ENLACES Vadro.aplicacion GUI)
+  tarvo_prueba(${_prueba} FUENTES tests/plataforma/actuacionCaeVista_test.cpp ENLACES Vadro.aplicacion GUI
+               IDIOMA ${_idioma})
   if(TARVO_PRUEBAS)
     add_dependencies(${_prueba} Vadro.actuacionCae Tarvo.arranque)
-    if(_idioma STREQUAL "ca")
-      target_compile_definitions(${_prueba} PRIVATE IDIOMA_PRUEBA_CATALAN)
-    endif()
   endif()
 endforeach()
 # With the plug-in's real modules, which the program loads by path.

@@ -57,12 +57,9 @@ tarvo_prueba(pruebas_controlesBase FUENTES tests/controlesBase/tablaEditable_tes
                      Tarvo.controlesBase.marcoBase Tarvo.controlesBase.barraAvance Tarvo.controlesBase.asistentePasos
                      Tarvo.controlesBase.asistenteLlano GUI)
 tarvo_prueba(pruebas_franjaTitulo FUENTES tests/paneles/franjaTitulo_test.cpp
-             ENLACES Tarvo.paneles.franjaTitulo GUI)
+             ENLACES Tarvo.paneles.franjaTitulo GUI IDIOMA es)
 tarvo_prueba(pruebas_franjaTitulo_ca FUENTES tests/paneles/franjaTitulo_test.cpp
-             ENLACES Tarvo.paneles.franjaTitulo GUI)
-if(TARVO_PRUEBAS)
-  target_compile_definitions(pruebas_franjaTitulo_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
-endif()
+             ENLACES Tarvo.paneles.franjaTitulo GUI IDIOMA ca)
 tarvo_prueba(pruebas_visorFoto FUENTES tests/paneles/visorFoto_test.cpp
              ENLACES Tarvo.paneles.visorFoto Tarvo.paneles.ayudasDetalle GUI)
 tarvo_prueba(pruebas_avisoSiNo FUENTES tests/paneles/avisoSiNo_test.cpp ENLACES Tarvo.paneles.avisoSiNo GUI)
@@ -72,10 +69,7 @@ tarvo_prueba(pruebas_soporte_gui FUENTES tests/soporte/gui_test.cpp GUI)
 foreach(idioma es ca)
   set(prueba pruebas_maquetacion_${idioma})
   tarvo_prueba(${prueba} FUENTES tests/paneles/maquetacion_test.cpp
-               ENLACES Tarvo.controlesBase.letraFormularios Tarvo.estadoComun Vadro.aplicacion GUI)
-  if(TARVO_PRUEBAS AND idioma STREQUAL "ca")
-    target_compile_definitions(${prueba} PRIVATE IDIOMA_PRUEBA_CATALAN)
-  endif()
+               ENLACES Tarvo.controlesBase.letraFormularios Tarvo.estadoComun Vadro.aplicacion GUI IDIOMA ${idioma})
 endforeach()
 
 # libFuzzer target of the picture viewer's size check and decoders (clang only: scripts/fuzz.sh visorFoto <s>).

@@ -36,7 +36,12 @@ wxString leerPortapapeles() {
 
 class Tabla : public testing::Test {
 protected:
-    void SetUp() override { marco = new wxFrame(nullptr, wxID_ANY, "tabla"); }
+    // The plug-in's fixed settings (the forms' font among them) are read from the host's folders once per
+    // process, when a widget first needs them: the folders are set before any widget is made.
+    void SetUp() override {
+        soporte::instalacionPrueba();
+        marco = new wxFrame(nullptr, wxID_ANY, "tabla");
+    }
     void TearDown() override {
         marco->Destroy();
         soporte::procesarEventos();
@@ -208,6 +213,7 @@ struct Tabulacion {
 class TabuladorEnLaTabla : public testing::TestWithParam<Tabulacion> {
 protected:
     void SetUp() override {
+        soporte::instalacionPrueba();
         marco = new wxFrame(nullptr, wxID_ANY, "tabla", wxPoint(0, 0), wxSize(500, 300));
         auto* fondo = new wxPanel(marco);
         antes = new wxButton(fondo, wxID_ANY, "antes", wxPoint(5, 5));

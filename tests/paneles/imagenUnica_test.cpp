@@ -28,19 +28,16 @@ using Tarvo::estadoComun::vg;
 
 // What the table needs of each panel: its name, its class, the record class it loads and its picture folder.
 struct Termico {
-    static constexpr const char* nombre = "Termico";
     using Vista = paneles::instalacionesTermicas::vistaDetalle::VistaDetalle;
     using Registro = m::InstalacionTermica;
     static const std::string& directorio() { return paneles::instalacionesTermicas::vistaDetalle::Directorio(); }
 };
 struct Iluminacion {
-    static constexpr const char* nombre = "Iluminacion";
     using Vista = paneles::iluminacion::vistaDetalle::VistaDetalle;
     using Registro = m::Iluminacion;
     static const std::string& directorio() { return paneles::iluminacion::vistaDetalle::Directorio(); }
 };
 struct Renovable {
-    static constexpr const char* nombre = "Renovable";
     using Vista = paneles::renovable::vistaDetalle::VistaDetalle;
     using Registro = m::Renovable;
     static const std::string& directorio() { return paneles::renovable::vistaDetalle::Directorio(); }
@@ -49,14 +46,10 @@ struct Renovable {
 template <class T>
 class ImagenUnica : public pruebaLuz::PanelEnEjemplo<typename T::Vista> {};
 
-struct NombrePanel {
-    template <class T>
-    static std::string GetName(int) {
-        return T::nombre;
-    }
-};
+// The cases are numbered in this order (<0> thermal, <1> lighting, <2> renewable): CTest names typed cases by
+// their index.
 using Paneles = testing::Types<Termico, Iluminacion, Renovable>;
-TYPED_TEST_SUITE(ImagenUnica, Paneles, NombrePanel);
+TYPED_TEST_SUITE(ImagenUnica, Paneles);
 
 TYPED_TEST(ImagenUnica, CargarVerYBorrarLaImagen) {
     auto* panel = this->panel;

@@ -1,8 +1,9 @@
 #!/bin/sh
-# The configure check of the modules on a small tree of its own: a CARGA entry that names no declared module, an
-# ENLACES entry of a module or of a test that names neither a target nor a library of the system, and a library
-# named Tarvo.* declared without tarvo_modulo each fail the configure step with a message that names the module
-# or test; the same tree without them configures (linking a module, an imported target and a system library).
+# The configure check of the modules on a small tree of its own: a CARGA entry that names no declared module, a
+# link (ENLACES of a module or of a test, or a plain target_link_libraries) that names neither a target nor a
+# library of the system, and a library named Tarvo.* declared without tarvo_modulo each fail the configure step
+# with a message that names the target; the same tree without them configures (linking a module, an imported
+# target, a system library and a linker flag).
 # Usage: sh tests/scripts/tablaModulos_test.sh <source tree>
 set -eu
 raiz=$(cd "$1" && pwd)
@@ -36,6 +37,12 @@ if(CASO STREQUAL "enlacePrueba")
 else()
   tarvo_prueba(pruebas_b FUENTES p.cpp ENLACES Tarvo.b)
 endif()
+add_executable(herramienta c.cpp)
+if(CASO STREQUAL "enlaceSuelto")
+  target_link_libraries(herramienta PRIVATE Tarvo.a Tarvo.aa)
+else()
+  target_link_libraries(herramienta PRIVATE Tarvo.a -pthread -lm)
+endif()
 if(CASO STREQUAL "suelta")
   add_library(Tarvo.c SHARED c.cpp)
 endif()
@@ -49,7 +56,7 @@ if ! configurar bien; then
     cat "$t/bien.log"
     exit 1
 fi
-for caso in errata enlaceModulo enlacePrueba suelta; do
+for caso in errata enlaceModulo enlacePrueba enlaceSuelto suelta; do
     if configurar "$caso"; then
         echo "$caso: the configure step passed"
         exit 1
@@ -59,10 +66,12 @@ done
 unido() { tr '\n' ' ' <"$t/$1.log" | tr -s ' '; }
 unido errata | grep -q "Tarvo.b: CARGA names Tarvo.aa, which is no declared module" ||
     { cat "$t/errata.log"; exit 1; }
-unido enlaceModulo | grep -q "Tarvo.b: ENLACES names Tarvo.aa, which is no target and no library of the system" ||
+unido enlaceModulo | grep -q "Tarvo.b: links Tarvo.aa, which is no target and no library of the system" ||
     { cat "$t/enlaceModulo.log"; exit 1; }
-unido enlacePrueba | grep -q "pruebas_b: ENLACES names Tarvo.bb, which is no target and no library of the system" ||
+unido enlacePrueba | grep -q "pruebas_b: links Tarvo.bb, which is no target and no library of the system" ||
     { cat "$t/enlacePrueba.log"; exit 1; }
+unido enlaceSuelto | grep -q "herramienta: links Tarvo.aa, which is no target and no library of the system" ||
+    { cat "$t/enlaceSuelto.log"; exit 1; }
 unido suelta | grep -q "Tarvo.c: a library named as a module, declared without tarvo_modulo" ||
     { cat "$t/suelta.log"; exit 1; }
-echo "the configure check refuses each and names the module or test"
+echo "the configure check refuses each and names the target"

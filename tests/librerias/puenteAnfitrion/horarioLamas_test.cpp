@@ -148,4 +148,6 @@ TEST(HorarioLamas, ConstruirFilasNuevas) {
     EXPECT_EQ(nueva->getDecimal("enero"), 0.0);
     EXPECT_EQ(nueva->getDecimal("diciembre"), 0.25);
     EXPECT_EQ(fila("Z9", 500, "Sur"), nueva);
+    nueva->delete_();  // the table is shared by the process's tests: it leaves as it came
+    EXPECT_EQ(lista->size(), antes);
 }
