@@ -730,6 +730,51 @@ void Proyecto::exportarAAplicacionVadroInformacionExtra() {
     aplicacion->actualizarInformacionExtra();
 }
 
+// ==== The numbers the summary's listings take from the audit's records ====================================
+
+std::optional<double> numeroDeRegistro(const orm::Model& registro, const char* campo) {
+    const Valor v = registro.tiene(campo) ? registro.get(campo) : Valor();
+    if (v.esEntero() || v.esDecimal()) return v.numero();
+    return std::nullopt;
+}
+
+std::vector<std::string> Proyecto::registrosSinNumero() const {
+    struct Numeros {
+        const char* lista;
+        std::vector<const char*> campos;
+        const char* opcional;  // a field whose want of a value means "none" rather than a lack
+    };
+    static const Numeros numeros[] = {
+        {"otrosEquipos", {"consumoTotal"}, nullptr},
+        {"vehiculos", {"consumoEnergiaFinal"}, nullptr},
+        {"renovables", {"energiaGenerada"}, nullptr},
+        {"iluminaciones", {"potenciaInstalada", "numeroHoras"}, nullptr},
+        {"medidasMejora", {"energiaAhorrada", "factorAjuste", "incrementoConsumo"}, "incrementoConsumo"},
+    };
+    std::vector<std::string> lineas;
+    for (const Numeros& n : numeros) {
+        for (const auto& registro : listaDe<orm::Model>(n.lista)) {
+            std::string nombre;
+            for (const char* campo : n.campos) {
+                if (numeroDeRegistro(*registro, campo)) continue;
+                if (campo == n.opcional && (!registro->tiene(campo) || registro->get(campo).esNada())) continue;
+                if (nombre.empty()) {
+                    const Valor v = registro->tiene("nombre") ? registro->get("nombre") : Valor();
+                    nombre = "«" + (v.esTexto() ? v.comoTexto() : orm::textoDe(v)) + "»: ";
+                }
+                std::string etiqueta = campo;
+                if (const orm::Miembro* m = registro->clase().buscarMiembro(campo);
+                    m && m->descriptor && m->descriptor->tiene("verbose_name")) {
+                    const Valor rotulo = m->descriptor->get("verbose_name");
+                    if (rotulo.esTexto()) etiqueta = rotulo.comoTexto();
+                }
+                lineas.push_back(nombre + etiqueta);
+            }
+        }
+    }
+    return lineas;
+}
+
 // ==== MedidaMejora: savings ==============================================================================
 
 orm::Valor MedidaMejora::resultados() const { return conjuntoDe(*this, "resultados")->get("resultados"); }
