@@ -697,6 +697,33 @@ void avisarNoGuardados(const std::vector<orm::CampoNoFinito>& noFinitos, const s
     librerias::avisos::mostrarAviso(mensaje, rotulosIdioma::texto(_("Aviso")), wxOK | wxICON_WARNING);
 }
 
+// While alive, the two lists that mirror the host stand as the opening reads them back: the auditor's
+// entries first, then the host's, each in list order; so what is saved opens in the same order. The lists
+// are put back as they were at the end.
+class OrdenDeApertura {
+public:
+    explicit OrdenDeApertura(const Proyecto& p) {
+        for (const auto& [lista, bandera] : {std::pair{"instalacionesTermicas", "existeEnVadro"},
+                                             std::pair{"medidasMejora", "esMedidaVadro"}}) {
+            const orm::Lista l = p.tieneAtributo(lista) ? p.getLista(lista) : nullptr;
+            if (!l) continue;
+            antes_.emplace_back(l, *l);
+            std::stable_partition(l->begin(), l->end(), [bandera = bandera](const Valor& v) {
+                const orm::RefObjeto o = v.esObjeto() ? v.comoObjeto() : nullptr;
+                return !(o && orm::verdadero(o->get(bandera)));
+            });
+        }
+    }
+    ~OrdenDeApertura() {
+        for (auto& [lista, elementos] : antes_) *lista = std::move(elementos);
+    }
+    OrdenDeApertura(const OrdenDeApertura&) = delete;
+    OrdenDeApertura& operator=(const OrdenDeApertura&) = delete;
+
+private:
+    std::vector<std::pair<orm::Lista, std::vector<Valor>>> antes_;
+};
+
 }  // namespace
 
 // The audit is serialised before the stored record goes: a failing serialisation leaves it in place. A
@@ -704,7 +731,11 @@ void avisarNoGuardados(const std::vector<orm::CampoNoFinito>& noFinitos, const s
 // is told which, with the stored numbers too large to read that the opening read empty.
 void Proyecto::exportarAInterfazVadroInformacionExtra() {
     std::vector<orm::CampoNoFinito> noFinitos;
-    const std::string informacion = serializarInstanciaJson(&noFinitos);
+    std::string informacion;
+    {
+        const OrdenDeApertura orden(*this);
+        informacion = serializarInstanciaJson(&noFinitos);
+    }
     for (const auto& [registro, campo] : noFinitos) registro->set(campo, Valor());
     eliminarInformacionExtra();
     auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);

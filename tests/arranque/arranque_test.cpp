@@ -785,6 +785,21 @@ TEST_F(Arranque, AbrirDosVecesDejaSoloLaSegunda) {
     EXPECT_TRUE(std::filesystem::is_directory(h.carpeta / "casa" / "ya")) << "an existing folder is left as it is";
 }
 
+TEST_F(Arranque, LoGuardadoSeAbreEnElMismoOrden) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    orm::crear<m::MedidaMejora>({{"nombre", "Mia"}, {"tipo", "Otra iluminación"}})->set("proyecto", Valor(vg.proyecto));
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"BdC", "Mia"})) << "saving reorders nothing";
+    h.app.guardar(h.app.documento()->rutaArchivo().value());
+    const auto guardado = h.informacionExtra();
+    h.app.abrir(h.app.documento()->rutaArchivo().value());
+    ar::inicializarProyecto();
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"Mia", "BdC"}));
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(h.informacionExtra(), guardado) << "the untouched reopened audit saves as it was saved";
+}
+
 // One record per line of the box, at most a screenful of them, each cut to the line's width; the log has all.
 TEST_F(Arranque, LosRegistrosSinUnNumeroSeNombranAlAbrirEnUnaCajaAcotada) {
     h.abrir(pruebaArranque::documento(partes("[]")));
