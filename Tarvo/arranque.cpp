@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -304,6 +305,31 @@ const bool registrado = [] {
     return true;
 }();
 
+// The audit's records that the summary's listings count without a number they take from them, named once
+// when the audit opens: every one in one log line, and in one box as many as a screen holds, each cut to a
+// line's width, with how many more there are.
+constexpr std::size_t kLineasAviso = 15, kAnchoLineaAviso = 80;
+
+void avisarRegistrosSinNumero() {
+    const std::vector<std::string> lineas = vg.proyecto->registrosSinNumero();
+    if (lineas.empty()) return;
+    constexpr const char* kSinNumero =
+        N_("Estos registros de la auditoría no tienen un dato que usa el resumen; los listados los cuentan sin "
+           "aportación donde les falta:");
+    std::string todas;
+    for (const std::string& l : lineas) todas += (todas.empty() ? "" : "\n") + l;
+    const std::string_view mensaje(kSinNumero);
+    anfitrion::registro(anfitrion::Nivel::aviso, std::string(mensaje.substr(0, mensaje.size() - 1)), todas);
+    wxString texto = _(kSinNumero);
+    for (std::size_t i = 0; i < lineas.size() && i < kLineasAviso; ++i) {
+        const wxString linea = wxString::FromUTF8(lineas[i]);
+        texto += "\n" + (linea.length() > kAnchoLineaAviso ? linea.Left(kAnchoLineaAviso - 1) + wxString::FromUTF8("…") : linea);
+    }
+    if (lineas.size() > kLineasAviso)
+        texto += "\n" + wxString::Format(_("… y %d más."), static_cast<int>(lineas.size() - kLineasAviso));
+    librerias::avisos::mostrarAviso(utf8(texto), utf8(_("Aviso")), wxOK | wxCENTRE);
+}
+
 }  // namespace
 
 void inicializarProyecto() {
@@ -320,6 +346,7 @@ void inicializarProyecto() {
         vg.proyecto->actualizarInstalacionesDeInterfazDeVadro();
         vg.proyecto->actualizarMejorasDeInterfazVadro();
     }
+    avisarRegistrosSinNumero();
 }
 
 namespace {

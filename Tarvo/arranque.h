@@ -16,7 +16,8 @@ namespace Tarvo::arranque {
 
 // Opens the audit; afterwards vg.proyecto is the open project. The forms' font files are made known to the
 // process first, so the pages built next use them. Failures reach the caller, except a stored audit that
-// cannot be read, parsed, corrected or loaded, which is passed over (and kept aside for the host).
+// cannot be read, parsed, corrected or loaded, which is passed over (and kept aside for the host). Last,
+// the records that the summary's listings count without a number they need are named in one box.
 void inicializarProyecto();
 
 // Adds the pages to the notebook in list order, each under its caption (anfitrion::PaginaTarvo::nombre),

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,18 @@ public:
     void exportarAInterfazVadroInformacionExtra();
     void eliminarInformacionExtra();
     void exportarAAplicacionVadroInformacionExtra();
+    // The audit's own records that lack a number the summary's listings take from them (see
+    // numeroDeRegistro; the listings count them as no contribution there), each "«name»: field label",
+    // list by list and record by record in the project's order.
+    std::vector<std::string> registrosSinNumero() const;
     // The fields whose stored number was too large and were read empty when the audit was opened; the
     // next export tells the user of them, with the computed values it stores empty, and forgets them.
     std::vector<orm::CampoNoFinito> numerosDemasiadoGrandes;
 };
+
+// A number the summary's listings take from one of the audit's own records: none when the record lacks
+// it (no value, or a value that is no number, as a stored file may hold).
+std::optional<double> numeroDeRegistro(const orm::Model& registro, const char* campo);
 
 // Base of the records that can carry a building automation and control system: tieneSistema, clase,
 // descripcionSistema. Never constructed by itself; its register stays empty.

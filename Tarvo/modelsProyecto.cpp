@@ -697,6 +697,33 @@ void avisarNoGuardados(const std::vector<orm::CampoNoFinito>& noFinitos, const s
     librerias::avisos::mostrarAviso(mensaje, rotulosIdioma::texto(_("Aviso")), wxOK | wxICON_WARNING);
 }
 
+// While alive, the two lists that mirror the host stand as the opening reads them back: the auditor's
+// entries first, then the host's, each in list order; so what is saved opens in the same order. The lists
+// are put back as they were at the end.
+class OrdenDeApertura {
+public:
+    explicit OrdenDeApertura(const Proyecto& p) {
+        for (const auto& [lista, bandera] : {std::pair{"instalacionesTermicas", "existeEnVadro"},
+                                             std::pair{"medidasMejora", "esMedidaVadro"}}) {
+            const orm::Lista l = p.tieneAtributo(lista) ? p.getLista(lista) : nullptr;
+            if (!l) continue;
+            antes_.emplace_back(l, *l);
+            std::stable_partition(l->begin(), l->end(), [bandera = bandera](const Valor& v) {
+                const orm::RefObjeto o = v.esObjeto() ? v.comoObjeto() : nullptr;
+                return !(o && orm::verdadero(o->get(bandera)));
+            });
+        }
+    }
+    ~OrdenDeApertura() {
+        for (auto& [lista, elementos] : antes_) *lista = std::move(elementos);
+    }
+    OrdenDeApertura(const OrdenDeApertura&) = delete;
+    OrdenDeApertura& operator=(const OrdenDeApertura&) = delete;
+
+private:
+    std::vector<std::pair<orm::Lista, std::vector<Valor>>> antes_;
+};
+
 }  // namespace
 
 // The audit is serialised before the stored record goes: a failing serialisation leaves it in place. A
@@ -704,7 +731,11 @@ void avisarNoGuardados(const std::vector<orm::CampoNoFinito>& noFinitos, const s
 // is told which, with the stored numbers too large to read that the opening read empty.
 void Proyecto::exportarAInterfazVadroInformacionExtra() {
     std::vector<orm::CampoNoFinito> noFinitos;
-    const std::string informacion = serializarInstanciaJson(&noFinitos);
+    std::string informacion;
+    {
+        const OrdenDeApertura orden(*this);
+        informacion = serializarInstanciaJson(&noFinitos);
+    }
     for (const auto& [registro, campo] : noFinitos) registro->set(campo, Valor());
     eliminarInformacionExtra();
     auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);
@@ -728,6 +759,51 @@ void Proyecto::exportarAAplicacionVadroInformacionExtra() {
     anfitrion::AplicacionVadro* aplicacion = host->vadro();
     if (!aplicacion) sinAtributo("actualizarInformacionExtra");
     aplicacion->actualizarInformacionExtra();
+}
+
+// ==== The numbers the summary's listings take from the audit's records ====================================
+
+std::optional<double> numeroDeRegistro(const orm::Model& registro, const char* campo) {
+    const Valor v = registro.tiene(campo) ? registro.get(campo) : Valor();
+    if (v.esEntero() || v.esDecimal()) return v.numero();
+    return std::nullopt;
+}
+
+std::vector<std::string> Proyecto::registrosSinNumero() const {
+    struct Numeros {
+        const char* lista;
+        std::vector<const char*> campos;
+        const char* opcional;  // a field whose want of a value means "none" rather than a lack
+    };
+    static const Numeros numeros[] = {
+        {"otrosEquipos", {"consumoTotal"}, nullptr},
+        {"vehiculos", {"consumoEnergiaFinal"}, nullptr},
+        {"renovables", {"energiaGenerada"}, nullptr},
+        {"iluminaciones", {"potenciaInstalada", "numeroHoras"}, nullptr},
+        {"medidasMejora", {"energiaAhorrada", "factorAjuste", "incrementoConsumo"}, "incrementoConsumo"},
+    };
+    std::vector<std::string> lineas;
+    for (const Numeros& n : numeros) {
+        for (const auto& registro : listaDe<orm::Model>(n.lista)) {
+            std::string nombre;
+            for (const char* campo : n.campos) {
+                if (numeroDeRegistro(*registro, campo)) continue;
+                if (campo == n.opcional && (!registro->tiene(campo) || registro->get(campo).esNada())) continue;
+                if (nombre.empty()) {
+                    const Valor v = registro->tiene("nombre") ? registro->get("nombre") : Valor();
+                    nombre = "«" + (v.esTexto() ? v.comoTexto() : orm::textoDe(v)) + "»: ";
+                }
+                std::string etiqueta = campo;
+                if (const orm::Miembro* m = registro->clase().buscarMiembro(campo);
+                    m && m->descriptor && m->descriptor->tiene("verbose_name")) {
+                    const Valor rotulo = m->descriptor->get("verbose_name");
+                    if (rotulo.esTexto()) etiqueta = rotulo.comoTexto();
+                }
+                lineas.push_back(nombre + etiqueta);
+            }
+        }
+    }
+    return lineas;
 }
 
 // ==== MedidaMejora: savings ==============================================================================

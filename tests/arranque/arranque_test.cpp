@@ -48,6 +48,10 @@ std::shared_ptr<T> registro(const char* lista, const std::string& nombre) {
     return nullptr;
 }
 
+// The opening's notice of records that lack a number the summary's listings need.
+const std::string kSinNumero = "Estos registros de la auditoría no tienen un dato que usa el resumen; los listados los "
+                               "cuentan sin aportación donde les falta";
+
 const std::string kResultados = R"({"enFinalCal_GasNatural": 80.0, "enFinalACS_GasNatural": 10.0, "ddaNetaCal": 68.0, "ddaNetaRef": 9.0})";
 const std::string kResultadosBdC = R"({"enFinalCal_Electricidad": 20.0, "enFinalACS_Electricidad": 3.0, "ddaNetaCal": 68.0, "ddaNetaRef": 9.0})";
 
@@ -260,7 +264,7 @@ std::string auditoriaGuardada() {
                ", \"esMedidaVadro\": " + (host ? "true" : "false") + ", \"tipo\": " + cadena(tipo) +
                ", \"energiaAhorrada\": 11.0, \"fuenteEnergiaAhorrada\": \"GLP\"}";
     };
-    std::string otro = R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "PC", "categoria": "Ofimatica", "categoria2": "x", "categoria3": "y"})";
+    std::string otro = R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models", "nombre": "PC", "categoria": "Ofimatica", "categoria2": "x", "categoria3": "y", "consumoTotal": 120.0})";
     std::string doc = "{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"instalacionesTermicas\": [" +
                       cadena(inst("A", true)) + ", " + cadena(inst("Propia", false)) + ", " + cadena(inst("B", true)) + ", " +
                       cadena(inst("a", true)) + "], \"medidasMejora\": [" + cadena(med("S1", true, "Medida de mejora del VADRO3")) +
@@ -463,7 +467,7 @@ TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGu
         auto medida = registro<m::MedidaMejora>("medidasMejora", "Mia");
         ASSERT_TRUE(medida);
         EXPECT_TRUE(medida->get("energiaAhorrada").esNada());
-        EXPECT_TRUE(mostrados.empty());
+        EXPECT_EQ(mostrados, std::vector<std::string>{kSinNumero + ":\n«Mia»: Energía ahorrada (kWh / año)"});
         vg.proyecto->exportarAInterfazVadro();
         for (const auto& e : h.informacionExtra())
             if (e.first == "Tarvo") {
@@ -487,13 +491,14 @@ TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
         doc.insert(doc.find(pc) + pc.size(), R"(, \"consumoUnitario\": )" + numero);
         abrirCon(doc);
         esperarAuditoriaGuardada();
-        EXPECT_TRUE(mostrados.empty());
+        EXPECT_EQ(mostrados, std::vector<std::string>{kSinNumero + ":\n«Mia»: Energía ahorrada (kWh / año)"});
+        mostrados.clear();
         std::vector<std::string> avisos;
         for (const auto& r : h.registro) avisos.push_back(r.mensaje);
         EXPECT_EQ(avisos, (std::vector<std::string>{
                               "El número guardado en 'energiaAhorrada' de MedidaMejora 'Mia' es demasiado grande y se lee vacío",
                               "El número guardado en 'consumoUnitario' de OtroEquipo 'PC' es demasiado grande y se lee vacío",
-                              "El número guardado en 'altura' de Proyecto es demasiado grande y se lee vacío"}));
+                              "El número guardado en 'altura' de Proyecto es demasiado grande y se lee vacío", kSinNumero}));
         registro<m::OtroEquipo>("otrosEquipos", "PC")->set("consumoUnitario", 1.5);   // given a value meanwhile
         vg.proyecto->exportarAInterfazVadro();
         ASSERT_EQ(mostrados.size(), 1u);
@@ -547,7 +552,7 @@ TEST_F(Reconciliacion, UnRegistroEnOtraListaDelProyectoVaALaSuya) {
     doc.insert(doc.size() - 1,
                ", \"consumos\": [" + cadena(R"({"className": "Vehiculo", "classModuleName": "Tarvo.models", "nombre": "Furgoneta"})") +
                    "], \"renovables\": [" +
-                   cadena(R"({"className": "Iluminacion", "classModuleName": "Tarvo.models", "nombre": "Pasillo"})") + "]");
+                   cadena(R"({"className": "Iluminacion", "classModuleName": "Tarvo.models", "nombre": "Pasillo", "potenciaInstalada": 90.0, "numeroHoras": 2000.0})") + "]");
     abrirCon(doc);
     esperarAuditoriaGuardada();
     for (int vez = 0; vez < 2; ++vez) {
@@ -778,6 +783,45 @@ TEST_F(Arranque, AbrirDosVecesDejaSoloLaSegunda) {
     EXPECT_EQ(m::Proyecto::meta().objects().all()->size(), 1u);
     for (const auto& r : *m::InstalacionTermica::meta().objects().all()) EXPECT_NE(r, a);
     EXPECT_TRUE(std::filesystem::is_directory(h.carpeta / "casa" / "ya")) << "an existing folder is left as it is";
+}
+
+TEST_F(Arranque, LoGuardadoSeAbreEnElMismoOrden) {
+    h.abrir(pruebaArranque::documento(partes()));
+    ar::inicializarProyecto();
+    orm::crear<m::MedidaMejora>({{"nombre", "Mia"}, {"tipo", "Otra iluminación"}})->set("proyecto", Valor(vg.proyecto));
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"BdC", "Mia"})) << "saving reorders nothing";
+    h.app.guardar(h.app.documento()->rutaArchivo().value());
+    const auto guardado = h.informacionExtra();
+    h.app.abrir(h.app.documento()->rutaArchivo().value());
+    ar::inicializarProyecto();
+    EXPECT_EQ(nombres("medidasMejora"), (std::vector<std::string>{"Mia", "BdC"}));
+    vg.proyecto->exportarAInterfazVadro();
+    EXPECT_EQ(h.informacionExtra(), guardado) << "the untouched reopened audit saves as it was saved";
+}
+
+// One record per line of the box, at most a screenful of them, each cut to the line's width; the log has all.
+TEST_F(Arranque, LosRegistrosSinUnNumeroSeNombranAlAbrirEnUnaCajaAcotada) {
+    h.abrir(pruebaArranque::documento(partes("[]")));
+    ar::inicializarProyecto();
+    const std::string largo(200, 'L');
+    std::vector<std::string> lineas;
+    for (int i = 0; i < 40; ++i) {
+        const std::string nombre = i == 0 ? largo : "Equipo " + std::to_string(i);
+        orm::crear<m::OtroEquipo>({{"nombre", nombre}, {"tipoEnergia", "Electricidad"}})->set("proyecto", Valor(vg.proyecto));
+        lineas.push_back("«" + nombre + "»: Consumo Total (kWh)");
+    }
+    exportarYReabrir();
+    std::string caja = kSinNumero + ":\n«" + std::string(78, 'L') + "…";
+    for (int i = 1; i < 15; ++i) caja += "\n" + lineas[i];
+    caja += "\n… y 25 más.";
+    EXPECT_EQ(mostrados, std::vector<std::string>{caja});
+    std::string todas;
+    for (const std::string& l : lineas) todas += (todas.empty() ? "" : "\n") + l;
+    std::vector<std::string> enElRegistro;
+    for (const auto& e : h.registro)
+        if (e.nivel == anfitrion::Nivel::aviso) enElRegistro.push_back(e.mensaje + " | " + e.detalle);
+    EXPECT_EQ(enElRegistro, std::vector<std::string>{kSinNumero + " | " + todas});
 }
 
 TEST_F(Arranque, ElProyectoDeEjemploSeAbreYSeReabre) {

@@ -1,6 +1,7 @@
-// The summary's listings over audit records that lack a number a listing needs (as a stored file may hold
-// them): every listing is shown whole, the record counting as no contribution where its number is missing,
-// and the user is told once, in one box, which record lacks which field.
+// The summary's listings over audit records that lack a number a listing needs (no value, or a text where a
+// stored file holds one): the opening of the audit tells the user once, in one box and one log line, which
+// record lacks which field, and every listing is then shown whole, the record counting as no contribution
+// where its number is missing, with nothing more told.
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -51,7 +52,7 @@ void anotar() {
     orm::crear<m::Iluminacion>({{"nombre", "Garaje"}, {"potenciaInstalada", 2540.0}, {"numeroHoras", 2190.0},
                                 {"proyecto", p}});
     orm::crear<m::MedidaMejora>({{"nombre", "LED en el aparcamiento"}, {"esMedidaVadro", false},
-                                 {"tipo", "Iluminación"}, {"fuenteEnergiaAhorrada", "Electricidad"},
+                                 {"tipo", "Otra iluminación"}, {"fuenteEnergiaAhorrada", "Electricidad"},
                                  {"energiaAhorrada", 1971.0}, {"factorAjuste", 1.0}, {"coste", 1200.0},
                                  {"vidaUtil", 15.0}, {"incrementoConsumo", orm::Valor()}, {"proyecto", p}});
     orm::Nombrados consumo{{"nombre", "Factura de la luz"}, {"tipoEnergia", "Electricidad"},
@@ -69,7 +70,7 @@ std::shared_ptr<orm::Model> registro(const std::string& nombre) {
 
 constexpr const char* kAviso =
     "Estos registros de la auditoría no tienen un dato que usa el resumen; los listados los cuentan sin aportación "
-    "donde les falta:";
+    "donde les falta";
 
 // The five listings, by the radio button that shows each.
 enum Listado { sinAgrupar, agrupados, porCombustibles, porMejoras, instalacionPorMejoras };
@@ -83,6 +84,7 @@ struct Caso {
     const char* nombre;
     std::function<std::shared_ptr<orm::Model>()> registro;
     const char* campo;
+    orm::Valor valor;  // what the stored record holds in place of the number
     const char* aviso;  // the record and field the box names; nullptr: no listing needs the field
     std::vector<Fila> filas;  // rows some listing must show
 };
@@ -91,13 +93,25 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.nombre; }
 
 class ResumenConRegistroIncompleto : public testing::TestWithParam<Caso> {};
 
-TEST_P(ResumenConRegistroIncompleto, CadaListadoSeMuestraYSeAvisaUnaVez) {
+TEST_P(ResumenConRegistroIncompleto, SeAvisaAlAbrirYCadaListadoSeMuestra) {
     const Caso& caso = GetParam();
     pruebaSecciones::EjemploAbierto ejemplo;
     anotar();
-    caso.registro()->set(caso.campo, orm::Valor());
+    caso.registro()->set(caso.campo, caso.valor);
+    vg.proyecto->exportarAInterfazVadro();
     soporte::AvisosCapturados avisos;
     const soporte::RegistroCapturado capturado;
+    ejemplo.abrirAuditoria();
+    if (!caso.aviso) {
+        EXPECT_TRUE(avisos.vistos().empty());
+    } else {
+        ASSERT_EQ(avisos.vistos().size(), 1u) << "told at the opening";
+        EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+        EXPECT_EQ(avisos.vistos()[0].texto, std::string(kAviso) + ":\n" + caso.aviso);
+        EXPECT_EQ(capturado.mensajes(anfitrion::Nivel::aviso, true),
+                  std::vector<std::string>{std::string(kAviso) + " | " + caso.aviso});
+    }
+    const std::size_t alAbrir = avisos.vistos().size();
     wxFrame* marco = pruebaSecciones::crearMarco();
     auto* vista = new VistaDetalle(marco, -1, wxPoint(0, 0), wxSize(770, 500), wxTAB_TRAVERSAL, "vistaDetalle");
     const std::pair<wxRadioButton*, Tabla*> listados[] = {
@@ -120,15 +134,7 @@ TEST_P(ResumenConRegistroIncompleto, CadaListadoSeMuestraYSeAvisaUnaVez) {
             << "listing " << fila.listado << " lacks the row of " << fila.celdas[0];
     }
     EXPECT_TRUE(capturado.mensajes(anfitrion::Nivel::error).empty());
-    if (!caso.aviso) {
-        EXPECT_TRUE(avisos.vistos().empty());
-    } else {
-        ASSERT_EQ(avisos.vistos().size(), 1u);
-        EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
-        EXPECT_EQ(avisos.vistos()[0].texto, std::string(kAviso) + "\n" + caso.aviso);
-        EXPECT_EQ(capturado.mensajes(anfitrion::Nivel::aviso, true),
-                  std::vector<std::string>{std::string(kAviso) + " | " + caso.aviso});
-    }
+    EXPECT_EQ(avisos.vistos().size(), alAbrir) << "the listings tell nothing more";
     marco->Destroy();
     soporte::procesarEventos();
 }
@@ -139,28 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
     Registros, ResumenConRegistroIncompleto,
     testing::Values(
         Caso{"medidaSinEnergiaAhorrada", [] { return registro<m::MedidaMejora>("LED en el aparcamiento"); },
-             "energiaAhorrada", "«LED en el aparcamiento»: Energía ahorrada (kWh / año)",
+             "energiaAhorrada", orm::Valor(), "«LED en el aparcamiento»: Energía ahorrada (kWh / año)",
              {{porMejoras, {"LED en el aparcamiento", "-", "1.0", "1200.0", "No"}},
               {instalacionPorMejoras,
-               {"LED en el aparcamiento", "-", "Iluminación", "-", "Electricidad", "0.0", "-", "100.0", "1.0", "No"}}}},
-        Caso{"medidaSinCoste", [] { return registro<m::MedidaMejora>("LED en el aparcamiento"); }, "coste", nullptr,
+               {"LED en el aparcamiento", "-", "Otra iluminación", "-", "Electricidad", "0.0", "-", "100.0", "1.0", "No"}}}},
+        Caso{"medidaSinCoste", [] { return registro<m::MedidaMejora>("LED en el aparcamiento"); }, "coste", orm::Valor(), nullptr,
              {{porMejoras, {"LED en el aparcamiento", "374.5", "1.0", "-", "No"}}}},
         Caso{"medidaSinVidaUtil", [] { return registro<m::MedidaMejora>("LED en el aparcamiento"); }, "vidaUtil",
-             nullptr, {{porMejoras, kLed}}},
+             orm::Valor(), nullptr, {{porMejoras, kLed}}},
         Caso{"iluminacionSinPotencia", [] { return registro<m::Iluminacion>("Garaje"); }, "potenciaInstalada",
-             "«Garaje»: Potencia instalada [W]",
+             orm::Valor(), "«Garaje»: Potencia instalada [W]",
              {{sinAgrupar, {"Garaje", "Iluminación", "Iluminación", "Electricidad", "", "1.0", "No"}},
               {agrupados, {"Electricidad", "Otra iluminación", "0.0"}}}},
         Caso{"iluminacionSinHoras", [] { return registro<m::Iluminacion>("Garaje"); }, "numeroHoras",
-             "«Garaje»: Número de horas equivalente",
+             orm::Valor(), "«Garaje»: Número de horas equivalente",
              {{sinAgrupar, {"Garaje", "Iluminación", "Iluminación", "Electricidad", "2.5", "1.0", "No"}},
               {agrupados, {"Electricidad", "Otra iluminación", "0.0"}}}},
-        Caso{"consumoSinMeses", [] { return registro<m::Consumo>("Factura de la luz"); }, "consumoMarzo", nullptr,
+        Caso{"consumoSinMeses", [] { return registro<m::Consumo>("Factura de la luz"); }, "consumoMarzo", orm::Valor(), nullptr,
              {{porMejoras, kLed}}},
         Caso{"otroEquipoSinConsumo", [] { return registro<m::OtroEquipo>("Ascensor"); }, "consumoTotal",
-             "«Ascensor»: Consumo Total (kWh)",
+             orm::Valor(), "«Ascensor»: Consumo Total (kWh)",
              {{sinAgrupar, {"Ascensor", "Otros Equipos", "Otros Equipos", "Electricidad", "", "1.0", "No"}},
-              {agrupados, {"Electricidad", "Otros Equipos", "0.0"}}}}),
+              {agrupados, {"Electricidad", "Otros Equipos", "0.0"}}}},
+        Caso{"iluminacionConHorasDeTexto", [] { return registro<m::Iluminacion>("Garaje"); }, "numeroHoras",
+             orm::Valor("x"), "«Garaje»: Número de horas equivalente",
+             {{sinAgrupar, {"Garaje", "Iluminación", "Iluminación", "Electricidad", "2.5", "1.0", "No"}},
+              {agrupados, {"Electricidad", "Otra iluminación", "0.0"}}}},
+        Caso{"medidaConIncrementoDeTexto", [] { return registro<m::MedidaMejora>("LED en el aparcamiento"); },
+             "incrementoConsumo", orm::Valor("x"), "«LED en el aparcamiento»: Incremento consumo (kWh / año)",
+             {{porMejoras, kLed},
+              {instalacionPorMejoras,
+               {"LED en el aparcamiento", "-", "Otra iluminación", "-", "", "0.0", "-", "100.0", "1.0", "No"}}}}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

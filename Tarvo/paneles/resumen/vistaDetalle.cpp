@@ -310,29 +310,15 @@ double aporte(const InstalacionInterfazVadro& contribucion, const char* campo) {
     return v.esEntero() || v.esDecimal() ? v.numero() : 0.0;
 }
 
-// A number a listing takes from one of the audit's own records. A record that lacks it (no value, or one
-// that is no number, as a stored file may hold) counts as no contribution: nothing is returned, and the
-// record and the field's label are added to `incompletos` for the notice after the listing.
-std::optional<double> numeroDe(std::vector<std::string>& incompletos, const orm::Model& registro, const char* campo) {
-    const orm::Valor v = registro.tiene(campo) ? registro.get(campo) : orm::Valor();
-    if (v.esEntero() || v.esDecimal()) return v.numero();
-    std::string etiqueta = campo;
-    if (const orm::Miembro* m = registro.clase().buscarMiembro(campo);
-        m && m->descriptor && m->descriptor->tiene("verbose_name")) {
-        const orm::Valor rotulo = m->descriptor->get("verbose_name");
-        if (rotulo.esTexto()) etiqueta = rotulo.comoTexto();
-    }
-    const orm::Valor nombre = registro.tiene("nombre") ? registro.get("nombre") : orm::Valor();
-    const std::string linea = "«" + (nombre.esTexto() ? nombre.comoTexto() : orm::textoDe(nombre)) + "»: " + etiqueta;
-    if (std::find(incompletos.begin(), incompletos.end(), linea) == incompletos.end()) incompletos.push_back(linea);
-    return std::nullopt;
-}
+// Every number a listing takes from one of the audit's own records: none, counted as no contribution, when
+// the record lacks it (the opening of the audit names such records).
+using models::numeroDeRegistro;
 
 // An audit lighting record's yearly consumption in the grouped listings (kWh): power × hours / 1000, none
 // when either is missing.
-std::optional<double> consumoIluminacion(std::vector<std::string>& incompletos, const orm::Model& luz) {
-    const auto potencia = numeroDe(incompletos, luz, "potenciaInstalada");
-    const auto horas = numeroDe(incompletos, luz, "numeroHoras");
+std::optional<double> consumoIluminacion(const orm::Model& luz) {
+    const auto potencia = numeroDeRegistro(luz, "potenciaInstalada");
+    const auto horas = numeroDeRegistro(luz, "numeroHoras");
     if (!potencia || !horas) return std::nullopt;
     return *potencia * *horas / 1000.0;
 }
@@ -579,28 +565,11 @@ void VistaDetalle::OnListadoResumenInstalacionesMejoras(wxGridEvent&) { mostrarS
 // ---- Refresh
 
 void VistaDetalle::refrescar(bool actualizar) {
-    registrosIncompletos.clear();
     if (agrupados->GetValue()) cargarDatosAgrupados();
     else if (sinAgrupar->GetValue()) cargarDatosSinAgrupar();
     else if (agrupadosPorCombustibles->GetValue()) cargarDatosAgrupadosPorCombustibles();
     else if (agrupadosPorMejoras->GetValue()) cargarDatosAgrupadosPorMejoras(actualizar);
     else if (instalacionPorMejoras->GetValue()) cargarDatosInstalacionPorMejoras(actualizar);
-
-    // The records the listing counted without a number, told once on this panel: one log line, one box.
-    std::string nuevos;
-    for (const std::string& registro : registrosIncompletos) {
-        if (std::find(incompletosAvisados.begin(), incompletosAvisados.end(), registro) != incompletosAvisados.end())
-            continue;
-        incompletosAvisados.push_back(registro);
-        nuevos += "\n" + registro;
-    }
-    if (nuevos.empty()) return;
-    constexpr const char* kIncompletos =
-        N_("Estos registros de la auditoría no tienen un dato que usa el resumen; los listados los cuentan sin "
-           "aportación donde les falta:");
-    anfitrion::registro(anfitrion::Nivel::aviso, kIncompletos, nuevos.substr(1));
-    librerias::avisos::mostrarAviso(_(kIncompletos).utf8_string() + nuevos, _("Aviso").utf8_string(),
-                                    wxOK | wxCENTRE);
 }
 
 void VistaDetalle::cargarDatos() { refrescar(false); }
@@ -707,25 +676,23 @@ void VistaDetalle::cargarDatosSinAgrupar() {
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
     // A record without the number leaves its cell empty.
-    auto& faltan = registrosIncompletos;
     for (const auto& equipo : *equipos) {
-        std::optional<double> consumo = numeroDe(faltan, *equipo, "consumoTotal");
+        std::optional<double> consumo = numeroDeRegistro(*equipo, "consumoTotal");
         if (consumo) consumo = std::trunc(*consumo);  // whole kWh
         filaRegistro(*equipo, "Otros Equipos", f.traducido(textoCelda(equipo->get("tipoEnergia"))), consumo);
     }
     for (const auto& vehiculo : *vehiculos)
         filaRegistro(*vehiculo, "Movilidad", f.traducido(textoCelda(vehiculo->get("tipoEnergia"))),
-                     numeroDe(faltan, *vehiculo, "consumoEnergiaFinal"));
+                     numeroDeRegistro(*vehiculo, "consumoEnergiaFinal"));
     for (const auto& renovable : *renovables) {
-        std::optional<double> generada = numeroDe(faltan, *renovable, "energiaGenerada");
+        std::optional<double> generada = numeroDeRegistro(*renovable, "energiaGenerada");
         if (generada) generada = -*generada;
         filaRegistro(*renovable, "Renovable", f.traducido(textoCelda(renovable->get("tipoEnergia"))), generada);
     }
     for (const auto& iluminacion : *luces) {
-        const orm::Valor horas = iluminacion->get("numeroHoras");
-        std::optional<double> consumo = numeroDe(faltan, *iluminacion, "potenciaInstalada");
-        if (consumo && horas.esVerdadero()) consumo = *consumo * horas.numero() / 1000.0;
-        else if (consumo) consumo = *consumo * 1.0 / 1000.0;
+        const std::optional<double> horas = numeroDeRegistro(*iluminacion, "numeroHoras");
+        std::optional<double> consumo = numeroDeRegistro(*iluminacion, "potenciaInstalada");
+        if (consumo) consumo = *consumo * (horas && *horas != 0.0 ? *horas : 1.0) / 1000.0;
         filaRegistro(*iluminacion, "Iluminación", f.traducido("Electricidad"), consumo);
     }
 
@@ -832,7 +799,7 @@ void VistaDetalle::cargarDatosAgrupados() {
             if (registros->empty()) continue;
             double total = 0;
             for (const auto& r : *registros)
-                if (const auto valor = numeroDe(registrosIncompletos, *r, campo)) total += signo * *valor;
+                if (const auto valor = numeroDeRegistro(*r, campo)) total += signo * *valor;
             fila(f.traducido(servicio), textoCelda(registros->back()->get("tipoEnergia")), total);
         }
     };
@@ -844,7 +811,7 @@ void VistaDetalle::cargarDatosAgrupados() {
     if (!luces->empty()) {
         double total = 0;
         for (const auto& l : *luces)
-            if (const auto consumo = consumoIluminacion(registrosIncompletos, *l)) total += *consumo;
+            if (const auto consumo = consumoIluminacion(*l)) total += *consumo;
         fila(f.traducido("Otra iluminación"), f.traducido("Electricidad"), total);
     }
 
@@ -904,15 +871,14 @@ void VistaDetalle::cargarDatosAgrupadosPorCombustibles() {
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
-    auto& faltan = registrosIncompletos;
     for (const auto& e : *equipos)
-        if (const auto consumo = numeroDe(faltan, *e, "consumoTotal")) anadir(e->get("tipoEnergia"), *consumo);
+        if (const auto consumo = numeroDeRegistro(*e, "consumoTotal")) anadir(e->get("tipoEnergia"), *consumo);
     for (const auto& v : *vehiculos)
-        if (const auto consumo = numeroDe(faltan, *v, "consumoEnergiaFinal")) anadir(v->get("tipoEnergia"), *consumo);
+        if (const auto consumo = numeroDeRegistro(*v, "consumoEnergiaFinal")) anadir(v->get("tipoEnergia"), *consumo);
     for (const auto& r : *renovables)
-        if (const auto generada = numeroDe(faltan, *r, "energiaGenerada")) anadir(r->get("tipoEnergia"), -*generada);
+        if (const auto generada = numeroDeRegistro(*r, "energiaGenerada")) anadir(r->get("tipoEnergia"), -*generada);
     for (const auto& l : *luces)
-        if (const auto consumo = consumoIluminacion(faltan, *l)) electricos.push_back(*consumo);
+        if (const auto consumo = consumoIluminacion(*l)) electricos.push_back(*consumo);
 
     for (const Entrada& candidato : candidatos) {
         const auto it = totales.find(candidato.clave);
@@ -951,19 +917,14 @@ void VistaDetalle::cargarDatosAgrupadosPorMejoras(bool actualizar) {
             throw;
         } catch (...) {
             std::optional<double> energia, factor;
-            if (precio->second) energia = numeroDe(registrosIncompletos, *medida, "energiaAhorrada");
-            if (energia) factor = numeroDe(registrosIncompletos, *medida, "factorAjuste");
+            if (precio->second) energia = numeroDeRegistro(*medida, "energiaAhorrada");
+            if (energia) factor = numeroDeRegistro(*medida, "factorAjuste");
             if (factor) f.numero(1, *energia * *factor * *precio->second);
             else f.texto(1, "-");
         }
         auto numeroOGuion = [&](int columna, const char* campo) {
-            try {
-                f.numero(columna, medida->get(campo).numero());
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (...) {
-                f.texto(columna, "-");
-            }
+            if (const auto valor = numeroDeRegistro(*medida, campo)) f.numero(columna, *valor);
+            else f.texto(columna, "-");
         };
         numeroOGuion(2, "factorAjuste");
         try {
@@ -1041,14 +1002,14 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
                 f.numero(5, 0.0);
                 numeroOGuion(6, despues);
                 f.numero(7, 100.0);
-                numeroOGuion(8, numeroDe(registrosIncompletos, *medida, "factorAjuste"));
+                numeroOGuion(8, numeroDeRegistro(*medida, "factorAjuste"));
                 f.texto(9, "No");
             };
-            std::optional<double> ahorrada = numeroDe(registrosIncompletos, *medida, "energiaAhorrada");
+            std::optional<double> ahorrada = numeroDeRegistro(*medida, "energiaAhorrada");
             if (ahorrada) ahorrada = -*ahorrada;
             filaPropia(medida->get("fuenteEnergiaAhorrada"), ahorrada);
-            const orm::Valor incremento = medida->get("incrementoConsumo");
-            if (!incremento.esNada()) filaPropia(medida->get("fuenteOtraEnergia"), incremento.numero());
+            if (!medida->get("incrementoConsumo").esNada())
+                filaPropia(medida->get("fuenteOtraEnergia"), numeroDeRegistro(*medida, "incrementoConsumo"));
             continue;
         }
         const orm::Valor conjunto = medida->get("medidaMejoraInterfazVadro");

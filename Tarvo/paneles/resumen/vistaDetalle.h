@@ -125,10 +125,6 @@ private:
     // Export to the host, then all plug-in pages closed and the audit opened again; true when the reopened
     // audit's summary has built the selected listing.
     bool exportarYReabrir();
-    // The audit records the listing being built found without a number it needs, each "«name»: field
-    // label" (they count as no contribution there), and those this panel has told the user of: after each
-    // listing, one box names the ones not told yet.
-    std::vector<std::string> registrosIncompletos, incompletosAvisados;
 };
 
 }  // namespace Tarvo::paneles::resumen::vistaDetalle
