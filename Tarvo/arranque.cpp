@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -234,8 +235,9 @@ wxString motivoCarpeta(const std::error_code& ec) {
 }
 
 // The folder beside the project where the audit keeps its photos. A project never saved has no file to
-// put it beside.
-void crearCarpetaImagenes() {
+// put it beside. A file or a link that holds the folder's name takes nothing from the audit, which keeps
+// its pictures in its records: the folder is not made and the reason is answered, for a warning.
+std::optional<std::string> crearCarpetaImagenes() {
     if (auto host = vg.proyecto->proyectoInterfazVadro();
         host && host->tieneAtributo("rutaArchivo") && !host->get("rutaArchivo").esTexto())
         throw std::runtime_error(utf8(_("El proyecto todavía no se ha guardado. Guárdelo primero y abra después la "
@@ -243,13 +245,16 @@ void crearCarpetaImagenes() {
     const std::string ruta = vg.proyecto->rutaImagenes();
     if (ruta.empty()) throw std::runtime_error("No se puede crear la carpeta de imágenes: la ruta está vacía");
     std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(ruta), ec)) return;
+    if (std::filesystem::is_directory(std::filesystem::path(ruta), ec)) return std::nullopt;
     std::filesystem::create_directories(std::filesystem::path(ruta), ec);
-    if (ec) {
-        anfitrion::registro(anfitrion::Nivel::error, "No se puede crear la carpeta de imágenes " + ruta, ec.message());
-        throw std::runtime_error(utf8(wxString::Format(_("No se puede crear la carpeta de imágenes junto al proyecto, en %s: %s."),
-                                                       wxString::FromUTF8(ruta), motivoCarpeta(ec))));
-    }
+    if (!ec) return std::nullopt;
+    const bool nombreOcupado = ec.value() == EEXIST || ec.value() == ENOTDIR;
+    anfitrion::registro(nombreOcupado ? anfitrion::Nivel::aviso : anfitrion::Nivel::error,
+                        "No se puede crear la carpeta de imágenes " + ruta, ec.message());
+    const std::string texto = utf8(wxString::Format(_("No se puede crear la carpeta de imágenes junto al proyecto, en %s: %s."),
+                                                    wxString::FromUTF8(ruta), motivoCarpeta(ec)));
+    if (nombreOcupado) return texto;
+    throw std::runtime_error(texto);
 }
 
 // After the host project was saved under a new name: the host project's path read again, and the images
@@ -259,7 +264,7 @@ void seguirRutaProyecto() {
     auto host = vg.proyecto->proyectoInterfazVadro();
     if (!host) return;
     host->importarRutaArchivoDeAplicacionVadro();
-    crearCarpetaImagenes();
+    if (auto aviso = crearCarpetaImagenes()) throw std::runtime_error(*aviso);
 }
 
 // First use: the host project has no extra information (None, or no such attribute, or no host at all).
@@ -337,7 +342,7 @@ void inicializarProyecto() {
     models::declararModelos();
     puente::declararModelos();
     abrirSinAuditoria();
-    crearCarpetaImagenes();
+    if (auto aviso = crearCarpetaImagenes()) librerias::avisos::mostrarAviso(*aviso, utf8(_("Aviso")), wxOK | wxICON_WARNING);
     getDiccInformacionExtra();
     if (esPrimerUso()) {
         vg.proyecto->importarInstalacionesDeInterfazDeVadro();

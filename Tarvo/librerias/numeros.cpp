@@ -192,4 +192,9 @@ std::optional<double> leerNumeroEscrito(std::string_view t, bool palabras) {
     return v;
 }
 
+std::string textoMegabytes(std::uintmax_t bytes) {
+    constexpr std::uintmax_t mega = std::uintmax_t{1} << 20;
+    return std::to_string(bytes / mega + (bytes % mega != 0)) + " MB";
+}
+
 }  // namespace Tarvo::librerias::numeros

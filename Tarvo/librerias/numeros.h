@@ -1,6 +1,7 @@
 // Locale-independent numbers: the one rounding rule and the one display form used across the system.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,9 @@ std::optional<double> leerDecimal(std::string_view texto);
 // with an optional sign. Nothing for anything else ("+-5", "nan(1)", "1.234,5", units, the empty text) and
 // for a number out of range.
 std::optional<double> leerNumeroEscrito(std::string_view texto, bool palabras = false);
+
+// A size in sentences: whole megabytes of 2^20 bytes, rounded up, so that a size over a limit of whole
+// megabytes never reads as the limit ("64 MB" for 67108864 bytes, "73 MB" for 75502972, "0 MB" for 0).
+std::string textoMegabytes(std::uintmax_t bytes);
 
 }  // namespace Tarvo::librerias::numeros

@@ -17,8 +17,12 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
+#include "Tarvo/librerias/numeros.h"
+
 namespace Tarvo::moduloXML::verificaEsquema {
 namespace {
+
+namespace numeros = Tarvo::librerias::numeros;
 
 // Never the network, never an external DTD or entity, no default attributes; errors kept, not printed.
 constexpr int opcionesLectura = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -32,8 +36,30 @@ std::string sinSaltoFinal(const char* m) {
     return s;
 }
 
+std::string nombreDe(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+
 RegistroError registro(const xmlError& e) {
-    return RegistroError{sinSaltoFinal(e.message), static_cast<int>(e.level), e.line, e.int2};
+    RegistroError r;
+    r.message = sinSaltoFinal(e.message);
+    r.level = static_cast<int>(e.level);
+    r.line = e.line;
+    r.column = e.int2;
+    r.code = e.code;
+    const auto* n = static_cast<const xmlNode*>(e.node);
+    if (!n || n->type != XML_ELEMENT_NODE) return r;
+    r.elemento = nombreDe(n->name);
+    bool hoja = true;
+    for (const xmlNode* c = n->children; c && hoja; c = c->next) hoja = c->type != XML_ELEMENT_NODE;
+    if (hoja) {
+        std::unique_ptr<xmlChar, void (*)(void*)> texto(xmlNodeGetContent(n), xmlFree);
+        r.texto = nombreDe(texto.get());
+    }
+    if (const xmlNode* p = n->parent; p && p->type == XML_ELEMENT_NODE) {
+        r.padre = nombreDe(p->name);
+        std::unique_ptr<xmlChar, void (*)(void*)> id(xmlGetProp(p, BAD_CAST "id"), xmlFree);
+        r.idPadre = nombreDe(id.get());
+    }
+    return r;
 }
 
 std::shared_ptr<_xmlDoc> leerDocumento(const std::string& ruta, int opciones) {
@@ -42,8 +68,8 @@ std::shared_ptr<_xmlDoc> leerDocumento(const std::string& ruta, int opciones) {
     std::ifstream archivo(ruta, std::ios::binary);
     if (!archivo.is_open()) throw ErrorXML("No se puede leer el archivo " + ruta);
     auto demasiado = [&](std::size_t tamano) {
-        return ErrorXML("El archivo " + ruta + " ocupa " + std::to_string(tamano) + " bytes, más del máximo de " +
-                        std::to_string(tamanoMaximoArchivo) + " bytes");
+        return ErrorXML("El archivo " + ruta + " ocupa " + numeros::textoMegabytes(tamano) + ", más del máximo de " +
+                        numeros::textoMegabytes(tamanoMaximoArchivo));
     };
     struct stat datos {};
     if (::stat(ruta.c_str(), &datos) == 0 && S_ISREG(datos.st_mode) &&

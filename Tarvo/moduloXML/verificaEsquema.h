@@ -16,9 +16,9 @@ struct _xmlNode;
 
 namespace Tarvo::moduloXML::verificaEsquema {
 
-// The largest file read (bytes), the same limit as the project reader's; a larger one is refused before
-// it is read.
-inline constexpr std::size_t tamanoMaximoArchivo = 64u << 20;
+// The largest file read (bytes), the same limit as the project reader's (1 GiB), so that the XML of a
+// project that opens can be checked; a larger one is refused before it is read.
+inline constexpr std::size_t tamanoMaximoArchivo = std::size_t{1} << 30;
 
 // A file that cannot be read, is larger than tamanoMaximoArchivo, cannot be parsed or written, or a schema
 // that cannot be compiled.
@@ -26,12 +26,19 @@ struct ErrorXML : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One problem reported by libxml2 (message without its trailing line end).
+// One problem reported by libxml2 (message without its trailing line end), with libxml2's error number
+// and, for a problem on an element, where it lies: the element's name, its text when it holds no
+// elements, and the name and id attribute of the element that holds it.
 struct RegistroError {
     std::string message;
     int level = 0;
     int line = 0;
     int column = 0;
+    int code = 0;
+    std::string elemento;
+    std::string texto;
+    std::string padre;
+    std::string idPadre;
 };
 
 // A compiled schema and the last error (level error or fatal) of its latest validation.

@@ -12,6 +12,7 @@ tarvo_bench(bench_calculosEdificio FUENTES bench/calculosEdificio/rentabilidad_b
 
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos
              FUENTES Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.cpp
+             CARGA Tarvo.librerias.numeros
              ENLACES anfitrion Tarvo.librerias.lecturaJson)
 tarvo_prueba(pruebas_meteoDatos FUENTES tests/librerias/puenteAnfitrion/meteoDatos_test.cpp
              ENLACES Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos anfitrion)

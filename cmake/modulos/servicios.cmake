@@ -18,6 +18,7 @@ target_include_directories(Tarvo.librerias.ormLigero.enlaceRemoto SYSTEM PUBLIC 
 # The schema travels beside the validation module, where the module looks for it.
 tarvo_modulo(Tarvo.moduloXML.verificaEsquema
   FUENTES Tarvo/moduloXML/verificaEsquema.cpp
+  CARGA Tarvo.librerias.numeros
   ENLACES LibXml2::LibXml2 ${CMAKE_DL_LIBS})
 add_custom_command(TARGET Tarvo.moduloXML.verificaEsquema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/Tarvo/moduloXML/auditoriaTarvo.xsd

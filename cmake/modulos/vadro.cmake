@@ -4,6 +4,7 @@
 tarvo_modulo(Vadro.documento
   FUENTES plataforma/vadro/documento.cpp plataforma/vadro/documentoEnvolvente.cpp plataforma/vadro/aplicacion.cpp
   CARGA Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson Tarvo.rotulosIdioma
+        Tarvo.librerias.numeros
   ENLACES anfitrion)
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -28,6 +29,18 @@ const std::string& rutaTrabajo() {
     return ruta;
 }
 
+// The element a schema error names at the head of libxml2's message ("Element 'x': ..."), compared with
+// the element the record says the problem lies on.
+void comprobarElemento(const std::optional<ve::RegistroError>& error) {
+    if (!error || error->elemento.empty()) return;
+    const std::string cabeza = "Element '";
+    const std::string& m = error->message;
+    if (m.compare(0, cabeza.size(), cabeza) != 0 || m.size() <= cabeza.size() || m[cabeza.size()] == '{') return;
+    const auto fin = m.find('\'', cabeza.size());
+    if (fin == std::string::npos) return;
+    if (m.substr(cabeza.size(), fin - cabeza.size()) != error->elemento) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam) {
@@ -41,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     } catch (const ve::ErrorXML&) {
         return 0;  // not well-formed: never rewritten
     }
+    comprobarElemento(validador.error);
     ve::ArbolXML arbol;
     try {
         arbol = ve::abreArchivoXML(ruta);

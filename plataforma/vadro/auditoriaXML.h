@@ -22,8 +22,10 @@ inline constexpr const char* kAccion = "Vadro.auditoriaXML";
 void escribirAuditoria(const Tarvo::models::Proyecto& proyecto, const std::string& ruta);
 
 // Writes vg.proyecto to `ruta` (by default the project's nombreXML), checks it with
-// compruebaArchivoXML(ruta, true) and shows "Archivo XML válido" with the file's path, or the last schema
-// message, in a box captioned "Aviso". Answers the check's result. Throws when there is no open audit or writing fails.
+// compruebaArchivoXML(ruta, true) and shows "Archivo XML válido" with the file's path, or where the last
+// schema error lies and what is wrong there, in the user's language, in a box captioned "Aviso" (the
+// schema's message goes to the log). Answers the check's result. Throws when there is no open audit, writing
+// fails or the file cannot be checked; a file that cannot be checked is removed.
 std::pair<bool, std::string> generarXMLAuditoria(wxWindow* padre = nullptr, const std::string& ruta = {});
 
 }  // namespace vadro::auditoriaXML

@@ -25,11 +25,13 @@
 #include <rapidjson/writer.h>
 
 #include "Tarvo/librerias/lecturaJson.h"
+#include "Tarvo/librerias/numeros.h"
 #include "Tarvo/rotulosIdioma.h"
 
 namespace vadro {
 
 namespace fs = std::filesystem;
+namespace numeros = Tarvo::librerias::numeros;
 using rapidjson::Value;
 
 namespace {
@@ -95,9 +97,9 @@ std::string mensajeNoEsProyecto(const std::string& origen, const std::string& qu
 }
 
 std::string mensajeDemasiadoGrande(const std::string& origen, std::uintmax_t tam, std::size_t maximo) {
-    return utf8(wxString::Format(rotuloAnfitrion("El archivo «%s» ocupa %s bytes, más de los %s que puede ocupar un "
+    return utf8(wxString::Format(rotuloAnfitrion("El archivo «%s» ocupa %s, más de los %s que puede ocupar un "
                                                  "proyecto. Compruebe que ha elegido el archivo del proyecto."),
-                                 ww(origen), ww(std::to_string(tam)), ww(std::to_string(maximo))));
+                                 ww(origen), ww(numeros::textoMegabytes(tam)), ww(numeros::textoMegabytes(maximo))));
 }
 
 // A file that the system did not let this process read.
@@ -439,8 +441,8 @@ Documento Documento::nuevo() {
 Documento Documento::desdeTexto(const std::string& textoLeido, const std::string& origen, const LimitesLectura& limites) {
     const std::string_view texto = lj::sinMarcaDeOrden(textoLeido);  // lines and columns are counted after the mark
     if (texto.size() > limites.tamanoMaximo)
-        throw ErrorDocumento(origen + ": el archivo ocupa " + std::to_string(texto.size()) +
-                                 " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo),
+        throw ErrorDocumento(origen + ": el archivo ocupa " + numeros::textoMegabytes(texto.size()) +
+                                 ", más del máximo de " + numeros::textoMegabytes(limites.tamanoMaximo),
                              mensajeDemasiadoGrande(origen, texto.size(), limites.tamanoMaximo));
     Documento d;
     const lj::OpcionesLectura opciones{limites.profundidadMaxima, false};
@@ -472,8 +474,8 @@ Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites
     auto tam = fs::file_size(ruta, ec);
     if (ec) throw ErrorDocumento(ruta + ": no se puede leer (" + ec.message() + ")", mensajeLectura(ruta, ec.value()));
     if (tam > limites.tamanoMaximo)
-        throw ErrorDocumento(ruta + ": el archivo ocupa " + std::to_string(tam) + " bytes, más del máximo de " +
-                                 std::to_string(limites.tamanoMaximo),
+        throw ErrorDocumento(ruta + ": el archivo ocupa " + numeros::textoMegabytes(tam) + ", más del máximo de " +
+                                 numeros::textoMegabytes(limites.tamanoMaximo),
                              mensajeDemasiadoGrande(ruta, tam, limites.tamanoMaximo));
     std::ifstream f(ruta, std::ios::binary);
     if (!f) {
@@ -624,8 +626,8 @@ std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLe
     std::string contenido = texto();
     if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_, cifrasLeidas_);
     if (contenido.size() > limites.tamanoMaximo)
-        throw ErrorDocumento(ruta + ": el proyecto ocuparía " + std::to_string(contenido.size()) +
-                             " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +
+        throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(contenido.size()) +
+                             ", más del máximo de " + numeros::textoMegabytes(limites.tamanoMaximo) +
                              " que se puede abrir; no se ha guardado");
     desdeTexto(contenido, ruta, limites);  // what is written reads back
     return contenido;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <unistd.h>
@@ -734,30 +735,50 @@ TEST_F(Arranque, SinRutaDeArchivoLaAperturaFallaEnLaCarpetaDeImagenes) {
     EXPECT_TRUE(vg.proyecto->proyectoInterfazVadro());
 }
 
-// A photos folder that cannot be made beside the project is named, and why, in Spanish. A file where the
-// folder should go refuses it even to root; a folder without write permission, to anyone else.
+// A photos folder that cannot be made beside the project is named, and why, in Spanish. A file or a link
+// that holds its name does not keep the audit from opening (its pictures are in its records): the user is
+// warned and the file or link stays as it was. A folder without write permission refuses the opening to
+// anyone but root.
 TEST_F(Arranque, UnaCarpetaDeImagenesImposibleSeExplica) {
     h.abrir(pruebaArranque::documento(partes()));
-    const std::string imagenes = (h.carpeta / "casa").string();
-    auto mensaje = [] {
-        try {
-            ar::inicializarProyecto();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("(sin error)");
+    const std::filesystem::path imagenes = h.carpeta / "casa";
+    const std::string aviso = "No se puede crear la carpeta de imágenes junto al proyecto, en " + imagenes.string() +
+                              ": ya hay un archivo con ese nombre.";
+    const std::filesystem::path otro = h.carpeta / "otro";
+    std::ofstream(otro) << "no es una carpeta";
+    const struct {
+        const char* nombre;
+        std::function<void()> ocupar;
+    } ocupantes[] = {
+        {"un archivo", [&] { std::ofstream(imagenes) << "no es una carpeta"; }},
+        {"un enlace a un archivo", [&] { std::filesystem::create_symlink(otro, imagenes); }},
+        {"un enlace roto", [&] { std::filesystem::create_symlink(h.carpeta / "no-existe", imagenes); }},
     };
-    std::ofstream(imagenes) << "no es una carpeta";
-    EXPECT_EQ(mensaje(), "No se puede crear la carpeta de imágenes junto al proyecto, en " + imagenes +
-                             ": ya hay un archivo con ese nombre.");
-    std::filesystem::remove(imagenes);
+    for (const auto& o : ocupantes) {
+        SCOPED_TRACE(o.nombre);
+        o.ocupar();
+        const auto antes = std::filesystem::symlink_status(imagenes).type();
+        mostrados.clear();
+        ASSERT_NO_THROW(ar::inicializarProyecto());
+        EXPECT_EQ(mostrados, std::vector<std::string>{aviso});
+        EXPECT_EQ(nombres("instalacionesTermicas"), (std::vector<std::string>{"A", "B"})) << "the audit is open";
+        EXPECT_EQ(std::filesystem::symlink_status(imagenes).type(), antes);
+        std::filesystem::remove(imagenes);
+    }
+    mostrados.clear();
     if (::geteuid() != 0) {
         std::filesystem::permissions(h.carpeta, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-        EXPECT_EQ(mensaje(), "No se puede crear la carpeta de imágenes junto al proyecto, en " + imagenes +
-                                 ": no hay permiso para escribir en la carpeta del proyecto.");
+        try {
+            ar::inicializarProyecto();
+            ADD_FAILURE() << "opened without its folder";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "No se puede crear la carpeta de imágenes junto al proyecto, en " +
+                                                 imagenes.string() + ": no hay permiso para escribir en la carpeta del proyecto.");
+        }
         std::filesystem::permissions(h.carpeta, std::filesystem::perms::owner_all);
     }
-    EXPECT_EQ(mensaje(), "(sin error)");
+    ASSERT_NO_THROW(ar::inicializarProyecto());
+    EXPECT_TRUE(mostrados.empty());
     EXPECT_TRUE(std::filesystem::is_directory(imagenes));
 }
 

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "soporte/localeComa.h"
@@ -34,6 +35,16 @@ TEST(Numeros, FormaDeMuestraDoceCifras) {
         {0.1 + 0.2, "0.3"}, {1.457, "1.457"},
     };
     for (const auto& c : casos) EXPECT_EQ(n::textoDecimal(c.x), c.texto) << c.x;
+}
+
+// Sizes in sentences: whole megabytes rounded up, so a size past a limit never reads as the limit.
+TEST(Numeros, TamanosEnMegabytes) {
+    const struct {
+        std::uintmax_t bytes;
+        const char* texto;
+    } casos[] = {{0, "0 MB"}, {1, "1 MB"}, {1048576, "1 MB"}, {1048577, "2 MB"}, {67108864, "64 MB"},
+                 {75502972, "73 MB"}, {1073741824, "1024 MB"}, {1073741825, "1025 MB"}};
+    for (const auto& c : casos) EXPECT_EQ(Tarvo::librerias::numeros::textoMegabytes(c.bytes), c.texto) << c.bytes;
 }
 
 TEST(Numeros, FormatosDeMaquinaNoDependenDelLocale) {

@@ -16,6 +16,7 @@
 #include "plataforma/anfitrion/facilidades.h"
 #include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
+#include "soporte/registro.h"
 
 namespace m = Tarvo::models;
 namespace orm = Tarvo::librerias::ormLigero::models;
@@ -97,14 +98,72 @@ TEST_F(AuditoriaXML, LaAuditoriaEscritaCumpleElEsquema) {
     EXPECT_EQ(Tarvo::moduloXML::verificaEsquema::compruebaArchivoXML(ruta, false), std::make_pair(true, std::string()));
 }
 
-TEST_F(AuditoriaXML, UnValorQueElEsquemaRechazaSeMuestra) {
-    registro(m::Renovable::meta(), {{"nombre", "Captadores"}, {"energiaGenerada", "mucha"}});
+// A value the schema refuses is told in the user's words: the field by its label, the record by its name,
+// the value and what it should be. libxml2's text is the check's answer and goes to the log.
+struct CasoRechazo {
+    const char* nombre;
+    orm::Clase& (*clase)();
+    orm::Nombrados valores;
+    const char* libxml2;
+    const char* aviso;
+};
+
+void PrintTo(const CasoRechazo& c, std::ostream* os) { *os << c.nombre; }
+
+class RechazoXML : public AuditoriaXML, public testing::WithParamInterface<CasoRechazo> {};
+
+TEST_P(RechazoXML, UnValorQueElEsquemaRechazaSeExplica) {
+    const CasoRechazo& c = GetParam();
+    soporte::RegistroCapturado log;
+    registro(c.clase(), c.valores);
     auto [valido, mensaje] = vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta);
     EXPECT_FALSE(valido);
-    EXPECT_EQ(mensaje, "Element 'energiaGenerada': 'mucha' is not a valid value of the union type 'decimal'.");
+    EXPECT_EQ(mensaje, c.libxml2);
     ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].texto, mensaje);
+    EXPECT_EQ(avisos.vistos()[0].texto, c.aviso);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
+    EXPECT_EQ(log.mensajes(anfitrion::Nivel::aviso, true),
+              std::vector<std::string>{std::string("El XML de la auditoría no cumple el esquema | ") + c.libxml2});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RechazoXML,
+    testing::Values(
+        CasoRechazo{"decimal", &m::Renovable::meta, {{"nombre", "Captadores"}, {"energiaGenerada", "mucha"}},
+                    "Element 'energiaGenerada': 'mucha' is not a valid value of the union type 'decimal'.",
+                    "El dato «Energía generada (kWh / año)» de «Captadores» vale «mucha», que no es un número. "
+                    "Corríjalo y vuelva a generar el XML de la auditoría."},
+        CasoRechazo{"entero", &m::Vehiculo::meta, {{"nombre", "Furgoneta"}, {"unidades", "dos"}},
+                    "Element 'unidades': 'dos' is not a valid value of the union type 'entero'.",
+                    "El dato «Número de vehículos» de «Furgoneta» vale «dos», que no es un número entero. Corríjalo y vuelva a "
+                    "generar el XML de la auditoría."},
+        CasoRechazo{"logico", &m::InstalacionTermica::meta, {{"nombre", "Caldera"}, {"esSoloCal", "a veces"}},
+                    "Element 'esSoloCal': 'a veces' is not a valid value of the atomic type 'xs:boolean'.",
+                    "El dato «esSoloCal» de «Caldera» vale «a veces», que no es sí ni no. Corríjalo y vuelva a "
+                    "generar el XML de la auditoría."},
+        CasoRechazo{"largoSinNombre", &m::Renovable::meta, {{"energiaGenerada", std::string(50, '9') + "x"}},
+                    "Element 'energiaGenerada': '99999999999999999999999999999999999999999999999999x' is not a "
+                    "valid value of the union type 'decimal'.",
+                    "El dato «Energía generada (kWh / año)» de «Renovable» vale "
+                    "«9999999999999999999999999999999999999999…», que no es un número. Corríjalo y vuelva a generar "
+                    "el XML de la auditoría."}),
+    [](const testing::TestParamInfo<CasoRechazo>& i) { return std::string(i.param.nombre); });
+
+// The XML of a project with large pictures is checked whatever its size up to the project's own limit; one
+// that cannot be checked is not left beside the project.
+TEST_F(AuditoriaXML, UnaAuditoriaConFotosGrandesSeComprueba) {
+    for (int i = 0; i < 8; ++i)
+        registro(m::Renovable::meta(), {{"nombre", "Foto " + std::to_string(i)}, {"imagen", std::string(9u << 20, 'Q')}});
+    auto [valido, mensaje] = vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta);
+    EXPECT_TRUE(valido) << mensaje;
+    EXPECT_GT(fs::file_size(ruta), 64u << 20);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].texto, "Archivo XML válido: " + ruta);
+
+    // A text that XML cannot hold (a control character): the check fails and the file goes.
+    registro(m::Renovable::meta(), {{"nombre", "Capta\x01dores"}});
+    EXPECT_THROW(vadro::auditoriaXML::generarXMLAuditoria(nullptr, ruta), Tarvo::moduloXML::verificaEsquema::ErrorXML);
+    EXPECT_FALSE(fs::exists(ruta));
 }
 
 TEST_F(AuditoriaXML, ElMenuEncuentraLaOrden) {

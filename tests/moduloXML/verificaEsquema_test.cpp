@@ -157,7 +157,7 @@ TEST_F(Validacion, UnArchivoMayorQueElMaximoSeRechazaSinLeerlo) {
     // reader alike, and left as it was.
     const std::string ruta = escribir("grande.xml", auditoria(renovableValida));
     fs::resize_file(ruta, ve::tamanoMaximoArchivo + 1);
-    const std::string esperado = "El archivo " + ruta + " ocupa 67108865 bytes, más del máximo de 67108864 bytes";
+    const std::string esperado = "El archivo " + ruta + " ocupa 1025 MB, más del máximo de 1024 MB";
     for (bool corrige : {false, true}) {
         try {
             ve::compruebaArchivoXML(ruta, corrige);

@@ -349,9 +349,8 @@ TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
 
     std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
     limites.tamanoMaximo = compacto.size() - 1;
-    EXPECT_EQ(p.errorAlGuardar(limites), p.ruta + ": el proyecto ocuparía " + std::to_string(compacto.size()) +
-                                             " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +
-                                             " que se puede abrir; no se ha guardado");
+    EXPECT_EQ(p.errorAlGuardar(limites), p.ruta + ": el proyecto ocuparía 1 MB, más del máximo de 1 MB que se puede "
+                                             "abrir; no se ha guardado");
     EXPECT_EQ(leerArchivo(p.ruta), p.antes);
     EXPECT_EQ(p.archivos(), 1);
 }

@@ -128,14 +128,14 @@ TEST(RechazoDocumento, UnArchivoQueNoEsUnProyecto) {
 
 TEST(RechazoDocumento, UnArchivoDemasiadoGrande) {
     vadro::LimitesLectura limites;
-    limites.tamanoMaximo = 10;
+    limites.tamanoMaximo = 1u << 20;
     try {
-        Documento::desdeTexto("{\"a\": \"12345678\"}", "casa.vadro", limites);
+        Documento::desdeTexto("{\"a\": \"" + std::string(limites.tamanoMaximo, 'x') + "\"}", "casa.vadro", limites);
         FAIL() << "read";
     } catch (const ErrorDocumento& e) {
-        EXPECT_EQ(e.mensaje(), kCatalan ? "El fitxer «casa.vadro» ocupa 17 bytes, més dels 10 que pot ocupar un projecte. "
+        EXPECT_EQ(e.mensaje(), kCatalan ? "El fitxer «casa.vadro» ocupa 2 MB, més dels 1 MB que pot ocupar un projecte. "
                                           "Comproveu que heu triat el fitxer del projecte."
-                                        : "El archivo «casa.vadro» ocupa 17 bytes, más de los 10 que puede ocupar un "
+                                        : "El archivo «casa.vadro» ocupa 2 MB, más de los 1 MB que puede ocupar un "
                                           "proyecto. Compruebe que ha elegido el archivo del proyecto.");
     }
 }

@@ -17,7 +17,11 @@ inline constexpr double vidaUtilMaxima = 1000.0;
 // huge range visited rate by rate) stops with an error rather than running on. Measured on the development
 // machine (15 cores, shared with other builds): about 40 million terms a second, so a scan stops within
 // about a second: 2,000,000 rates of a 20-year life, 40,000 rates of the longest life. A scan whose value
-// falls with the rate searches its range and visits a handful of rates however many it spans.
+// falls with the rate (every year's saving of one sign, all rates above -1) searches its range and visits a
+// handful of its rates when its step is at least a millionth of 1 + the larger of |tasaInicial| and
+// |tasaFinal| (so a range of under a million rates); a finer step goes rate by rate like any other scan
+// (a step of 1e-5 over 0 to 30 is 3,000,000 rates: at a 20-year life, a value that stays positive reaches
+// the limit).
 inline constexpr double terminosPorBarridoMaximos = 40000000.0;
 
 // Bad input: a non-finite or too long life, a non-finite amount or rate, savings that escalate beyond

@@ -170,6 +170,9 @@ TEST(Rentabilidad, AproximacionLimitadaPorLosTerminosEvaluados) {
         // Savings of both signs are scanned rate by rate; a gain keeps every value positive.
         {"40,000 rates of 1000 years visited", -1e6, -1.5, 1000, 0, 40000, 1, ningunNegativo},
         {"40,001 rates of 1000 years visited", -1e6, -1.5, 1000, 0, 40001, 1, rechazado},
+        // A step finer than a millionth of 1 + the bounds is visited rate by rate even when the value falls.
+        {"3,000,000 rates of 20 years visited", -1000, 0, 20, 0, 30, 1e-5, rechazado},
+        {"750,000 rates of 401 years searched", -1000, 0, 401, 0, 30, 4e-5, ningunNegativo},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);

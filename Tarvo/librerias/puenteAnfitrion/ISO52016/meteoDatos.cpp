@@ -1,6 +1,7 @@
 #include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
 
 #include "Tarvo/librerias/lecturaJson.h"
+#include "Tarvo/librerias/numeros.h"
 #include "plataforma/anfitrion/facilidades.h"
 
 #include <rapidjson/document.h>
@@ -119,7 +120,7 @@ DatosClima leerDatosClima(const std::string& ruta) {
     if (archivo.bad()) throw ErrorDatosClima(ruta + ": error de lectura");
     bytes.resize(static_cast<std::size_t>(archivo.gcount()));
     if (bytes.size() > tamanoMaximo) {
-        throw ErrorDatosClima(ruta + ": supera " + std::to_string(tamanoMaximo) + " bytes");
+        throw ErrorDatosClima(ruta + ": supera " + numeros::textoMegabytes(tamanoMaximo));
     }
     rapidjson::MemoryStream flujo(bytes.data(), bytes.size());
     const auto primero = siguienteDocumento(flujo, ruta, "climas");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -465,7 +466,10 @@ std::optional<rapidjson::Document> conexionContada(const Campos& dicc, const std
 
 Ajustes leerAjustes() {
     std::map<std::string, std::string> valores;
-    if (auto contenido = leerArchivoAjustes()) {
+    // Every setting given by a variable leaves nothing to the file, which is then not read at all.
+    const bool todasEnEntorno = std::all_of(ajustesConocidos.begin(), ajustesConocidos.end(),
+                                            [](const Ajuste& a) { return std::getenv(a.variable) != nullptr; });
+    if (auto contenido = todasEnEntorno ? std::nullopt : leerArchivoAjustes()) {
         std::istringstream lineas(*contenido);
         for (std::string linea; std::getline(lineas, linea);) {
             linea = recortar(linea);

@@ -12,6 +12,7 @@
 //   tiempoTotal              TARVO_CAES_TIEMPO_TOTAL             (seconds, default 60)
 // The settings file is $TARVO_CAES_AJUSTES, or else ~/.config/tarvo/caes.conf, with "name = value"
 // lines ('#' starts a comment). It is refused unless it belongs to the user and only the user can read it.
+// When every one of the eight variables is set, the file is not read (it may be missing).
 // Credentials and tokens go over plain HTTP only to a loopback address; any other server must be HTTPS
 // (certificates verified).
 #pragma once

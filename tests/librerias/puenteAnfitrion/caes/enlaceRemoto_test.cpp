@@ -534,6 +534,32 @@ TEST_F(EnlaceCaes, ArchivoDeAjustesRechazadoSegunLaCausa) {
     }
 }
 
+// With every setting in the environment the settings file is not needed: one that is missing, or that
+// others could read, is not looked at.
+TEST_F(EnlaceCaes, TodosLosAjustesEnElEntornoNoLeenElArchivo) {
+    servidores("https://identidad.ejemplo.es/", "https://caes.ejemplo.es/gestion/");
+    setenv("TARVO_CAES_TIEMPO_CONEXION", "3", 1);
+    setenv("TARVO_CAES_TIEMPO_TOTAL", "30", 1);
+    const std::string publico = archivo("publico.conf", "client_id=delArchivo\n", fs::perms::owner_read | fs::perms::others_read);
+    for (const std::string& ruta : {(carpeta_ / "falta.conf").string(), publico}) {
+        SCOPED_TRACE(ruta);
+        setenv("TARVO_CAES_AJUSTES", ruta.c_str(), 1);
+        er::Ajustes aj;
+        ASSERT_NO_THROW(aj = er::leerAjustes());
+        EXPECT_EQ(aj.server, "https://identidad.ejemplo.es/");
+        EXPECT_EQ(aj.serverCaes, "https://caes.ejemplo.es/gestion/");
+        EXPECT_EQ(aj.client_id, "cliente40");
+        EXPECT_EQ(aj.client_secret, "secreto128");
+        EXPECT_EQ(aj.passwordUsuarioConsulta, clave);
+        EXPECT_EQ(aj.tokenComprobacion, "tokenDelInspector");
+        EXPECT_EQ(aj.tiempoConexionMs, 3000);
+        EXPECT_EQ(aj.tiempoTotalMs, 30000);
+    }
+    unsetenv("TARVO_CAES_TIEMPO_TOTAL");  // one setting left to the file: the missing file is refused again
+    setenv("TARVO_CAES_AJUSTES", (carpeta_ / "falta.conf").c_str(), 1);
+    EXPECT_THROW(er::leerAjustes(), er::ErrorEnlace);
+}
+
 TEST_F(EnlaceCaes, ArchivoDeAjustesPorDefectoEnLaCarpetaDelUsuario) {
     unsetenv("TARVO_CAES_TOKEN_COMPROBACION");
     fs::create_directories(carpeta_ / ".config/tarvo");
