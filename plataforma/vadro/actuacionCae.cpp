@@ -139,8 +139,9 @@ std::string textoRespuesta(const orm::Valor& r) {
 // ---- What the project keeps of the sheets the CAE server accepted ------------------------------------
 // The document's "actuacionesCae" holds one entry per set of the project that had a sheet accepted: the set
 // by its place and name in the project's list of sets, and for each sheet class what the upload carried and
-// what the server answered. What an upload carries holds no token or credential. An entry or a sheet of
-// another shape is kept as it is and never taken up.
+// what the server answered. What an upload carries holds no token or credential. What is of another shape is
+// never taken up; a new acceptance replaces the record of its sheet class (and an entry of its set whose
+// sheets are no list) and leaves everything else as it was, a value that is no list included.
 
 using rapidjson::Value;
 

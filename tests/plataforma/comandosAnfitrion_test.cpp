@@ -656,6 +656,57 @@ TEST_F(ActuacionCae, LaAceptacionSeGuardaConElProyecto) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
+// Kept acceptances of another shape are never taken up: the sheet shows as not sent and goes; a value that
+// is no list stays as it was, a record of the sheet's class gives way to the new acceptance.
+TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
+    configurar();
+    const struct {
+        const char* guardado;
+        bool seConserva;
+    } casos[] = {
+        {R"({"conjunto": "Aislamiento de la cubierta"})", true},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": [{"clase": )"
+         R"("Ficha_Res020_envolvente_reformaMenos25", "enviado": {"ficha": 3}, "idEnServidor": 77, "preciokWh": 0.012, )"
+         R"("ahorroEnergetico": 1500.5}]}])",
+         false},
+    };
+    const fs::path ruta = carpeta / "otro.vadro";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        std::string t;
+        {
+            std::ifstream f(carpeta / "almendros12.vadro");
+            t.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+        t.insert(t.rfind('}'), std::string(",\n  \"actuacionesCae\": ") + c.guardado + "\n");
+        std::ofstream(ruta, std::ios::trunc) << t;
+        app.abrir(ruta.string());
+        rapidjson::Document antes;
+        antes.CopyFrom(*app.documento()->actuacionesCae(), antes.GetAllocator());
+        responder(200, R"({"precioCAEkWh": 0.013, "ahorroEnergetico": 1600.0, "id": 78})");
+        const std::size_t enviadas = envios().size();
+        Vista v;
+        menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+            soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+            v = vista(d);
+            soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+            pulsar(d, wxID_CANCEL);
+        });
+        EXPECT_THAT(v.fichas, HasSubstr("RES020 – "));
+        EXPECT_THAT(v.fichas, testing::Not(HasSubstr("ahorroEnergetico")));
+        EXPECT_EQ(envios().size(), enviadas + 1);
+        const rapidjson::Value& despues = *app.documento()->actuacionesCae();
+        EXPECT_EQ(despues == antes, c.seConserva);
+        rapidjson::StringBuffer escrito;
+        rapidjson::Writer<rapidjson::StringBuffer> w(escrito);
+        despues.Accept(w);
+        if (!c.seConserva) {
+            EXPECT_THAT(escrito.GetString(), HasSubstr("\"idEnServidor\":78,")) << escrito.GetString();
+        }
+    }
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
 TEST_F(ActuacionCae, SinAjustesCalculaYMuestraYDiceQueEnviarLosNecesita) {
     Vista v;
     menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
