@@ -375,8 +375,9 @@ endif()
 # binaries do not link the HTML library themselves, as the program does not.
 foreach(_idioma es ca)
   set(_prueba pruebas_actuacionCae_vista_${_idioma})
-  tarvo_prueba(${_prueba} FUENTES tests/plataforma/actuacionCaeVista_test.cpp ENLACES Vadro.aplicacion GUI
-               IDIOMA ${_idioma})
+  tarvo_prueba(${_prueba} FUENTES tests/plataforma/actuacionCaeVista_test.cpp
+               ENLACES Vadro.aplicacion Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models
+               GUI IDIOMA ${_idioma})
   if(TARVO_PRUEBAS)
     add_dependencies(${_prueba} Vadro.actuacionCae Tarvo.arranque)
   endif()

@@ -7,8 +7,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <rapidjson/document.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -23,8 +25,9 @@
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/puenteAnfitrion/models.h"
-#include "plataforma/vadro/proyectoPuente.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
+#include "plataforma/vadro/aplicacion.h"
+#include "plataforma/vadro/proyectoPuente.h"
 
 namespace vadro::actuacionCae {
 namespace {
@@ -133,6 +136,172 @@ std::string textoRespuesta(const orm::Valor& r) {
     return s;
 }
 
+// ---- What the project keeps of the sheets the CAE server accepted ------------------------------------
+// The document's "actuacionesCae" holds one entry per set of the project that had a sheet accepted: the set
+// by its place and name in the project's list of sets, and for each sheet class what the upload carried and
+// what the server answered. What an upload carries holds no token or credential. What is of another shape is
+// never taken up; a new acceptance replaces the record of its sheet class (and an entry of its set whose
+// sheets are no list) and leaves everything else as it was, a value that is no list included.
+
+using rapidjson::Value;
+
+const Value* miembro(const Value& o, const char* clave) {
+    if (!o.IsObject()) return nullptr;
+    auto it = o.FindMember(clave);
+    return it == o.MemberEnd() ? nullptr : &it->value;
+}
+
+bool esTexto(const Value* v, const std::string& t) {
+    return v && v->IsString() && std::string_view(v->GetString(), v->GetStringLength()) == t;
+}
+
+bool esDelConjunto(const Value& e, std::size_t posicion, const std::string& nombre) {
+    const Value* p = miembro(e, "posicion");
+    return p && p->IsUint64() && p->GetUint64() == posicion && esTexto(miembro(e, "conjunto"), nombre);
+}
+
+// The entry of the set at `posicion` named `nombre`, or null.
+const Value* entradaDelConjunto(const Documento& d, std::size_t posicion, const std::string& nombre) {
+    const Value* lista = d.actuacionesCae();
+    if (!lista || !lista->IsArray()) return nullptr;
+    for (const Value& e : lista->GetArray())
+        if (esDelConjunto(e, posicion, nombre)) return &e;
+    return nullptr;
+}
+
+std::optional<caes::Envio> envioGuardado(const Value* v) {
+    if (!v || !v->IsObject()) return std::nullopt;
+    caes::Envio e;
+    for (const auto& m : v->GetObject()) {
+        if (!m.value.IsString()) return std::nullopt;
+        e.emplace(m.name.GetString(), std::string(m.value.GetString(), m.value.GetStringLength()));
+    }
+    return e;
+}
+
+// Whether an upload kept in the project carried what `ahora` carries. The action's two dates in its building
+// document are the instant the session loaded the CAE module, not data of the project: they are left out.
+bool mismoEnvio(const caes::Envio& guardado, const caes::Envio& ahora) {
+    auto sinFechas = [](const std::string& texto, rapidjson::Document& d) {
+        d.Parse(texto.c_str(), texto.size());
+        if (d.HasParseError() || !d.IsObject()) return false;
+        d.RemoveMember("fechaInicio");
+        d.RemoveMember("fecha");
+        return true;
+    };
+    if (guardado.size() != ahora.size()) return false;
+    for (const auto& [campo, valor] : guardado) {
+        auto it = ahora.find(campo);
+        if (it == ahora.end()) return false;
+        if (valor == it->second) continue;
+        if (campo != "proyecto") return false;
+        rapidjson::Document a, b;
+        if (!sinFechas(valor, a) || !sinFechas(it->second, b) || a != b) return false;
+    }
+    return true;
+}
+
+// The sheets of `a` that the server accepted with just what they would carry now take up its answer again.
+void retomarAceptadas(caes::Actuacion& a, const Value& entrada, const caes::OpcionesEnvio& opciones) {
+    const Value* guardadas = miembro(entrada, "fichas");
+    if (!guardadas || !guardadas->IsArray()) return;
+    for (const auto& f : a.fichas())
+        for (const Value& g : guardadas->GetArray()) {
+            if (!esTexto(miembro(g, "clase"), f->clase().nombre())) continue;
+            const auto enviado = envioGuardado(miembro(g, "enviado"));
+            const Value* id = miembro(g, "idEnServidor");
+            const Value* precio = miembro(g, "preciokWh");
+            const Value* ahorro = miembro(g, "ahorroEnergetico");
+            if (!enviado || !id || !(id->IsNumber() || id->IsTrue()) || !precio || !precio->IsNumber() || !ahorro ||
+                !ahorro->IsNumber())
+                continue;
+            caes::Envio ahora = a.envioDe(*f, opciones);
+            if (!mismoEnvio(*enviado, ahora)) continue;
+            f->set("idEnServidor", orm::valorDeJson(*id));
+            f->set("preciokWh", orm::valorDeJson(*precio));
+            f->set("ahorroEnergetico", orm::valorDeJson(*ahorro));
+            f->anotarAceptada(std::move(ahora));
+            break;
+        }
+}
+
+// A number or truth value of the server's answer as the document holds it.
+Value cifra(const orm::Valor& v) {
+    if (v.esEntero()) return Value(static_cast<std::int64_t>(v.comoEntero()));
+    if (v.esDecimal()) return Value(v.comoDecimal());
+    return Value(orm::verdadero(v));
+}
+
+Value textoJson(const std::string& t, rapidjson::Document::AllocatorType& al) {
+    return Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), al);
+}
+
+// Keeps in the document the sheets of `a` the server has accepted, in the entry of its set, beside what the
+// entry held for other sheet classes. Marks the project modified when that changes the document.
+void guardarAceptadas(Aplicacion& aplicacion, std::size_t posicion, const std::string& nombre, const caes::Actuacion& a) {
+    Documento* d = aplicacion.documento();
+    if (!d) return;
+    const Value* antes = d->actuacionesCae();
+    if (antes && !antes->IsArray()) return;  // not ours to replace
+    const Value* anterior = entradaDelConjunto(*d, posicion, nombre);
+    rapidjson::Document lista(rapidjson::kArrayType);
+    auto& al = lista.GetAllocator();
+    Value entrada(rapidjson::kObjectType);
+    entrada.AddMember("conjunto", textoJson(nombre, al), al);
+    entrada.AddMember("posicion", Value(static_cast<std::uint64_t>(posicion)), al);
+    const Value* viejas = anterior ? miembro(*anterior, "fichas") : nullptr;
+    if (viejas && !viejas->IsArray()) viejas = nullptr;
+    // The kept record of the class of `f`, when `f` took that acceptance up again.
+    auto retomada = [viejas](const caes::Ficha& f) -> const Value* {
+        if (!viejas) return nullptr;
+        for (const Value& g : viejas->GetArray()) {
+            if (!esTexto(miembro(g, "clase"), f.clase().nombre())) continue;
+            const auto enviado = envioGuardado(miembro(g, "enviado"));
+            const Value* id = miembro(g, "idEnServidor");
+            if (enviado && mismoEnvio(*enviado, *f.aceptadaCon()) && id && *id == cifra(f.get("idEnServidor"))) return &g;
+        }
+        return nullptr;
+    };
+    Value fichas(rapidjson::kArrayType);
+    std::vector<std::string> clases;
+    for (const auto& f : a.fichas()) {
+        if (!f->aceptadaPorServidor() || !f->aceptadaCon()) continue;
+        clases.push_back(f->clase().nombre());
+        if (const Value* g = retomada(*f)) {  // what was sent then stays as it was written
+            fichas.PushBack(Value(*g, al), al);
+            continue;
+        }
+        Value g(rapidjson::kObjectType), enviado(rapidjson::kObjectType);
+        g.AddMember("clase", textoJson(f->clase().nombre(), al), al);
+        for (const auto& [campo, valor] : *f->aceptadaCon()) enviado.AddMember(textoJson(campo, al), textoJson(valor, al), al);
+        g.AddMember("enviado", enviado, al);
+        for (const char* campo : {"idEnServidor", "preciokWh", "ahorroEnergetico"}) g.AddMember(Value(campo, al), cifra(f->get(campo)), al);
+        fichas.PushBack(g, al);
+    }
+    if (viejas)
+        for (const Value& g : viejas->GetArray()) {
+            const Value* clase = miembro(g, "clase");
+            if (!clase || !clase->IsString() || std::find(clases.begin(), clases.end(), clase->GetString()) == clases.end())
+                fichas.PushBack(Value(g, al), al);
+        }
+    if (fichas.Empty()) return;
+    entrada.AddMember("fichas", fichas, al);
+    if (anterior && *anterior == entrada) return;
+    bool puesta = false;
+    if (antes)
+        for (const Value& e : antes->GetArray()) {
+            if (&e == anterior) {
+                lista.PushBack(Value(entrada, al), al);
+                puesta = true;
+            } else {
+                lista.PushBack(Value(e, al), al);
+            }
+        }
+    if (!puesta) lista.PushBack(entrada, al);
+    d->reemplazarActuacionesCae(lista);
+    aplicacion.marcarModificado(true);
+}
+
 // A page of the sheets that follows no link and loads nothing from outside.
 class VistaFichas : public wxHtmlWindow {
 public:
@@ -153,9 +322,10 @@ wxTextCtrl* areaTexto(wxWindow* padre, const char* nombre, const wxSize& tam) {
 
 class DialogoActuacionCae : public wxDialog {
 public:
-    DialogoActuacionCae(wxWindow* padre, std::shared_ptr<puente::Proyecto> proyecto)
+    DialogoActuacionCae(wxWindow* padre, Aplicacion& aplicacion, std::shared_ptr<puente::Proyecto> proyecto)
         : wxDialog(padre, wxID_ANY, Tarvo::rotulosIdioma::rotuloAnfitrion("Actuación CAE"), wxDefaultPosition, wxDefaultSize,
                    wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialogoActuacionCae"),
+          aplicacion_(aplicacion),
           proyecto_(std::move(proyecto)),
           conjuntos_(proyecto_->listaDe<puente::ConjuntoMedidaMejora>("conjuntos")),
           faltaParaEnviar_(faltaParaEnviar()) {
@@ -199,31 +369,23 @@ private:
         conjunto_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { mostrarActuacion(); });
     }
 
-    // The action of the chosen set, computed the first time the window shows it: the one an earlier window
-    // made for a set of that name, with the sheets the server answered, or a new one.
+    // The action of the chosen set, computed the first time the window shows it, with the server's answers
+    // that the project keeps for the set.
     std::shared_ptr<caes::Actuacion> actuacion() {
         const int i = conjunto_->GetSelection();
         auto& a = actuaciones_[i];
         if (!a) {
-            const auto& conjunto = conjuntos_.at(static_cast<std::size_t>(i));
-            auto elegida = actuacionAnterior(conjunto->getTexto("nombre"));
-            if (!elegida) elegida = caes::Actuacion::crear();
-            elegida->set("conjunto", orm::Valor(conjunto));
-            elegida->calculo();
-            a = std::move(elegida);
+            const auto posicion = static_cast<std::size_t>(i);
+            const auto& conjunto = conjuntos_.at(posicion);
+            const Documento* d = aplicacion_.documento();
+            const Value* guardada = d ? entradaDelConjunto(*d, posicion, conjunto->getTexto("nombre")) : nullptr;
+            auto nueva = caes::Actuacion::crear();
+            nueva->set("conjunto", orm::Valor(conjunto));
+            nueva->calculo();
+            if (guardada) retomarAceptadas(*nueva, *guardada, kOpciones);
+            a = std::move(nueva);
         }
         return a;
-    }
-
-    // An action of a set named `nombre` that no other set of this window has taken, or nothing.
-    std::shared_ptr<caes::Actuacion> actuacionAnterior(const std::string& nombre) const {
-        for (const auto& o : *caes::Actuacion::meta().objects().all()) {
-            auto a = std::dynamic_pointer_cast<caes::Actuacion>(o);
-            const orm::Valor c = a ? a->get("conjunto") : orm::Valor();
-            if (!c.esObjeto() || c.comoObjeto()->getTexto("nombre") != nombre) continue;
-            if (std::none_of(actuaciones_.begin(), actuaciones_.end(), [&](const auto& e) { return e.second == a; })) return a;
-        }
-        return nullptr;
     }
 
     void mostrarActuacion() {
@@ -254,7 +416,9 @@ private:
                                           "enviar nada."));
                 return;
             }
-            orm::Valor r = a->conexionServidorCaes();
+            orm::Valor r = a->conexionServidorCaes(kOpciones);
+            const auto posicion = static_cast<std::size_t>(conjunto_->GetSelection());
+            guardarAceptadas(aplicacion_, posicion, conjuntos_.at(posicion)->getTexto("nombre"), *a);
             fichas_->SetPage(wxString::FromUTF8(paginaFichas(*a)));
             if (auto fallo = textoFallo(r)) {
                 respuesta_->ChangeValue(wxString::FromUTF8(fallo->texto));
@@ -272,6 +436,10 @@ private:
         else evento.Skip();  // "Cerrar": the dialog's own handling ends it
     }
 
+    // How the window sends: the default profile, no token of its own, no report, the parties left out.
+    inline static const caes::OpcionesEnvio kOpciones{};
+
+    Aplicacion& aplicacion_;
     std::shared_ptr<puente::Proyecto> proyecto_;
     std::vector<std::shared_ptr<puente::ConjuntoMedidaMejora>> conjuntos_;
     std::map<int, std::shared_ptr<caes::Actuacion>> actuaciones_;
@@ -291,6 +459,8 @@ const bool registrado = [] {
 }  // namespace
 
 void mostrar(wxWindow* padre) {
+    auto* aplicacion = dynamic_cast<Aplicacion*>(anfitrion::application());
+    if (!aplicacion || !aplicacion->documento()) throw std::runtime_error("no hay ningún proyecto abierto");
     auto proyecto = proyectoPuenteAbierto(true);
     if (proyecto->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").empty()) {
         using Tarvo::rotulosIdioma::rotuloAnfitrion;
@@ -299,7 +469,7 @@ void mostrar(wxWindow* padre) {
             rotuloAnfitrion("Aviso").utf8_string(), wxOK | wxICON_INFORMATION, padre);
         return;
     }
-    DialogoActuacionCae dialogo(padre, std::move(proyecto));
+    DialogoActuacionCae dialogo(padre, *aplicacion, std::move(proyecto));
     dialogo.ShowModal();
 }
 

@@ -2,8 +2,10 @@
 // improvement set of the open project; the window computes its energy-savings action and shows each sheet's
 // code, title, figures, justification text and warnings. "Enviar" sends the action to the CAE server with the
 // CAE client's settings and shows the server's answer, or the client's own message when it fails. Without the
-// settings the window still computes and shows, and says that sending needs them. Loading the module
-// registers the command under vadro::kAccionActuacionCae.
+// settings the window still computes and shows, and says that sending needs them. What the server accepted is
+// kept in the open document with its set (Documento::actuacionesCae), so that a sheet is shown with the server's
+// figures and not sent again, in this window or after the project is saved and opened, while an upload would
+// carry what was accepted. Loading the module registers the command under vadro::kAccionActuacionCae.
 //
 // Controls by window name: "conjuntoChoice", "fichasText", "ajustesText", "enviarButton", "respuestaText";
 // wxID_CANCEL "Cerrar".

@@ -58,6 +58,7 @@ void Aplicacion::recargar() {
                                  .utf8_string());
     Documento leido = Documento::leer(*documento_->rutaArchivo());
     leido.copiarInformacionExtraDe(*documento_);
+    leido.copiarActuacionesCaeDe(*documento_);
     documento_ = std::move(leido);
     avisarCambio();
 }

@@ -37,8 +37,9 @@ public:
     // Saves the open document there and takes that path as its own. Throws ErrorDocumento.
     void guardar(const std::string& ruta);
     void cerrar();
-    // Reads the building data from the file again, keeping the extra information held in memory (how a change
-    // made on the host side reaches an open audit through its refresh buttons). Throws ErrorDocumento.
+    // Reads the building data from the file again, keeping the extra information and the CAE acceptances held
+    // in memory (how a change made on the host side reaches an open audit through its refresh buttons). Throws
+    // ErrorDocumento.
     void recargar();
 
     bool modificado() const { return modificado_; }

@@ -705,9 +705,8 @@ const Value* Documento::informacionExtra() const {
 // The tree is rebuilt in a fresh pool: RapidJSON's pool never frees a value, so replacing the records in
 // place would keep every earlier audit text for as long as the document lives.
 void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros) {
-    rapidjson::Document nuevo;
-    auto& a = nuevo.GetAllocator();
-    Value lista(rapidjson::kArrayType);
+    rapidjson::Document lista(rapidjson::kArrayType);
+    auto& a = lista.GetAllocator();
     for (const auto& [nombre, informacion] : registros) {
         Value r(rapidjson::kObjectType);
         anadir(r, "nombre", Value(nombre.c_str(), static_cast<rapidjson::SizeType>(nombre.size()), a), a);
@@ -715,14 +714,33 @@ void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::stri
                Value(informacion.c_str(), static_cast<rapidjson::SizeType>(informacion.size()), a), a);
         lista.PushBack(std::move(r), a);
     }
+    reemplazarMiembro("informacionExtra", lista);
+}
+
+void Documento::reemplazarMiembro(const char* clave, const Value& valor) {
+    rapidjson::Document nuevo;
+    auto& a = nuevo.GetAllocator();
     nuevo.SetObject();
     const Value& raiz = dom_;
     for (const auto& m : raiz.GetObject()) {
-        if (m.name == "informacionExtra") anadir(nuevo, "informacionExtra", std::move(lista), a);
+        if (m.name == clave) anadir(nuevo, clave, Value(valor, a), a);
         else nuevo.AddMember(Value(m.name, a), Value(m.value, a), a);
     }
-    if (!nuevo.HasMember("informacionExtra")) anadir(nuevo, "informacionExtra", std::move(lista), a);
+    if (!nuevo.HasMember(clave)) anadir(nuevo, clave, Value(valor, a), a);
     dom_.Swap(nuevo);
+}
+
+const Value* Documento::actuacionesCae() const {
+    auto it = dom_.FindMember("actuacionesCae");
+    return it == dom_.MemberEnd() ? nullptr : &it->value;
+}
+
+void Documento::reemplazarActuacionesCae(const Value& lista) { reemplazarMiembro("actuacionesCae", lista); }
+
+void Documento::copiarActuacionesCaeDe(const Documento& otro) {
+    auto& a = dom_.GetAllocator();
+    dom_.RemoveMember("actuacionesCae");
+    if (const Value* l = otro.actuacionesCae()) anadir(dom_, "actuacionesCae", Value(*l, a), a);
 }
 
 void Documento::copiarInformacionExtraDe(const Documento& otro) {

@@ -99,6 +99,15 @@ public:
 
     // Takes the other document's informacionExtra as it stands (absent, null or a list).
     void copiarInformacionExtraDe(const Documento& otro);
+
+    // What the CAE window keeps of the sheets the CAE server accepted, under "actuacionesCae"; absent in a
+    // project where none was accepted, and read and written back as any key this reader does not know.
+    // Null when absent.
+    const rapidjson::Value* actuacionesCae() const;
+    // Replaces it by a copy of `lista`.
+    void reemplazarActuacionesCae(const rapidjson::Value& lista);
+    // Takes the other document's "actuacionesCae" as it stands (absent or present).
+    void copiarActuacionesCaeDe(const Documento& otro);
     // Replaces informacionExtra by the given records, in order.
     void reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros);
 
@@ -122,6 +131,8 @@ public:
 private:
     Documento() = default;
     void comprobar() const;
+    // Rebuilds the tree in a fresh pool with `valor` (a copy) under `clave`, in its place or last.
+    void reemplazarMiembro(const char* clave, const rapidjson::Value& valor);
     std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;
     rapidjson::Document dom_;
     // The texts of the whole numbers beyond 64 bits that were read, in order, by the double the tree holds

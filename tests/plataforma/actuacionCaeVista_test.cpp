@@ -21,6 +21,10 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
+#include <rapidjson/document.h>
+
+#include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
+#include "plataforma/vadro/proyectoPuente.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
 #include "soporte/gui.h"
 #include "soporte/ventanaEjemplo.h"
@@ -104,26 +108,37 @@ const Linea* buscar(const std::vector<Linea>& lineas, const std::string& t) {
     return it == lineas.end() ? nullptr : &*it;
 }
 
+// What the CAE window draws for the example's first set: its lines and the settings' label; its screenshot is
+// `captura` with the language.
+struct Dibujado {
+    std::vector<Linea> lineas;
+    std::string ajustes;
+};
+Dibujado ventanaCae(wxFrame* ventana, const std::string& captura) {
+    const bool catalan = std::string(kIdioma) == "ca";
+    Dibujado r;
+    soporte::ModalContestado contestado([&](wxDialog& d) {
+        wxWindow* vista = d.FindWindow("fichasText");
+        ASSERT_NE(vista, nullptr) << texto(d.GetTitle());
+        r.lineas = lineasDibujadas(vista);
+        r.ajustes = texto(dynamic_cast<wxStaticText*>(d.FindWindow("ajustesText"))->GetLabel());
+        const fs::path capturas = fs::path(TARVO_BUILD) / "capturas";
+        fs::create_directories(capturas);
+        EXPECT_TRUE(soporte::capturarVentana(&d, (capturas / (captura + "_" + std::string(kIdioma) + ".png")).string()));
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
+    });
+    soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
+    EXPECT_EQ(contestado.vistos(), 1);
+    return r;
+}
+
 // The example's first set: RES010, its title in bold, one figure per line, the justification's headings and
 // paragraphs on lines of their own; the labels in the interface's language.
 TEST_F(VistaActuacionCae, CadaFichaConSuTituloEnNegritaUnaCifraPorLineaYLosParrafosDeLaJustificacion) {
     const bool catalan = std::string(kIdioma) == "ca";
-    std::vector<Linea> lineas;
-    std::string ajustes;
-    {
-        soporte::ModalContestado contestado([&](wxDialog& d) {
-            wxWindow* vista = d.FindWindow("fichasText");
-            ASSERT_NE(vista, nullptr) << texto(d.GetTitle());
-            lineas = lineasDibujadas(vista);
-            ajustes = texto(dynamic_cast<wxStaticText*>(d.FindWindow("ajustesText"))->GetLabel());
-            const fs::path capturas = fs::path(TARVO_BUILD) / "capturas";
-            fs::create_directories(capturas);
-            EXPECT_TRUE(soporte::capturarVentana(&d, (capturas / ("actuacionCae_" + std::string(kIdioma) + ".png")).string()));
-            soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
-        });
-        soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
-        EXPECT_EQ(contestado.vistos(), 1);
-    }
+    const Dibujado dibujado = ventanaCae(ventana, "actuacionCae");
+    const std::vector<Linea>& lineas = dibujado.lineas;
+    std::string ajustes = dibujado.ajustes;
     ASSERT_FALSE(lineas.empty());
     std::string todas;
     for (const Linea& l : lineas) todas += (l.negrita ? "[b] " : "    ") + l.texto + "\n";
@@ -175,6 +190,52 @@ TEST_F(VistaActuacionCae, CadaFichaConSuTituloEnNegritaUnaCifraPorLineaYLosParra
                                  "fitxer de configuració (client_id, client_secret i passwordUsuarioConsulta)."
                                : "Para enviar la actuación hay que configurar el servidor CAE: las variables TARVO_CAES_* o "
                                  "el archivo de ajustes (client_id, client_secret y passwordUsuarioConsulta).");
+}
+
+// A project that keeps the server's answer for the first set's sheet, with what was sent for it then: the
+// window draws the sheet with the server's saving and price, one per line among its figures.
+TEST_F(VistaActuacionCae, UnaFichaAceptadaQueElProyectoGuardaSeMuestraConLasCifrasDelServidor) {
+    namespace caes = Tarvo::librerias::puenteAnfitrion::caes::models;
+    namespace puente = Tarvo::librerias::puenteAnfitrion::models;
+    {
+        auto conjunto = vadro::proyectoPuenteAbierto(true)->listaDe<puente::ConjuntoMedidaMejora>("conjuntos").at(0);
+        auto a = caes::Actuacion::crear();
+        a->set("conjunto", conjunto);
+        a->calculo();
+        ASSERT_EQ(a->fichas().size(), 1u);
+        const caes::Envio enviado = a->envioDe(*a->fichas()[0], {});
+        rapidjson::Document lista(rapidjson::kArrayType);
+        auto& al = lista.GetAllocator();
+        rapidjson::Value e(rapidjson::kObjectType), g(rapidjson::kObjectType), campos(rapidjson::kObjectType);
+        for (const auto& [campo, valor] : enviado)
+            campos.AddMember(rapidjson::Value(campo.c_str(), al), rapidjson::Value(valor.c_str(), al), al);
+        g.AddMember("clase", rapidjson::Value(a->fichas()[0]->clase().nombre().c_str(), al), al);
+        g.AddMember("enviado", campos, al);
+        g.AddMember("idEnServidor", 77, al);
+        g.AddMember("preciokWh", 0.012, al);
+        g.AddMember("ahorroEnergetico", 1500.5, al);
+        rapidjson::Value fichas(rapidjson::kArrayType);
+        fichas.PushBack(g, al);
+        e.AddMember("conjunto", rapidjson::Value(conjunto->getTexto("nombre").c_str(), al), al);
+        e.AddMember("posicion", 0, al);
+        e.AddMember("fichas", fichas, al);
+        lista.PushBack(e, al);
+        app.documento()->reemplazarActuacionesCae(lista);
+    }
+    const std::vector<Linea> lineas = ventanaCae(ventana, "actuacionCae_aceptada").lineas;
+    std::string todas;
+    for (const Linea& l : lineas) todas += (l.negrita ? "[b] " : "    ") + l.texto + "\n";
+    SCOPED_TRACE(todas);
+    std::size_t antes = 0;
+    for (const char* t : {"superficieEnvolvente: 742.0", "ahorroEnergetico: 1500.5", "preciokWh: 0.012",
+                          std::string(kIdioma) == "ca" ? "Justificació:" : "Justificación:"}) {
+        const Linea* l = buscar(lineas, t);
+        ASSERT_NE(l, nullptr) << t;
+        EXPECT_FALSE(l->negrita) << t;
+        const auto donde = static_cast<std::size_t>(l - lineas.data());
+        EXPECT_GT(donde, antes) << t;
+        antes = donde;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -526,6 +530,180 @@ TEST_F(ActuacionCae, UnaFichaAceptadaNoSeEnviaOtraVezAlAbrirDeNuevoLaVentana) {
     const auto recibidas = srv.recibidas();
     EXPECT_EQ(std::count_if(recibidas.begin(), recibidas.end(), [](const soporte::Recibida& e) { return e.ruta == "/o/token/"; }),
               1);
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+// The user's way through the window: choose the set, read the sheets, press "Enviar", read what it says.
+struct Envio {
+    std::string antes, despues, respuesta;
+};
+
+// An accepted sheet belongs to the set of its own project: another project whose set of that name is a
+// lighting change shows its own sheet only, not yet sent.
+TEST_F(ActuacionCae, UnaFichaAceptadaDeUnProyectoNoApareceEnOtro) {
+    configurar();
+    responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);  // "Aislamiento de la cubierta"
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(envios().size(), 1u);
+
+    rapidjson::Document b;
+    {
+        std::ifstream f(carpeta / "almendros12.vadro");
+        const std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        b.Parse(t.c_str());
+    }
+    auto& conjuntos = b["conjuntos"];
+    ASSERT_EQ(std::string(conjuntos[5]["nombre"].GetString()), "Alumbrado LED de las zonas comunes");
+    conjuntos[2].CopyFrom(conjuntos[5], b.GetAllocator());
+    conjuntos[2]["nombre"].SetString("Aislamiento de la cubierta", b.GetAllocator());
+    rapidjson::StringBuffer texto;
+    rapidjson::Writer<rapidjson::StringBuffer> w(texto);
+    b.Accept(w);
+    std::ofstream(carpeta / "otro.vadro") << texto.GetString();
+    ventana->cerrarAuditoria();
+    app.abrir((carpeta / "otro.vadro").string());
+
+    Vista otro;
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        otro = vista(d);
+        pulsar(d, wxID_CANCEL);
+    });
+    EXPECT_THAT(otro.fichas, HasSubstr("TER030 – "));
+    EXPECT_THAT(otro.fichas, testing::Not(HasSubstr("RES020")));
+    EXPECT_THAT(otro.fichas, testing::Not(HasSubstr("ahorroEnergetico")));
+    EXPECT_TRUE(otro.enviar);
+}
+
+// The project keeps what the server accepted: after closing and opening the audit, after reloading the
+// building data, and after saving, quitting and opening the project in a program started at another time,
+// the window shows the sheet with the server's figures and "Enviar" sends nothing and asks for no token.
+TEST_F(ActuacionCae, LaAceptacionSeGuardaConElProyecto) {
+    configurar();
+    auto orden = [this](const char* barra, const char* entrada) {
+        const int id = ventana->GetMenuBar()->FindMenuItem(wxString::FromUTF8(barra), wxString::FromUTF8(entrada));
+        ASSERT_NE(id, wxNOT_FOUND) << barra << " › " << entrada;
+        wxCommandEvent e(wxEVT_MENU, id);
+        e.SetEventObject(ventana);
+        ventana->ProcessWindowEvent(e);
+        soporte::procesarEventos();
+    };
+    auto enviar = [&] {
+        Envio e;
+        menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+            soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+            e.antes = vista(d).fichas;
+            soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+            e.despues = vista(d).fichas;
+            e.respuesta = vista(d).respuesta;
+            pulsar(d, wxID_CANCEL);
+        });
+        return e;
+    };
+    const fs::path ruta = carpeta / "almendros12.vadro";
+    const struct {
+        const char* que;
+        std::function<void()> entre;
+    } casos[] = {
+        {"Cerrar auditoría, Abrir auditoría", [&] { orden("Complementos", "Cerrar auditoría"); orden("Complementos", "Abrir auditoría"); }},
+        {"Recargar datos del edificio", [&] { orden("Archivo", "Recargar datos del edificio"); }},
+        {"Guardar, Salir y abrir el proyecto en otra sesión",
+         [&] {
+             orden("Archivo", "Guardar");
+             EXPECT_FALSE(app.modificado());
+             ventana->cerrarAuditoria();
+             ventana->Destroy();
+             soporte::procesarEventos();
+             caes::Actuacion::meta().reset();  // the program ends, and its actions with it
+             std::string t;
+             {
+                 std::ifstream f(ruta);
+                 t.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+             }
+             for (const char* secreto : {"secreto", "tk-prueba", "passwordUsuarioConsulta"}) EXPECT_THAT(t, testing::Not(HasSubstr(secreto)));
+             // The upload was made in a session that loaded the modules at another instant: its action's dates.
+             const std::string ahora = caes::Actuacion::crear()->get("fechaInicio").comoTexto();
+             for (std::size_t i; (i = t.find(ahora)) != std::string::npos;) t.replace(i, ahora.size(), "2020-01-02 03:04:05");
+             std::ofstream(ruta, std::ios::trunc) << t;
+             app.abrir(ruta.string());
+             ventana = new vadro::VentanaPrincipalVadro(app, cargador);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        ventana->cerrarAuditoria();
+        fs::copy_file(std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro", ruta, fs::copy_options::overwrite_existing);
+        app.abrir(ruta.string());
+        orden("Complementos", "Abrir auditoría");
+        responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+        const std::size_t pedidas = srv.recibidas().size();
+        const Envio primero = enviar();
+        EXPECT_THAT(primero.antes, testing::Not(HasSubstr("ahorroEnergetico")));
+        EXPECT_THAT(primero.despues, HasSubstr("ahorroEnergetico: 1500.5\npreciokWh: 0.012\n"));
+        EXPECT_TRUE(app.modificado());
+        ASSERT_EQ(srv.recibidas().size(), pedidas + 2);  // the token and the upload
+
+        c.entre();
+        const Envio otraVez = enviar();
+        EXPECT_THAT(otraVez.antes, HasSubstr("ahorroEnergetico: 1500.5\npreciokWh: 0.012\n"));
+        EXPECT_EQ(otraVez.respuesta, "El servidor ya ha aceptado las fichas de esta actuación: no se ha vuelto a enviar nada.");
+        EXPECT_EQ(srv.recibidas().size(), pedidas + 2);
+    }
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+// Kept acceptances of another shape are never taken up: the sheet shows as not sent and goes; a value that
+// is no list stays as it was, a record of the sheet's class gives way to the new acceptance.
+TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
+    configurar();
+    const struct {
+        const char* guardado;
+        bool seConserva;
+    } casos[] = {
+        {R"({"conjunto": "Aislamiento de la cubierta"})", true},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": [{"clase": )"
+         R"("Ficha_Res020_envolvente_reformaMenos25", "enviado": {"ficha": 3}, "idEnServidor": 77, "preciokWh": 0.012, )"
+         R"("ahorroEnergetico": 1500.5}]}])",
+         false},
+    };
+    const fs::path ruta = carpeta / "otro.vadro";
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        std::string t;
+        {
+            std::ifstream f(carpeta / "almendros12.vadro");
+            t.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        }
+        t.insert(t.rfind('}'), std::string(",\n  \"actuacionesCae\": ") + c.guardado + "\n");
+        std::ofstream(ruta, std::ios::trunc) << t;
+        app.abrir(ruta.string());
+        rapidjson::Document antes;
+        antes.CopyFrom(*app.documento()->actuacionesCae(), antes.GetAllocator());
+        responder(200, R"({"precioCAEkWh": 0.013, "ahorroEnergetico": 1600.0, "id": 78})");
+        const std::size_t enviadas = envios().size();
+        Vista v;
+        menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+            soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+            v = vista(d);
+            soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+            pulsar(d, wxID_CANCEL);
+        });
+        EXPECT_THAT(v.fichas, HasSubstr("RES020 – "));
+        EXPECT_THAT(v.fichas, testing::Not(HasSubstr("ahorroEnergetico")));
+        EXPECT_EQ(envios().size(), enviadas + 1);
+        const rapidjson::Value& despues = *app.documento()->actuacionesCae();
+        EXPECT_EQ(despues == antes, c.seConserva);
+        rapidjson::StringBuffer escrito;
+        rapidjson::Writer<rapidjson::StringBuffer> w(escrito);
+        despues.Accept(w);
+        if (!c.seConserva) {
+            EXPECT_THAT(escrito.GetString(), HasSubstr("\"idEnServidor\":78,")) << escrito.GetString();
+        }
+    }
     EXPECT_TRUE(avisos.vistos().empty());
 }
 

@@ -31,8 +31,8 @@ Valor fallo(const std::string& motivo, const Ficha* ficha = nullptr) {
     return r;
 }
 
-// The nine form fields of one sheet's upload.
-enlace::Campos camposEnvio(const Actuacion& a, Ficha& f, const Valor& perfil, const Valor& documentoActuacion,
+// The nine form fields of one sheet's upload and, under "file", the report's path when one goes.
+Envio camposEnvio(const Actuacion& a, Ficha& f, const Valor& perfil, const Valor& documentoActuacion,
                            const OpcionesEnvio& op) {
     enlace::Campos campos = {{"propietarioAhorro", "{}"},
                              {"representantePropietarioAhorro", "{}"},
@@ -58,11 +58,16 @@ enlace::Campos camposEnvio(const Actuacion& a, Ficha& f, const Valor& perfil, co
     }
     campos["aceptado"] = op.aceptado ? "True" : "False";
     campos["versionComplemento"] = op.versionComplemento.value_or("");
+    if (op.rutaInforme) campos["file"] = *op.rutaInforme;
     return campos;
 }
 
 bool esCifra(const Valor& v) { return v.esEntero() || v.esDecimal(); }
 }  // namespace
+
+Envio Actuacion::envioDe(Ficha& f, const OpcionesEnvio& op) const {
+    return camposEnvio(*this, f, verdadero(op.profile) ? op.profile : perfilPorDefecto(), get_dict_datos(), op);
+}
 
 Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
     Valor documentoActuacion;
@@ -77,13 +82,16 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
 
     Valor ultima = Valor::mapa();
     for (const auto& f : lista) {
-        if (f->aceptadaPorServidor()) continue;
-        enlace::Campos campos;
+        if (f->aceptadaPorServidor() && !f->conRegistroDeEnvio()) continue;
+        Envio enviado;
         try {
-            campos = camposEnvio(*this, *f, perfil, documentoActuacion, op);
+            enviado = camposEnvio(*this, *f, perfil, documentoActuacion, op);
         } catch (const std::exception& e) {
             return fallo(std::string("No se puede preparar la ficha: ") + e.what(), f.get());
         }
+        if (f->aceptadaPorServidor() && f->aceptadaCon() == enviado) continue;
+        enlace::Campos campos = enviado;
+        campos.erase("file");
         Valor respuesta = aValor(enlace::postCreacionActuacionCae(campos, op.token, op.rutaInforme));
         std::string motivo;
         Valor porQue;  // for the user: the client's account of a post that failed, or the server's refusal
@@ -115,7 +123,7 @@ Valor Actuacion::conexionServidorCaes(const OpcionesEnvio& op) {
         f->set("ahorroEnergetico", r.at("ahorroEnergetico"));
         const Valor* id = r.buscar("id");
         f->set("idEnServidor", id && esCifra(*id) ? *id : Valor(true));
-        f->anotarAceptada(campos["proyecto"] + campos["ficha"]);
+        f->anotarAceptada(std::move(enviado));
         ultima = respuesta;
     }
     return ultima;

@@ -170,7 +170,11 @@ Valor Ficha::ahorroEconomico() const { return multiplicar(get("ahorroEnergetico"
 bool Ficha::aceptadaPorServidor() const { return verdadero(get("idEnServidor")); }
 
 void Ficha::olvidarAceptacionSiCambio(const Actuacion& a) {
-    if (!aceptadaCon_ || *aceptadaCon_ == json(a.get_dict_datos()) + json(get_dict_datos())) return;
+    auto sigue = [this](const char* campo, const std::string& ahora) {
+        auto it = aceptadaCon_->find(campo);
+        return it != aceptadaCon_->end() && it->second == ahora;
+    };
+    if (!aceptadaCon_ || (sigue("proyecto", json(a.get_dict_datos())) && sigue("ficha", json(get_dict_datos())))) return;
     aceptadaCon_.reset();
     set("idEnServidor", Valor());
     set("preciokWh", 0.0);

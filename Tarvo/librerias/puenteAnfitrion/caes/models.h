@@ -17,6 +17,7 @@
 // registered, then its code, title and lifetime are set and its getDocumentacion() runs. crear() does both.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ struct EntradaCatalogo {
 const std::vector<EntradaCatalogo>& catalogo();
 
 class Actuacion;
+
+// What one upload of a sheet carries: the nine form fields by name and, under "file", the report's path when
+// a report goes with it.
+using Envio = std::map<std::string, std::string>;
 
 // ---------------------------------------------------------------------------------------------
 // Documents required by a sheet.
@@ -76,10 +81,11 @@ public:
     orm::Valor ahorroEconomico() const;
     // True once the CAE server has accepted the sheet.
     bool aceptadaPorServidor() const;
-    // The server has accepted the sheet sent with `documentos`, the texts of the action's and the sheet's
-    // documents of the upload.
-    void anotarAceptada(std::string documentos) { aceptadaCon_ = std::move(documentos); }
+    // The server has accepted the sheet sent with `enviado`.
+    void anotarAceptada(Envio enviado) { aceptadaCon_ = std::move(enviado); }
     bool conRegistroDeEnvio() const { return aceptadaCon_.has_value(); }
+    // What was sent when the server accepted the sheet, when known.
+    const std::optional<Envio>& aceptadaCon() const { return aceptadaCon_; }
     // After a new calculation of a sheet the server accepted through this process: when the action's or the
     // sheet's document is no longer what was sent, the server's answer (id, price, saving) is forgotten, so
     // the sheet is sent again.
@@ -90,7 +96,7 @@ protected:
     orm::RefObjeto conjunto() const;
 
 private:
-    std::optional<std::string> aceptadaCon_;  // what was sent when the server accepted the sheet
+    std::optional<Envio> aceptadaCon_;  // what was sent when the server accepted the sheet
 };
 
 template <class T>
@@ -325,12 +331,17 @@ public:
     void calculoResidencial();
     void calculoTerciario();
 
-    // Sends every sheet not yet accepted, one upload each, in order; stops at the first sheet that cannot be
+    // What an upload of `f` with `opciones` carries now (the action's and the sheet's documents built afresh).
+    // Throws what building a document throws.
+    Envio envioDe(Ficha& f, const OpcionesEnvio& opciones) const;
+
+    // Sends every sheet not accepted with what it would carry now, one upload each, in order; stops at the first sheet that cannot be
     // documented or that the server refuses. Answers the last reply, or {"error": why, "ficha": code} (with
     // "motivo" for the user: the client's account of a post that failed, which step, where and why, or the
     // server's refusal in its own words), or {"error": "No hay
     // ficha estandard para esta actuación"} for an action without sheets. Sheets the server has accepted
-    // are not sent again: with every sheet accepted, nothing is sent and the answer is an empty map. A failure
+    // are not sent again while the upload would carry what they were accepted with (form fields and report):
+    // with every such sheet accepted, nothing is sent and the answer is an empty map. A failure
     // that the CAE client has already shown in its "Error" box carries "avisado": true.
     orm::Valor conexionServidorCaes(const OpcionesEnvio& opciones = {});
 

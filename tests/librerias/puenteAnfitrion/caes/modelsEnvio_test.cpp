@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include <rapidjson/document.h>
 
@@ -299,6 +301,46 @@ TEST_F(EnvioCaes, UnaFichaAceptadaSoloSeEnviaOtraVezSiLaActuacionCambia) {
     EXPECT_NE(srv.recibidas()[1].campo("ficha"), srv.recibidas()[0].campo("ficha"));
     EXPECT_EQ(f->get("idEnServidor"), Valor(78));
     EXPECT_EQ(f->get("ahorroEnergetico"), Valor(1600.0));
+}
+
+// What the server accepted is everything the upload carried: a change of `aceptado` (the parties' documents
+// come with it) or of the report sends the sheet again, once, and its answer is returned.
+TEST_F(EnvioCaes, UnaFichaAceptadaSeEnviaOtraVezCuandoCambiaLoQueLlevaElEnvio) {
+    for (int id : {77, 78, 79}) responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": )" + std::to_string(id) + "}");
+    arrancar();
+    Anfitrion h;
+    partes(h);
+    auto f = h.ficha<caes::Ficha_Ter030_instalacion_luminariasLED>();
+    f->get_parametros_calculo();
+    caes::OpcionesEnvio op;
+    op.token = "tk";
+    h.actuacion->conexionServidorCaes(op);
+    ASSERT_EQ(f->get("idEnServidor"), Valor(77));
+    const std::string ruta = informe();
+    const struct {
+        const char* que;
+        std::function<void()> cambiar;
+        int id;
+    } casos[] = {
+        {"aceptado", [&] { op.aceptado = true; }, 78},
+        {"informe", [&] { op.rutaInforme = ruta; }, 79},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::size_t antes = srv.recibidas().size();
+        c.cambiar();
+        const Valor r = h.actuacion->conexionServidorCaes(op);
+        ASSERT_EQ(srv.recibidas().size(), antes + 1);
+        EXPECT_EQ(mapa(r).at("id"), Valor(c.id));
+        EXPECT_EQ(f->get("idEnServidor"), Valor(c.id));
+        EXPECT_EQ(h.actuacion->conexionServidorCaes(op), Valor::mapa());  // the same again: nothing goes
+        EXPECT_EQ(srv.recibidas().size(), antes + 1);
+    }
+    const auto rec = srv.recibidas();
+    EXPECT_EQ(rec[1].campo("aceptado"), "True");
+    EXPECT_NE(rec[1].campo("propietarioAhorro").find("\"nombreYApellidos\": \"Comunidad Peñalara\""), std::string::npos);
+    EXPECT_NE(rec[1].campo("intermediario").find("\"Gestora Ahorro SL\""), std::string::npos);
+    EXPECT_EQ(rec[2].partes.count("upload_file"), 1u);
 }
 
 TEST_F(EnvioCaes, SinFichasOFichaSinCalcularNoSeEnvia) {
