@@ -87,6 +87,7 @@ tarvo_prueba(pruebas_puente FUENTES tests/plataforma/puente_test.cpp
              ENLACES Tarvo.librerias.puenteAnfitrion.models Vadro.documento)
 # The sentences of a refused open or save, in Spanish and in Catalan (one process each: the language is read once).
 tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
+tarvo_prueba(pruebas_memoriaDocumento FUENTES tests/plataforma/memoriaDocumento_test.cpp ENLACES Vadro.documento)
 tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento)
 if(TARVO_PRUEBAS)
   target_compile_definitions(pruebas_mensajesDocumento_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
@@ -390,4 +391,13 @@ if(TARVO_PRUEBAS)
                    Tarvo.paneles.hojaPortada Tarvo.paneles.hojaLuz Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables
                    Tarvo.paneles.hojaAparatos Tarvo.paneles.hojaFlota Tarvo.paneles.hojaNormas
                    Tarvo.paneles.hojaPropuestas Tarvo.paneles.hojaBalance)
+endif()
+
+# Peak memory of the host opening and saving large projects with their audit, each run in a process of its own.
+tarvo_bench(bench_memoria FUENTES bench/vadro/memoria_bench.cpp bench/resumen/proyectoEscalado.cpp
+  tests/soporte/carpetaTemporal.cpp)
+if(TARVO_BENCH)
+  target_compile_definitions(bench_memoria PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
+  target_include_directories(bench_memoria PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_dependencies(bench_memoria vadro)
 endif()
