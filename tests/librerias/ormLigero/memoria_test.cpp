@@ -7,7 +7,8 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime keeps its own count of the bytes the program holds.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "clasesPrueba.h"
@@ -24,15 +25,6 @@ std::size_t bytesEnUso() {
     const struct mallinfo2 m = ::mallinfo2();
     return m.uordblks + m.hblkhd;
 #endif
-}
-
-std::string comoTexto(const std::string& documento) {
-    std::string r = "\"";
-    for (char c : documento) {
-        if (c == '"' || c == '\\') r += '\\';
-        r += c;
-    }
-    return r + "\"";
 }
 
 TEST(MemoriaRegistros, UnRegistroCargadoOcupaLoQueGuarda) {
