@@ -382,22 +382,25 @@ void getDiccInformacionExtra() {
     if (registros->empty()) return;
 
     Apartados apartados;
-    std::string informacion;
     std::vector<orm::ElementoOmitido> omitidos;
     std::vector<orm::CampoNoFinito> vaciados;
     bool cargando = false;
     try {
-        const Valor v = registros->front()->get("informacion");
-        if (v.esTexto()) informacion = v.comoTexto();
-        else throw orm::ErrorTipo("la información guardada no es un texto");
-        rapidjson::Document documento;
-        const std::string_view texto = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(informacion);
-        if (auto leido = leerJson(texto, documento); !leido.bien())
-            throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
-                                        std::to_string(leido.posicion) + ")");
-        corrigeDiccionario(documento);
+        // The stored text and its corrected tree are let go before the load: only the corrected text is loaded.
+        std::string corregido;
+        {
+            const Valor v = registros->front()->get("informacion");
+            if (!v.esTexto()) throw orm::ErrorTipo("la información guardada no es un texto");
+            rapidjson::Document documento;
+            const std::string_view texto = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(v.comoTexto());
+            if (auto leido = leerJson(texto, documento); !leido.bien())
+                throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
+                                            std::to_string(leido.posicion) + ")");
+            corrigeDiccionario(documento);
+            corregido = aTexto(documento, texto);
+        }
         cargando = true;
-        omitidos = vg.proyecto->loadDesdeJson(aTexto(documento, texto), &vaciados);
+        omitidos = vg.proyecto->loadDesdeJson(corregido, &vaciados);
     } catch (const std::exception& e) {
         if (cargando) {
             // A load that failed half-way leaves records behind: the opening starts again without the audit.

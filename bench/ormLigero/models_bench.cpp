@@ -1,8 +1,15 @@
 // An audit-sized object graph: one project with 10,000 child records of three classes (about twenty
-// fields each), written to JSON, loaded back into a fresh project, and validated record by record.
+// fields each), written to JSON, loaded back into a fresh project, and validated record by record. The load
+// reports "vecesPython": how many times as long Python's json module takes to read the same text into plain
+// dictionaries (each stored child read as well), measured once in the same run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
+
+#include "soporte/carpetaTemporal.h"
 
 #include "Tarvo/librerias/ormLigero/models.h"
 
@@ -125,15 +132,48 @@ void BM_EscribirJson(benchmark::State& estado) {
 }
 BENCHMARK(BM_EscribirJson)->Unit(benchmark::kMillisecond);
 
+// Seconds that python3 takes, at best of five, to read `json` and every stored child below it into
+// dictionaries; 0 when python3 cannot be run.
+double segundosPython(const std::string& json) {
+    soporte::CarpetaTemporal carpeta("bench-python-");
+    const auto ruta = carpeta.ruta() / "auditoria.json";
+    std::ofstream(ruta, std::ios::binary) << json;
+    const std::string orden = "python3 -c '"
+                              "import json, sys, time\n"
+                              "def leer(t):\n"
+                              "    d = json.loads(t)\n"
+                              "    for k, v in d.items():\n"
+                              "        if isinstance(v, list) and v and isinstance(v[0], str) and v[0].startswith(\"{\"):\n"
+                              "            d[k] = [leer(e) for e in v]\n"
+                              "    return d\n"
+                              "t = open(sys.argv[1], encoding=\"utf-8\").read()\n"
+                              "m = []\n"
+                              "for _ in range(5):\n"
+                              "    s = time.perf_counter(); leer(t); m.append(time.perf_counter() - s)\n"
+                              "print(min(m))\n"
+                              "' " + ruta.string();
+    FILE* f = ::popen(orden.c_str(), "r");
+    if (!f) return 0;
+    double segundos = 0;
+    if (std::fscanf(f, "%lf", &segundos) != 1) segundos = 0;
+    ::pclose(f);
+    return segundos;
+}
+
 void BM_CargarJson(benchmark::State& estado) {
     std::string json = construirGrafo()->serializarInstanciaJson();
+    const double python = segundosPython(json);
+    double mejor = 0;
     for (auto _ : estado) {
+        const auto inicio = std::chrono::steady_clock::now();
         estado.PauseTiming();
         vaciar();
         auto nueva = orm::crear<Obra>();
         estado.ResumeTiming();
         nueva->loadDesdeJson(json);
         benchmark::DoNotOptimize(nueva);
+        const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        if (mejor == 0 || segundos < mejor) mejor = segundos;
         estado.PauseTiming();
         if (nueva->listaDe<orm::Model>("equipos").size() + nueva->listaDe<orm::Model>("luminarias").size() +
                 nueva->listaDe<orm::Model>("suministros").size() != kRegistros)
@@ -142,6 +182,8 @@ void BM_CargarJson(benchmark::State& estado) {
         nueva.reset();
         estado.ResumeTiming();
     }
+    if (python == 0) estado.SkipWithError("python3 could not be run");
+    else estado.counters["vecesPython"] = python / mejor;
 }
 BENCHMARK(BM_CargarJson)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,11 @@ tarvo_modulo(Tarvo.librerias.ormLigero.models
   ENLACES Tarvo.librerias.numeros Tarvo.librerias.lecturaJson SQLite::SQLite3)
 target_include_directories(Tarvo.librerias.ormLigero.models SYSTEM PRIVATE ${RAPIDJSON_INCLUDE_DIRS})
 
-tarvo_bench(bench_ormLigero FUENTES bench/ormLigero/models_bench.cpp ENLACES Tarvo.librerias.ormLigero.models)
+tarvo_bench(bench_ormLigero FUENTES bench/ormLigero/models_bench.cpp tests/soporte/carpetaTemporal.cpp
+  ENLACES Tarvo.librerias.ormLigero.models)
+if(TARVO_BENCH)
+  target_include_directories(bench_ormLigero PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endif()
 
 # libFuzzer target of the stored-document loader (clang only: scripts/fuzz.sh ormLigero <seconds>).
 if(TARVO_FUZZ)
@@ -24,4 +28,5 @@ tarvo_prueba(pruebas_ormLigero
           tests/librerias/ormLigero/registro_test.cpp
           tests/librerias/ormLigero/json_test.cpp
           tests/librerias/ormLigero/sqlite_test.cpp
+          tests/librerias/ormLigero/memoria_test.cpp
   ENLACES Tarvo.librerias.ormLigero.models SQLite::SQLite3)

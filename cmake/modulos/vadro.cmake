@@ -91,6 +91,7 @@ tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocument
              IDIOMA es)
 tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento
              IDIOMA ca)
+tarvo_prueba(pruebas_memoriaDocumento FUENTES tests/plataforma/memoriaDocumento_test.cpp ENLACES Vadro.documento)
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 
 if(TARVO_PRUEBAS)
@@ -389,4 +390,13 @@ if(TARVO_PRUEBAS)
                    Tarvo.paneles.hojaPortada Tarvo.paneles.hojaLuz Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables
                    Tarvo.paneles.hojaAparatos Tarvo.paneles.hojaFlota Tarvo.paneles.hojaNormas
                    Tarvo.paneles.hojaPropuestas Tarvo.paneles.hojaBalance)
+endif()
+
+# Peak memory of the host opening and saving large projects with their audit, each run in a process of its own.
+tarvo_bench(bench_memoria FUENTES bench/vadro/memoria_bench.cpp bench/resumen/proyectoEscalado.cpp
+  tests/soporte/carpetaTemporal.cpp)
+if(TARVO_BENCH)
+  target_compile_definitions(bench_memoria PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
+  target_include_directories(bench_memoria PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_dependencies(bench_memoria vadro)
 endif()

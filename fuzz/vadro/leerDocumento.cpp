@@ -9,7 +9,9 @@
 #include <exception>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -27,6 +29,39 @@ namespace {
 [[noreturn]] void hallazgo(const char* que, const std::string& detalle = "") {
     std::fprintf(stderr, "%s %s\n", que, detalle.c_str());
     std::abort();
+}
+
+// The first key that an object repeats, in document order (each key before the value it names), and the path
+// of that object: a plain recursive walk, the reference for the reader's own check.
+std::optional<std::pair<std::string, std::string>> repetida(const rapidjson::Value& v, const std::string& ruta) {
+    if (v.IsObject()) {
+        std::set<std::string> vistas;
+        for (const auto& m : v.GetObject()) {
+            std::string clave(m.name.GetString(), m.name.GetStringLength());
+            if (!vistas.insert(clave).second) return std::make_pair(clave, ruta.empty() ? std::string("(raíz)") : ruta);
+            if (auto r = repetida(m.value, ruta.empty() ? clave : ruta + "." + clave)) return r;
+        }
+    } else if (v.IsArray()) {
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+            if (auto r = repetida(v[i], ruta + "[" + std::to_string(i) + "]")) return r;
+    }
+    return std::nullopt;
+}
+
+// The repeated key the reader must name: in a text RapidJSON reads on its own whose format and version are this
+// program's (the checks that come first).
+std::optional<std::string> repeticionEsperada(const std::string& texto) {
+    rapidjson::Document d;
+    d.Parse<rapidjson::kParseValidateEncodingFlag>(texto.data(), texto.size());
+    if (d.HasParseError() || !d.IsObject()) return std::nullopt;
+    const auto formato = d.FindMember("formato");
+    const auto version = d.FindMember("version");
+    if (formato == d.MemberEnd() || !formato->value.IsString() || formato->value != vadro::kFormatoDocumento ||
+        version == d.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != vadro::kVersionDocumento)
+        return std::nullopt;
+    const auto r = repetida(d, "");
+    if (!r) return std::nullopt;
+    return "fuzz: " + r->second + ": clave \"" + r->first + "\" repetida";
 }
 
 struct Entorno {
@@ -58,11 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const std::string texto(reinterpret_cast<const char*>(datos), tamano);
     std::optional<vadro::Documento> leido;
     std::string escrito;
+    const std::optional<std::string> esperada = repeticionEsperada(texto);
     try {
         leido.emplace(vadro::Documento::desdeTexto(texto, "fuzz"));
-    } catch (const vadro::ErrorDocumento&) {
+    } catch (const vadro::ErrorDocumento& error) {
+        // Only a text the strict reader refuses as JSON (numbers, surrogates, nesting) may fail otherwise.
+        const std::string que = error.what();
+        if (esperada && que != *esperada && que.rfind("fuzz: JSON no válido", 0) != 0 && que.find(" niveles") == std::string::npos)
+            hallazgo("la clave repetida no se nombra así:", que + " / " + *esperada);
         return 0;
     }
+    if (esperada) hallazgo("se ha leído un documento con una clave repetida:", *esperada);
     // Writing back: whatever the reader accepts the host writes, the text reads back to the same tree and
     // is written the same, byte for byte.
     try {

@@ -9,9 +9,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
-#include <set>
-#include <sstream>
+#include <memory>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -167,16 +168,61 @@ public:
     static std::string hijo(const std::string& ruta, const char* clave) { return ruta.empty() ? clave : ruta + "." + clave; }
     static std::string elemento(const std::string& ruta, rapidjson::SizeType i) { return ruta + "[" + std::to_string(i) + "]"; }
 
-    static void sinDuplicados(const Value& v, const std::string& ruta) {
-        if (v.IsObject()) {
-            std::set<std::string> vistas;
-            for (auto& m : v.GetObject()) {
-                std::string clave(m.name.GetString(), m.name.GetStringLength());
-                if (!vistas.insert(clave).second) fallo(ruta.empty() ? "(raíz)" : ruta, "clave \"" + clave + "\" repetida");
-                sinDuplicados(m.value, hijo(ruta, clave.c_str()));
+    // No object of the tree repeats a key. One walk over the tree with its own stack: each key is compared
+    // with the earlier keys of its object (one by one in a small object, through a hash set in a large one),
+    // and the path of the object is spelt out only for the message of a repeated key.
+    static void sinDuplicados(const Value& raiz) {
+        constexpr rapidjson::SizeType kPocas = 16;
+        struct Nivel {
+            const Value* v;
+            rapidjson::SizeType siguiente = 0;  // the member or element to visit next
+            std::unique_ptr<std::unordered_set<std::string_view>> vistas;  // the keys so far, in a large object
+        };
+        std::vector<Nivel> pila;
+        auto clave = [](const Value& v, rapidjson::SizeType i) {
+            const Value& n = v.MemberBegin()[i].name;
+            return std::string_view(n.GetString(), n.GetStringLength());
+        };
+        // The path of the object at the top of the stack, as the shape checks name it.
+        auto ruta = [&] {
+            std::string r;
+            for (std::size_t k = 0; k + 1 < pila.size(); ++k) {
+                const rapidjson::SizeType i = pila[k].siguiente - 1;
+                if (pila[k].v->IsObject()) r = hijo(r, std::string(clave(*pila[k].v, i)).c_str());
+                else r = elemento(r, i);
             }
-        } else if (v.IsArray()) {
-            for (rapidjson::SizeType i = 0; i < v.Size(); ++i) sinDuplicados(v[i], elemento(ruta, i));
+            return r.empty() ? std::string("(raíz)") : r;
+        };
+        auto entrar = [&](const Value& v) {
+            if (!v.IsObject() && !v.IsArray()) return;
+            Nivel n{&v};
+            if (v.IsObject() && v.MemberCount() > kPocas) {
+                n.vistas = std::make_unique<std::unordered_set<std::string_view>>();
+                n.vistas->reserve(v.MemberCount());
+            }
+            pila.push_back(std::move(n));
+        };
+        entrar(raiz);
+        while (!pila.empty()) {
+            Nivel& n = pila.back();
+            const Value& v = *n.v;
+            const rapidjson::SizeType total = v.IsObject() ? v.MemberCount() : v.Size();
+            if (n.siguiente == total) {
+                pila.pop_back();
+                continue;
+            }
+            const rapidjson::SizeType i = n.siguiente++;
+            if (!v.IsObject()) {
+                entrar(v[i]);
+                continue;
+            }
+            const std::string_view k = clave(v, i);
+            bool repetida = false;
+            if (n.vistas) repetida = !n.vistas->insert(k).second;
+            else
+                for (rapidjson::SizeType j = 0; j < i && !repetida; ++j) repetida = clave(v, j) == k;
+            if (repetida) fallo(ruta(), "clave \"" + std::string(k) + "\" repetida");
+            entrar(v.MemberBegin()[i].value);
         }
     }
 
@@ -363,7 +409,7 @@ public:
         if (version->GetInt() != kVersionDocumento)
             fallo("version", "versión " + std::to_string(version->GetInt()) +
                                  " no admitida: este programa lee la versión " + std::to_string(kVersionDocumento));
-        sinDuplicados(raiz, "");
+        sinDuplicados(raiz);
         proyecto(objeto(raiz, "proyecto", "(raíz)"), "proyecto");
         envolvente(raiz, nullptr, "");
         listaBase(raiz, "instalaciones", "", true);
@@ -482,9 +528,14 @@ Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites
         const int error = errno;
         throw ErrorDocumento(ruta + ": no se puede abrir (" + std::strerror(error) + ")", mensajeLectura(ruta, error));
     }
-    std::ostringstream contenido;
-    contenido << f.rdbuf();
-    Documento d = desdeTexto(contenido.str(), ruta, limites);
+    // Read straight into a text of the file's size: a stream's buffer and its copy would hold it twice more.
+    // What the file gained since its size was taken is read too; the reader bounds the whole.
+    std::string contenido(static_cast<std::size_t>(tam), '\0');
+    f.read(contenido.data(), static_cast<std::streamsize>(contenido.size()));
+    contenido.resize(static_cast<std::size_t>(f.gcount()));
+    if (f && f.peek() != std::char_traits<char>::eof())
+        contenido.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    Documento d = desdeTexto(contenido, ruta, limites);
     d.rutaArchivo_ = fs::absolute(ruta, ec).lexically_normal().string();
     return d;
 }
@@ -518,8 +569,34 @@ private:
     std::map<double, std::size_t> usadas_;
 };
 
+// RapidJSON's writer makes room for a text as 2 + 6 × its length, counted in 32 bits: a longer text wraps
+// that count around and would be written past the end of the buffer.
+constexpr std::size_t kTextoMaximoEscribible = (std::numeric_limits<rapidjson::SizeType>::max() - 2) / 6;
+
+// The length of the longest text of the tree, keys included.
+std::size_t textoMasLargo(const Value& raiz) {
+    std::size_t maximo = 0;
+    std::vector<const Value*> pendientes{&raiz};
+    while (!pendientes.empty()) {
+        const Value& v = *pendientes.back();
+        pendientes.pop_back();
+        if (v.IsString()) maximo = std::max<std::size_t>(maximo, v.GetStringLength());
+        else if (v.IsArray())
+            for (const Value& e : v.GetArray()) pendientes.push_back(&e);
+        else if (v.IsObject())
+            for (const auto& m : v.GetObject()) {
+                maximo = std::max<std::size_t>(maximo, m.name.GetStringLength());
+                pendientes.push_back(&m.value);
+            }
+    }
+    return maximo;
+}
+
 template <class Escritor>
 std::string escribir(const rapidjson::Document& dom, Escritor& escritor, rapidjson::StringBuffer& salida) {
+    if (const std::size_t largo = textoMasLargo(dom); largo > kTextoMaximoEscribible)
+        throw ErrorDocumento("el proyecto tiene un texto de " + std::to_string(largo) + " bytes, más de los " +
+                             std::to_string(kTextoMaximoEscribible) + " que se pueden escribir");
     if (!dom.Accept(escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
     return std::string(salida.GetString(), salida.GetSize()) + "\n";
 }

@@ -36,8 +36,7 @@ inline constexpr int kVersionDocumento = 1;
 
 // Limits of the strict reader. The same size bounds opening and saving, so what is saved opens again. A
 // save can write much more than was read: the audit writes every field of its records, so a stored audit
-// of bare records comes back several times larger. The bound lies far above any project whose audit the
-// host can hold in memory (13.8 MB of bare records take about 1 GB), so a project that opens can be saved.
+// of bare records comes back several times larger, and may then pass the bound.
 struct LimitesLectura {
     std::size_t tamanoMaximo = std::size_t{1} << 30;  // bytes
     unsigned profundidadMaxima = 64;       // nesting of objects and arrays

@@ -238,8 +238,10 @@ std::shared_ptr<Model> Clase::crear(const Nombrados& valores) const {
     if (!m) throw ErrorTipo("La clase " + nombre_ + " no es un modelo");
     m->clase_ = this;
     std::int64_t id = registro.siguienteId();
-    m->atributos_.reserve(nombresCampos().size() + 4);
-    m->atributos_.push_back(Objeto::Atributo{"id", Valor(id), {}, false});
+    // Room for what the last loaded record of the class held: no slot is made for a field it does not hold.
+    m->atributos_.reserve(std::max<std::size_t>(AccesoInterno::cache(*this).atributosHabituales, 1));
+    static const std::string* const kId = nombreCompartido("id");
+    m->atributos_.emplace_back(kId, Valor(id));
     ListaModelos& lista = *registro.listadoObjetos;
     lista.push_back(m);
     registro.cacheMax_ = std::max(registro.cacheMax_, id);
@@ -301,6 +303,18 @@ void Clase::imprimeInstanciasClase(std::string_view separador) const {
 // ==========================================================================================
 // Objects.
 
+bool esNombreDeLaLibreria(std::string_view nombre) {
+    return nombre == "id" || (!nombre.empty() && nombre[0] == '_') || contiene(nombre, "instanciaPadre");
+}
+
+const std::string* nombreCompartido(std::string_view nombre) {
+    // Never freed: objects that outlive any other static may still point at their names.
+    static auto* const nombres = new std::unordered_set<std::string, HashTexto, std::equal_to<>>();
+    auto it = nombres->find(nombre);
+    if (it == nombres->end()) it = nombres->emplace(nombre).first;
+    return &*it;
+}
+
 
 Objeto::Objeto() : clase_(&claseObjeto()) {}
 Objeto::~Objeto() = default;
@@ -309,7 +323,7 @@ namespace {
 template <class V>
 auto* buscarAtributo(V& atributos, std::string_view nombre) {
     for (auto& a : atributos)
-        if (a.nombre == nombre) return &a;
+        if (a.nombre() == nombre) return &a;
     return static_cast<decltype(&atributos[0])>(nullptr);
 }
 }  // namespace
@@ -324,24 +338,22 @@ std::optional<Valor> Objeto::atributoPropio(std::string_view nombre) const {
 void Objeto::setAtributoPropio(std::string_view nombre, Valor valor) {
     Atributo* a = buscarAtributo(atributos_, nombre);
     if (!a) {
-        atributos_.push_back(Atributo{std::string(nombre), Valor(), {}, false});
+        atributos_.emplace_back(nombre, Valor());
         a = &atributos_.back();
     }
     if (nombre == "id") ++generacionIds();
     if (valor.esObjeto() && contiene(nombre, "instanciaPadre")) {
         a->debil = valor.comoObjeto();
-        a->esDebil = true;
         a->valor = Valor();
     } else {
         a->debil.reset();
-        a->esDebil = false;
         a->valor = std::move(valor);
     }
 }
 
 bool Objeto::quitarAtributoPropio(std::string_view nombre) {
     for (auto it = atributos_.begin(); it != atributos_.end(); ++it)
-        if (it->nombre == nombre) {
+        if (it->nombre() == nombre) {
             atributos_.erase(it);
             return true;
         }
@@ -351,7 +363,7 @@ bool Objeto::quitarAtributoPropio(std::string_view nombre) {
 std::vector<std::string> Objeto::nombresAtributosPropios() const {
     std::vector<std::string> r;
     r.reserve(atributos_.size());
-    for (const auto& a : atributos_) r.push_back(a.nombre);
+    for (const auto& a : atributos_) r.push_back(a.nombre());
     return r;
 }
 
@@ -364,9 +376,9 @@ namespace {
 namespace {
 template <class V>
 auto* buscarConPista(V& atributos, std::string_view nombre, std::size_t& pista) {
-    if (pista < atributos.size() && atributos[pista].nombre == nombre) return &atributos[pista];
+    if (pista < atributos.size() && atributos[pista].nombre() == nombre) return &atributos[pista];
     for (std::size_t i = 0; i < atributos.size(); ++i)
-        if (atributos[i].nombre == nombre) {
+        if (atributos[i].nombre() == nombre) {
             pista = i;
             return &atributos[i];
         }
@@ -390,6 +402,7 @@ Resuelto& AccesoInterno::resolverCampo(const Clase& c, std::string_view nombre) 
             auto n = r.miembro->descriptor->snoop_name(c);
             r.sinNombre = !n;
             if (n) r.ranura = "_" + *n;
+            if (n) r.ranuraCompartida = nombreCompartido(r.ranura);
             r.ranuraDePadre = contiene(r.ranura, "instanciaPadre");
         }
     }
@@ -399,7 +412,7 @@ Resuelto& AccesoInterno::resolverCampo(const Clase& c, std::string_view nombre) 
 const Valor* AccesoInterno::referencia(const Objeto& o, std::string_view nombre, std::size_t* pista) {
     std::size_t local = 0;
     const Objeto::Atributo* a = buscarConPista(o.atributos_, nombre, pista ? *pista : local);
-    return a && !a->esDebil ? &a->valor : nullptr;
+    return a && !a->esDebil() ? &a->valor : nullptr;
 }
 
 const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre) {
@@ -409,7 +422,7 @@ const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombr
 const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r) {
     if (r.campoSimple > 0) {
         if (r.sinNombre) return nullptr;
-        if (auto* a = buscarConPista(o.atributos_, r.ranura, r.pista)) return a->esDebil ? nullptr : &a->valor;
+        if (auto* a = buscarConPista(o.atributos_, r.ranura, r.pista)) return a->esDebil() ? nullptr : &a->valor;
         return &opcionRef(*r.miembro->descriptor, "val");
     }
     if (r.miembro && (r.miembro->tipo == Miembro::Tipo::Descriptor || r.miembro->tipo == Miembro::Tipo::Calculado))
@@ -448,13 +461,13 @@ void AccesoInterno::escribir(Objeto& o, std::string_view nombre, Valor valor, Re
     const Miembro* m = r.miembro;
     if (r.campoSimple == 2 && !r.sinNombre) {
         auto* a = buscarConPista(atributos_, r.ranura, r.pista);
-        if (a && !a->esDebil && !valor.esObjeto()) {
+        if (a && !a->esDebil() && !valor.esObjeto()) {
             a->valor = std::move(valor);
             return;
         }
         if (!a && !(valor.esObjeto() && r.ranuraDePadre)) {   // a new plain slot (never "id")
             r.pista = atributos_.size();
-            atributos_.push_back(Objeto::Atributo{r.ranura, std::move(valor), {}, false});
+            atributos_.emplace_back(r.ranuraCompartida, std::move(valor));
             return;
         }
         o.setAtributoPropio(r.ranura, std::move(valor));

@@ -53,6 +53,7 @@ struct Resuelto {
     int campoSimple = -1;
     bool sinNombre = false;
     std::string ranura;
+    const std::string* ranuraCompartida = nullptr;   // the slot's shared name
     bool ranuraDePadre = false;   // the slot's name holds "instanciaPadre" (an upward link when an object)
     // Where the name (or the field's slot) stood last time in an attribute table: objects of one class
     // mostly keep their attributes in the same order.
@@ -76,27 +77,61 @@ struct Clase::Cache {
     std::unordered_set<std::string, HashTexto, std::equal_to<>> conjuntoCampos;
     // The names of the related lists that many-to-one relations of declared classes aim at this class.
     std::optional<std::unordered_set<std::string, HashTexto, std::equal_to<>>> listasRelacionadas;
+    std::size_t atributosHabituales = 0;   // the attributes the last record loaded of the class held
     bool campoConGuion = false;        // some field name begins with "_"
     int tieneValidadores = -1;         // -1 not yet known
     bool registroBuscado = false;
     Manager* registro = nullptr;
 };
 
-struct Objeto::Atributo {
-    std::string nombre;
-    Valor valor;
-    std::weak_ptr<Objeto> debil;
-    bool esDebil = false;
+// The names of the slots the library itself makes ("id", a field's "_<name>", the upward links holding
+// "instanciaPadre"), kept once for the whole program: every object holding such a slot points at the one copy.
+// A stored document can name none of them, so their number is that of the declarations.
+bool esNombreDeLaLibreria(std::string_view nombre);
+const std::string* nombreCompartido(std::string_view nombre);   // one of those names (added when new)
 
+// One attribute of an object: its name (shared, or the object's own copy of a name no declaration makes), its
+// value and, for an upward link to an object, the link that does not own it.
+struct Objeto::Atributo {
+    Atributo(std::string_view n, Valor v)
+        : nombre_(esNombreDeLaLibreria(n) ? reinterpret_cast<std::uintptr_t>(nombreCompartido(n))
+                                          : reinterpret_cast<std::uintptr_t>(new std::string(n)) | 1),
+          valor(std::move(v)) {}
+    Atributo(const std::string* compartido, Valor v) : nombre_(reinterpret_cast<std::uintptr_t>(compartido)), valor(std::move(v)) {}
+    Atributo(Atributo&& o) noexcept : nombre_(std::exchange(o.nombre_, 0)), valor(std::move(o.valor)), debil(std::move(o.debil)) {}
+    Atributo& operator=(Atributo&& o) noexcept {
+        std::swap(nombre_, o.nombre_);
+        valor = std::move(o.valor);
+        debil = std::move(o.debil);
+        return *this;
+    }
+    ~Atributo() {
+        if (nombre_ & 1) delete reinterpret_cast<std::string*>(nombre_ & ~std::uintptr_t{1});
+    }
+    const std::string& nombre() const { return *reinterpret_cast<const std::string*>(nombre_ & ~std::uintptr_t{1}); }
+    // Whether the slot holds an upward link (set with an object; it stays one when that object is gone).
+    bool esDebil() const { return debil.owner_before(std::weak_ptr<Objeto>{}) || std::weak_ptr<Objeto>{}.owner_before(debil); }
     Valor leer() const {
-        if (!esDebil) return valor;
+        if (!esDebil()) return valor;
         return Valor(debil.lock());
     }
+
+private:
+    std::uintptr_t nombre_;   // the name's address; the low bit set when the object owns it
+
+public:
+    Valor valor;
+    std::weak_ptr<Objeto> debil;
 };
 
 struct AccesoInterno {
     static Clase::Cache& cache(const Clase& c) { return const_cast<Clase::Cache&>(c.cache()); }
     static void fijarClase(Objeto& o, const Clase* c) { o.clase_ = c; }
+    // Gives back the room a loaded object does not use, and keeps its size as its class's hint.
+    static void ajustarAtributos(Objeto& o) {
+        if (o.atributos_.capacity() != o.atributos_.size()) o.atributos_.shrink_to_fit();
+        cache(o.clase()).atributosHabituales = o.atributos_.size();
+    }
     // The value held under a plain attribute, without copying it; nullptr when absent or an upward link.
     static const Valor* referencia(const Objeto& o, std::string_view nombre, std::size_t* pista = nullptr);
     // The value of a name read through the class rules without copying it, when it is a field read the

@@ -467,6 +467,7 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
             enlazado = true;
         }
         if (!enlazado) throw ErrorSinEnlace(sinEnlace);
+        AccesoInterno::ajustarAtributos(*hijo);
     } catch (...) {
         if (carga) {
             carga->omitidos.resize(omitidos);   // kept aside with this child's own text
@@ -627,7 +628,7 @@ std::string Model::serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos
     s.literal(std::string_view(*inicio));
     const auto& campos = conjuntoCampos(clase());
     for (const auto& a : atributos_) {
-        const std::string& n = a.nombre;
+        const std::string& n = a.nombre();
         if (n.empty() || n[0] == '_' || !esNombreListable(n, campos) || n == "datosOriginalVadro") continue;
         if (n == "className" || n == "classModuleName") continue;
         Valor v = get(n);

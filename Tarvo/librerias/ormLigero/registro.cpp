@@ -181,7 +181,7 @@ std::vector<std::string> Model::getNombresAtributosInstancia() const {
     const auto& campos = conjuntoCampos(clase());
     std::vector<std::string> r;
     for (const auto& a : atributos_)
-        if (esNombreListable(a.nombre, campos)) r.push_back(a.nombre);
+        if (esNombreListable(a.nombre(), campos)) r.push_back(a.nombre());
     return r;
 }
 

@@ -130,7 +130,7 @@ DiccErrores Model::getDiccErrores(bool getErroresInstanciasRelacionadas, const N
     std::vector<std::string> atributos;
     bool conGuion = AccesoInterno::cache(clase()).campoConGuion;
     for (const auto& a : atributos_)
-        if (esNombreListable(a.nombre, campos, conGuion)) atributos.push_back(a.nombre);
+        if (esNombreListable(a.nombre(), campos, conGuion)) atributos.push_back(a.nombre());
     for (const auto& n : atributos) {
         auto errores = erroresDelAtributo(*this, n, obligatorios, nombrados);
         if (!errores.empty()) dicc.poner(n, EntradaError{n, std::move(errores)});

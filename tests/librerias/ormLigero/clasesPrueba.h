@@ -11,6 +11,16 @@ namespace pruebas {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 
+// Escapes a document so it can stand inside another as a JSON string.
+inline std::string comoTexto(const std::string& doc) {
+    std::string e = "\"";
+    for (char ch : doc) {
+        if (ch == '"' || ch == '\\') e += '\\';
+        e += ch;
+    }
+    return e + "\"";
+}
+
 // The host bridge's project: a plain object class (no register), told apart from the audit project by
 // its module path.
 class ProyectoPuente : public orm::Objeto {

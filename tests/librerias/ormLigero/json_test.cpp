@@ -20,16 +20,6 @@ namespace {
 using namespace pruebas;
 using orm::Valor;
 
-// Escapes a document so it can stand inside another as a JSON string.
-std::string comoTexto(const std::string& doc) {
-    std::string e = "\"";
-    for (char ch : doc) {
-        if (ch == '"' || ch == '\\') e += '\\';
-        e += ch;
-    }
-    return e + "\"";
-}
-
 class Json : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,108 @@
+// What reading a project allocates: the file's text once, and nothing per node for the check of its tree for
+// repeated keys. The program counts the allocations through operator new, and the bytes they hold at most.
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "plataforma/vadro/documento.h"
+#include "soporte/carpetaTemporal.h"
+
+namespace {
+std::size_t asignaciones = 0;
+std::size_t enUso = 0;
+std::size_t pico = 0;
+bool contando = false;
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    if (contando) {
+        ++asignaciones;
+        enUso += ::malloc_usable_size(p);
+        pico = std::max(pico, enUso);
+    }
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (contando && p) enUso -= std::min(enUso, ::malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using vadro::Documento;
+using vadro::ErrorDocumento;
+
+// A project whose administrative data hold `n` small objects (and one large one): only the check for
+// repeated keys walks them.
+std::string proyectoCon(int n, const std::string& ultimo = R"({"a": 1, "b": 2})") {
+    std::string datos = "[";
+    for (int i = 0; i < n; ++i) datos += R"({"clave": 1, "otra": [true, {"x": null}]}, )";
+    std::string grande = "{";
+    for (int i = 0; i < 40; ++i) grande += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    grande += R"("fin": 0})";
+    datos += grande + ", " + ultimo + "]";
+    return R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "Casa", "programa": "Residencial",)"
+           R"( "superficie": 90.0, "datosAdministrativos": {"lista": )" + datos + "}}}";
+}
+
+TEST(MemoriaDocumento, LasClavesRepetidasSeBuscanSinAsignarPorNodo) {
+    const int kObjetos = 5000;
+    const std::string texto = proyectoCon(kObjetos);
+    asignaciones = 0;
+    contando = true;
+    Documento d = Documento::desdeTexto(texto, "prueba.vadro");
+    contando = false;
+    EXPECT_LT(asignaciones, 100u);
+}
+
+// Reading a file holds its text once: not in a stream's buffer and a copy of it besides.
+TEST(MemoriaDocumento, LeerUnArchivoGuardaSuTextoUnaVez) {
+    const std::string texto = proyectoCon(50000);
+    soporte::CarpetaTemporal carpeta("vadro-memoria-");
+    const std::string ruta = (carpeta.ruta() / "casa.vadro").string();
+    std::ofstream(ruta, std::ios::binary) << texto;
+    enUso = pico = 0;
+    contando = true;
+    Documento d = Documento::leer(ruta);
+    contando = false;
+    EXPECT_GT(pico, texto.size());
+    EXPECT_LT(pico, texto.size() + texto.size() / 4);
+}
+
+// The repeated key is named with the path of its object, in a small object and in a large one.
+TEST(MemoriaDocumento, LaClaveRepetidaSeNombraConSuRuta) {
+    struct Caso {
+        std::string ultimo;
+        std::string mensaje;
+    };
+    std::string grande = "{";
+    for (int i = 0; i < 30; ++i) grande += "\"k" + std::to_string(i) + "\": 0, ";
+    grande += R"("k7": 1})";
+    const Caso casos[] = {
+        {R"({"a": 1, "a": 2})", "clave \"a\" repetida"},
+        {R"({"a": {"b": [0, {"c": 1, "c": 1}]}})", "clave \"c\" repetida"},
+        {grande, "clave \"k7\" repetida"},
+    };
+    const std::string ruta[] = {"proyecto.datosAdministrativos.lista[4]", "proyecto.datosAdministrativos.lista[4].a.b[1]",
+                                "proyecto.datosAdministrativos.lista[4]"};
+    for (std::size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].ultimo);
+        try {
+            Documento::desdeTexto(proyectoCon(3, casos[i].ultimo), "prueba.vadro");
+            ADD_FAILURE() << "se ha leído";
+        } catch (const ErrorDocumento& e) {
+            EXPECT_EQ(std::string(e.what()), "prueba.vadro: " + ruta[i] + ": " + casos[i].mensaje);
+        }
+    }
+}
+
+}  // namespace
