@@ -4,6 +4,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
 
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
@@ -50,6 +52,12 @@ TEST(ComprobacionCatalan, ElMensajeDelRegistroSaleDelCatalogo) {
         EXPECT_NE(texto.find(linia), std::string::npos) << linia << "\n" << texto;
     EXPECT_EQ(texto.find("El campo"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("El valor debe"), std::string::npos) << texto;
+    // The text as a box draws it.
+    wxDialog caja(nullptr, wxID_ANY, wxString::FromUTF8(avisos.vistos()[0].titulo));
+    auto* linias = new wxStaticText(&caja, wxID_ANY, wxString::FromUTF8(texto), wxPoint(12, 12));
+    caja.SetClientSize(linias->GetBestSize() + wxSize(24, 24));
+    caja.Show();
+    EXPECT_TRUE(soporte::capturarVentana(&caja, std::string(TARVO_BUILD) + "/capturas/comprobacionCatalan.png"));
 }
 
 }  // namespace

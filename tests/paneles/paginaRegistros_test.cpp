@@ -420,6 +420,8 @@ TEST_P(PaginaDeConsumos, UnaCeldaQueNoEsNumeroSeRechazaSinTocarElRegistro) {
                   "No se puede modificar el equipo. Necesita revisar los siguientes campos:\n   - Consumo "
                   "energético: Revise los valores de la tabla");
         EXPECT_EQ(registro->serializarInstanciaJson(), registroAntes);
+        EXPECT_TRUE(soporte::capturarVentana(
+            marco, std::string(TARVO_BUILD) + "/capturas/consumoRechazado_" + std::to_string(c.fila) + ".png"));
         editarCelda(c.fila, c.columna, "7");
         ASSERT_NO_FATAL_FAILURE(pulsar("modificarBoton", false));
         EXPECT_EQ(registro->get(c.atributo), orm::Valor(7.0));

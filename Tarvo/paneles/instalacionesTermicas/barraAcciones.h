@@ -142,6 +142,9 @@ class BarraSeccion : public controlesBase::lienzoBase::LienzoBase {
 public:
     wxWindow* parent;  // the section page that built the bar; not owned
 
+    // The record of the open project behind the tree's selection, or null (nothing, the root, no record).
+    std::shared_ptr<orm::Model> registroSeleccionado() const;
+
 protected:
     // `clase` is the record class of the section (its register is searched by id).
     BarraSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -150,8 +153,6 @@ protected:
     wxButton* crearBoton(wxWindowID id, const wxString& etiqueta, const wxString& nombre, const wxPoint& posicion,
                          std::function<void(wxCommandEvent&)> manejador);
     PaginaSeccion& pagina() const;
-    // The record of the open project behind the tree's selection, or null (nothing, the root, no record).
-    std::shared_ptr<orm::Model> registroSeleccionado() const;
     // The page rebuilds its tree, then the tree takes its focus back.
     void refrescarArbol();
     // "Añadir" and "Modificar": runs `guardar` (the page checks and stores its form), then the page rebuilds
@@ -199,5 +200,32 @@ protected:
     BarraAnadirModificarBorrar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                const wxString& name, const orm::Clase& clase, const Identificadores& ids);
 };
+
+// A section's add, modify and delete bar over the records of `clase` (its record class's meta): the section's
+// bar module holds the one explicit instantiation, so that its window ids are drawn once, in that module;
+// `ajustar` changes the bar once it stands.
+inline void sinAjustes(BarraAnadirModificarBorrar&) {}
+template <orm::Clase& (*clase)(), void (*ajustar)(BarraAnadirModificarBorrar&) = &sinAjustes>
+class BarraDeSeccion : public BarraAnadirModificarBorrar {
+public:
+    // `parent` is the section page, which offers PaginaSeccion.
+    BarraDeSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                   const wxString& name);
+    // The module's window ids, drawn once in this order: wxID_PANEL1 (no window), add, delete, modify.
+    static const Identificadores& identificadores();
+};
+
+template <orm::Clase& (*clase)(), void (*ajustar)(BarraAnadirModificarBorrar&)>
+BarraDeSeccion<clase, ajustar>::BarraDeSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                               const wxSize& size, long style, const wxString& name)
+    : BarraAnadirModificarBorrar(parent, id, pos, size, style, name, clase(), identificadores()) {
+    ajustar(*this);
+}
+
+template <orm::Clase& (*clase)(), void (*ajustar)(BarraAnadirModificarBorrar&)>
+const BarraAnadirModificarBorrar::Identificadores& BarraDeSeccion<clase, ajustar>::identificadores() {
+    static const Identificadores ids = reservarIdentificadores();
+    return ids;
+}
 
 }  // namespace Tarvo::paneles::instalacionesTermicas::barraAcciones
