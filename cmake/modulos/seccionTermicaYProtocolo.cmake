@@ -66,9 +66,6 @@ tarvo_prueba(pruebas_hojaClima FUENTES tests/paneles/hojaClima_test.cpp ${soport
              ENLACES Tarvo.paneles.hojaClima ${anfitrion_prueba} Vadro.aplicacion GUI)
 tarvo_prueba(pruebas_barras FUENTES tests/paneles/barras_test.cpp ${soporte}
              ENLACES Tarvo.paneles.hojaConsumos Tarvo.paneles.hojaRenovables ${anfitrion_prueba} GUI)
-# The record's own check in Catalan (one process: the language is read once).
-tarvo_prueba(pruebas_comprobacion_ca FUENTES tests/paneles/comprobacionCatalan_test.cpp
-             ENLACES Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.models GUI)
 # The single-picture group of the thermal, lighting and renewable panels, one table over the three.
 tarvo_prueba(pruebas_imagenUnica FUENTES tests/paneles/imagenUnica_test.cpp ${soporte} tests/paneles/iluminacion_soporte.cpp
              ENLACES Tarvo.paneles.instalacionesTermicas.vistaDetalle Tarvo.paneles.iluminacion.vistaDetalle

@@ -62,13 +62,13 @@ void aplicarOpciones(Objeto& d, const Nombrados& dadas,
     }
 }
 
-}  // namespace
-
 std::string reemplazar(std::string texto, std::string_view marca, const std::string& por) {
     auto p = texto.find(marca);
     if (p != std::string::npos) texto.replace(p, marca.size(), por);
     return texto;
 }
+
+}  // namespace
 
 bool esTipoDeDescriptor(std::string_view nombreClase) {
     for (auto t : tiposDeDescriptor())
@@ -199,7 +199,7 @@ std::vector<std::string> FloatField::getErrorVariableVacia(const Valor&) const {
 
 std::optional<std::string> FloatField::getErrorTipoVariable(const Valor& val) const {
     if (val.esDecimal()) return std::nullopt;
-    return N_("El campo tiene que ser un número decimal");
+    return "El campo tiene que ser un número decimal";
 }
 
 namespace {
@@ -213,19 +213,19 @@ std::optional<std::string> comprobarCota(const Valor& cota, const char* opcion, 
 }  // namespace
 
 std::optional<std::string> FloatField::getErrorValorMin(const Valor& val) const {
-    return comprobarCota(opcionRef(*this, "min"), "min", val, kSuperiorOIgual,
+    return comprobarCota(opcionRef(*this, "min"), "min", val, "El valor debe ser superior o igual a {0}",
                          [](double v, double c) { return v < c; });
 }
 std::optional<std::string> FloatField::getErrorValorMax(const Valor& val) const {
-    return comprobarCota(opcionRef(*this, "max"), "max", val, kInferiorOIgual,
+    return comprobarCota(opcionRef(*this, "max"), "max", val, "El valor debe ser inferior o igual a {0}",
                          [](double v, double c) { return v > c; });
 }
 std::optional<std::string> FloatField::getErrorValorMinNoPuedeSerIgual(const Valor& val) const {
-    return comprobarCota(opcionRef(*this, "minNoPuedeSerIgual"), "minNoPuedeSerIgual", val, kSuperior,
+    return comprobarCota(opcionRef(*this, "minNoPuedeSerIgual"), "minNoPuedeSerIgual", val, "El valor debe ser superior a {0}",
                          [](double v, double c) { return v <= c; });
 }
 std::optional<std::string> FloatField::getErrorValorMaxNoPuedeSerIgual(const Valor& val) const {
-    return comprobarCota(opcionRef(*this, "maxNoPuedeSerIgual"), "maxNoPuedeSerIgual", val, kInferior,
+    return comprobarCota(opcionRef(*this, "maxNoPuedeSerIgual"), "maxNoPuedeSerIgual", val, "El valor debe ser inferior a {0}",
                          [](double v, double c) { return v >= c; });
 }
 
@@ -254,7 +254,7 @@ std::shared_ptr<IntegerField> IntegerField::crear(const Nombrados& opciones) {
 
 std::optional<std::string> IntegerField::getErrorTipoVariable(const Valor& val) const {
     if (val.esEntero()) return std::nullopt;
-    return N_("El campo tiene que ser un número entero");
+    return "El campo tiene que ser un número entero";
 }
 
 // ---- CharField ---------------------------------------------------------------------------
@@ -289,15 +289,16 @@ bool formaEmail(const std::string& texto) {
 std::vector<std::string> CharField::getListaErrores(const Valor& val) const {
     if (val.esNada()) return verdadero(opcionRef(*this, "required")) ? std::vector<std::string>{kObligatorio} : std::vector<std::string>{};
     if (verdadero(opcionRef(*this, "is_email"))) {
-        if (!val.esTexto() && !val.esBytes()) return {N_("El campo tiene que ser unicode")};
+        if (!val.esTexto() && !val.esBytes()) return {"El campo tiene que ser unicode"};
         if (!formaEmail(val.esTexto() ? val.comoTexto() : val.comoBytes().bytes))
-            return {N_("El campo tiene que tener formato email")};
+            return {"El campo tiene que tener formato email"};
     }
-    if (!val.esTexto()) return {N_("El campo tiene que ser unicode")};
+    if (!val.esTexto()) return {"El campo tiene que ser unicode"};
     if (val.comoTexto().empty() && verdadero(opcionRef(*this, "required"))) return {kObligatorio};
     const Valor& max = opcionRef(*this, "max_length");
     if (max.esEntero() && static_cast<std::int64_t>(longitudUtf8(val.comoTexto())) > max.comoEntero())
-        return {reemplazar(kMasCaracteres, "{numeroCaracteres}", textoDe(max))};
+        return {reemplazar("El campo no puede tener más de {numeroCaracteres} caracteres", "{numeroCaracteres}",
+                           textoDe(max))};
     return {};
 }
 
@@ -318,7 +319,7 @@ std::shared_ptr<BooleanField> BooleanField::crear(const Nombrados& opciones) {
 
 std::vector<std::string> BooleanField::getListaErrores(const Valor& val) const {
     if (val.esNada()) return verdadero(opcionRef(*this, "required")) ? std::vector<std::string>{kObligatorio} : std::vector<std::string>{};
-    if (!val.esBool()) return {N_("El campo tiene que ser de tipo boolean")};
+    if (!val.esBool()) return {"El campo tiene que ser de tipo boolean"};
     return {};
 }
 
@@ -338,14 +339,15 @@ std::shared_ptr<ListField> ListField::crear(const Nombrados& opciones) {
 
 std::vector<std::string> ListField::getListaErrores(const Valor& val) const {
     if (val.esNada()) return verdadero(opcionRef(*this, "required")) ? std::vector<std::string>{kObligatorio} : std::vector<std::string>{};
-    if (!val.esLista()) return {N_("El campo tiene que ser de tipo una lista")};
+    if (!val.esLista()) return {"El campo tiene que ser de tipo una lista"};
     const auto& l = *val.comoLista();
     if (l.empty() && verdadero(opcionRef(*this, "required"))) return {kObligatorio};
     const Valor& max = opcionRef(*this, "max_length");
     if (!max.esNada()) {
         if (!max.esNumero()) throw ErrorTipo("max_length no numérico");
         if (static_cast<double>(l.size()) > max.numero())
-            return {reemplazar(kMasElementos, "{longitudMaxima}", textoDe(max))};
+            return {reemplazar("La lista no puede tener más de {longitudMaxima} elementos", "{longitudMaxima}",
+                               textoDe(max))};
     }
     return {};
 }
@@ -378,7 +380,7 @@ std::vector<std::string> ChoiceField::getListaErrores(const Valor& val) const {
     } else {
         hallado = opciones == val;
     }
-    if (!hallado) return {N_("El campo no es válido")};
+    if (!hallado) return {"El campo no es válido"};
     return {};
 }
 
@@ -416,19 +418,19 @@ void DateField::escribir(Objeto& objeto, const Valor& valor) const {
 
 std::vector<std::string> DateField::getListaErrores(const Valor& val) const {
     if (val.esNada()) return verdadero(opcionRef(*this, "required")) ? std::vector<std::string>{kObligatorio} : std::vector<std::string>{};
-    if (!val.esFecha()) return {N_("El campo tiene que ser datetime.date")};
+    if (!val.esFecha()) return {"El campo tiene que ser datetime.date"};
     std::vector<std::string> r;
     const Valor& min = opcionRef(*this, "min");
     const Valor& max = opcionRef(*this, "max");
     if (!min.esNada()) {
         if (!min.esFecha()) throw ErrorTipo("La cota min de una fecha tiene que ser una fecha");
         if (val.comoFecha() < min.comoFecha())
-            r.push_back(reemplazar(kFechaAnterior, "{0}", textoFecha(min.comoFecha())));
+            r.push_back("La fecha no puede ser anterior a " + textoFecha(min.comoFecha()));
     }
     if (!max.esNada()) {
         if (!max.esFecha()) throw ErrorTipo("La cota max de una fecha tiene que ser una fecha");
         if (val.comoFecha() > max.comoFecha())
-            r.push_back(reemplazar(kFechaPosterior, "{0}", textoFecha(max.comoFecha())));
+            r.push_back("La fecha no puede ser posterior a " + textoFecha(max.comoFecha()));
     }
     return r;
 }

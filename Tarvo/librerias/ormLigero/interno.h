@@ -23,29 +23,7 @@
 namespace Tarvo::librerias::ormLigero::models {
 
 constexpr const char* kModuloLibreria = "Tarvo.librerias.ormLigero.models";
-// Marks an error text of the checks: the catalogue checks read N_ as they read `_`, so the plug-in's
-// catalogues hold the texts that traducirError gets. The text itself.
-constexpr const char* N_(const char* texto) { return texto; }
-
-constexpr const char* kObligatorio = N_("El campo es obligatorio");
-// The error texts that carry values, with their places ("{0}", "{numeroCaracteres}", ...): an error is one
-// of them with the values put in (reemplazar), and traducirError takes it apart by them.
-constexpr const char* kSuperiorOIgual = N_("El valor debe ser superior o igual a {0}");
-constexpr const char* kInferiorOIgual = N_("El valor debe ser inferior o igual a {0}");
-constexpr const char* kSuperior = N_("El valor debe ser superior a {0}");
-constexpr const char* kInferior = N_("El valor debe ser inferior a {0}");
-constexpr const char* kMasCaracteres =
-    N_("El campo no puede tener más de {numeroCaracteres} caracteres");
-constexpr const char* kMasElementos = N_("La lista no puede tener más de {longitudMaxima} elementos");
-constexpr const char* kFechaAnterior = N_("La fecha no puede ser anterior a {0}");
-constexpr const char* kFechaPosterior = N_("La fecha no puede ser posterior a {0}");
-constexpr const char* kRepetido =
-    N_("El atributo '{0}' con el valor '{1}'se encuentra repetido {2} veces");
-constexpr const char* kPlantillasError[] = {kSuperiorOIgual, kInferiorOIgual, kSuperior,      kInferior, kMasCaracteres,
-                                            kMasElementos,   kFechaAnterior,  kFechaPosterior, kRepetido};
-
-// The first `marca` of `texto` replaced by `por`.
-std::string reemplazar(std::string texto, std::string_view marca, const std::string& por);
+constexpr const char* kObligatorio = "El campo es obligatorio";
 // Nesting limits: documents inside documents, and arrays/objects inside one plain value.
 constexpr int kProfundidadDocumentos = 12;
 constexpr int kProfundidadValores = 128;

@@ -344,11 +344,6 @@ std::string codificar(std::string_view textoUtf8, std::string_view codificacion 
 void fijarSalida(std::function<void(const std::string& linea)> salida);
 void escribirLinea(const std::string& linea);
 
-// An error text of the checks (the `error` lists of getDiccErrores) in another language: `traducir` gets
-// the Spanish text, or, for a text that carries values, its template with the places ("{0}",
-// "{numeroCaracteres}", ...), and gives its translation, whose places receive the values as they were.
-std::string traducirError(const std::string& error, const std::function<std::string(const std::string&)>& traducir);
-
 // ---------------------------------------------------------------------------------------------
 // Objects: the common base of model records, host-bridge objects and descriptors.
 

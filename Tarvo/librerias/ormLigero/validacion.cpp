@@ -2,8 +2,6 @@
 
 #include "Tarvo/librerias/ormLigero/interno.h"
 
-#include <optional>
-
 namespace Tarvo::librerias::ormLigero::models {
 
 // ---- Validation --------------------------------------------------------------------------
@@ -108,70 +106,13 @@ std::vector<std::string> erroresDelDescriptor(Model& o, std::string_view nombre,
         const auto registro = r.declarante->objects().all();   // held: a read may replace the register
         for (const auto& otro : *registro)
             if (d.leer(otro.get(), otro->clase()) == valor) ++cuenta;
-        if (cuenta > 1) {
-            // The stored value last: it may hold any text, a place's mark too.
-            const std::string texto =
-                reemplazar(reemplazar(kRepetido, "{2}", std::to_string(cuenta)), "{0}", std::string(nombre));
-            errores.push_back(reemplazar(texto, "{1}", textoDe(valor)));
-        }
+        if (cuenta > 1)
+            errores.push_back("El atributo '" + std::string(nombre) + "' con el valor '" + textoDe(valor) +
+                              "'se encuentra repetido " + std::to_string(cuenta) + " veces");
     }
     return errores;
 }
 }  // namespace
-
-namespace {
-// The values of `error` at the places ("{...}") of `plantilla`, by place, or nothing when the error is not
-// that text with values put in. A value runs to the first following fixed text; the last one ends the error.
-std::optional<std::vector<std::pair<std::string, std::string>>> valoresEn(std::string_view plantilla,
-                                                                        std::string_view error) {
-    std::vector<std::string_view> fijos;  // fixed text, place, fixed text, ..., fixed text
-    std::vector<std::string_view> lugares;
-    for (std::size_t i = 0;;) {
-        const std::size_t marca = plantilla.find('{', i);
-        fijos.push_back(plantilla.substr(i, marca == std::string_view::npos ? marca : marca - i));
-        if (marca == std::string_view::npos) break;
-        const std::size_t cierre = plantilla.find('}', marca);
-        lugares.push_back(plantilla.substr(marca, cierre + 1 - marca));
-        i = cierre + 1;
-    }
-    if (!error.starts_with(fijos.front())) return std::nullopt;
-    std::vector<std::pair<std::string, std::string>> valores;
-    std::size_t en = fijos.front().size();
-    for (std::size_t k = 1; k < fijos.size(); ++k) {
-        std::size_t hallado = error.find(fijos[k], en);
-        if (k + 1 == fijos.size())
-            hallado = error.ends_with(fijos[k]) && error.size() - fijos[k].size() >= en ? error.size() - fijos[k].size()
-                                                                                         : std::string_view::npos;
-        if (hallado == std::string_view::npos) return std::nullopt;
-        valores.emplace_back(lugares[k - 1], error.substr(en, hallado - en));
-        en = hallado + fijos[k].size();
-    }
-    return valores;
-}
-}  // namespace
-
-std::string traducirError(const std::string& error, const std::function<std::string(const std::string&)>& traducir) {
-    for (const char* plantilla : kPlantillasError) {
-        const auto valores = valoresEn(plantilla, error);
-        if (!valores) continue;
-        // The translated template with each place filled in one pass (a value may hold a place's mark).
-        const std::string traducida = traducir(plantilla);
-        std::string r;
-        for (std::size_t i = 0; i < traducida.size();) {
-            const auto lugar = std::find_if(valores->begin(), valores->end(), [&](const auto& v) {
-                return traducida.compare(i, v.first.size(), v.first) == 0;
-            });
-            if (lugar == valores->end()) {
-                r += traducida[i++];
-                continue;
-            }
-            r += lugar->second;
-            i += lugar->first.size();
-        }
-        return r;
-    }
-    return traducir(error);
-}
 
 std::vector<std::string> Model::getErroresDelAtributo(std::string_view atributo, const Nombrados& nombrados) {
     get(atributo);  // an attribute the object does not have is a failure

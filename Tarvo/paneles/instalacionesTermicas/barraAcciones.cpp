@@ -98,10 +98,9 @@ void PanelSeccion::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& 
                                              const std::vector<std::pair<std::string, orm::Valor>>& anteriores) {
     const orm::DiccErrores diccErrores = instancia->getDiccErrores();
     if (diccErrores.empty()) return;
-    auto traducir = [](const std::string& s) { return texto(_(s)); };
-    std::string mensaje = texto(_("Revise los siguientes campos:\n"));
+    std::string mensaje = "Revise los siguientes campos:\n";
     for (const auto& [campo, entrada] : diccErrores)
-        mensaje += "- " + entrada.verbose_name + ": " + orm::traducirError(entrada.error.front(), traducir) + "\n";
+        mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
     if (creado) {
         instancia->delete_();
     } else {

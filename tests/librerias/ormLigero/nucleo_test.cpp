@@ -543,33 +543,6 @@ TEST_F(Nucleo, UnCampoUnicoRepetidoDaElTextoDeRepeticion) {
               textos({"El atributo 'codigo' con el valor 'None'se encuentra repetido 2 veces"}));
 }
 
-// An error text in another language: the translation of the text, or of its template with the values put
-// back at their places; a value that looks like a place or holds the template's own words stays as it was.
-TEST(TraducirError, TraduceLaPlantillaYConservaLosValores) {
-    const auto traducir = [](const std::string& s) -> std::string {
-        if (s == "El campo es obligatorio") return "Obligatori";
-        if (s == "El valor debe ser superior o igual a {0}") return "Mínim {0}";
-        if (s == "El campo no puede tener más de {numeroCaracteres} caracteres") return "Màxim {numeroCaracteres}";
-        if (s == "El atributo '{0}' con el valor '{1}'se encuentra repetido {2} veces") return "{2}x '{1}' a {0}";
-        return "?" + s;
-    };
-    const struct {
-        const char* error;
-        const char* traducido;
-    } casos[] = {
-        {"El campo es obligatorio", "Obligatori"},
-        {"El valor debe ser superior o igual a 0.0", "Mínim 0.0"},
-        {"El valor debe ser superior o igual a {0}", "Mínim {0}"},
-        {"El campo no puede tener más de 50 caracteres", "Màxim 50"},
-        {"El atributo 'nombre' con el valor 'A'se encuentra repetido 2 veces", "2x 'A' a nombre"},
-        {"El atributo 'nombre' con el valor '{2} veces'se encuentra repetido 3 veces", "3x '{2} veces' a nombre"},
-        {"El atributo 'nombre' con el valor ''se encuentra repetido 10 veces", "10x '' a nombre"},
-        {"Un texto propio", "?Un texto propio"},
-        {"El valor debe ser superior o igual a", "?El valor debe ser superior o igual a"},
-    };
-    for (const auto& c : casos) EXPECT_EQ(orm::traducirError(c.error, traducir), c.traducido) << c.error;
-}
-
 TEST_F(Nucleo, ConLaBanderaSeTomanLosErroresDelPadre) {
     auto p = orm::crear<Proyecto>({{"nombre", "Un nombre demasiado largo"}});
     auto c = orm::crear<Consumo>({{"proyecto", p}});
