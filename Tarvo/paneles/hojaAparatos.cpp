@@ -122,7 +122,7 @@ void HojaAparatos::OnArbolOtrosEquipos(wxTreeEvent&) {
 }
 
 void HojaAparatos::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaAparatos

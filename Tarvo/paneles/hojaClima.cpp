@@ -34,7 +34,6 @@ using instalacionesTermicas::vistaDetalle::VistaDetalle;
 using models::InstalacionTermica;
 using paginaRegistros::anadirRegistro;
 using paginaRegistros::empezarArbol;
-using paginaRegistros::guardarOPedirRevision;
 using paginaRegistros::iconoArbol;
 using paginaRegistros::kLadoIcono;
 using paginaRegistros::Reconstruyendo;
@@ -146,7 +145,7 @@ void HojaClima::OnArbolInstalacionesTermicas(wxTreeEvent&) {
 }
 
 void HojaClima::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaClima

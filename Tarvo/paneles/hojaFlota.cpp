@@ -83,7 +83,7 @@ void HojaFlota::OnArbolMovilidad(wxTreeEvent&) {
 }
 
 void HojaFlota::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaFlota

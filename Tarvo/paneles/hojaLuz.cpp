@@ -26,7 +26,6 @@ using iluminacion::barraAcciones::BarraAcciones;
 using iluminacion::vistaDetalle::VistaDetalle;
 using instalacionesTermicas::barraAcciones::protegerManejador;
 using models::Iluminacion;
-using paginaRegistros::guardarOPedirRevision;
 using paginaRegistros::Reconstruyendo;
 using paginaRegistros::registroElegido;
 using paginaRegistros::soltarArbol;
@@ -83,7 +82,7 @@ void HojaLuz::OnArbolIluminacion(wxTreeEvent&) {
 }
 
 void HojaLuz::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaLuz

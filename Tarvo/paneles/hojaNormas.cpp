@@ -91,7 +91,7 @@ void HojaNormas::OnArbolEstandaresGestion(wxTreeEvent&) {
 }
 
 void HojaNormas::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaNormas

@@ -97,7 +97,7 @@ void HojaPortada::OnArbolDatosGenerales(wxTreeEvent&) {
 }
 
 void HojaPortada::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaPortada

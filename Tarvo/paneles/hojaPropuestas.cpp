@@ -125,7 +125,7 @@ void HojaPropuestas::OnArbolMedidasMejora(wxTreeEvent&) {
 }
 
 void HojaPropuestas::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginaRegistros::guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace Tarvo::paneles::hojaPropuestas

@@ -101,13 +101,6 @@ void soltarArbol(ArbolFoco* arbol, bool& reconstruyendo) {
     arbol->SetImageList(nullptr);
 }
 
-void guardarOPedirRevision(instalacionesTermicas::barraAcciones::PanelSeccion& vista, const std::string& accion,
-                           const std::shared_ptr<orm::Model>& instancia) {
-    const auto [datosCorrectos, mensajeError] = vista.comprobarDatos(accion);
-    if (datosCorrectos) vista.cogerDatos(accion, instancia);
-    else instalacionesTermicas::barraAcciones::mostrarRechazo(accion, mensajeError);
-}
-
 anfitrion::ConPadreTarvo* PaginaRegistros::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 void PaginaRegistros::crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,

@@ -1,7 +1,7 @@
 // The base of every record page of the section protocol (the thermal-installations page and the pages built
 // like it): the page window and its host-facing part, the steps that build a page (tree, detail panel, bar,
-// header strip, first load) at the one layout all pages share, the page's entry in the host's registry, the
-// tree helpers and the store-or-ask-for-review step of the section bars.
+// header strip, first load) at the one layout all pages share, the page's entry in the host's registry and the
+// tree helpers.
 #pragma once
 
 #include <initializer_list>
@@ -108,12 +108,6 @@ private:
 // What a page does before its children go: the tree's items go while it is whole (their deletion events reach
 // its own handlers, told apart by `reconstruyendo`), and the tree lets go of the page's image list.
 void soltarArbol(controlesBase::arbolFoco::ArbolFoco* arbol, bool& reconstruyendo);
-// Steps 3 to 5 of a store (the protocol in instalacionesTermicas/barraAcciones.h): the panel's widget check
-// for `accion`; when it passes the panel stores itself (a new record for "anadirBoton", else `instancia`),
-// otherwise the refusal is shown and nothing changes.
-void guardarOPedirRevision(instalacionesTermicas::barraAcciones::PanelSeccion& vista, const std::string& accion,
-                           const std::shared_ptr<librerias::ormLigero::models::Model>& instancia);
-
 // What a record page of the section protocol holds besides its own children.
 class PaginaRegistros : public controlesBase::lienzoBase::LienzoBase,
                         public anfitrion::PaginaTarvo,

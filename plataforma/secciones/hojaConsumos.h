@@ -40,7 +40,7 @@ public:
 
     void cogerDatosDelPanel(const std::string& accion,
                             const std::shared_ptr<hojaSencilla::orm::Model>& instancia = nullptr) override {
-        Tarvo::paneles::paginaRegistros::guardarOPedirRevision(*panel, accion, instancia);
+        panel->guardar(accion, instancia);
     }
 
     Panel* panel = nullptr;

@@ -125,8 +125,7 @@ void Formulario::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
 }
 
 std::pair<bool, std::string> Formulario::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
+    ListadoErrores listadoErrores;
     for (const Campo& c : seccion_.campos) {
         wxWindow* control = controles.at(c.control);
         bool correcto = true;
@@ -138,39 +137,33 @@ std::pair<bool, std::string> Formulario::comprobarDatos(const std::string&) {
             correcto = lista->esCorrecto();
             mensaje = lista->mensajeError;
         }
-        if (correcto) continue;
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(control->GetName()) + ": " + texto(mensaje);
+        if (!correcto) listadoErrores.anotar(control->GetName(), mensaje);
     }
-    return {datosCorrectos, listadoErrores};
+    return listadoErrores.respuesta();
 }
 
-void Formulario::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia_) {
-    const std::shared_ptr<orm::Model> instancia = registroAGuardar(accion, instancia_, seccion_.clase());
-    if (!instancia) return;
+void Formulario::escribirDatos(orm::Model& instancia) {
     for (const Campo& c : seccion_.campos) {
         wxWindow* control = controles.at(c.control);
         switch (c.tipo) {
             case Campo::Tipo::Texto:
-                instancia->set(c.atributo, texto(static_cast<wxTextCtrl*>(control)->GetValue()));
+                instancia.set(c.atributo, texto(static_cast<wxTextCtrl*>(control)->GetValue()));
                 break;
             case Campo::Tipo::Decimal:
             case Campo::Tipo::Entero:
-                instancia->set(c.atributo, valorDe(static_cast<cb::campoDecimal::CampoDecimal*>(control)->GetValue()));
+                instancia.set(c.atributo, valorDe(static_cast<cb::campoDecimal::CampoDecimal*>(control)->GetValue()));
                 break;
             case Campo::Tipo::Lista: {
                 const auto clave = static_cast<cb::selectorLista::SelectorLista*>(control)->GetStringSelection();
-                instancia->set(c.atributo, std::visit([](const auto& x) { return orm::Valor(x); }, clave));
+                instancia.set(c.atributo, std::visit([](const auto& x) { return orm::Valor(x); }, clave));
                 break;
             }
             case Campo::Tipo::Casilla:
-                instancia->set(c.atributo, static_cast<wxCheckBox*>(control)->GetValue());
+                instancia.set(c.atributo, static_cast<wxCheckBox*>(control)->GetValue());
                 break;
         }
     }
-    if (seccion_.completar) seccion_.completar(*instancia);
-    comprobarDatosNivelModels(instancia);
+    if (seccion_.completar) seccion_.completar(instancia);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -216,7 +209,7 @@ void HojaSencilla::mostrarRegistro(const std::shared_ptr<orm::Model>& instancia)
 }
 
 void HojaSencilla::cogerDatosDelPanel(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    paginas::guardarOPedirRevision(*vistaDetalle, accion, instancia);
+    vistaDetalle->guardar(accion, instancia);
 }
 
 }  // namespace vadro::secciones::hojaSencilla

@@ -2,7 +2,7 @@
 // consumption, renewable installations): a section page that follows the section protocol with a small
 // detail panel of plain fields, built from a description of the section. They exist so that the sections'
 // button bars run against a real page. The page is a record page of the plug-in's own page base: what the
-// base builds and does (tree, header strip, icons, tree fill, selection, release, store-or-review) is its.
+// base builds and does (tree, header strip, icons, tree fill, selection, release) is its.
 #pragma once
 
 #include <functional>
@@ -57,17 +57,19 @@ struct Seccion {
 // The rows of a detail panel built from a section's fields, and the record's values in and out of them.
 class Formulario : public Tarvo::paneles::instalacionesTermicas::barraAcciones::PanelSeccion {
 public:
-    explicit Formulario(const Seccion& seccion) : seccion_(seccion) {}
+    explicit Formulario(const Seccion& seccion) : PanelSeccion(&seccion.clase()), seccion_(seccion) {}
 
     // One row per field in `panel` (its caption, then its control), from the top.
     void construir(wxWindow* panel);
     void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // "anadirBoton" creates the record for vg.proyecto; otherwise `instancia` takes the values. Then the
-    // record's own check.
-    void cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
 
     std::map<std::string, wxWindow*> controles;   // by window name
+
+protected:
+    // The fields into the record (a new one of the section's class for "anadirBoton"), then what the section
+    // derives.
+    void escribirDatos(orm::Model& instancia) override;
 
 private:
     const Seccion& seccion_;

@@ -239,7 +239,7 @@ TEST_F(PanelConsumo, LosValoresSalenDeLaTablaComoNumerosOTextos) {
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
         grid->SetCellValue(3, 0, c.texto);
-        panel->cogerDatosTabla(r);
+        panel->cogerDatosTabla(*r);
         const orm::Valor v = r->get("costeAnual");
         EXPECT_EQ(v, c.valor);
         EXPECT_EQ(v.esDecimal(), c.valor.esDecimal());
@@ -248,7 +248,7 @@ TEST_F(PanelConsumo, LosValoresSalenDeLaTablaComoNumerosOTextos) {
     // Twelve significant digits there and back.
     auto fuente = consumo({{"consumoEnero", 1.0 / 3.0}, {"consumoFebrero", 12345678901234.0}});
     panel->cargarDatos(fuente);
-    panel->cogerDatosTabla(fuente);
+    panel->cogerDatosTabla(*fuente);
     EXPECT_EQ(fuente->get("consumoEnero"), orm::Valor(0.333333333333));
     EXPECT_EQ(fuente->get("consumoFebrero"), orm::Valor(12345678901200.0));
     EXPECT_EQ(fuente->get("costeAnual"), orm::Valor("None"));
@@ -415,8 +415,8 @@ TEST_F(PanelConsumo, LaComprobacionListaLosFallosEnOrden) {
               "la tabla");
 }
 
-// A refusal for empty value cells ("Coste total (€/año)" among them) marks each one red, as a month that
-// is no number is marked; a mark goes once its cell is filled, and every mark with the next record shown.
+// A refusal for empty value cells ("Coste total (€/año)" among them) or cells that are no number marks each
+// one red; a mark goes once its cell holds a number, and every mark with the next record shown.
 TEST_F(PanelConsumo, LasCeldasVaciasRechazadasSeVenMarcadas) {
     const std::string rojo = "rgb(255, 0, 0)", gris = "rgb(192, 192, 192)";
     rellenarValido();
@@ -424,10 +424,12 @@ TEST_F(PanelConsumo, LasCeldasVaciasRechazadasSeVenMarcadas) {
     ASSERT_NE(blanco, rojo);
     for (const auto& [fila, columna] : {std::pair{3, 0}, std::pair{0, 4}, std::pair{1, 0}})
         grid->SetCellValue(fila, columna, "");
+    grid->SetCellValue(0, 7, "x");   // no number: refused and marked as an empty cell is
     EXPECT_EQ(fondoPintado(grid, 3, 0), blanco);   // no mark before a check
     EXPECT_FALSE(panel->comprobarDatos("anadirBoton").first);
     EXPECT_EQ(fondoPintado(grid, 3, 0), rojo);
     EXPECT_EQ(fondoPintado(grid, 0, 4), rojo);
+    EXPECT_EQ(fondoPintado(grid, 0, 7), rojo);
     EXPECT_EQ(fondoPintado(grid, 1, 0), rojo);
     EXPECT_EQ(fondoPintado(grid, 2, 0), blanco);
     EXPECT_EQ(fondoPintado(grid, 0, 3), blanco);
@@ -489,12 +491,14 @@ TEST_F(PanelConsumo, UnRegistroQueNoPasaElModeloSeBorraSiEraNuevo) {
     EXPECT_EQ(consumos().size(), 1u);
     EXPECT_EQ(Consumo::meta().objects().all()->size(), vivos);
 
-    // A modified record that fails stays, with the new values, and is listed the same way.
+    // A modified record that fails stays, is listed the same way and keeps exactly what it held.
     auto r = consumos()[0];
+    const std::string antes = r->serializarInstanciaJson();
     panel->cogerDatos("modificarBoton", r);
     ASSERT_EQ(avisos.vistos().size(), 2u);
     EXPECT_EQ(consumos().size(), 1u);
-    EXPECT_EQ(r->get("consumoFebrero"), orm::Valor("12,5 kWh"));
+    EXPECT_EQ(r->get("consumoFebrero"), orm::Valor(100.0));
+    EXPECT_EQ(r->serializarInstanciaJson(), antes);
 }
 
 // Months that are not finite numbers, or whose sum is not, are refused with the model's usual message, on

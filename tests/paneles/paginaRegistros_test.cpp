@@ -1,8 +1,8 @@
 // Every record page on the example project, driven through its tree and its bar as the auditor drives it:
-// a refused "Añadir" or "Modificar" leaves the selection and the form as they were, so that correcting the
-// field and pressing again stores the record; "Modificar" with no record selected says so and keeps the form
-// for "Añadir"; a stored "Añadir" selects and shows the new record; a file
-// that is no readable picture, loaded onto a record that has one, leaves the record its picture.
+// a refused "Añadir" or "Modificar" leaves the selection, the form and the record as they were, so that
+// correcting the field and pressing again stores the record; "Modificar" with no record selected says so and
+// keeps the form for "Añadir"; a stored "Añadir" selects and shows the new record; a file that is no readable
+// picture, loaded onto a record that has one, leaves the record its picture.
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -14,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/textctrl.h>
@@ -289,7 +290,10 @@ TEST_P(PaginasDeRegistros, TrasUnRechazoSeCorrigeYSeGuarda) {
     p.rellenar(hoja);
     escribir(p.alLado(hoja), "Cambiado al lado");
     escribir(p.corregido(hoja), p.malo);
+    // A refused store leaves the record exactly as it was, whichever check refused it.
+    const std::string antes = registro->serializarInstanciaJson();
     pulsar("modificarBoton", true);
+    EXPECT_EQ(registro->serializarInstanciaJson(), antes);
     EXPECT_EQ(elegido(), id);
     EXPECT_EQ(enFormulario(p.alLado), "Cambiado al lado");
     EXPECT_EQ(enFormulario(p.corregido), p.malo);
@@ -377,11 +381,62 @@ TEST_P(PaginasConImagen, UnArchivoQueNoEsImagenDejaLaDelRegistro) {
     EXPECT_EQ(guardado(registro->get(p.atributoImagen)), base64);
 }
 
+// The consumption page, whose grid cells must hold numbers.
+class PaginaDeConsumos : public PaginasDeRegistros {
+protected:
+    // The auditor ends the editing of a cell with a new text: the grid's own cell-change event.
+    void editarCelda(int fila, int columna, const wxString& texto) {
+        auto* grid = como<HojaConsumos>(hoja)->panel->listaCoste;
+        grid->SetCellValue(fila, columna, texto);
+        wxGridEvent e(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, fila, columna);
+        grid->GetEventHandler()->ProcessEvent(e);
+    }
+};
+
+// A cell that does not hold a number is refused with the form's other checks: the record keeps what it held,
+// and once the cell is put right the same press stores it.
+TEST_P(PaginaDeConsumos, UnaCeldaQueNoEsNumeroSeRechazaSinTocarElRegistro) {
+    const Pagina& p = GetParam();
+    p.rellenar(hoja);
+    escribir(p.alLado(hoja), "Contador de la cocina");
+    escribir(p.corregido(hoja), p.bueno);
+    editarCelda(2, 0, "0,18");
+    ASSERT_NO_FATAL_FAILURE(pulsar("anadirBoton", false));
+    const auto registro = registros().back();
+    ASSERT_EQ(registro->get("costeFijoMensual"), orm::Valor(0.18));
+    const struct {
+        int fila, columna;
+        const char* texto;
+        const char* atributo;
+    } casos[] = {{2, 0, "x", "costeFijoMensual"}, {0, 3, "abc", "consumoAbril"}, {3, 0, " ", "costeAnual"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        elegir(registro->getEntero("id"));
+        const orm::Valor antes = registro->get(c.atributo);
+        const std::string registroAntes = registro->serializarInstanciaJson();
+        editarCelda(c.fila, c.columna, c.texto);
+        ASSERT_NO_FATAL_FAILURE(pulsar("modificarBoton", true));
+        EXPECT_EQ(avisos.vistos().back().texto,
+                  "No se puede modificar el equipo. Necesita revisar los siguientes campos:\n   - Consumo "
+                  "energético: Revise los valores de la tabla");
+        EXPECT_EQ(registro->serializarInstanciaJson(), registroAntes);
+        EXPECT_TRUE(soporte::capturarVentana(
+            marco, std::string(TARVO_BUILD) + "/capturas/consumoRechazado_" + std::to_string(c.fila) + ".png"));
+        editarCelda(c.fila, c.columna, "7");
+        ASSERT_NO_FATAL_FAILURE(pulsar("modificarBoton", false));
+        EXPECT_EQ(registro->get(c.atributo), orm::Valor(7.0));
+        EXPECT_NE(registro->get(c.atributo), antes);
+    }
+}
+
 std::string nombreDe(const testing::TestParamInfo<Pagina>& i) { return i.param.nombre; }
 INSTANTIATE_TEST_SUITE_P(Paginas, PaginasDeRegistros, testing::ValuesIn(kPaginas), nombreDe);
 INSTANTIATE_TEST_SUITE_P(Paginas, PaginasConImagen,
                          testing::ValuesIn(paginasQue([](const Pagina& p) { return bool(p.cargarImagen); })), nombreDe);
 INSTANTIATE_TEST_SUITE_P(Paginas, PaginasQueAnaden, testing::ValuesIn(paginasQue([](const Pagina& p) { return p.anade; })),
+                         nombreDe);
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginaDeConsumos,
+                         testing::ValuesIn(paginasQue([](const Pagina& p) { return std::string(p.lista) == "consumos"; })),
                          nombreDe);
 
 }  // namespace

@@ -328,14 +328,14 @@ TEST_F(PanelRenovable, UnRegistroQueNoPasaElModeloSeBorraSiEraNuevo) {
     EXPECT_EQ(renovables().size(), 1u);
     EXPECT_EQ(Renovable::meta().objects().all()->size(), vivos);
 
-    // A modified record that fails is listed the same way and stays, with its new values.
+    // A modified record that fails is listed the same way and stays, with what it held.
     auto r = renovables()[0];
     auto otra = renovable({{"nombre", "Otra"}, {"proyecto", vg.proyecto}});
     panel->cogerDatos("modificarBoton", otra);
     ASSERT_EQ(avisos.vistos().size(), 2u);
     EXPECT_EQ(avisos.vistos()[1].texto, texto);
     EXPECT_EQ(renovables().size(), 2u);
-    EXPECT_EQ(otra->getTexto("nombre"), "Repetida");
+    EXPECT_EQ(otra->getTexto("nombre"), "Otra");
 }
 
 TEST_F(PanelRenovable, TipoDeEnergiaYBaterias) {

@@ -1,6 +1,8 @@
 #include "Tarvo/paneles/consumoEnergetico/vistaDetalle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -96,7 +98,7 @@ std::optional<double> leerNumero(const wxString& texto) {
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
-    : parent(real_parent ? real_parent : parent_) {
+    : PanelSeccion(&models::Consumo::meta()), parent(real_parent ? real_parent : parent_) {
     _init_ctrls(parent_, id, pos, size, style, name);
 }
 
@@ -174,11 +176,15 @@ void VistaDetalle::formateaTabla() {
     listaCoste->SetCellBackgroundColour(1, 0, *wxLIGHT_GREY);
 }
 
+bool VistaDetalle::celdaRechazada(int fila, int columna) const {
+    return !leerNumero(listaCoste->GetCellValue(fila, columna));
+}
+
 void VistaDetalle::marcarVacias(bool marcar) {
     for (const CeldaValor& celda : kCeldasValor) {
-        const bool vacia = listaCoste->GetCellValue(celda.fila, celda.columna).empty();
-        if (vacia && marcar) listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, *wxRED);
-        else if (!vacia)
+        const bool rechazada = celdaRechazada(celda.fila, celda.columna);
+        if (rechazada && marcar) listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, *wxRED);
+        else if (!rechazada)
             listaCoste->SetCellBackgroundColour(celda.fila, celda.columna,
                                                 celda.fila == 1 ? *wxLIGHT_GREY
                                                                 : listaCoste->GetDefaultCellBackgroundColour());
@@ -213,11 +219,11 @@ std::pair<double, bool> VistaDetalle::marcarMeses() {
     return {suma, falta || !std::isfinite(suma)};
 }
 
-void VistaDetalle::cogerDatosTabla(const std::shared_ptr<Registro>& instancia) {
+void VistaDetalle::cogerDatosTabla(Registro& instancia) {
     for (const CeldaValor& celda : kCeldasValor) {
         const wxString valor = listaCoste->GetCellValue(celda.fila, celda.columna);
-        if (const auto numero = leerNumero(valor)) instancia->set(celda.campo, *numero);
-        else instancia->set(celda.campo, texto(valor));
+        if (const auto numero = leerNumero(valor)) instancia.set(celda.campo, *numero);
+        else instancia.set(celda.campo, texto(valor));
     }
 }
 
@@ -254,29 +260,23 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<Registro>& instancia) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
-    auto anotar = [&](const wxString& quien, const wxString& mensaje) {
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(quien) + ": " + texto(mensaje);
-    };
-    if (!nombre->esCorrecto()) anotar(nombre->GetName(), nombre->mensajeError);
-    if (!descripcion->esCorrecto()) anotar(descripcion->GetName(), descripcion->mensajeError);
-    if (!tipoEnergiaChoice->esCorrecto()) anotar(tipoEnergiaChoice->GetName(), _("Seleccione un tipo de energía"));
+    ListadoErrores listadoErrores;
+    listadoErrores.comprobar(nombre);
+    listadoErrores.comprobar(descripcion);
+    if (!tipoEnergiaChoice->esCorrecto())
+        listadoErrores.anotar(tipoEnergiaChoice->GetName(), _("Seleccione un tipo de energía"));
     marcarVacias(true);
-    if (hayValoresTablaVacios()) anotar(_("Consumo energético"), _("Revise los valores de la tabla"));
-    return {datosCorrectos, listadoErrores};
+    const bool celdasRechazadas = std::any_of(std::begin(kCeldasValor), std::end(kCeldasValor),
+                                              [&](const CeldaValor& c) { return celdaRechazada(c.fila, c.columna); });
+    if (celdasRechazadas) listadoErrores.anotar(_("Consumo energético"), _("Revise los valores de la tabla"));
+    return listadoErrores.respuesta();
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Registro>& instancia_) {
-    const std::shared_ptr<Registro> instancia = registroAGuardar(accion, instancia_, models::Consumo::meta());
-    if (!instancia) return;  // a modification needs the record to store into
-    instancia->set("nombre", texto(nombre->GetValue()));
-    instancia->set("descripcion", texto(descripcion->GetValue()));
-    instancia->set("tipoEnergia", textoClave(tipoEnergiaChoice->GetStringSelection()));
+void VistaDetalle::escribirDatos(Registro& instancia) {
+    instancia.set("nombre", texto(nombre->GetValue()));
+    instancia.set("descripcion", texto(descripcion->GetValue()));
+    instancia.set("tipoEnergia", textoClave(tipoEnergiaChoice->GetStringSelection()));
     cogerDatosTabla(instancia);
-    comprobarDatosNivelModels(instancia);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -67,15 +67,12 @@ public:
                  const wxString& name, wxWindow* real_parent = nullptr);
 
     // The widget check: (every check passes, the list of failures), name, description, energy, grid; the
-    // grid's empty value cells are marked red.
+    // grid's value cells that are empty or do not read as a number are refused and marked red.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // Whether one of the fifteen value cells is the empty text (blanks are not empty).
     bool hayValoresTablaVacios() const;
-    // "anadirBoton" creates a Consumo of vg.proyecto (`instancia` is not read); any other action stores the
-    // form into `instancia`. Ends with the model check.
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<Registro>& instancia = nullptr) override;
     // The fifteen cells into the record: numbers as decimals, other texts unchanged.
-    void cogerDatosTabla(const std::shared_ptr<Registro>& instancia);
+    void cogerDatosTabla(Registro& instancia);
     // Shows a Consumo, or clears the form (null) with the host's electricity price offered.
     void cargarDatos(const std::shared_ptr<Registro>& instancia) override;
     void formateaTabla();
@@ -98,6 +95,11 @@ public:
     controlesBase::tablaEditable::MyGrid* listaCoste = nullptr;
 
 private:
+    // Name, description, energy type, then the grid ("anadirBoton" stores into a new Consumo).
+    void escribirDatos(Registro& registro) override;
+    // A value cell that is empty or does not read as a number.
+    bool celdaRechazada(int fila, int columna) const;
+
     void _init_coll_listaCoste_Columns(controlesBase::tablaEditable::MyGrid* parent);
 
     // The host price of the chosen fuel into the price cell.
@@ -113,8 +115,8 @@ private:
     // aside), in the grid's own colour otherwise; gives the sum of the months that read and whether one
     // did not or the sum is out of range.
     std::pair<double, bool> marcarMeses();
-    // Takes the red mark off every value cell that holds a text; with `marcar`, gives it to every empty one
-    // (the widget check's refusal of an empty cell). Loading a record takes every mark off.
+    // Takes the red mark off every value cell that holds a number; with `marcar`, gives it to every refused
+    // one (celdaRechazada: the widget check's refusal). Loading a record takes every mark off.
     void marcarVacias(bool marcar);
 };
 

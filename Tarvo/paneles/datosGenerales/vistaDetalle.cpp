@@ -96,7 +96,7 @@ const std::string& Directorio() {
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
-    : parent(real_parent ? real_parent : parent_) {
+    : PanelSeccion(&DatosGenerales::meta(), false), parent(real_parent ? real_parent : parent_) {
     _init_ctrls(parent_, id, pos, size, style, name);
 }
 
@@ -176,24 +176,17 @@ void VistaDetalle::conNombresDeAtributo(const std::function<void()>& trabajo) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
-    if (!codigoIdentificador->esCorrecto()) {
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(codigoIdentificador->GetName()) + ": " + texto(codigoIdentificador->mensajeError);
-    }
-    return {datosCorrectos, listadoErrores};
+    ListadoErrores listadoErrores;
+    listadoErrores.comprobar(codigoIdentificador);
+    return listadoErrores.respuesta();
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    const std::shared_ptr<orm::Model> registro = registroAGuardar(accion, instancia, DatosGenerales::meta());
-    if (!registro) return;  // a modification always names its record
-    registro->set("codigoIdentificador", texto(codigoIdentificador->GetValue()));
+void VistaDetalle::escribirDatos(orm::Model& registro) {
+    registro.set("codigoIdentificador", texto(codigoIdentificador->GetValue()));
     std::vector<Miembros> grupos = miembros(*this);
     for (std::size_t i = 0; i < grupos.size(); ++i)
-        registro->set(kGrupos[i].campoRegistro, texto(grupos[i].texto->GetValue()));
-    for (std::size_t i = 0; i < grupos.size(); ++i) registro->set(kGrupos[i].imagenRegistro, grupos[i].imagen);
+        registro.set(kGrupos[i].campoRegistro, texto(grupos[i].texto->GetValue()));
+    for (std::size_t i = 0; i < grupos.size(); ++i) registro.set(kGrupos[i].imagenRegistro, grupos[i].imagen);
 }
 
 void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {

@@ -40,9 +40,6 @@ public:
 
     // The widget check: only the identifier code is consulted; (passes, "" or one "  - name: message" line).
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // "anadirBoton": a new DatosGenerales attached to vg.proyecto takes the form (any `instancia` is left
-    // untouched); otherwise `instancia` takes it (nothing when null). No record check follows.
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
     // Shows the record, or empties the form (null).
     void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while the code field and the texts carry
@@ -90,6 +87,8 @@ public:
     std::string imagenStringConclusiones;
 
 private:
+    // The form into the record (a new DatosGenerales for "anadirBoton"). No record check follows a store.
+    void escribirDatos(orm::Model& registro) override;
     // The picture buttons; the group is the clicked button's window name (an image text's name below).
     void OnCargarImagen(wxCommandEvent& event);
     // Each group's "Ver imagen" and "Borrar imagen" enabled exactly while the group holds a picture.

@@ -66,7 +66,7 @@ const std::string& Directorio() {
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
-    : parent(real_parent ? real_parent : parent_) {
+    : PanelSeccion(&Iluminacion::meta()), parent(real_parent ? real_parent : parent_) {
     _init_ctrls(parent_, id, pos, size, style, name);
 }
 
@@ -162,21 +162,13 @@ void VistaDetalle::conNombresDeAtributo(const std::function<void()>& trabajo) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
-    auto anotar = [&](bool correcto, const wxWindow* control, const wxString& mensajeError) {
-        if (correcto) return;
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(control->GetName()) + ": " + texto(mensajeError);
-    };
+    ListadoErrores listadoErrores;
     for (const CampoTexto* campo : {static_cast<CampoTexto*>(nombre), descripcion,
                                     static_cast<CampoTexto*>(potenciaInstalada), static_cast<CampoTexto*>(numeroHoras),
                                     static_cast<CampoTexto*>(consumoAnual)})
-        anotar(campo->esCorrecto(), campo, campo->mensajeError);
-    for (const SelectorLista* lista : {iluminacionChoice, tipoChoice})
-        anotar(lista->esCorrecto(), lista, lista->mensajeError);
-    return {datosCorrectos, listadoErrores};
+        listadoErrores.comprobar(campo);
+    for (const SelectorLista* lista : {iluminacionChoice, tipoChoice}) listadoErrores.comprobar(lista);
+    return listadoErrores.respuesta();
 }
 
 void VistaDetalle::OnCambioConsumo(wxCommandEvent&) {
@@ -192,17 +184,14 @@ void VistaDetalle::OnCambioConsumo(wxCommandEvent&) {
     });
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    const std::shared_ptr<orm::Model> registro = registroAGuardar(accion, instancia, Iluminacion::meta());
-    if (!registro) return;  // a modification always names its record
-    registro->set("nombre", texto(nombre->GetValue()));
-    registro->set("descripcion", texto(descripcion->GetValue()));
-    registro->set("potenciaInstalada", valorDe(potenciaInstalada->GetValue()));
-    registro->set("numeroHoras", valorDe(numeroHoras->GetValue()));
-    registro->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
-    registro->set("tipoTipo", valorDe(tipoChoice->GetStringSelection()));
-    registro->set("imagen", imagenString);
-    comprobarDatosNivelModels(registro);
+void VistaDetalle::escribirDatos(orm::Model& registro) {
+    registro.set("nombre", texto(nombre->GetValue()));
+    registro.set("descripcion", texto(descripcion->GetValue()));
+    registro.set("potenciaInstalada", valorDe(potenciaInstalada->GetValue()));
+    registro.set("numeroHoras", valorDe(numeroHoras->GetValue()));
+    registro.set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
+    registro.set("tipoTipo", valorDe(tipoChoice->GetStringSelection()));
+    registro.set("imagen", imagenString);
 }
 
 void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {

@@ -48,9 +48,6 @@ public:
     // The widget check of the seven inputs: (every control passes, the list of failing controls as
     // "  - name: message" lines joined by "\n   - "). `accion` is not consulted. Shows nothing.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // "anadirBoton": a new Iluminacion attached to vg.proyecto takes the form (any `instancia` is ignored);
-    // otherwise `instancia` takes it (nothing when null). Then the record check.
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
     // Shows a record, or empties the form (null: the tree's root).
     void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
 
@@ -94,6 +91,8 @@ public:
     std::string imagenString;  // the picture on show as Base64 text; empty for none
 
 private:
+    // The form into the record (a new Iluminacion for "anadirBoton").
+    void escribirDatos(orm::Model& registro) override;
     // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
     void OnCambioConsumo(wxCommandEvent& event);
     // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.

@@ -1,5 +1,6 @@
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <optional>
@@ -64,28 +65,51 @@ void mostrarRechazo(const std::string& accion, const std::string& listadoErrores
     avisos::mostrarAviso(textoRechazo(accion, listadoErrores), texto(_("Aviso")), wxOK | wxCENTRE);
 }
 
-std::shared_ptr<orm::Model> PanelSeccion::registroAGuardar(const std::string& accion,
-                                                           const std::shared_ptr<orm::Model>& instancia,
-                                                           const orm::Clase& clase) {
-    recienCreado_.reset();
-    if (accion != "anadirBoton") return instancia;
-    if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
-    std::shared_ptr<orm::Model> nuevo = clase.crear();
-    nuevo->set("proyecto", vg.proyecto);
-    recienCreado_ = nuevo;
-    return nuevo;
+void PanelSeccion::ListadoErrores::anotar(const wxString& quien, const wxString& mensaje) {
+    texto_ += texto_.empty() ? "  - " : "\n   - ";
+    texto_ += texto(quien) + ": " + texto(mensaje);
 }
 
-void PanelSeccion::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia) {
-    if (!instancia) return;
-    const bool creado = recienCreado_.lock() == instancia;
-    recienCreado_.reset();
+void PanelSeccion::guardar(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    const auto [datosCorrectos, listadoErrores] = comprobarDatos(accion);
+    if (datosCorrectos) cogerDatos(accion, instancia);
+    else mostrarRechazo(accion, listadoErrores);
+}
+
+void PanelSeccion::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
+    const bool crear = accion == "anadirBoton" && clase_;
+    std::shared_ptr<orm::Model> registro = instancia;
+    if (crear) {
+        if (!vg.proyecto) throw std::runtime_error("no hay ninguna auditoría abierta");
+        registro = clase_->crear();
+        registro->set("proyecto", vg.proyecto);
+    }
+    if (!registro) return;  // a modification needs the record to store into
+    // What the record held, to give it back when its own check refuses the store.
+    std::vector<std::pair<std::string, orm::Valor>> anteriores;
+    if (!crear)
+        for (const std::string& nombre : registro->nombresAtributosPropios())
+            anteriores.emplace_back(nombre, *registro->atributoPropio(nombre));
+    escribirDatos(*registro);
+    if (compruebaRegistros_) comprobarDatosNivelModels(registro, crear, anteriores);
+}
+
+void PanelSeccion::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool creado,
+                                             const std::vector<std::pair<std::string, orm::Valor>>& anteriores) {
     const orm::DiccErrores diccErrores = instancia->getDiccErrores();
     if (diccErrores.empty()) return;
     std::string mensaje = "Revise los siguientes campos:\n";
     for (const auto& [campo, entrada] : diccErrores)
         mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
-    if (creado) instancia->delete_();
+    if (creado) {
+        instancia->delete_();
+    } else {
+        for (const std::string& nombre : instancia->nombresAtributosPropios())
+            if (std::none_of(anteriores.begin(), anteriores.end(), [&](const auto& a) { return a.first == nombre; }))
+                instancia->quitarAtributoPropio(nombre);
+        for (const auto& [nombre, valor] : anteriores)
+            if (instancia->atributoPropio(nombre) != valor) instancia->setAtributoPropio(nombre, valor);
+    }
     avisos::mostrarAviso(mensaje, texto(_("Aviso")), wxOK | wxCENTRE);
 }
 

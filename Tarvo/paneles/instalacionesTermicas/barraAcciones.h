@@ -8,11 +8,13 @@
 //  1. The bar takes the action word, the window name of the pressed button: "anadirBoton" or "modificarBoton".
 //  2. For a modify the bar looks up the record of the tree's selection; without one it says so and goes on
 //     at step 6.
-//  3. The page's cogerDatosDelPanel has the panel check its controls (comprobarDatos).
-//  4. When a control fails, the page shows the refusal (mostrarRechazo); nothing is stored.
+//  3. The page's cogerDatosDelPanel has the panel run the store (PanelSeccion::guardar): its controls are
+//     checked (comprobarDatos).
+//  4. When a control fails, the refusal is shown (mostrarRechazo); nothing is stored.
 //  5. Otherwise the panel stores its controls (cogerDatos): into a new record of the open project for
 //     "anadirBoton", into the looked-up record otherwise; then, on the sections whose records check
-//     themselves, the record's own check (comprobarDatosNivelModels), and a new record that fails is deleted.
+//     themselves, the record's own check, and a store it refuses is undone (a new record deleted, an
+//     existing one given back what it held).
 //  6. The bar has the page rebuild its tree and selects again what was selected, or the added record.
 // Its bars: the thermal-installations bar has one button, "Modificar", which stores the detail panel into the
 // installation selected in the page's tree; the add, modify and delete bar of the consumption and renewable
@@ -25,6 +27,9 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <wx/string.h>
 
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -59,36 +64,59 @@ public:
     virtual void cargarArbol(controlesBase::arbolFoco::ArbolFoco* arbol) = 0;
 };
 
-// What a section page's detail panel offers its page (steps 3 and 5 of a store) and the tree's selection.
+// What a section page's detail panel offers its page (steps 3 to 5 of a store, run here once) and the tree's
+// selection. The panel gives its own steps: its widget check (comprobarDatos) and the copy of its controls
+// into a record (escribirDatos).
 class PanelSeccion {
 public:
     virtual ~PanelSeccion() = default;
     // Shows the record in the panel's controls; null clears them.
     virtual void cargarDatos(const std::shared_ptr<orm::Model>& instancia) = 0;
-    // The widget check for the action: (every control passes its own check, the list of those that fail:
-    // "{0}: {1}" of each one's window name and message, the first after "  - ", each further one after
-    // "\n   - "). Stores nothing.
+    // The widget check for the action: (every control passes its own check, the list of those that fail,
+    // built with ListadoErrores). Stores nothing.
     virtual std::pair<bool, std::string> comprobarDatos(const std::string& accion) = 0;
-    // Copies the controls into the record ("anadirBoton": a new one of the open project; otherwise
-    // `instancia`), then has the record checked (comprobarDatosNivelModels) where the section checks its
-    // records.
-    virtual void cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia = nullptr) = 0;
+    // Steps 3 to 5: the widget check; when a control fails, the refusal (mostrarRechazo) and nothing stored;
+    // otherwise cogerDatos.
+    void guardar(const std::string& accion, const std::shared_ptr<orm::Model>& instancia);
+    // Copies the controls into the record ("anadirBoton" on a section that adds records: a new one of the
+    // open project, std::runtime_error when none is open; otherwise `instancia`, nothing for none), then, on
+    // a section whose records check themselves, the record's own check: when the record has errors, a box
+    // "Aviso" lists each failing field with its first error ("Revise los siguientes campos:\n", then
+    // "- {verbose_name}: {error}\n" per field, in the catalogue's language), shown once the refused store is
+    // undone: a record it created is deleted, a record that existed gets back exactly what it held.
+    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr);
 
 protected:
-    // The record a store writes into: for "anadirBoton" a new record of `clase` tied to the open project
-    // (std::runtime_error when none is open), which the model check of this store deletes again when it
-    // fails; for any other action `instancia`.
-    std::shared_ptr<orm::Model> registroAGuardar(const std::string& accion,
-                                                 const std::shared_ptr<orm::Model>& instancia,
-                                                 const orm::Clase& clase);
-    // The record's own check, the last step of a store (nothing for no record): when the record has errors,
-    // a box "Aviso" lists each failing field with its first error ("Revise los siguientes campos:\n", then
-    // "- {verbose_name}: {error}\n" per field), shown once the record has been deleted when this store
-    // created it; a record that existed before is never deleted.
-    void comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia);
+    // `clase`: the record class "anadirBoton" creates (null: the section only modifies records);
+    // `compruebaRegistros`: whether a store ends with the record's own check.
+    explicit PanelSeccion(const orm::Clase* clase, bool compruebaRegistros = true)
+        : clase_(clase), compruebaRegistros_(compruebaRegistros) {}
+    // The panel's own part of a store: its controls into `registro`.
+    virtual void escribirDatos(orm::Model& registro) = 0;
+
+    // The answer of a widget check being built: each failing control adds "{0}: {1}" of its window name (or
+    // the subject given) and its message, the first after "  - ", each further one after "\n   - ".
+    class ListadoErrores {
+    public:
+        void anotar(const wxString& quien, const wxString& mensaje);
+        // A control of the forms (a field or a choice) by its own check and message.
+        template <class Control>
+        void comprobar(const Control* control) {
+            if (!control->esCorrecto()) anotar(control->GetName(), control->mensajeError);
+        }
+        std::pair<bool, std::string> respuesta() const { return {texto_.empty(), texto_}; }
+
+    private:
+        std::string texto_;
+    };
 
 private:
-    std::weak_ptr<orm::Model> recienCreado_;  // the record the store in progress created
+    // The record's own check after a store; undoes the store when it fails (see cogerDatos).
+    void comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& instancia, bool creado,
+                                   const std::vector<std::pair<std::string, orm::Valor>>& anteriores);
+
+    const orm::Clase* clase_;
+    bool compruebaRegistros_;
 };
 
 // The refusal of a page whose panel fails its widget check: "No se puede", "añadir" (for "anadirBoton") or
@@ -114,6 +142,9 @@ class BarraSeccion : public controlesBase::lienzoBase::LienzoBase {
 public:
     wxWindow* parent;  // the section page that built the bar; not owned
 
+    // The record of the open project behind the tree's selection, or null (nothing, the root, no record).
+    std::shared_ptr<orm::Model> registroSeleccionado() const;
+
 protected:
     // `clase` is the record class of the section (its register is searched by id).
     BarraSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -122,8 +153,6 @@ protected:
     wxButton* crearBoton(wxWindowID id, const wxString& etiqueta, const wxString& nombre, const wxPoint& posicion,
                          std::function<void(wxCommandEvent&)> manejador);
     PaginaSeccion& pagina() const;
-    // The record of the open project behind the tree's selection, or null (nothing, the root, no record).
-    std::shared_ptr<orm::Model> registroSeleccionado() const;
     // The page rebuilds its tree, then the tree takes its focus back.
     void refrescarArbol();
     // "Añadir" and "Modificar": runs `guardar` (the page checks and stores its form), then the page rebuilds
@@ -171,5 +200,32 @@ protected:
     BarraAnadirModificarBorrar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                const wxString& name, const orm::Clase& clase, const Identificadores& ids);
 };
+
+// A section's add, modify and delete bar over the records of `clase` (its record class's meta): the section's
+// bar module holds the one explicit instantiation, so that its window ids are drawn once, in that module;
+// `ajustar` changes the bar once it stands.
+inline void sinAjustes(BarraAnadirModificarBorrar&) {}
+template <orm::Clase& (*clase)(), void (*ajustar)(BarraAnadirModificarBorrar&) = &sinAjustes>
+class BarraDeSeccion : public BarraAnadirModificarBorrar {
+public:
+    // `parent` is the section page, which offers PaginaSeccion.
+    BarraDeSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                   const wxString& name);
+    // The module's window ids, drawn once in this order: wxID_PANEL1 (no window), add, delete, modify.
+    static const Identificadores& identificadores();
+};
+
+template <orm::Clase& (*clase)(), void (*ajustar)(BarraAnadirModificarBorrar&)>
+BarraDeSeccion<clase, ajustar>::BarraDeSeccion(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                               const wxSize& size, long style, const wxString& name)
+    : BarraAnadirModificarBorrar(parent, id, pos, size, style, name, clase(), identificadores()) {
+    ajustar(*this);
+}
+
+template <orm::Clase& (*clase)(), void (*ajustar)(BarraAnadirModificarBorrar&)>
+const BarraAnadirModificarBorrar::Identificadores& BarraDeSeccion<clase, ajustar>::identificadores() {
+    static const Identificadores ids = reservarIdentificadores();
+    return ids;
+}
 
 }  // namespace Tarvo::paneles::instalacionesTermicas::barraAcciones

@@ -81,7 +81,7 @@ const std::string& Directorio() {
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
-    : parent(real_parent ? real_parent : parent_) {
+    : PanelSeccion(nullptr), parent(real_parent ? real_parent : parent_) {
     _init_ctrls(parent_, id, pos, size, style, name);
     imagenString.clear();
 }
@@ -251,33 +251,24 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
-    auto comprobar = [&](const CampoTexto* campo) {
-        if (campo->esCorrecto()) return;
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(campo->GetName()) + ": " + texto(campo->mensajeError);
-    };
-    comprobar(descripcion);
-    comprobar(anno);
-    comprobar(factorAjuste);
-    if (!descripcionClaseFuncion->puedeSerVacio) comprobar(descripcionClaseFuncion);
-    return {datosCorrectos, listadoErrores};
+    ListadoErrores listadoErrores;
+    listadoErrores.comprobar(descripcion);
+    listadoErrores.comprobar(anno);
+    listadoErrores.comprobar(factorAjuste);
+    if (!descripcionClaseFuncion->puedeSerVacio) listadoErrores.comprobar(descripcionClaseFuncion);
+    return listadoErrores.respuesta();
 }
 
-void VistaDetalle::cogerDatos(const std::string&, const std::shared_ptr<orm::Model>& instancia) {
-    if (!instancia) return;  // this section only modifies existing installations
-    instancia->set("descripcion", texto(descripcion->wxTextCtrl::GetValue()));
-    instancia->set("anno", valorDe(anno->GetValue()));
-    instancia->set("factorAjuste", valorDe(factorAjuste->GetValue()));
-    instancia->set("tieneSistema", sistemaControlCheckBox->GetValue());
-    instancia->set("clase", valorDe(claseFuncionChoice->GetStringSelection()));
-    instancia->set("descripcionSistema", texto(descripcionClaseFuncion->wxTextCtrl::GetValue()));
-    if (banderaNumerica(instancia->get("esIluminacion")))
-        instancia->set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
-    instancia->set("imagen", imagenString);
-    comprobarDatosNivelModels(instancia);
+void VistaDetalle::escribirDatos(orm::Model& instancia) {
+    instancia.set("descripcion", texto(descripcion->wxTextCtrl::GetValue()));
+    instancia.set("anno", valorDe(anno->GetValue()));
+    instancia.set("factorAjuste", valorDe(factorAjuste->GetValue()));
+    instancia.set("tieneSistema", sistemaControlCheckBox->GetValue());
+    instancia.set("clase", valorDe(claseFuncionChoice->GetStringSelection()));
+    instancia.set("descripcionSistema", texto(descripcionClaseFuncion->wxTextCtrl::GetValue()));
+    if (banderaNumerica(instancia.get("esIluminacion")))
+        instancia.set("tipoIluminacion", valorDe(iluminacionChoice->GetStringSelection()));
+    instancia.set("imagen", imagenString);
 }
 
 void VistaDetalle::OnEleccionSistemaControl(wxCommandEvent&) {

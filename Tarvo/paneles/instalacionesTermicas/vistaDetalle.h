@@ -49,9 +49,6 @@ public:
     // The widget check: description, year, adjustment factor, and the control-system description while it
     // is required.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // Copies the form into the installation, then runs the model check. Installations are never added here:
-    // without a record nothing is stored.
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr) override;
 
     // The tooltip table (Tarvo/tips.h) finds controls by window name, while `descripcion` keeps its own
     // (its error messages show it). Runs `trabajo` (the page's tips call) while it carries the name
@@ -88,6 +85,8 @@ public:
     std::string imagenString;  // the picture on show as Base64 text; empty for none
 
 private:
+    // The form into the installation. Installations are never added here.
+    void escribirDatos(orm::Model& instancia) override;
     // Lays out the lighting and control-system groups for the record's kind (null: no record).
     void OnMostrarIluminacion(const std::shared_ptr<orm::Model>& instancia = nullptr);
     void habilitarBoton();

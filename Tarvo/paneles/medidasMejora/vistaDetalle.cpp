@@ -98,13 +98,6 @@ RotuloFijo* rotulo(wxWindow* padre, wxWindowID id, const wxString& etiqueta, con
     return r;
 }
 
-// The fields that storing writes, in its order (the three categories only for "Otros equipos").
-const char* const kCamposEscritos[] = {"nombre",           "tipo",       "caracteristicas",
-                                       "otrosDatos",       "fuenteEnergiaAhorrada", "energiaAhorrada",
-                                       "incrementaConsumoOtraFuente", "fuenteOtraEnergia", "incrementoConsumo",
-                                       "coste",            "vidaUtil",   "factorAjuste",
-                                       "categoria",        "categoria2", "categoria3"};
-
 }  // namespace
 
 const Identificadores& identificadores() {
@@ -145,7 +138,7 @@ std::string claveFuente(const std::string& guardada) {
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
-    : parent(real_parent ? real_parent : parent_) {
+    : PanelSeccion(&MedidaMejora::meta()), parent(real_parent ? real_parent : parent_) {
     _init_ctrls(parent_, id, pos, size, style, name);
 }
 
@@ -280,45 +273,31 @@ anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfi
 // ---- Storing ----------------------------------------------------------------------------------------------
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
-    // Each failing control adds "<window name>: <message>"; cost and useful life say where to fill them in.
-    auto anotar = [&](const wxString& nombreVentana, const wxString& mensaje, const char* cola = "") {
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(nombreVentana) + ": " + texto(mensaje) + cola;
-    };
-    auto campo = [&](CampoTexto* c, const char* cola = "") {
-        if (!c->esCorrecto()) anotar(c->GetName(), c->mensajeError, cola);
-    };
+    ListadoErrores listadoErrores;
     auto lista = [&](SelectorLista* s, const char* mensaje) {
-        if (!s->esCorrecto()) anotar(s->GetName(), _(mensaje));
+        if (!s->esCorrecto()) listadoErrores.anotar(s->GetName(), _(mensaje));
     };
-    campo(nombre);
+    // Cost and useful life say where to fill them in.
+    auto deCertificacion = [&](CampoTexto* c) {
+        if (!c->esCorrecto())
+            listadoErrores.anotar(c->GetName(), c->mensajeError + wxString::FromUTF8(" en la parte de certificación"));
+    };
+    listadoErrores.comprobar(nombre);
     lista(tipoChoice, N_("Seleccione un tipo de mejora"));
-    campo(caracteristicas);
+    listadoErrores.comprobar(caracteristicas);
     lista(fuenteEnergiaAhorrada, N_("Seleccione una fuente de energía ahorrada"));
-    campo(factorAjuste);
-    campo(energia);
+    listadoErrores.comprobar(factorAjuste);
+    listadoErrores.comprobar(energia);
     if (preguntaCheck->GetValue()) {
         lista(fuenteOtraEnergia, N_("Seleccione una fuente de otra energía"));
-        campo(incrementoConsumo);
+        listadoErrores.comprobar(incrementoConsumo);
     }
-    campo(coste, " en la parte de certificación");
-    campo(vidaUtil, " en la parte de certificación");
-    return {datosCorrectos, listadoErrores};
+    deCertificacion(coste);
+    deCertificacion(vidaUtil);
+    return listadoErrores.respuesta();
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia_) {
-    const Medida instancia = registroAGuardar(accion, instancia_, MedidaMejora::meta());
-    if (!instancia) throw std::invalid_argument("no hay medida que modificar");
-    const bool anadida = instancia != instancia_;
-
-    // What a modification that the record's own checks refuse puts back.
-    std::vector<std::pair<std::string, orm::Valor>> anteriores;
-    if (!anadida)
-        for (const char* c : kCamposEscritos) anteriores.emplace_back(c, instancia->get(c));
-
+void VistaDetalle::escribirDatos(orm::Model& instancia) {
     // The saving and the increase are kept before the factor: a field still showing the factor handler's
     // adjusted text stores the value it was derived from.
     auto sinFactor = [](CampoDecimal* campoDecimal, const Ajustado& ajustado) -> orm::Valor {
@@ -326,28 +305,23 @@ void VistaDetalle::cogerDatos(const std::string& accion, const Medida& instancia
         return valorDe(campoDecimal->GetValue());
     };
 
-    instancia->set("nombre", texto(nombre->GetValue()));
-    instancia->set("tipo", valorDe(tipoChoice->GetStringSelection()));
-    instancia->set("caracteristicas", texto(caracteristicas->GetValue()));
-    instancia->set("otrosDatos", texto(otrosDatos->GetValue()));
-    instancia->set("fuenteEnergiaAhorrada", valorDe(fuenteEnergiaAhorrada->GetStringSelection()));
-    instancia->set("energiaAhorrada", sinFactor(energia, energiaAjustada_));
-    instancia->set("incrementaConsumoOtraFuente", preguntaCheck->GetValue());
-    instancia->set("fuenteOtraEnergia", valorDe(fuenteOtraEnergia->GetStringSelection()));
-    instancia->set("incrementoConsumo", sinFactor(incrementoConsumo, incrementoAjustado_));
-    instancia->set("coste", valorDe(coste->GetValue()));
-    instancia->set("vidaUtil", valorDe(vidaUtil->GetValue()));
-    instancia->set("factorAjuste", valorDe(factorAjuste->GetValue()));
-    if (textoGuardado(instancia->get("tipo")) == kOtrosEquipos) {
-        instancia->set("categoria", valorDe(categoriaChoice->GetStringSelection()));
-        instancia->set("categoria2", valorDe(categoria2Choice->GetStringSelection()));
-        instancia->set("categoria3", valorDe(categoria3Choice->GetStringSelection()));
+    instancia.set("nombre", texto(nombre->GetValue()));
+    instancia.set("tipo", valorDe(tipoChoice->GetStringSelection()));
+    instancia.set("caracteristicas", texto(caracteristicas->GetValue()));
+    instancia.set("otrosDatos", texto(otrosDatos->GetValue()));
+    instancia.set("fuenteEnergiaAhorrada", valorDe(fuenteEnergiaAhorrada->GetStringSelection()));
+    instancia.set("energiaAhorrada", sinFactor(energia, energiaAjustada_));
+    instancia.set("incrementaConsumoOtraFuente", preguntaCheck->GetValue());
+    instancia.set("fuenteOtraEnergia", valorDe(fuenteOtraEnergia->GetStringSelection()));
+    instancia.set("incrementoConsumo", sinFactor(incrementoConsumo, incrementoAjustado_));
+    instancia.set("coste", valorDe(coste->GetValue()));
+    instancia.set("vidaUtil", valorDe(vidaUtil->GetValue()));
+    instancia.set("factorAjuste", valorDe(factorAjuste->GetValue()));
+    if (textoGuardado(instancia.get("tipo")) == kOtrosEquipos) {
+        instancia.set("categoria", valorDe(categoriaChoice->GetStringSelection()));
+        instancia.set("categoria2", valorDe(categoria2Choice->GetStringSelection()));
+        instancia.set("categoria3", valorDe(categoria3Choice->GetStringSelection()));
     }
-
-    const bool rechazada = !anadida && !instancia->getDiccErrores().empty();
-    comprobarDatosNivelModels(instancia);
-    if (rechazada)
-        for (const auto& [campo, valor] : anteriores) instancia->set(campo, valor);
 }
 
 void VistaDetalle::actualizarListado(const Medida& instancia) {

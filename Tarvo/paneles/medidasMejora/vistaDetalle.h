@@ -57,10 +57,6 @@ public:
     // The section protocol.
     // The widget check: (every control passes, the list of failing controls). `accion` changes nothing.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // "anadirBoton": creates a measure of the open project and writes the form into it; any other action
-    // writes the form into `instancia` (std::invalid_argument when null). Then the model check; a modified
-    // measure that fails it gets back the values it had.
-    void cogerDatos(const std::string& accion = {}, const Medida& instancia = nullptr) override;
     // The type list for the measure about to be shown (null: a new measure); selects nothing.
     void actualizarListado(const Medida& instancia = nullptr);
     // Shows a measure, or clears the form for a new one (null).
@@ -106,6 +102,8 @@ public:
     controlesBase::campoDecimal::CampoDecimal* vidaUtil = nullptr;
 
 private:
+    // The form into the measure (a new MedidaMejora of the open project for "anadirBoton").
+    void escribirDatos(librerias::ormLigero::models::Model& instancia) override;
     // Event handlers; the panel runs them itself with a null event to bring dependent controls in line.
     void OnPreguntaCheck(wxCommandEvent* event = nullptr);
     void OnTipoEvent(wxCommandEvent* event = nullptr);

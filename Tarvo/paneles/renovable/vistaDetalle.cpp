@@ -74,7 +74,7 @@ const std::string& Directorio() {
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name, wxWindow* real_parent)
-    : parent(real_parent ? real_parent : parent_) {
+    : PanelSeccion(&models::Renovable::meta()), parent(real_parent ? real_parent : parent_) {
     _init_ctrls(parent_, id, pos, size, style, name);
     OnTipoEnergiaChoice(nullptr);
 }
@@ -208,38 +208,28 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<Registro>& instancia) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
-    bool datosCorrectos = true;
-    std::string listadoErrores;
-    auto comprobar = [&](const CampoTexto* campo) {
-        if (campo->esCorrecto()) return;
-        datosCorrectos = false;
-        listadoErrores += listadoErrores.empty() ? "  - " : "\n   - ";
-        listadoErrores += texto(campo->GetName()) + ": " + texto(campo->mensajeError);
-    };
-    comprobar(nombre);
+    ListadoErrores listadoErrores;
+    listadoErrores.comprobar(nombre);
     if (baterias->GetValue()) {
-        comprobar(capacidadBaterias);
-        comprobar(descripcionBaterias);
+        listadoErrores.comprobar(capacidadBaterias);
+        listadoErrores.comprobar(descripcionBaterias);
     }
-    comprobar(descripcion);
-    comprobar(anno);
-    comprobar(energiaGenerada);
-    return {datosCorrectos, listadoErrores};
+    listadoErrores.comprobar(descripcion);
+    listadoErrores.comprobar(anno);
+    listadoErrores.comprobar(energiaGenerada);
+    return listadoErrores.respuesta();
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<Registro>& instancia_) {
-    const std::shared_ptr<Registro> instancia = registroAGuardar(accion, instancia_, models::Renovable::meta());
-    if (!instancia) return;  // a modification needs the record to store into
-    instancia->set("nombre", texto(nombre->GetValue()));
-    instancia->set("tipoEnergia", valorDe(tipoEnergiaChoice->GetStringSelection()));
-    instancia->set("baterias", baterias->GetValue());
-    instancia->set("capacidadBaterias", valorDe(capacidadBaterias->GetValue()));
-    instancia->set("descripcionBaterias", texto(descripcionBaterias->GetValue()));
-    instancia->set("descripcion", texto(descripcion->GetValue()));
-    instancia->set("energiaGenerada", valorDe(energiaGenerada->GetValue()));
-    instancia->set("anno", valorDe(anno->GetValue()));
-    instancia->set("imagen", imagenString);
-    comprobarDatosNivelModels(instancia);
+void VistaDetalle::escribirDatos(Registro& instancia) {
+    instancia.set("nombre", texto(nombre->GetValue()));
+    instancia.set("tipoEnergia", valorDe(tipoEnergiaChoice->GetStringSelection()));
+    instancia.set("baterias", baterias->GetValue());
+    instancia.set("capacidadBaterias", valorDe(capacidadBaterias->GetValue()));
+    instancia.set("descripcionBaterias", texto(descripcionBaterias->GetValue()));
+    instancia.set("descripcion", texto(descripcion->GetValue()));
+    instancia.set("energiaGenerada", valorDe(energiaGenerada->GetValue()));
+    instancia.set("anno", valorDe(anno->GetValue()));
+    instancia.set("imagen", imagenString);
 }
 
 // ---------------------------------------------------------------------------------------------------

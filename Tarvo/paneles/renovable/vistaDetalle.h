@@ -50,9 +50,6 @@ public:
     void cargarDatos(const std::shared_ptr<Registro>& instancia) override;
     // The widget check: (every control passes, the list of failing controls).
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // "anadirBoton" creates a Renovable of vg.proyecto (`instancia` is not read); any other action stores
-    // the form into `instancia`. Ends with the model check.
-    void cogerDatos(const std::string& accion = {}, const std::shared_ptr<Registro>& instancia = nullptr) override;
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
     wxWindow* parent;  // the logical owner (the section page); not owned
@@ -84,6 +81,8 @@ public:
     std::string imagenString;  // the picture held, as Base64 text; empty for none
 
 private:
+    // The form into the record (a new Renovable for "anadirBoton").
+    void escribirDatos(Registro& instancia) override;
     void OnTipoEnergiaChoice(wxCommandEvent* event);
     void OnBateriasCheck(wxCommandEvent& event);
     void cambioEnergiaGenerada(wxCommandEvent& event);

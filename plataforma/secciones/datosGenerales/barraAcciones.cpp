@@ -2,22 +2,14 @@
 
 #include <wx/button.h>
 
-#include "Tarvo/models.h"
-
 namespace Tarvo::paneles::datosGenerales::barraAcciones {
 
-const Identificadores& identificadores() {
-    static const Identificadores ids =
-        instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::reservarIdentificadores();
-    return ids;
-}
-
-BarraAcciones::BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                             const wxString& name)
-    : BarraAnadirModificarBorrar(parent, id, pos, size, style, name, models::DatosGenerales::meta(),
-                                 identificadores()) {
-    borrarBoton->Destroy();
-    borrarBoton = nullptr;
+void sinBorrar(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra) {
+    barra.borrarBoton->Destroy();
+    barra.borrarBoton = nullptr;
 }
 
 }  // namespace Tarvo::paneles::datosGenerales::barraAcciones
+
+template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+    &Tarvo::models::DatosGenerales::meta, &Tarvo::paneles::datosGenerales::barraAcciones::sinBorrar>;

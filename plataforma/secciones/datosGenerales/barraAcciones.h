@@ -3,19 +3,23 @@
 // section keeps one record per project, which is never deleted: the bar has no "Borrar" (borrarBoton null).
 #pragma once
 
+#include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
 namespace Tarvo::paneles::datosGenerales::barraAcciones {
+// What the section changes on the bar it has built: no delete button.
+void sinBorrar(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra);
+}
 
-using Identificadores = instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::Identificadores;
-// The module's window ids, drawn once in this order: wxID_PANEL1 (no window), add, delete, modify.
-const Identificadores& identificadores();
+extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+    &Tarvo::models::DatosGenerales::meta, &Tarvo::paneles::datosGenerales::barraAcciones::sinBorrar>;
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar {
+namespace Tarvo::paneles::datosGenerales::barraAcciones {
+
+class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<
+                          &models::DatosGenerales::meta, &sinBorrar> {
 public:
-    // `parent` is the section page, which offers instalacionesTermicas::barraAcciones::PaginaSeccion.
-    BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                  const wxString& name);
+    using BarraDeSeccion::BarraDeSeccion;
 };
 
 }  // namespace Tarvo::paneles::datosGenerales::barraAcciones

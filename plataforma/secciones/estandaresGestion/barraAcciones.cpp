@@ -1,18 +1,4 @@
 #include "plataforma/secciones/estandaresGestion/barraAcciones.h"
 
-#include "Tarvo/models.h"
-
-namespace Tarvo::paneles::estandaresGestion::barraAcciones {
-
-const Identificadores& identificadores() {
-    static const Identificadores ids =
-        instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::reservarIdentificadores();
-    return ids;
-}
-
-BarraAcciones::BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                             const wxString& name)
-    : BarraAnadirModificarBorrar(parent, id, pos, size, style, name, models::EstandaresGestion::meta(),
-                                 identificadores()) {}
-
-}  // namespace Tarvo::paneles::estandaresGestion::barraAcciones
+template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+    &Tarvo::models::EstandaresGestion::meta>;

@@ -2,19 +2,17 @@
 // (Iluminacion) of the page's tree arbolIluminacion, built as the consumption section's bar.
 #pragma once
 
+#include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+
+extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+    &Tarvo::models::Iluminacion::meta>;
 
 namespace Tarvo::paneles::iluminacion::barraAcciones {
 
-using Identificadores = instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::Identificadores;
-// The module's window ids, drawn once in this order: wxID_PANEL1 (no window), add, delete, modify.
-const Identificadores& identificadores();
-
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar {
+class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<&models::Iluminacion::meta> {
 public:
-    // `parent` is the section page, which offers instalacionesTermicas::barraAcciones::PaginaSeccion.
-    BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                  const wxString& name);
+    using BarraDeSeccion::BarraDeSeccion;
 };
 
 }  // namespace Tarvo::paneles::iluminacion::barraAcciones

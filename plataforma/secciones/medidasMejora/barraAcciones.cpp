@@ -4,29 +4,19 @@
 #include <wx/msgdlg.h>
 
 #include "Tarvo/librerias/avisos.h"
-#include "Tarvo/models.h"
 #include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::paneles::medidasMejora::barraAcciones {
 
-const Identificadores& identificadores() {
-    static const Identificadores ids =
-        instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::reservarIdentificadores();
-    return ids;
-}
-
-BarraAcciones::BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                             const wxString& name)
-    : BarraAnadirModificarBorrar(parent, id, pos, size, style, name, models::MedidaMejora::meta(),
-                                 identificadores()) {
+void protegerMedidasDelCertificado(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra) {
     // Bound after the bar's own delete handler, so it runs first and lets the event go on only for the
     // auditor's own measures.
-    borrarBoton->Bind(
+    barra.borrarBoton->Bind(
         wxEVT_BUTTON,
-        [this](wxCommandEvent& event) {
+        [&barra](wxCommandEvent& event) {
             bool deLaCertificacion = false;
             instalacionesTermicas::barraAcciones::protegerManejador("No se ha podido borrar la medida.", [&] {
-                auto medida = registroSeleccionado();
+                auto medida = barra.registroSeleccionado();
                 deLaCertificacion = medida && medida->get("esMedidaVadro").esNumero() &&
                                     medida->get("esMedidaVadro").numero() != 0.0;
             });
@@ -39,7 +29,10 @@ BarraAcciones::BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos
                                 .utf8_str()),
                 std::string(_("Aviso").utf8_str()), wxOK | wxCENTRE);
         },
-        borrarBoton->GetId());
+        barra.borrarBoton->GetId());
 }
 
 }  // namespace Tarvo::paneles::medidasMejora::barraAcciones
+
+template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+    &Tarvo::models::MedidaMejora::meta, &Tarvo::paneles::medidasMejora::barraAcciones::protegerMedidasDelCertificado>;

@@ -54,11 +54,12 @@ const hojaSencilla::Seccion& seccion() {
 class VistaDetalle::Formulario : public hojaSencilla::Formulario {
 public:
     using hojaSencilla::Formulario::Formulario;
+    using hojaSencilla::Formulario::escribirDatos;
 };
 
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : parent(parent_), formulario_(std::make_unique<Formulario>(seccion())) {
+    : PanelSeccion(&seccion().clase()), parent(parent_), formulario_(std::make_unique<Formulario>(seccion())) {
     Create(parent_, id, pos, size, style, name);
     formulario_->construir(this);
     controles = formulario_->controles;
@@ -72,9 +73,7 @@ std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string& acc
     return formulario_->comprobarDatos(accion);
 }
 
-void VistaDetalle::cogerDatos(const std::string& accion, const std::shared_ptr<orm::Model>& instancia) {
-    formulario_->cogerDatos(accion, instancia);
-}
+void VistaDetalle::escribirDatos(orm::Model& instancia) { formulario_->escribirDatos(instancia); }
 
 anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 

@@ -29,9 +29,6 @@ public:
     void cargarDatos(const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia) override;
     // Whether every control passes its check, and the list of those that fail.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-    // "anadirBoton" creates the record for the open audit; otherwise `instancia` takes the form's values.
-    void cogerDatos(const std::string& accion,
-                    const std::shared_ptr<Tarvo::librerias::ormLigero::models::Model>& instancia = nullptr) override;
 
     anfitrion::ConPadreTarvo* parentTarvo() override;
 
@@ -39,6 +36,9 @@ public:
     std::map<std::string, wxWindow*> controles;  // the form's controls by window name
 
 private:
+    // The form's values into the record (a new one for the open audit on "anadirBoton").
+    void escribirDatos(Tarvo::librerias::ormLigero::models::Model& instancia) override;
+
     class Formulario;
     std::unique_ptr<Formulario> formulario_;
 };
