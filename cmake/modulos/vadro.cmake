@@ -296,6 +296,52 @@ foreach(esperado "3 registros de la auditoría no se han podido leer y se conser
 endforeach()
 ]=])
   vadro_guion(VadroGuion.LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez ${_guionApartados} 120)
+  # A stored audit holding a second copy of a host installation in the list of other equipment: the first
+  # opening drops it and says so in the log, and the project saved again is what the first save wrote.
+  set(_guionCopia ${CMAKE_BINARY_DIR}/pruebaGuionCopiaEnOtraListaVadro.cmake)
+  file(WRITE ${_guionCopia} [=[
+set(carpeta "${BUILD}/prueba-vadro-guion-copia")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+set(caldera [==[\"{\\\"className\\\": \\\"InstalacionTermica\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Caldera central de gas natural\\\", \\\"existeEnVadro\\\": true, \\\"factorAjuste\\\": FACTOR}\"]==])
+string(REPLACE "FACTOR" "0.5" primera "${caldera}")
+string(REPLACE "FACTOR" "0.7" copia "${caldera}")
+string(REPLACE "\"informacionExtra\": null"
+       "\"informacionExtra\": [{\"nombre\": \"Tarvo\", \"informacion\": \"{\\\"className\\\": \\\"Proyecto\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"instalacionesTermicas\\\": [${primera}], \\\"otrosEquipos\\\": [${copia}]}\"}]"
+       conCopia "${ejemplo}")
+if(conCopia STREQUAL ejemplo)
+  message(FATAL_ERROR "el ejemplo no tiene la información adicional esperada")
+endif()
+file(WRITE "${carpeta}/copia.vadro" "${conCopia}")
+foreach(paso "copia;guardado" "guardado;guardado2")
+  list(GET paso 0 origen)
+  list(GET paso 1 destino)
+  execute_process(COMMAND "${VADRO}" "${carpeta}/${origen}.vadro" --abrir-auditoria "--guardar-como=${carpeta}/${destino}.vadro"
+                          --salir "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${origen}.vadro: vadro terminó con ${rc}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${carpeta}/guardado.vadro" "${carpeta}/guardado2.vadro"
+                RESULT_VARIABLE distinto)
+if(distinto)
+  message(FATAL_ERROR "el segundo guardado no es el primero (compare guardado.vadro y guardado2.vadro en ${carpeta})")
+endif()
+file(READ "${carpeta}/guardado.vadro" guardado)
+string(FIND "${guardado}" [==[\\\"factorAjuste\\\": 0.7]==] sigue)
+if(NOT sigue EQUAL -1)
+  message(FATAL_ERROR "el proyecto guardado aún lleva la copia")
+endif()
+file(READ "${carpeta}/registro.txt" registro)
+set(esperado "Se descarta una copia de 'Caldera central de gas natural' guardada en 'instalacionesTermicas'")
+string(FIND "${registro}" "${esperado}" primero)
+string(FIND "${registro}" "${esperado}" ultimo REVERSE)
+if(primero EQUAL -1 OR NOT primero EQUAL ultimo)
+  message(FATAL_ERROR "el registro no dice una vez «${esperado}»:\n${registro}")
+endif()
+]=])
+  vadro_guion(VadroGuion.UnaCopiaDeUnaInstalacionEnOtraListaSeDescartaYSeDice ${_guionCopia} 120)
   # A project of 150,002 other equipment records stored bare (13.8 MB) opens with its audit and saves, though the
   # audit writes each record out in full (77 MB), and the saved project opens and saves again, exit code 0 each.
   set(_guionGrande ${CMAKE_BINARY_DIR}/pruebaGuionGrandeVadro.cmake)
