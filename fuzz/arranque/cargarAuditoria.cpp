@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -26,6 +25,7 @@
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 
@@ -65,7 +65,8 @@ std::string documento(const std::string& auditoria) {
 
 struct Entorno {
     vadro::Aplicacion app;
-    std::string carpeta, ruta;
+    soporte::CarpetaTemporal carpeta{"fuzz-arranque-"};
+    std::string ruta = (carpeta.ruta() / "casa.vadro").string();
     std::vector<std::string> avisos;
     Entorno() {
         orm::fijarSalida([](const std::string&) {});
@@ -77,14 +78,6 @@ struct Entorno {
             return 0;
         });
         app.instalarComoGlobal();
-        const char* tmp = std::getenv("TMPDIR");
-        carpeta = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-arranque-XXXXXX";
-        if (!::mkdtemp(carpeta.data())) hallazgo("no se puede crear la carpeta de trabajo");
-        ruta = carpeta + "/casa.vadro";
-    }
-    ~Entorno() {
-        std::error_code ec;
-        std::filesystem::remove_all(carpeta, ec);
     }
     // The extra-information records of the open document.
     std::vector<std::pair<std::string, std::string>> registros() const {
