@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/puenteAnfitrion/models.h"
@@ -33,7 +32,8 @@ struct Entorno {
     vadro::Aplicacion app;
     vadro::PrincipalDocumento principal{app};
     soporte::CarpetaTemporal carpeta{"fuzz-vadro-"};
-    std::string ruta = (carpeta.ruta() / "p.vadro").string();  // a folder of its own: opening looks for stale temporaries beside it
+    // A folder of its own: opening looks for stale temporaries beside the project.
+    std::string ruta = (carpeta.ruta() / "p.vadro").string();
     Entorno() {
         orm::fijarSalida([](const std::string&) {});
         anfitrion::facilidades().directorio = TARVO_FUENTES "/datos";
