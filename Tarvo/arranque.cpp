@@ -1,5 +1,6 @@
 #include "Tarvo/arranque.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
@@ -99,10 +100,14 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
             auto n = registro.FindMember("nombre");
             if (n == registro.MemberEnd()) documentoMalo(std::string(clave) + ": falta nombre");
             if (!n->value.IsString()) continue;
-            auto quedan = nombres.find(std::string(n->value.GetString(), n->value.GetStringLength()));
+            const std::string nombre(n->value.GetString(), n->value.GetStringLength());
+            auto quedan = nombres.find(nombre);
             if (quedan != nombres.end() && quedan->second > 0) {
                 --quedan->second;
                 delHost.push_back(&e);
+            } else if (quedan != nombres.end()) {
+                anfitrion::registro(anfitrion::Nivel::aviso, "Se descarta una copia de '" + nombre + "' guardada en '" + clave +
+                                                                 "': el proyecto no tiene más con ese nombre");
             }
         }
     }
@@ -112,6 +117,44 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
         for (Value* e : *grupo) nueva.PushBack(e->Move(), a);
     if (it != doc.MemberEnd()) it->value = nueva;
     else doc.AddMember(Value(clave, a), nueva, a);
+}
+
+// Moves the records of `clase` stored in the audit's other lists into its list `clave`, after its own: the
+// loader attaches each to that list through its relation, so the correction must see them there.
+void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase& clase) {
+    auto& a = doc.GetAllocator();
+    auto esDeLaClase = [&](const Value& e) {
+        if (!e.IsString()) return false;
+        const std::string_view texto(e.GetString(), e.GetStringLength());
+        rapidjson::Document registro;
+        if (!leerJson(texto, registro).bien() || !registro.IsObject()) return false;
+        auto miembro = [&registro](const char* k) {   // empty when absent or not a text
+            auto it = registro.FindMember(k);
+            return it != registro.MemberEnd() && it->value.IsString()
+                       ? std::string_view(it->value.GetString(), it->value.GetStringLength())
+                       : std::string_view();
+        };
+        return miembro("className") == clase.nombre() && miembro("classModuleName") == clase.modulo();
+    };
+    Value llegados(rapidjson::kArrayType);
+    std::vector<bool> deLaClase;
+    for (auto& m : doc.GetObject()) {
+        if (!m.value.IsArray() || std::string_view(m.name.GetString(), m.name.GetStringLength()) == clave) continue;
+        deLaClase.clear();
+        for (const Value& e : m.value.GetArray()) deLaClase.push_back(esDeLaClase(e));
+        if (std::find(deLaClase.begin(), deLaClase.end(), true) == deLaClase.end()) continue;
+        Value quedan(rapidjson::kArrayType);
+        for (rapidjson::SizeType i = 0; i < m.value.Size(); ++i) (deLaClase[i] ? llegados : quedan).PushBack(m.value[i].Move(), a);
+        m.value = quedan;
+    }
+    if (llegados.Empty()) return;
+    auto it = doc.FindMember(clave);
+    if (it == doc.MemberEnd()) {
+        doc.AddMember(Value(clave, a), llegados, a);
+        return;
+    }
+    if (!it->value.IsArray()) documentoMalo(std::string(clave) + " no es una lista");
+    for (Value& e : llegados.GetArray()) it->value.PushBack(e.Move(), a);
 }
 
 // The stored document was read leniently (NaN, Infinity, numbers too large for a double) from `leido`:
@@ -439,6 +482,8 @@ rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario) {
     if (!diccionario.IsObject()) documentoMalo("no es un mapa");
     auto host = vg.proyecto->proyectoInterfazVadro();
     if (!host) throw orm::ErrorAtributo("'NoneType' object has no attribute 'instalaciones'");
+    reunirEnLista(diccionario, "instalacionesTermicas", models::InstalacionTermica::meta());
+    reunirEnLista(diccionario, "medidasMejora", models::MedidaMejora::meta());
     corregirLista(diccionario, "instalacionesTermicas", "existeEnVadro", nombresHost(*host, "instalaciones"));
     corregirLista(diccionario, "medidasMejora", "esMedidaVadro", nombresHost(*host, "conjuntos"));
     return diccionario;

@@ -1,8 +1,8 @@
 // libFuzzer target: a stored audit (any bytes) as the extra information of a small host project, opened
 // as the plug-in opens it: loaded into the records (what cannot be read is kept aside), validated,
 // exported to the host, saved, and opened again. Nothing may crash, hang or leak, an opening never
-// fails, and the second opening reads what the first one wrote: nothing more is kept aside or told,
-// and its export is the same.
+// fails, and the second opening reads what the first one wrote: nothing more is kept aside, dropped or
+// told, and its export is the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -26,6 +24,7 @@
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 
@@ -65,26 +64,22 @@ std::string documento(const std::string& auditoria) {
 
 struct Entorno {
     vadro::Aplicacion app;
-    std::string carpeta, ruta;
+    soporte::CarpetaTemporal carpeta{"fuzz-arranque-"};
+    std::string ruta = (carpeta.ruta() / "casa.vadro").string();
     std::vector<std::string> avisos;
+    std::vector<std::string> descartes;   // the log lines of records an opening dropped
     Entorno() {
         orm::fijarSalida([](const std::string&) {});
         anfitrion::facilidades().directorio = TARVO_BUILD "/instalacion";  // the staged catalogues
         anfitrion::facilidades().idioma = "es";
-        anfitrion::facilidades().sumidero = [](anfitrion::Nivel, const std::string&, const std::string&) {};
+        anfitrion::facilidades().sumidero = [this](anfitrion::Nivel, const std::string& mensaje, const std::string&) {
+            if (mensaje.rfind("Se descarta", 0) == 0) descartes.push_back(mensaje);
+        };
         Tarvo::librerias::avisos::establecerRespondedorAviso([this](const Tarvo::librerias::avisos::PeticionAviso& p) {
             avisos.push_back(p.texto);
             return 0;
         });
         app.instalarComoGlobal();
-        const char* tmp = std::getenv("TMPDIR");
-        carpeta = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-arranque-XXXXXX";
-        if (!::mkdtemp(carpeta.data())) hallazgo("no se puede crear la carpeta de trabajo");
-        ruta = carpeta + "/casa.vadro";
-    }
-    ~Entorno() {
-        std::error_code ec;
-        std::filesystem::remove_all(carpeta, ec);
     }
     // The extra-information records of the open document.
     std::vector<std::pair<std::string, std::string>> registros() const {
@@ -136,8 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const auto primera = e.abrirValidarYExportar("primera apertura:");
     const std::size_t avisados = e.avisos.size();
     e.app.abrir(e.ruta);
+    e.descartes.clear();
     const auto segunda = e.abrirValidarYExportar("segunda apertura:");
     if (e.avisos.size() != avisados) hallazgo("la segunda apertura avisa de nuevo:", e.avisos.back());
+    if (!e.descartes.empty()) hallazgo("la segunda apertura descarta de nuevo:", e.descartes.front());
     if (segunda != primera) hallazgo("la segunda exportación no es la primera");
     Tarvo::estadoComun::vg.proyecto.reset();
     Tarvo::models::Proyecto::resetearTodasLasClases();

@@ -13,13 +13,12 @@
 #include <string>
 #include <utility>
 
-#include <unistd.h>
-
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/puenteAnfitrion/models.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/documento.h"
+#include "soporte/carpetaTemporal.h"
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace puente = Tarvo::librerias::puenteAnfitrion::models;
@@ -67,7 +66,9 @@ std::optional<std::string> repeticionEsperada(const std::string& texto) {
 struct Entorno {
     vadro::Aplicacion app;
     vadro::PrincipalDocumento principal{app};
-    std::string carpeta, ruta;
+    soporte::CarpetaTemporal carpeta{"fuzz-vadro-"};
+    // A folder of its own: opening looks for stale temporaries beside the project.
+    std::string ruta = (carpeta.ruta() / "p.vadro").string();
     Entorno() {
         orm::fijarSalida([](const std::string&) {});
         anfitrion::facilidades().directorio = TARVO_FUENTES "/datos";
@@ -75,14 +76,6 @@ struct Entorno {
         puente::declararModelos();
         app.instalarComoGlobal();
         app.establecerPrincipal(&principal);
-        const char* tmp = std::getenv("TMPDIR");
-        carpeta = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-vadro-XXXXXX";
-        if (!::mkdtemp(carpeta.data())) hallazgo("no se puede crear la carpeta de trabajo");
-        ruta = carpeta + "/p.vadro";  // a folder of its own: opening looks for stale temporaries beside it
-    }
-    ~Entorno() {
-        std::remove(ruta.c_str());
-        ::rmdir(carpeta.c_str());
     }
 };
 

@@ -213,8 +213,11 @@ bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
     if (menu_->auditoriaAbierta()) menu_->cerrarPanelesComplemento();
     try {
         // The open project's own file may just have been saved over by the question: it is read as it is now.
+        // Its own file is the one both paths lead to, through links and whatever the spelling of the path.
         const Documento* abierto = aplicacion_.documento();
-        if (abierto && abierto->rutaArchivo() == leido->rutaArchivo()) leido = Documento::leer(ruta);
+        std::error_code ec;
+        if (abierto && abierto->rutaArchivo() && std::filesystem::equivalent(*abierto->rutaArchivo(), ruta, ec))
+            leido = Documento::leer(ruta);
         aplicacion_.abrir(std::move(*leido));
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);

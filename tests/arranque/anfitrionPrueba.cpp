@@ -1,7 +1,6 @@
 #include "arranque/anfitrionPrueba.h"
 
 #include <fstream>
-#include <random>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -62,10 +61,7 @@ std::string cadena(const std::string& texto) {
     return std::string(b.GetString(), b.GetSize());
 }
 
-Anfitrion::Anfitrion() {
-    std::random_device azar;
-    carpeta = std::filesystem::temp_directory_path() / ("tarvoArranque" + std::to_string(azar()));
-    std::filesystem::create_directories(carpeta);
+Anfitrion::Anfitrion() : carpeta(soporte::carpetaNueva("tarvoArranque-")) {
     app.instalarComoGlobal();
     Tarvo::estadoComun::vg.proyecto.reset();
 }

@@ -568,6 +568,63 @@ TEST_F(Reconciliacion, UnRegistroEnOtraListaDelProyectoVaALaSuya) {
     EXPECT_TRUE(apartados().empty());
 }
 
+// An installation or measure stored in another list of the project is corrected with those of its own list,
+// where the opening puts it: a second opening exports what the first exported, and a second copy of a name
+// the host has once is dropped by the first opening already, named in the log.
+TEST_F(Arranque, UnRegistroDelAnfitrionEnOtraListaSeCorrigeConLosDeLaSuya) {
+    auto registroGuardado = [](const char* clase, const char* nombre, const char* bandera, bool delHost, double factor) {
+        return cadena(std::string("{\"className\": \"") + clase + "\", \"classModuleName\": \"Tarvo.models\", \"nombre\": \"" +
+                      nombre + "\", \"" + bandera + "\": " + (delHost ? "true" : "false") +
+                      ", \"factorAjuste\": " + std::to_string(factor) + "}");
+    };
+    auto instalacion = [&](const char* nombre, bool delHost, double factor) {
+        return registroGuardado("InstalacionTermica", nombre, "existeEnVadro", delHost, factor);
+    };
+    struct Caso {
+        const char* nombre;
+        std::string otro;                      // the record stored in "otrosEquipos"
+        const char* lista;                     // the list it belongs in
+        std::vector<std::string> esperados;    // that list after the opening
+        const char* descartado;                // the copy the log names, if any
+    };
+    const Caso casos[] = {
+        {"una instalación del anfitrión", instalacion("X", true, 0.5), "instalacionesTermicas", {"A", "X", "B"}, nullptr},
+        {"una instalación propia con el nombre de una del anfitrión", instalacion("X", false, 0.5), "instalacionesTermicas",
+         {"X", "A", "B"}, nullptr},
+        {"otra copia de una instalación", instalacion("A", true, 0.7), "instalacionesTermicas", {"A", "X", "B"},
+         "Se descarta una copia de 'A' guardada en 'instalacionesTermicas': el proyecto no tiene más con ese nombre"},
+        {"otra copia de una medida", registroGuardado("MedidaMejora", "BdC", "esMedidaVadro", true, 0.7), "medidasMejora",
+         {"BdC"}, "Se descarta una copia de 'BdC' guardada en 'medidasMejora': el proyecto no tiene más con ese nombre"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        pruebaArranque::Partes p = partes();
+        p.instalaciones = "[" + caldera("A") + ", " + caldera("X") + ", " +
+                          pruebaArranque::instalacion("InstalacionIluminacion", "B", "iluminacion",
+                                                      "\"potenciaReal\": 250.0, \"tipoLampara\": \"LED\"") +
+                          "]";
+        const std::string auditoria =
+            "{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"instalacionesTermicas\": [" +
+            instalacion("A", true, 0.5) + "], \"medidasMejora\": [" +
+            registroGuardado("MedidaMejora", "BdC", "esMedidaVadro", true, 0.5) + "], \"otrosEquipos\": [" + c.otro + "]}";
+        p.informacionExtra = "[{\"nombre\": \"Tarvo\", \"informacion\": " + cadena(auditoria) + "}]";
+        h.registro.clear();
+        h.abrir(pruebaArranque::documento(p));
+        ar::inicializarProyecto();
+        EXPECT_EQ(nombres(c.lista), c.esperados);
+        EXPECT_EQ(registro<m::InstalacionTermica>("instalacionesTermicas", "A")->get("factorAjuste"), Valor(0.5));
+        EXPECT_EQ(registro<m::MedidaMejora>("medidasMejora", "BdC")->get("factorAjuste"), Valor(0.5));
+        exportarYReabrir();
+        const auto primera = h.informacionExtra();
+        exportarYReabrir();
+        EXPECT_EQ(h.informacionExtra(), primera);
+        std::vector<std::string> descartes;
+        for (const auto& l : h.registro)
+            if (l.mensaje.rfind("Se descarta", 0) == 0) descartes.push_back(l.mensaje);
+        EXPECT_EQ(descartes, c.descartado ? std::vector<std::string>{c.descartado} : std::vector<std::string>{});
+    }
+}
+
 // A record stored as a single value under a name that no relation gives it is kept aside with the notice.
 TEST_F(Reconciliacion, UnRegistroSueltoBajoUnaClaveDesconocidaSeConservaAparte) {
     const std::string vehiculo = R"({"className": "Vehiculo", "classModuleName": "Tarvo.models", "nombre": "Furgoneta"})";

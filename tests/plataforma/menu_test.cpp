@@ -526,20 +526,49 @@ TEST_F(MenuTarvo, AbrirAbreElArchivoTalComoSeComproboAntesDePreguntar) {
     EXPECT_FALSE(app.modificado());
 }
 
-// Opening the open project's own file after saving its changes there opens what was saved.
+// Opening the open project's own file after saving its changes there opens what was saved, whatever path
+// leads to the file: the next save writes the change again.
 TEST_F(MenuTarvo, AbrirSuPropioArchivoTrasGuardarloAbreLoGuardado) {
-    const std::string ruta = *app.documento()->rutaArchivo();
-    app.entregarInformacionExtra({{"Tarvo", "{\"guardado\": true}"}});
-    app.actualizarInformacionExtra();
-    ASSERT_TRUE(app.modificado());
-    avisos.responder(wxYES);
-    EXPECT_TRUE(ventana->abrirArchivo(ruta));
-    ASSERT_EQ(avisos.vistos().size(), 1u);
-    EXPECT_EQ(avisos.vistos()[0].texto, "¿Desea guardar los cambios del proyecto?");
-    const rapidjson::Value* extra = app.documento()->informacionExtra();
-    ASSERT_TRUE(extra && extra->IsArray() && extra->Size() == 1u);
-    EXPECT_STREQ((*extra)[0]["informacion"].GetString(), "{\"guardado\": true}");
-    EXPECT_FALSE(app.modificado());
+    const fs::path archivo = *app.documento()->rutaArchivo();
+    const fs::path carpeta = archivo.parent_path();
+    fs::create_directory(carpeta / "sub");
+    fs::create_symlink(archivo, carpeta / "enlace.vadro");
+    const std::string relativa = fs::relative(archivo, fs::current_path()).string();
+    ASSERT_TRUE(fs::path(relativa).is_relative());
+    struct Caso {
+        const char* nombre;
+        fs::path abierto;   // the path the project was opened through
+        std::string otra;   // the path "Abrir…" is given
+    };
+    const Caso casos[] = {
+        {"la misma ruta", archivo, archivo.string()},
+        {"abierto por un enlace, se abre el archivo", carpeta / "enlace.vadro", archivo.string()},
+        {"abierto el archivo, se abre por un enlace", archivo, (carpeta / "enlace.vadro").string()},
+        {"una ruta relativa", archivo, relativa},
+        {"una ruta con ..", archivo, (carpeta / "sub" / ".." / archivo.filename()).string()},
+    };
+    int vez = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fs::copy_file(kEjemplo, archivo, fs::copy_options::overwrite_existing);
+        app.abrir(c.abierto.string());
+        const std::string cambio = "{\"cambio\": " + std::to_string(++vez) + "}";
+        app.entregarInformacionExtra({{"Tarvo", cambio}});
+        app.actualizarInformacionExtra();
+        ASSERT_TRUE(app.modificado());
+        const std::size_t vistos = avisos.vistos().size();
+        avisos.responder(wxYES);
+        EXPECT_TRUE(ventana->abrirArchivo(c.otra));
+        ASSERT_EQ(avisos.vistos().size(), vistos + 1);
+        EXPECT_EQ(avisos.vistos()[vistos].texto, "¿Desea guardar los cambios del proyecto?");
+        EXPECT_FALSE(app.modificado());
+        menu("Archivo", "Guardar");
+        const vadro::Documento guardado = vadro::Documento::leer(archivo.string());
+        const rapidjson::Value* extra = guardado.informacionExtra();
+        ASSERT_TRUE(extra && extra->IsArray() && extra->Size() == 1u);
+        EXPECT_EQ((*extra)[0]["informacion"].GetString(), cambio);
+        EXPECT_TRUE(fs::is_symlink(carpeta / "enlace.vadro"));
+    }
 }
 
 }  // namespace
