@@ -82,7 +82,7 @@ public:
     // open project, std::runtime_error when none is open; otherwise `instancia`, nothing for none), then, on
     // a section whose records check themselves, the record's own check: when the record has errors, a box
     // "Aviso" lists each failing field with its first error ("Revise los siguientes campos:\n", then
-    // "- {verbose_name}: {error}\n" per field, in the catalogue's language), shown once the refused store is
+    // "- {verbose_name}: {error}\n" per field, as the model gives them), shown once the refused store is
     // undone: a record it created is deleted, a record that existed gets back exactly what it held.
     void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr);
 
