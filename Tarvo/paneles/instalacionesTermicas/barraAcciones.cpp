@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/event.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 #include <wx/windowid.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
@@ -220,7 +221,7 @@ void BarraAcciones::OnModificarBotonButton(wxCommandEvent& event) {
             if (auto instancia = registroSeleccionado()) {
                 pagina().cogerDatosDelPanel(accion, instancia);
             } else {
-                avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxMessageBoxCaptionStr),
+                avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxGetTranslation(wxMessageBoxCaptionStr)),
                                      wxOK | wxCENTRE);
             }
         });
