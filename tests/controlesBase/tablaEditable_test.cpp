@@ -229,6 +229,15 @@ protected:
         if (foco == despues) return "despues";
         return foco && (foco == tabla || tabla->IsDescendant(foco)) ? "tabla" : "otro";
     }
+    // "42" typed on the display into the cell, then Tab.
+    void teclearYTabular(int fila, int columna) {
+        tabla->SetFocus();
+        tabla->SetGridCursor(fila, columna);
+        for (int tecla : {'4', '2'}) soporte::teclaEnPantalla(tabla, tecla);
+        ASSERT_TRUE(tabla->IsCellEditControlShown());
+        soporte::teclaEnPantalla(tabla, WXK_TAB);
+        soporte::procesarEventos();
+    }
     wxFrame* marco = nullptr;
     wxButton* antes = nullptr;
     wxButton* despues = nullptr;
@@ -269,12 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, TabuladorEnLaTabla, testing::ValuesIn(kTabulacio
 
 // What is typed into the last cell is kept when Tab takes the focus on.
 TEST_F(TabuladorEnLaTabla, LoEscritoEnLaUltimaCeldaSeQuedaAlSalir) {
-    tabla->SetFocus();
-    tabla->SetGridCursor(3, 0);
-    for (int tecla : {'4', '2'}) soporte::teclaEnPantalla(tabla, tecla);
-    ASSERT_TRUE(tabla->IsCellEditControlShown());
-    soporte::teclaEnPantalla(tabla, WXK_TAB);
-    soporte::procesarEventos();
+    ASSERT_NO_FATAL_FAILURE(teclearYTabular(3, 0));
     EXPECT_EQ(donde(), "despues");
     EXPECT_FALSE(tabla->IsCellEditControlShown());
     EXPECT_EQ(tabla->GetCellValue(3, 0), "42");
@@ -282,12 +286,7 @@ TEST_F(TabuladorEnLaTabla, LoEscritoEnLaUltimaCeldaSeQuedaAlSalir) {
 
 // Typed into a cell over a whole row, Tab keeps the text and goes on to the next row's cell.
 TEST_F(TabuladorEnLaTabla, LoEscritoEnUnaCeldaQueCubreLaFilaSeQuedaAlSeguir) {
-    tabla->SetFocus();
-    tabla->SetGridCursor(2, 0);
-    for (int tecla : {'4', '2'}) soporte::teclaEnPantalla(tabla, tecla);
-    ASSERT_TRUE(tabla->IsCellEditControlShown());
-    soporte::teclaEnPantalla(tabla, WXK_TAB);
-    soporte::procesarEventos();
+    ASSERT_NO_FATAL_FAILURE(teclearYTabular(2, 0));
     EXPECT_EQ(donde(), "tabla");
     EXPECT_FALSE(tabla->IsCellEditControlShown());
     EXPECT_EQ(tabla->GetCellValue(2, 0), "42");

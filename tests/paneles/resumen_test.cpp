@@ -196,6 +196,14 @@ protected:
                 vista->listadoResumenAgrupadosPorCombustibles, vista->listadoResumenAgrupadosPorMejoras,
                 vista->listadoInstalacionPorMejoras};
     }
+    // Each radio button with the grid of its listing, the one shown first last.
+    std::vector<std::pair<wxRadioButton*, Tabla*>> listados() const {
+        return {{vista->agrupados, vista->listadoResumenAgrupados},
+                {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles},
+                {vista->agrupadosPorMejoras, vista->listadoResumenAgrupadosPorMejoras},
+                {vista->instalacionPorMejoras, vista->listadoInstalacionPorMejoras},
+                {vista->sinAgrupar, vista->listadoResumenSinAgrupar}};
+    }
     // The one grid shown (a test failure when not exactly one is).
     Tabla* mostrada() const {
         Tabla* r = nullptr;
@@ -256,14 +264,7 @@ TEST_F(Resumen, LasCincoTablasTienenSusColumnasYNingunaFilaSalvoLaMostrada) {
 }
 
 TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
-    const std::vector<std::pair<wxRadioButton*, Tabla*>> casos = {
-        {vista->agrupados, vista->listadoResumenAgrupados},
-        {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles},
-        {vista->agrupadosPorMejoras, vista->listadoResumenAgrupadosPorMejoras},
-        {vista->instalacionPorMejoras, vista->listadoInstalacionPorMejoras},
-        {vista->sinAgrupar, vista->listadoResumenSinAgrupar},
-    };
-    for (const auto& [boton, tabla] : casos) {
+    for (const auto& [boton, tabla] : listados()) {
         const int antes = tabla->vecesClearGrid;
         soporte::elegirOpcion(boton);
         EXPECT_EQ(mostrada(), tabla) << utf8(boton->GetLabel());
@@ -282,14 +283,7 @@ TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
 
 // Every listing of the example shows each text of its cells and headings whole.
 TEST_F(Resumen, NingunListadoCortaSusTextos) {
-    const std::vector<std::pair<wxRadioButton*, Tabla*>> listados = {
-        {vista->sinAgrupar, vista->listadoResumenSinAgrupar},
-        {vista->agrupados, vista->listadoResumenAgrupados},
-        {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles},
-        {vista->agrupadosPorMejoras, vista->listadoResumenAgrupadosPorMejoras},
-        {vista->instalacionPorMejoras, vista->listadoInstalacionPorMejoras},
-    };
-    for (const auto& [boton, t] : listados) {
+    for (const auto& [boton, t] : listados()) {
         soporte::elegirOpcion(boton);
         ASSERT_GT(t->GetNumberRows(), 1);
         for (int c = 0; c < t->GetNumberCols(); ++c)
