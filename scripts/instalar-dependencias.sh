@@ -5,7 +5,7 @@ paquetes=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev rapidjson-dev
-  libwxgtk3.2-dev xvfb xauth gettext xdotool locales
+  libwxgtk3.2-dev wx3.2-i18n xvfb xauth gettext xdotool locales
   libxml2-dev libcurl4-openssl-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
   fonts-wine libpango1.0-dev libfontconfig-dev

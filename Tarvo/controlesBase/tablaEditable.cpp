@@ -30,17 +30,20 @@ void tabularPorCeldas(wxGrid* rejilla) {
     rejilla->SetCanFocus(false);
     rejilla->Bind(wxEVT_GRID_TABBING, [rejilla](wxGridEvent& evento) {
         const bool adelante = !evento.ShiftDown();
+        const int filas = rejilla->GetNumberRows(), columnas = rejilla->GetNumberCols();
         const int fila = rejilla->GetGridCursorRow(), columna = rejilla->GetGridCursorCol();
-        bool extremo = fila < 0 || columna < 0;  // no cell to walk
-        if (!extremo && adelante) {
-            int filas = 1, columnas = 1;  // a cell over several ends where they end
-            rejilla->GetCellSize(fila, columna, &filas, &columnas);
-            extremo = fila + filas >= rejilla->GetNumberRows() && columna + columnas >= rejilla->GetNumberCols();
-        } else if (!extremo) {
-            extremo = fila == 0 && columna == 0;
+        // The cells in reading order; a cell hidden under one drawn over several is no stop.
+        int posicion = fila < 0 || columna < 0 ? -1 : fila * columnas + columna;
+        int alto = 1, ancho = 1;
+        while (posicion >= 0) {
+            posicion += adelante ? 1 : -1;
+            if (posicion < 0 || posicion >= filas * columnas) posicion = -1;
+            else if (rejilla->GetCellSize(posicion / columnas, posicion % columnas, &alto, &ancho) !=
+                     wxGrid::CellSpan_Inside)
+                break;
         }
-        if (!extremo) {
-            evento.Skip();
+        if (posicion >= 0) {
+            rejilla->GoToCell(posicion / columnas, posicion % columnas);  // what is typed is kept
             return;
         }
         rejilla->DisableCellEditControl();  // what is typed is kept, and the step starts from the cells

@@ -11,8 +11,9 @@
 namespace Tarvo::controlesBase::tablaEditable {
 
 // Tab moves the grid's cursor to the next cell of its row, and from the row's end to the start of the next
-// row; Shift+Tab goes back the same way. Tab at the grid's last cell and Shift+Tab at its first move the
-// focus on to the next and the previous control.
+// row; Shift+Tab goes back the same way. A cell drawn over several is one stop: the cells it hides are
+// passed over. Tab at the grid's last cell and Shift+Tab at its first move the focus on to the next and the
+// previous control.
 void tabularPorCeldas(wxGrid* rejilla);
 
 class MyGrid : public wxGrid {

@@ -9,7 +9,8 @@ tarvo_modulo(Vadro.documento
 target_include_directories(Vadro.documento SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
 tarvo_modulo(Vadro.aplicacion
-  FUENTES plataforma/vadro/opciones.cpp plataforma/vadro/cargador.cpp plataforma/vadro/menuTarvo.cpp
+  FUENTES plataforma/vadro/opciones.cpp plataforma/vadro/idiomaToolkits.cpp plataforma/vadro/cargador.cpp
+          plataforma/vadro/menuTarvo.cpp
           plataforma/vadro/accionesAnfitrion.cpp plataforma/vadro/ventanaPrincipal.cpp
   CARGA Vadro.documento Tarvo.librerias.avisos Tarvo.librerias.numeros
   ENLACES anfitrion
@@ -94,6 +95,13 @@ tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocum
              IDIOMA ca)
 tarvo_prueba(pruebas_memoriaDocumento FUENTES tests/plataforma/memoriaDocumento_test.cpp ENLACES Vadro.documento)
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
+# The toolkits' own texts in the interface's language, Spanish and Catalan (one process each: gettext reads
+# the language once).
+tarvo_prueba(pruebas_idiomaToolkits FUENTES tests/plataforma/idiomaToolkits_test.cpp ENLACES Vadro.aplicacion)
+tarvo_prueba(pruebas_idiomaToolkits_ca FUENTES tests/plataforma/idiomaToolkits_test.cpp ENLACES Vadro.aplicacion)
+if(TARVO_PRUEBAS)
+  target_compile_definitions(pruebas_idiomaToolkits_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
+endif()
 
 if(TARVO_PRUEBAS)
   # A scripted run of the program on the example: the script `guion`, within `segundos`, one display at a time.

@@ -17,6 +17,7 @@
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/cargador.h"
 #include "plataforma/vadro/documento.h"
+#include "plataforma/vadro/idiomaToolkits.h"
 #include "plataforma/vadro/menuTarvo.h"
 #include "plataforma/vadro/opciones.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
@@ -44,6 +45,7 @@ std::string carpetaInstalacionPorDefecto() {
 
 class AppVadro : public wxApp {
 public:
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
@@ -61,6 +63,18 @@ private:
     bool falloApertura_ = false;
 };
 
+// The language of GTK's texts is set before GTK starts (and its threads with it, which read the environment);
+// a command line in error is told by OnInit.
+bool AppVadro::Initialize(int& argc, wxChar** argv) {
+    std::vector<std::string> argumentos;
+    for (int i = 1; i < argc; ++i) argumentos.emplace_back(wxString(argv[i]).utf8_str());
+    try {
+        vadro::idiomaDeMensajes(vadro::analizarOpciones(argumentos).idioma);
+    } catch (const vadro::ErrorOpciones&) {
+    }
+    return wxApp::Initialize(argc, argv);
+}
+
 bool AppVadro::OnInit() {
     std::vector<std::string> argumentos;
     for (int i = 1; i < argc; ++i) argumentos.emplace_back(argv[i].utf8_str());
@@ -75,6 +89,7 @@ bool AppVadro::OnInit() {
     auto& f = anfitrion::facilidades();
     f.modoDesarrollador = opciones_.modoDesarrollador;
     f.idioma = opciones_.idioma;
+    vadro::idiomaDeWx(opciones_.idioma);
     f.directorio = opciones_.directorio ? *opciones_.directorio : carpetaInstalacionPorDefecto();
     f.directorioDoc = opciones_.directorioDoc ? *opciones_.directorioDoc
                                               : std::string(wxStandardPaths::Get().GetDocumentsDir().utf8_str());

@@ -199,8 +199,9 @@ TEST_F(Tabla, CeldaDelCursor) {
     EXPECT_EQ(g->currentcell(), std::make_pair(2, 1));
 }
 
-// Tab and Shift+Tab walk a grid shaped as the consumption table (its last row one cell over every column)
-// cell by cell, row after row; past its last cell and before its first they go on to the controls beside it.
+// Tab and Shift+Tab walk a grid shaped as the consumption table (its last rows each one cell over every
+// column) cell by cell, row after row, one stop per cell drawn; past its last cell and before its first they
+// go on to the controls beside it.
 struct Tabulacion {
     const char* nombre;
     const char* desde;  // where the focus is when the key is pressed: "tabla", "antes" or "despues"
@@ -218,8 +219,9 @@ protected:
         auto* fondo = new wxPanel(marco);
         antes = new wxButton(fondo, wxID_ANY, "antes", wxPoint(5, 5));
         tabla = new MyGrid(fondo, wxID_ANY, wxPoint(5, 40), wxSize(400, 150), wxRAISED_BORDER);
-        tabla->CreateGrid(3, 3);
+        tabla->CreateGrid(4, 3);
         tabla->SetCellSize(2, 0, 1, 3);
+        tabla->SetCellSize(3, 0, 1, 3);
         despues = new wxButton(fondo, wxID_ANY, "despues", wxPoint(5, 200));
         marco->Show();
     }
@@ -232,6 +234,15 @@ protected:
         if (foco == antes) return "antes";
         if (foco == despues) return "despues";
         return foco && (foco == tabla || tabla->IsDescendant(foco)) ? "tabla" : "otro";
+    }
+    // "42" typed on the display into the cell, then Tab.
+    void teclearYTabular(int fila, int columna) {
+        tabla->SetFocus();
+        tabla->SetGridCursor(fila, columna);
+        for (int tecla : {'4', '2'}) soporte::teclaEnPantalla(tabla, tecla);
+        ASSERT_TRUE(tabla->IsCellEditControlShown());
+        soporte::teclaEnPantalla(tabla, WXK_TAB);
+        soporte::procesarEventos();
     }
     wxFrame* marco = nullptr;
     wxButton* antes = nullptr;
@@ -258,8 +269,11 @@ const Tabulacion kTabulaciones[] = {
     {"TabALaCeldaDeAlLado", "tabla", 0, 0, wxMOD_NONE, 0, 1, "tabla"},
     {"TabAlFinalDeLaFilaALaSiguiente", "tabla", 0, 2, wxMOD_NONE, 1, 0, "tabla"},
     {"TabALaCeldaQueCubreLaFila", "tabla", 1, 2, wxMOD_NONE, 2, 0, "tabla"},
-    {"TabEnLaUltimaCeldaSaleAlSiguienteControl", "tabla", 2, 0, wxMOD_NONE, -1, -1, "despues"},
-    {"MayusTabDesdeElSiguienteControlEntraEnLaTabla", "despues", 2, 0, wxMOD_SHIFT, 2, 0, "tabla"},
+    {"TabDesdeLaCeldaQueCubreLaFilaALaSiguienteFila", "tabla", 2, 0, wxMOD_NONE, 3, 0, "tabla"},
+    {"TabDesdeUnaCeldaTapadaALaSiguienteFila", "tabla", 2, 1, wxMOD_NONE, 3, 0, "tabla"},
+    {"TabEnLaUltimaCeldaSaleAlSiguienteControl", "tabla", 3, 0, wxMOD_NONE, -1, -1, "despues"},
+    {"MayusTabDesdeElSiguienteControlEntraEnLaTabla", "despues", 3, 0, wxMOD_SHIFT, 3, 0, "tabla"},
+    {"MayusTabALaCeldaQueCubreLaFilaAnterior", "tabla", 3, 0, wxMOD_SHIFT, 2, 0, "tabla"},
     {"MayusTabALaCeldaDeAlLado", "tabla", 1, 1, wxMOD_SHIFT, 1, 0, "tabla"},
     {"MayusTabDesdeLaCeldaQueCubreLaFila", "tabla", 2, 0, wxMOD_SHIFT, 1, 2, "tabla"},
     {"MayusTabAlPrincipioDeLaFilaALaAnterior", "tabla", 1, 0, wxMOD_SHIFT, 0, 2, "tabla"},
@@ -270,15 +284,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, TabuladorEnLaTabla, testing::ValuesIn(kTabulacio
 
 // What is typed into the last cell is kept when Tab takes the focus on.
 TEST_F(TabuladorEnLaTabla, LoEscritoEnLaUltimaCeldaSeQuedaAlSalir) {
-    tabla->SetFocus();
-    tabla->SetGridCursor(2, 0);
-    for (int tecla : {'4', '2'}) soporte::teclaEnPantalla(tabla, tecla);
-    ASSERT_TRUE(tabla->IsCellEditControlShown());
-    soporte::teclaEnPantalla(tabla, WXK_TAB);
-    soporte::procesarEventos();
+    ASSERT_NO_FATAL_FAILURE(teclearYTabular(3, 0));
     EXPECT_EQ(donde(), "despues");
     EXPECT_FALSE(tabla->IsCellEditControlShown());
+    EXPECT_EQ(tabla->GetCellValue(3, 0), "42");
+}
+
+// Typed into a cell over a whole row, Tab keeps the text and goes on to the next row's cell.
+TEST_F(TabuladorEnLaTabla, LoEscritoEnUnaCeldaQueCubreLaFilaSeQuedaAlSeguir) {
+    ASSERT_NO_FATAL_FAILURE(teclearYTabular(2, 0));
+    EXPECT_EQ(donde(), "tabla");
+    EXPECT_FALSE(tabla->IsCellEditControlShown());
     EXPECT_EQ(tabla->GetCellValue(2, 0), "42");
+    EXPECT_EQ(tabla->currentcell(), std::make_pair(3, 0));
 }
 
 // A grid without rows (a listing emptied by a failure) has no cell to walk: Tab and Shift+Tab go on at once.

@@ -341,6 +341,25 @@ TEST_F(PanelConsumo, PegarActualizaElTotalUnaVez) {
     EXPECT_EQ(veces, 1);
 }
 
+// Tab pressed on the display from the grid's first cell stops once on each of the fifteen cells drawn, in
+// reading order, and the next press leaves the grid.
+TEST_F(PanelConsumo, TabParaUnaVezEnCadaCeldaVisible) {
+    marco->Show();
+    grid->SetFocus();
+    grid->SetGridCursor(0, 0);
+    std::vector<std::pair<int, int>> paradas{grid->currentcell()};
+    for (int pulsaciones = 0; pulsaciones < 48; ++pulsaciones) {
+        soporte::teclaEnPantalla(grid, WXK_TAB);
+        wxWindow* foco = wxWindow::FindFocus();
+        if (!foco || !grid->IsDescendant(foco)) break;
+        paradas.push_back(grid->currentcell());
+    }
+    std::vector<std::pair<int, int>> visibles;
+    for (int c = 0; c < 12; ++c) visibles.emplace_back(0, c);
+    for (int r = 1; r < 4; ++r) visibles.emplace_back(r, 0);
+    EXPECT_EQ(paradas, visibles);
+}
+
 TEST_F(PanelConsumo, ElegirCombustiblePoneSuPrecio) {
     const struct {
         int indice;

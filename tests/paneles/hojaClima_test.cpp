@@ -14,6 +14,7 @@
 #include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/tooltip.h>
+#include <wx/translation.h>
 #include <wx/treectrl.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
@@ -259,6 +260,27 @@ TEST_F(PaginaClima, ElRechazoDeUnPanelQueNoPasaSusComprobaciones) {
               "No se puede añadir el equipo. Necesita revisar los siguientes campos:\n   - " + anno +
                   "\n   - Factor de ajuste: Introduzca un número mayor o igual que 0.");
     EXPECT_EQ(ejemplo.instalacion(kCaldera)->getTexto("descripcion"), "");
+}
+
+// The box of "Modificar" with nothing selected takes the toolkit's own title, in the language the host has
+// given the toolkit's catalogue.
+TEST_F(PaginaClima, SinSeleccionElTituloDelAvisoEstaEnElIdiomaDelToolkit) {
+    const struct {
+        const char* idioma;
+        const char* titulo;
+    } casos[] = {{"es", "Mensaje"}, {"ca", "Missatge"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.idioma);
+        auto* traducciones = new wxTranslations;
+        traducciones->SetLanguage(caso.idioma);
+        ASSERT_TRUE(traducciones->AddStdCatalog()) << "wxWidgets' catalogue is not installed";
+        wxTranslations::Set(traducciones);
+        soporte::pulsarBoton(hoja->barraAcciones->modificarBoton);
+        wxTranslations::Set(nullptr);
+        ASSERT_FALSE(avisos.vistos().empty());
+        EXPECT_EQ(avisos.vistos().back().texto, "Seleccione el elemento en el arbol");
+        EXPECT_EQ(avisos.vistos().back().titulo, caso.titulo);
+    }
 }
 
 TEST_F(PaginaClima, LaBarraGuardaLaEdicionEnLaInstalacionElegida) {

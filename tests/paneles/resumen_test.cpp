@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/arrstr.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
@@ -69,6 +71,37 @@ std::vector<std::string> cabeceras(Tabla* t) {
     std::vector<std::string> r;
     for (int c = 0; c < t->GetNumberCols(); ++c) r.push_back(utf8(t->GetColLabelValue(c)));
     return r;
+}
+
+// The width the widest text of a column takes on screen: its cells in the cell font, its heading's lines in
+// the label font.
+int anchoDelTexto(Tabla* t, int columna) {
+    wxClientDC dc(t);
+    int ancho = 0;
+    auto medir = [&](const wxString& texto) { ancho = std::max(ancho, dc.GetTextExtent(texto).x); };
+    dc.SetFont(t->GetDefaultCellFont());
+    for (int f = 0; f < t->GetNumberRows(); ++f) medir(t->GetCellValue(f, columna));
+    dc.SetFont(t->GetLabelFont());
+    for (const wxString& linea : wxSplit(t->GetColLabelValue(columna), '\n', '\0')) medir(linea);
+    return ancho;
+}
+
+// Each column keeps the width its listing gives it where its texts fit there; a column whose widest text
+// needs more is widened to that text, and no further than a margin beyond it.
+void esperarAnchos(Tabla* t, std::initializer_list<int> dados) {
+    int columna = 0;
+    for (int dado : dados) {
+        SCOPED_TRACE("column " + std::to_string(columna));
+        const int texto = anchoDelTexto(t, columna), ancho = t->GetColSize(columna);
+        if (texto + 12 <= dado) {
+            EXPECT_EQ(ancho, dado);
+        } else {
+            EXPECT_GE(ancho, dado);
+            EXPECT_GT(ancho, texto);
+            EXPECT_LE(ancho, std::max(dado, texto + 24));
+        }
+        ++columna;
+    }
 }
 
 void celdaCambiada(Tabla* t) {
@@ -163,6 +196,14 @@ protected:
                 vista->listadoResumenAgrupadosPorCombustibles, vista->listadoResumenAgrupadosPorMejoras,
                 vista->listadoInstalacionPorMejoras};
     }
+    // Each radio button with the grid of its listing, the one shown first last.
+    std::vector<std::pair<wxRadioButton*, Tabla*>> listados() const {
+        return {{vista->agrupados, vista->listadoResumenAgrupados},
+                {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles},
+                {vista->agrupadosPorMejoras, vista->listadoResumenAgrupadosPorMejoras},
+                {vista->instalacionPorMejoras, vista->listadoInstalacionPorMejoras},
+                {vista->sinAgrupar, vista->listadoResumenSinAgrupar}};
+    }
     // The one grid shown (a test failure when not exactly one is).
     Tabla* mostrada() const {
         Tabla* r = nullptr;
@@ -223,14 +264,7 @@ TEST_F(Resumen, LasCincoTablasTienenSusColumnasYNingunaFilaSalvoLaMostrada) {
 }
 
 TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
-    const std::vector<std::pair<wxRadioButton*, Tabla*>> casos = {
-        {vista->agrupados, vista->listadoResumenAgrupados},
-        {vista->agrupadosPorCombustibles, vista->listadoResumenAgrupadosPorCombustibles},
-        {vista->agrupadosPorMejoras, vista->listadoResumenAgrupadosPorMejoras},
-        {vista->instalacionPorMejoras, vista->listadoInstalacionPorMejoras},
-        {vista->sinAgrupar, vista->listadoResumenSinAgrupar},
-    };
-    for (const auto& [boton, tabla] : casos) {
+    for (const auto& [boton, tabla] : listados()) {
         const int antes = tabla->vecesClearGrid;
         soporte::elegirOpcion(boton);
         EXPECT_EQ(mostrada(), tabla) << utf8(boton->GetLabel());
@@ -245,6 +279,79 @@ TEST_F(Resumen, CadaBotonMuestraSuTablaYLaRellena) {
     const int antes = vista->listadoResumenSinAgrupar->vecesClearGrid;
     soporte::elegirOpcion(vista->sinAgrupar);
     EXPECT_EQ(vista->listadoResumenSinAgrupar->vecesClearGrid, antes + 1);
+}
+
+// Every listing of the example shows each text of its cells and headings whole.
+TEST_F(Resumen, NingunListadoCortaSusTextos) {
+    for (const auto& [boton, t] : listados()) {
+        soporte::elegirOpcion(boton);
+        ASSERT_GT(t->GetNumberRows(), 1);
+        for (int c = 0; c < t->GetNumberCols(); ++c)
+            EXPECT_LT(anchoDelTexto(t, c), t->GetColSize(c)) << utf8(boton->GetLabel()) << ", column " << c;
+    }
+}
+
+// A listing wider than its view draws a horizontal scroll bar below its rows, which takes its own room, and not
+// an overlay that shows only while the pointer moves.
+TEST_F(Resumen, UnListadoMasAnchoQueSuVistaMuestraSuBarra) {
+    soporte::elegirOpcion(vista->instalacionPorMejoras);
+    Tabla* t = vista->listadoInstalacionPorMejoras;
+    marco->Show();
+    soporte::procesarEventos();
+    int columnas = 0;
+    for (int c = 0; c < t->GetNumberCols(); ++c) columnas += t->GetColSize(c);
+    ASSERT_GT(columnas, t->GetGridWindow()->GetClientSize().x);
+    // The room below the cells beyond the borders, which a listing that fits its view shows alone, is the
+    // bar's; an overlay counts only its slim indicator, which it draws while the pointer moves.
+    const int ocupado = t->GetSize().y - t->GetClientSize().y;
+    const wxRect lugar(t->GetScreenPosition() - marco->ClientToScreen(wxPoint(0, 0)), t->GetSize());
+    const std::string ruta = "listado-con-barra.png";
+    ASSERT_TRUE(soporte::capturarVentana(marco, ruta));
+    wxImage captura;
+    ASSERT_TRUE(captura.LoadFile(wxString::FromUTF8(ruta), wxBITMAP_TYPE_PNG));
+    Tabla* estrecha = vista->listadoResumenAgrupadosPorCombustibles;
+    soporte::elegirOpcion(vista->agrupadosPorCombustibles);
+    soporte::procesarEventos();
+    const int bordes = estrecha->GetSize().y - estrecha->GetClientSize().y;
+    EXPECT_GE(ocupado - bordes, 8);
+    // Drawn: along the bar's middle, below the columns, no pixel has the cells' white.
+    const int y = lugar.GetBottom() - (ocupado - bordes) / 2 - bordes / 2;
+    int blancos = 0;
+    for (int x = lugar.GetLeft() + t->GetRowLabelSize(); x < lugar.GetRight() - ocupado; ++x)
+        blancos += captura.GetRed(x, y) == 255 && captura.GetGreen(x, y) == 255 && captura.GetBlue(x, y) == 255;
+    EXPECT_EQ(blancos, 0);
+}
+
+// A listing is one stop of Tab pressed on the display: from any of its cells Tab and Shift+Tab leave it at
+// once, Tab from the control before it comes back in, and the arrow keys walk its cells out to the last column.
+TEST_F(Resumen, UnListadoEsUnaSolaParadaDelTabulador) {
+    soporte::elegirOpcion(vista->instalacionPorMejoras);
+    Tabla* t = vista->listadoInstalacionPorMejoras;
+    marco->Show();
+    soporte::procesarEventos();
+    auto enLaTabla = [t] {
+        wxWindow* foco = wxWindow::FindFocus();
+        return foco && (foco == t || t->IsDescendant(foco));
+    };
+    for (int modificadores : {wxMOD_NONE, wxMOD_SHIFT}) {
+        SCOPED_TRACE(modificadores);
+        t->GetGridWindow()->SetFocus();
+        t->SetGridCursor(3, 2);
+        soporte::teclaEnPantalla(t, WXK_TAB, modificadores);
+        EXPECT_FALSE(enLaTabla());
+        EXPECT_EQ(t->GetGridCursorRow(), 3);
+        EXPECT_EQ(t->GetGridCursorCol(), 2);
+    }
+    vista->instalacionPorMejoras->SetFocus();
+    soporte::teclaEnPantalla(vista->instalacionPorMejoras, WXK_TAB);
+    ASSERT_TRUE(enLaTabla());
+    t->SetGridCursor(0, 0);
+    soporte::teclaEnPantalla(t, WXK_DOWN);
+    const int ultima = t->GetNumberCols() - 1;
+    for (int c = 0; c < ultima; ++c) soporte::teclaEnPantalla(t, WXK_RIGHT);
+    EXPECT_EQ(t->GetGridCursorRow(), 1);
+    EXPECT_EQ(t->GetGridCursorCol(), ultima);
+    EXPECT_TRUE(t->IsVisible(1, ultima, true));
 }
 
 TEST_F(Resumen, UnaCeldaCambiadaTraeSuTablaSinTocarLaEleccion) {
@@ -278,7 +385,7 @@ TEST_F(Resumen, AgrupadosPorServiciosYCombustiblesDelEjemplo) {
                                                          {"Térmica", "Otras renovables", "-2200.0"},
                                                          {"Electricidad", "Otra iluminación", "5562.6"},
                                                      }));
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(vista->listadoResumenAgrupados->GetColSize(c), 195);
+    esperarAnchos(vista->listadoResumenAgrupados, {195, 195, 195});
     int horizontal = 0, vertical = 0;
     vista->listadoResumenAgrupados->GetCellAlignment(0, 2, &horizontal, &vertical);
     EXPECT_EQ(horizontal, wxALIGN_RIGHT);
@@ -293,8 +400,7 @@ TEST_F(Resumen, AgrupadosPorCombustiblesDelEjemplo) {
                                                                         {"Electricidad", "11344.9"},
                                                                         {"Térmica", "-2200.0"},
                                                                     }));
-    EXPECT_EQ(vista->listadoResumenAgrupadosPorCombustibles->GetColSize(0), 285);
-    EXPECT_EQ(vista->listadoResumenAgrupadosPorCombustibles->GetColSize(1), 285);
+    esperarAnchos(vista->listadoResumenAgrupadosPorCombustibles, {285, 285});
 }
 
 TEST_F(Resumen, ListadoSinAgruparDelEjemplo) {
@@ -321,8 +427,7 @@ TEST_F(Resumen, ListadoSinAgruparDelEjemplo) {
                   {"Biomasa comunitaria", "Renovable", "Renovable", "Térmica", "-2200.0", "1.0", "No"},
                   {"Garaje", "Iluminación", "Iluminación", "Electricidad", "5562.6", "1.0", "No"},
               }));
-    const int anchos[] = {114, 100, 124, 90, 80, 80, 80};
-    for (int c = 0; c < 7; ++c) EXPECT_EQ(vista->listadoResumenSinAgrupar->GetColSize(c), anchos[c]);
+    esperarAnchos(vista->listadoResumenSinAgrupar, {114, 100, 124, 90, 80, 80, 80});
     int horizontal = 0, vertical = 0;
     vista->listadoResumenSinAgrupar->GetCellAlignment(8, 6, &horizontal, &vertical);
     EXPECT_EQ(horizontal, wxALIGN_RIGHT);
@@ -356,8 +461,7 @@ TEST_F(Resumen, MedidasDeMejoraDelEjemplo) {
                                               "38000.0", "Sí"}));
     EXPECT_EQ(r[7], (std::vector<std::string>{"LED en el aparcamiento", "374.5", "1.0", "1200.0", "No"}));
     EXPECT_EQ(r[8], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "1.0", "28000.0", "No"}));
-    const int anchos[] = {115, 90, 65, 85, 70};
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(vista->listadoResumenAgrupadosPorMejoras->GetColSize(c), anchos[c]);
+    esperarAnchos(vista->listadoResumenAgrupadosPorMejoras, {115, 90, 65, 85, 70});
 }
 
 TEST_F(Resumen, MedidasPorInstalacionDelEjemplo) {
@@ -381,8 +485,7 @@ TEST_F(Resumen, MedidasPorInstalacionDelEjemplo) {
                                                "Gasoil-A", "0.0", "-4500.0", "100.0", "1.0", "No"}));
     EXPECT_EQ(r[62], (std::vector<std::string>{"Furgoneta eléctrica de mantenimiento", "-", "Movilidad", "-",
                                                "Electricidad", "0.0", "1250.5", "100.0", "1.0", "No"}));
-    const int anchos[] = {114, 120, 100, 114, 90, 110, 110, 55, 50, 70};
-    for (int c = 0; c < 10; ++c) EXPECT_EQ(vista->listadoInstalacionPorMejoras->GetColSize(c), anchos[c]);
+    esperarAnchos(vista->listadoInstalacionPorMejoras, {114, 120, 100, 114, 90, 110, 110, 55, 50, 70});
 }
 
 

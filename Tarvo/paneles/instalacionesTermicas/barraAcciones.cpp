@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/event.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 #include <wx/windowid.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
@@ -244,7 +245,7 @@ void BarraAcciones::OnModificarBotonButton(wxCommandEvent& event) {
             if (auto instancia = registroSeleccionado()) {
                 pagina().cogerDatosDelPanel(accion, instancia);
             } else {
-                avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxMessageBoxCaptionStr),
+                avisos::mostrarAviso(texto(_("Seleccione el elemento en el arbol")), texto(wxGetTranslation(wxMessageBoxCaptionStr)),
                                      wxOK | wxCENTRE);
             }
         });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/dynlib.h>
 #include <wx/font.h>
 #include <wx/grid.h>
 #include <wx/hashmap.h>
@@ -129,10 +130,39 @@ std::shared_ptr<orm::ListaModelos> delProyecto(const orm::Clase& clase, const or
     return clase.objects().filter(criterios);
 }
 
+// A listing's column widths, each widened where its longest text (heading or cell) needs more, so that no
+// text is cut.
 void anchos(Tabla* t, std::initializer_list<int> columnas) {
     t->ForceRefresh();
     int columna = 0;
-    for (int ancho : columnas) t->SetColSize(columna++, ancho);
+    for (int ancho : columnas) {
+        t->AutoSizeColumn(columna, false);
+        t->SetColSize(columna, std::max(ancho, t->GetColSize(columna)));
+        ++columna;
+    }
+}
+
+// A read-only listing is one stop of the panel's Tab order: Tab and Shift+Tab leave it at once from any
+// cell, and the arrow keys move the cursor inside it. Bound after the grid's own handler of the key, which
+// walks the cells, so it runs in its place.
+void unaParadaDeTabulador(Tabla* t) {
+    t->Bind(wxEVT_GRID_TABBING, [t](wxGridEvent& evento) {
+        t->Navigate(evento.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
+}
+
+// GTK draws a scrolled window's bars as overlay indicators that show only on some pointer moves, so the
+// columns out of a listing's view could not be seen to exist: the listing takes real bars instead. The call
+// is found in the toolkit the program already runs on.
+void barrasVisibles(Tabla* t) {
+#ifdef __WXGTK3__
+    using Fijar = void (*)(void* ventanaConBarras, int superpuestas);
+    if (auto fijar = reinterpret_cast<Fijar>(wxDynamicLibrary::RawGetSymbol(
+            wxDynamicLibrary::GetProgramHandle(), "gtk_scrolled_window_set_overlay_scrolling")))
+        fijar(t->GetHandle(), 0);
+#else
+    (void)t;
+#endif
 }
 
 }  // namespace
@@ -478,6 +508,8 @@ void VistaDetalle::_init_ctrls(wxWindow* prnt, wxWindowID, const wxPoint& posi, 
         Tabla* t = new Tabla(this, r.id, wxPoint(25, 180), wxSize(675, 320), wxRAISED_BORDER);
         this->*r.atributo = t;
         t->EnableEditing(false);
+        unaParadaDeTabulador(t);
+        barrasVisibles(t);
         (this->*r.montaje)(t);
         const Manejador manejador = r.manejador;
         t->Bind(
