@@ -97,11 +97,10 @@ tarvo_prueba(pruebas_memoriaDocumento FUENTES tests/plataforma/memoriaDocumento_
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 # The toolkits' own texts in the interface's language, Spanish and Catalan (one process each: gettext reads
 # the language once).
-tarvo_prueba(pruebas_idiomaToolkits FUENTES tests/plataforma/idiomaToolkits_test.cpp ENLACES Vadro.aplicacion)
-tarvo_prueba(pruebas_idiomaToolkits_ca FUENTES tests/plataforma/idiomaToolkits_test.cpp ENLACES Vadro.aplicacion)
-if(TARVO_PRUEBAS)
-  target_compile_definitions(pruebas_idiomaToolkits_ca PRIVATE IDIOMA_PRUEBA_CATALAN)
-endif()
+tarvo_prueba(pruebas_idiomaToolkits FUENTES tests/plataforma/idiomaToolkits_test.cpp ENLACES Vadro.aplicacion
+             IDIOMA es)
+tarvo_prueba(pruebas_idiomaToolkits_ca FUENTES tests/plataforma/idiomaToolkits_test.cpp ENLACES Vadro.aplicacion
+             IDIOMA ca)
 
 if(TARVO_PRUEBAS)
   # A scripted run of the program on the example: the script `guion`, within `segundos`, one display at a time.
