@@ -202,6 +202,22 @@ std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const std::st
 
 std::string utf8(const wxString& s) { return s.utf8_string(); }
 
+// A list for a box, each line after a line break and `vineta`: as many lines as a screen holds, each cut to
+// a line's width, then how many more there are. The log takes the whole list.
+constexpr std::size_t kLineasAviso = 15, kAnchoLineaAviso = 80;
+
+wxString listaAcotada(const std::vector<std::string>& lineas, const char* vineta) {
+    wxString texto;
+    for (std::size_t i = 0; i < lineas.size() && i < kLineasAviso; ++i) {
+        const wxString linea = wxString::FromUTF8(lineas[i]);
+        texto += "\n" + wxString(vineta) +
+                 (linea.length() > kAnchoLineaAviso ? linea.Left(kAnchoLineaAviso - 1) + wxString::FromUTF8("…") : linea);
+    }
+    if (lineas.size() > kLineasAviso)
+        texto += "\n" + wxString::Format(_("… y %d más."), static_cast<int>(lineas.size() - kLineasAviso));
+    return texto;
+}
+
 // What an opening kept aside, told to the user in one box once the audit is open.
 struct Apartados {
     std::string auditoria;                 // the whole stored audit, kept under this name
@@ -221,7 +237,7 @@ struct Apartados {
                                               "%d registros de la auditoría no se han podido leer y se conservan aparte.",
                                               static_cast<unsigned>(registros.size())),
                                            static_cast<int>(registros.size())));
-            for (const std::string& r : registros) texto += "\n- " + r;
+            texto += utf8(listaAcotada(registros, "- "));
             texto += "\n\n" + utf8(_("Revise esas partes de la auditoría y vuelva a introducir lo que falte; lo que se "
                                        "conserva aparte se sigue guardando con el proyecto."));
         }
@@ -354,10 +370,7 @@ const bool registrado = [] {
 }();
 
 // The audit's records that the summary's listings count without a number they take from them, named once
-// when the audit opens: every one in one log line, and in one box as many as a screen holds, each cut to a
-// line's width, with how many more there are.
-constexpr std::size_t kLineasAviso = 15, kAnchoLineaAviso = 80;
-
+// when the audit opens: every one in one log line, and in one box a bounded list of them.
 void avisarRegistrosSinNumero() {
     const std::vector<std::string> lineas = vg.proyecto->registrosSinNumero();
     if (lineas.empty()) return;
@@ -368,14 +381,7 @@ void avisarRegistrosSinNumero() {
     for (const std::string& l : lineas) todas += (todas.empty() ? "" : "\n") + l;
     const std::string_view mensaje(kSinNumero);
     anfitrion::registro(anfitrion::Nivel::aviso, std::string(mensaje.substr(0, mensaje.size() - 1)), todas);
-    wxString texto = _(kSinNumero);
-    for (std::size_t i = 0; i < lineas.size() && i < kLineasAviso; ++i) {
-        const wxString linea = wxString::FromUTF8(lineas[i]);
-        texto += "\n" + (linea.length() > kAnchoLineaAviso ? linea.Left(kAnchoLineaAviso - 1) + wxString::FromUTF8("…") : linea);
-    }
-    if (lineas.size() > kLineasAviso)
-        texto += "\n" + wxString::Format(_("… y %d más."), static_cast<int>(lineas.size() - kLineasAviso));
-    librerias::avisos::mostrarAviso(utf8(texto), utf8(_("Aviso")), wxOK | wxCENTRE);
+    librerias::avisos::mostrarAviso(utf8(_(kSinNumero) + listaAcotada(lineas, "")), utf8(_("Aviso")), wxOK | wxCENTRE);
 }
 
 }  // namespace

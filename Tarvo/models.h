@@ -88,6 +88,11 @@ public:
 // it (no value, or a value that is no number, as a stored file may hold).
 std::optional<double> numeroDeRegistro(const orm::Model& registro, const char* campo);
 
+// The adjustment factor of a host installation's consumption: the factorAjuste of the audit's
+// InstalacionTermica tied to it (read by numeroDeRegistro, so none when that record lacks it), 1.0 when
+// none is tied to it.
+std::optional<double> factorAjusteDe(const orm::Objeto& instalacion);
+
 // Base of the records that can carry a building automation and control system: tieneSistema, clase,
 // descripcionSistema. Never constructed by itself; its register stays empty.
 class SistemaControl : public Registro {

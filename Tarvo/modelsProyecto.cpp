@@ -377,8 +377,10 @@ orm::Tabla registroInstalacion(const std::string& nombre, const ConjuntoMedidaMe
                                const orm::Objeto& resConjunto) {
     orm::Tabla r;
     r.poner("nombre", nombre);
-    const double f = B ? numero(*objetoDe(B->get("instalacionTermicaTarvo"), "factorAjuste"), "factorAjuste") : 1.0;
-    r.poner("factorAjuste", f);
+    // An installation whose record lacks its factor counts as no contribution: its quantities are zero.
+    const std::optional<double> factor = B ? factorAjusteDe(*B) : 1.0;
+    const double f = factor.value_or(0.0);
+    r.poner("factorAjuste", factor ? Valor(*factor) : Valor());
     const Caso caso = S && B ? Caso::ambos : S ? Caso::nueva : Caso::quitada;
     r.poner("nuevaEnConjunto", caso == Caso::nueva);
     double kC = 1.0, kR = 1.0;
@@ -769,6 +771,13 @@ std::optional<double> numeroDeRegistro(const orm::Model& registro, const char* c
     return std::nullopt;
 }
 
+std::optional<double> factorAjusteDe(const orm::Objeto& instalacion) {
+    if (!instalacion.tieneAtributo("instalacionTermicaTarvo")) return 1.0;
+    const auto registro = instalacion.getObjeto<orm::Model>("instalacionTermicaTarvo");
+    if (!registro) return 1.0;
+    return numeroDeRegistro(*registro, "factorAjuste");
+}
+
 std::vector<std::string> Proyecto::registrosSinNumero() const {
     struct Numeros {
         const char* lista;
@@ -776,6 +785,7 @@ std::vector<std::string> Proyecto::registrosSinNumero() const {
         const char* opcional;  // a field whose want of a value means "none" rather than a lack
     };
     static const Numeros numeros[] = {
+        {"instalacionesTermicas", {"factorAjuste"}, nullptr},
         {"otrosEquipos", {"consumoTotal"}, nullptr},
         {"vehiculos", {"consumoEnergiaFinal"}, nullptr},
         {"renovables", {"energiaGenerada"}, nullptr},

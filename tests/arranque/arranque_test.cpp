@@ -640,6 +640,26 @@ TEST_F(Reconciliacion, UnRegistroSueltoBajoUnaClaveDesconocidaSeConservaAparte) 
     EXPECT_EQ(mostrados.size(), 1u);
 }
 
+// Many records kept aside: the box names as many as a screen holds and how many more; the log names each.
+TEST_F(Reconciliacion, MuchosRegistrosApartadosSeNombranEnUnaCajaAcotada) {
+    std::string medidas;
+    for (int i = 1; i <= 40; ++i) medidas += (i == 1 ? "" : ", ") + std::to_string(i);
+    abrirCon(R"({"className": "Proyecto", "classModuleName": "Tarvo.models", "medidasMejora": [)" + medidas + "]}");
+    auto como = [](int i) { return "Tarvo.ilegible" + (i == 1 ? std::string() : "." + std::to_string(i)); };
+    std::vector<std::string> esperadas, lineas;
+    for (int i = 1; i <= 40; ++i)
+        esperadas.push_back("No se ha podido leer el elemento " + std::to_string(i) +
+                            " de 'medidasMejora' de la auditoría; se conserva aparte como '" + como(i) + "'");
+    for (const auto& e : h.registro) lineas.push_back(e.mensaje);
+    EXPECT_EQ(lineas, esperadas);
+    std::string caja = "40 registros de la auditoría no se han podido leer y se conservan aparte.";
+    for (int i = 1; i <= 15; ++i)
+        caja += "\n- el elemento " + std::to_string(i) + " de 'medidasMejora': se conserva como «" + como(i) + "»";
+    caja += "\n… y 25 más.\n\nRevise esas partes de la auditoría y vuelva a introducir lo que falte; lo que se conserva "
+            "aparte se sigue guardando con el proyecto.";
+    EXPECT_EQ(mostrados, std::vector<std::string>{caja});
+}
+
 // An audit kept aside for a repeated key: the log names the key and where it repeats.
 TEST_F(Reconciliacion, UnaClaveRepetidaEnLaAuditoriaSeNombraEnElRegistro) {
     std::string doc = auditoriaGuardada();

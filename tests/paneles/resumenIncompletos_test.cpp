@@ -175,7 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
              "incrementoConsumo", orm::Valor("x"), "«LED en el aparcamiento»: Incremento consumo (kWh / año)",
              {{porMejoras, kLed},
               {instalacionPorMejoras,
-               {"LED en el aparcamiento", "-", "Otra iluminación", "-", "", "0.0", "-", "100.0", "1.0", "No"}}}}),
+               {"LED en el aparcamiento", "-", "Otra iluminación", "-", "", "0.0", "-", "100.0", "1.0", "No"}}}},
+        Caso{"instalacionConFactorDeTexto", [] { return registro<m::InstalacionTermica>("Caldera central de gas natural"); },
+             "factorAjuste", orm::Valor("x"), "«Caldera central de gas natural»: Factor de ajuste",
+             {{sinAgrupar,
+               {"Caldera central de gas natural", "Instalación Cal", "Equipo de calefacción y ACS", "Gas Natural", "", "", "Sí"}},
+              {instalacionPorMejoras,
+               {"Sustitución de caldera por bomba de calor aerotérmica", "Caldera central de gas natural", "Instalación Cal",
+                "Equipo de calefacción y ACS", "Gas Natural", "0.0", "0.0", "100.0", "-", "Sí"}}}}),
     [](const testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
 }  // namespace

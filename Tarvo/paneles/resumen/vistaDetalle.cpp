@@ -84,13 +84,9 @@ wxString textoCelda(const orm::Valor& v) { return v.esTexto() ? utf8(v.comoTexto
 // A fuel key of the listings: a text, or none (the ambient energy of the host is none or the empty text).
 using Clave = std::optional<std::string>;
 
-// The adjustment factor of a host installation: that of its audit record, 1.0 when none is tied to it.
-double factorDe(const InstalacionInterfazVadro& instalacion) {
-    if (!instalacion.tieneAtributo("instalacionTermicaTarvo")) return 1.0;
-    const orm::RefObjeto registro = instalacion.getObjeto("instalacionTermicaTarvo");
-    if (!registro) return 1.0;
-    return registro->getDecimal("factorAjuste");
-}
+// The adjustment factor of a host installation in the totals: an installation whose audit record lacks it
+// counts as no contribution.
+double factorDe(const InstalacionInterfazVadro& instalacion) { return models::factorAjusteDe(instalacion).value_or(0.0); }
 
 // The yearly equivalent hours of the audit project of a host installation's project.
 double horasEquivalentes(const InstalacionInterfazVadro& instalacion) {
@@ -642,7 +638,9 @@ void VistaDetalle::cargarDatosSinAgrupar() {
     const auto& tipologias = listados::dictTipologia();
 
     for (const auto& instalacion : listado) {
-        const double factor = factorDe(*instalacion);
+        // Without its factor the installation's rows leave the consumption and the factor empty.
+        const std::optional<double> ajuste = models::factorAjusteDe(*instalacion);
+        const double factor = ajuste.value_or(0.0);
         const std::string clase = instalacion->nombreClase();
         auto filaAnfitrion = [&](const wxString& servicio, const wxString& tipologia, const wxString& combustible,
                                  double consumo) {
@@ -651,8 +649,10 @@ void VistaDetalle::cargarDatosSinAgrupar() {
             f.texto(1, servicio);
             f.texto(2, tipologia);
             f.texto(3, combustible);
-            f.numero(4, consumo);
-            f.numero(5, factor);
+            if (ajuste) {
+                f.numero(4, consumo);
+                f.numero(5, *ajuste);
+            }
             f.texto(6, utf8("Sí"));
         };
         if (instalacion->tieneAtributo("combustible")) {
@@ -986,7 +986,9 @@ void VistaDetalle::filaGenerica(Filas& f, const wxString& nombreConjunto, const 
     f.numero(5, consumoTotalProyecto);
     f.numero(6, consumoTotal);
     f.numero(7, porcAhorro);
-    f.numero(8, diccionario.at("factorAjuste").numero());
+    const orm::Valor& factor = diccionario.at("factorAjuste");
+    if (factor.esNada()) f.texto(8, "-");
+    else f.numero(8, factor.numero());
     f.texto(9, utf8("Sí"));
 }
 
