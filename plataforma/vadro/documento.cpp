@@ -463,7 +463,6 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
     } catch (const ErrorDocumento& e) {
         throw ErrorDocumento(origen + ": " + e.what(), mensajeNoEsProyecto(origen, e.what()));
     }
-    for (auto& n : lj::enterosLargos(texto)) d.cifrasLeidas_[n.valor].push_back(std::move(n.texto));
     return d;
 }
 
@@ -494,37 +493,15 @@ namespace {
 // The start of this process (near enough: when the stand-in's document library was loaded, at start-up).
 const fs::file_time_type kInicioProceso = fs::file_time_type::clock::now();
 
-using CifrasLeidas = std::map<double, std::vector<std::string>>;
-
-// A writer that writes a whole number beyond 64 bits with the digits it was read with, where the tree holds
-// the nearest double: the n-th value written of those read as that double takes the n-th text read (the
-// last one again for copies made since), and one that was read from another number, or has no text, is
-// written as any double.
-template <class Escritor>
-class ConCifrasLeidas : public Escritor {
-public:
-    ConCifrasLeidas(rapidjson::StringBuffer& salida, const CifrasLeidas& cifras) : Escritor(salida), cifras_(cifras) {}
-    bool Double(double x) {
-        auto it = std::isfinite(x) ? cifras_.find(x) : cifras_.end();
-        if (it == cifras_.end()) return Escritor::Double(x);
-        const std::string& t = it->second[std::min(usadas_[x]++, it->second.size() - 1)];
-        return t.empty() ? Escritor::Double(x) : Escritor::RawValue(t.data(), t.size(), rapidjson::kNumberType);
-    }
-
-private:
-    const CifrasLeidas& cifras_;
-    std::map<double, std::size_t> usadas_;
-};
-
 template <class Escritor>
 std::string escribir(const rapidjson::Document& dom, Escritor& escritor, rapidjson::StringBuffer& salida) {
-    if (!dom.Accept(escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
+    if (!lj::escribir(dom, escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
     return std::string(salida.GetString(), salida.GetSize()) + "\n";
 }
 
-std::string textoCompacto(const rapidjson::Document& dom, const CifrasLeidas& cifras) {
+std::string textoCompacto(const rapidjson::Document& dom) {
     rapidjson::StringBuffer salida;
-    ConCifrasLeidas<rapidjson::Writer<rapidjson::StringBuffer>> escritor(salida, cifras);
+    rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
     return escribir(dom, escritor, salida);
 }
 
@@ -614,7 +591,7 @@ void limpiarTemporales(const std::string& ruta) {
 
 std::string Documento::texto() const {
     rapidjson::StringBuffer salida;
-    ConCifrasLeidas<rapidjson::PrettyWriter<rapidjson::StringBuffer>> escritor(salida, cifrasLeidas_);
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(salida);
     escritor.SetIndent(' ', 2);
     return escribir(dom_, escritor, salida);
 }
@@ -622,7 +599,7 @@ std::string Documento::texto() const {
 std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const {
     // Indented while it fits within what the reader takes; a larger project is written on one line.
     std::string contenido = texto();
-    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_, cifrasLeidas_);
+    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_);
     if (contenido.size() > limites.tamanoMaximo)
         throw ErrorDocumento(ruta + ": el proyecto ocuparía " + std::to_string(contenido.size()) +
                              " bytes, más del máximo de " + std::to_string(limites.tamanoMaximo) +
@@ -717,7 +694,7 @@ void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::stri
     const Value& raiz = dom_;
     for (const auto& m : raiz.GetObject()) {
         if (m.name == "informacionExtra") anadir(nuevo, "informacionExtra", std::move(lista), a);
-        else nuevo.AddMember(Value(m.name, a), Value(m.value, a), a);
+        else nuevo.AddMember(Value(m.name, a), lj::copiar(m.value, a), a);
     }
     if (!nuevo.HasMember("informacionExtra")) anadir(nuevo, "informacionExtra", std::move(lista), a);
     dom_.Swap(nuevo);
@@ -726,7 +703,7 @@ void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::stri
 void Documento::copiarInformacionExtraDe(const Documento& otro) {
     auto& a = dom_.GetAllocator();
     dom_.RemoveMember("informacionExtra");
-    if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", Value(*ie, a), a);
+    if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", lj::copiar(*ie, a), a);
 }
 
 IndiceBase::IndiceBase(const Value& lista) : lista_(&lista) {
