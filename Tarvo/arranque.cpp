@@ -157,26 +157,15 @@ void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase
     for (Value& e : llegados.GetArray()) it->value.PushBack(e.Move(), a);
 }
 
-// The stored document was read leniently (NaN, Infinity, numbers too large for a double) from `leido`:
-// written back the same way, each such number as it stood in `leido`, so that what the loader keeps aside
-// keeps its digits; it reads them as no value. The correction keeps such numbers in their order: it only
-// moves list elements, in their stored order, and drops only records, which are texts.
-std::string aTexto(const rapidjson::Document& doc, std::string_view leido) {
-    using Escritor = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                       rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
-    struct ConTextos : Escritor {
-        ConTextos(rapidjson::StringBuffer& b, std::vector<std::string_view> t) : Escritor(b), textos(std::move(t)) {}
-        bool Double(double d) {
-            if (std::isfinite(d) || siguiente == textos.size()) return Escritor::Double(d);
-            const std::string_view t = textos[siguiente++];
-            return RawValue(t.data(), t.size(), rapidjson::kNumberType);
-        }
-        std::vector<std::string_view> textos;
-        std::size_t siguiente = 0;
-    };
+// The corrected document as the text the loader reads. Numbers read from a text they do not hold (NaN,
+// Infinity, too large for a double, whole numbers beyond 64 bits, ...) are written with that text, so that
+// what the loader keeps keeps its digits.
+std::string aTexto(const rapidjson::Document& doc) {
     rapidjson::StringBuffer buffer;
-    ConTextos writer(buffer, Tarvo::librerias::lecturaJson::textosNoFinitos(leido));
-    doc.Accept(writer);
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        writer(buffer);
+    Tarvo::librerias::lecturaJson::escribir(doc, writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -446,7 +435,7 @@ void getDiccInformacionExtra() {
                 throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
                                             std::to_string(leido.posicion) + ")");
             corrigeDiccionario(documento);
-            corregido = aTexto(documento, texto);
+            corregido = aTexto(documento);
         }
         cargando = true;
         omitidos = vg.proyecto->loadDesdeJson(corregido, &vaciados);

@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <set>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include <rapidjson/error/en.h>
 
@@ -46,6 +48,18 @@ bool demasiadoGrande(std::string_view t) {
     return exponente >= 0;
 }
 
+// Whether a number's text lies beyond what RapidJSON's own range check takes: a positive exponent beyond
+// 308 ("0e400") or an integer part of over 308 digits.
+bool fueraDeEscala(std::string_view t) {
+    const std::size_t e = t.find_first_of("eE");
+    const std::size_t inicio = (!t.empty() && t[0] == '-') ? 1 : 0;
+    if (std::min({e, t.find('.'), t.size()}) - inicio > 308) return true;
+    if (e == std::string_view::npos || (e + 1 < t.size() && t[e + 1] == '-')) return false;
+    std::size_t i = e + 1 + (e + 1 < t.size() && t[e + 1] == '+');
+    while (i < t.size() && t[i] == '0') ++i;
+    return t.size() - i > 3 || (t.size() - i == 3 && t.substr(i) > "308");
+}
+
 // A number as RapidJSON's grammar reads it at t[i].
 struct Token {
     std::size_t fin = 0;  // its end, or where its error is; i when no number starts at i
@@ -54,12 +68,19 @@ struct Token {
     std::size_t exponente = 0;  // where the exponent's digits begin; 0 without an exponent
     bool cero = false;          // every digit before the exponent is 0
     bool entero = false;        // digits only
+    bool literal = false;       // "Infinity", "Inf" or "NaN", with or without a minus
 };
 
 Token token(const char* t, std::size_t i, std::size_t n) {
     Token k;
     k.fin = i;
     std::size_t j = i + (t[i] == '-' ? 1 : 0);
+    for (std::string_view palabra : {std::string_view("Infinity"), std::string_view("Inf"), std::string_view("NaN")})
+        if (std::string_view(t + j, n - j).substr(0, palabra.size()) == palabra) {
+            k.fin = j + palabra.size();
+            k.literal = true;
+            return k;
+        }
     if (j >= n || !digito(t[j])) return k;
     const std::size_t a = j;
     k.cero = t[j] == '0';
@@ -107,7 +128,7 @@ void recorrerNumeros(const char* t, std::size_t n, F&& f) {
             }
             continue;
         }
-        if (c != '-' && !digito(c)) continue;
+        if (c != '-' && c != 'I' && c != 'N' && !digito(c)) continue;
         const Token k = token(t, i, n);
         if (k.fin == i) continue;
         f(i, k);
@@ -132,7 +153,7 @@ void escribirConExponente(char* cuerpo, std::size_t largo, std::string_view mant
 bool reescribirFueraDeRango(char* t, std::size_t n) {
     bool cambiado = false;
     recorrerNumeros(t, n, [&](std::size_t i, const Token& k) {
-        if (k.error) return;
+        if (k.error || k.literal) return;
         if (k.cero) {
             // Zero with any exponent is zero: the exponent's digits become zeros.
             if (k.exponente) {
@@ -167,31 +188,6 @@ rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseRes
     const Token k = token(texto.data(), i, texto.size());
     if (k.fin == i || !k.error) return resultado;
     return rapidjson::ParseResult(k.error, k.fin);
-}
-
-std::vector<EnteroLargo> enterosLargos(std::string_view texto) {
-    std::vector<EnteroLargo> r;
-    std::set<double> valores;
-    const auto conValor = [&](bool comoEnteros) {
-        recorrerNumeros(texto.data(), texto.size(), [&](std::size_t i, const Token& k) {
-            Numero x;
-            const std::string_view t = texto.substr(i, k.fin - i);
-            // Beyond 64 bits takes at least 19 digits (2^63 has 19); other whole numbers are not doubles.
-            if (k.error || (k.entero && k.enteras < 19) || !convertirNumero(t, x) || x.tipo != Numero::Tipo::decimal)
-                return;
-            if (k.entero) {
-                if (comoEnteros) valores.insert(x.decimal);
-                r.push_back({std::string(t), x.decimal});
-            } else if (!comoEnteros && valores.count(x.decimal)) {
-                r.push_back({"", x.decimal});
-            }
-        });
-    };
-    conValor(true);
-    if (r.empty()) return r;
-    r.clear();
-    conValor(false);
-    return r;
 }
 
 std::string_view sinMarcaDeOrden(std::string_view texto) {
@@ -230,6 +226,8 @@ bool convertirNumero(std::string_view t, Numero& numero) {
     }
     if (!std::isfinite(x)) numero.tipo = Numero::Tipo::desbordado;  // "Infinity", "NaN"
     numero.decimal = x;
+    numero.conTexto = r.ec != std::errc() || numero.tipo == Numero::Tipo::desbordado ||
+                      t.find_first_of(".eE") == std::string_view::npos || fueraDeEscala(t);
     return true;
 }
 
@@ -240,23 +238,99 @@ std::string ResultadoLectura::descripcion(const OpcionesLectura& opciones) const
     return rapidjson::GetParseError_En(codigo);
 }
 
-std::vector<std::string_view> textosNoFinitos(std::string_view t) {
-    std::vector<std::string_view> textos;
-    auto esDeToken = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '"') {   // a string or key: passed over to its closing quote
-            for (++i; i < t.size() && t[i] != '"'; ++i) i += t[i] == '\\';
-            continue;
+namespace {
+
+// The texts numbers carry, each distinct text once, numbered from 1; 0 is no text.
+struct TextosLeidos {
+    std::mutex cerrojo;
+    std::deque<std::string> textos;
+    std::unordered_map<std::string_view, std::uint64_t> numeros;
+};
+TextosLeidos& textosLeidos() {
+    static TextosLeidos* t = new TextosLeidos;   // lives as long as the values that name its texts
+    return *t;
+}
+
+// RapidJSON keeps a number in the first eight bytes of a value and its kind in the last two; the six
+// between are left zero for numbers, and every copy of a number takes all sixteen.
+static_assert(RAPIDJSON_48BITPOINTER_OPTIMIZATION && sizeof(rapidjson::Value) == 16,
+              "the text of a number rides in the six bytes a number leaves unused");
+constexpr std::size_t kDesplazamiento = 8, kBytesNumero = 6;
+
+std::uint64_t numeroDeTexto(const rapidjson::Value& v) {
+    std::uint64_t n = 0;
+    std::memcpy(&n, reinterpret_cast<const unsigned char*>(&v) + kDesplazamiento, kBytesNumero);
+    return n;
+}
+
+}  // namespace
+
+std::string_view textoLeido(const rapidjson::Value& v) {
+    if (!v.IsNumber()) return {};
+    const std::uint64_t n = numeroDeTexto(v);
+    if (!n) return {};
+    TextosLeidos& t = textosLeidos();
+    std::lock_guard<std::mutex> bloqueo(t.cerrojo);
+    return n <= t.textos.size() ? std::string_view(t.textos[n - 1]) : std::string_view();
+}
+
+namespace {
+void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto) {
+    TextosLeidos& t = textosLeidos();
+    std::uint64_t n = 0;
+    {
+        std::lock_guard<std::mutex> bloqueo(t.cerrojo);
+        if (auto it = t.numeros.find(texto); it != t.numeros.end()) {
+            n = it->second;
+        } else {
+            t.textos.emplace_back(texto);
+            n = t.textos.size();
+            t.numeros.emplace(t.textos.back(), n);
         }
-        if (t[i] != '-' && t[i] != 'I' && t[i] != 'N' && !digito(t[i])) continue;
-        // A number or token runs to the next separator: the text reads, so the token is one of its numbers.
-        std::size_t fin = i;
-        while (fin < t.size() && esDeToken(t[fin])) ++fin;
-        Numero x;
-        if (convertirNumero(t.substr(i, fin - i), x) && !std::isfinite(x.decimal)) textos.push_back(t.substr(i, fin - i));
-        i = fin - 1;
     }
-    return textos;
+    std::memcpy(reinterpret_cast<unsigned char*>(&numero) + kDesplazamiento, &n, kBytesNumero);
+}
+}  // namespace
+
+rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& a) {
+    if (v.IsObject()) {
+        rapidjson::Value r(rapidjson::kObjectType);
+        for (const auto& m : v.GetObject()) r.AddMember(rapidjson::Value(m.name, a), copiar(m.value, a), a);
+        return r;
+    }
+    if (v.IsArray()) {
+        rapidjson::Value r(rapidjson::kArrayType);
+        r.Reserve(v.Size(), a);
+        for (const auto& e : v.GetArray()) r.PushBack(copiar(e, a), a);
+        return r;
+    }
+    return rapidjson::Value(v, a);   // a number is copied whole, its text with it
+}
+
+void ponerTextosLeidos(rapidjson::Value& raiz, std::string_view texto) {
+    // The ordinals, among the numbers of the text, of those that carry their text.
+    std::vector<std::pair<std::size_t, std::string_view>> conTexto;
+    std::size_t ordinal = 0;
+    recorrerNumeros(texto.data(), texto.size(), [&](std::size_t i, const Token& k) {
+        const std::string_view t = texto.substr(i, k.fin - i);
+        Numero x;
+        if (convertirNumero(t, x) && x.conTexto) conTexto.emplace_back(ordinal, t);
+        ++ordinal;
+    });
+    if (conTexto.empty()) return;
+    std::size_t siguiente = 0, contados = 0;
+    std::vector<rapidjson::Value*> pendientes{&raiz};
+    while (!pendientes.empty() && siguiente < conTexto.size()) {
+        rapidjson::Value* v = pendientes.back();
+        pendientes.pop_back();
+        if (v->IsNumber()) {
+            if (contados++ == conTexto[siguiente].first) ponerTextoLeido(*v, conTexto[siguiente++].second);
+        } else if (v->IsArray()) {
+            for (rapidjson::SizeType i = v->Size(); i-- > 0;) pendientes.push_back(&(*v)[i]);
+        } else if (v->IsObject()) {
+            for (rapidjson::SizeType i = v->MemberCount(); i-- > 0;) pendientes.push_back(&v->MemberBegin()[i].value);
+        }
+    }
 }
 
 }  // namespace Tarvo::librerias::lecturaJson

@@ -30,6 +30,7 @@ struct Numero {
     std::int64_t entero = 0;
     std::uint64_t natural = 0;
     double decimal = 0;  // ±HUGE_VAL when desbordado
+    bool conTexto = false;  // the value does not hold the text as written (see textoLeido)
 };
 // Converts the text of a number as RapidJSON's grammar accepts it (also "Infinity", "-Infinity", "NaN").
 // False when the text is not a number.
@@ -50,14 +51,74 @@ bool reescribirFueraDeRango(char* texto, std::size_t longitud);
 // as a shorter one would. Any other result is returned as it is.
 rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseResult resultado);
 
-// The whole numbers of a JSON text (outside its strings) that fit no 64-bit integer, in order: their text
-// as written and the double a read gives for it; and, in their places among them, the other numbers that
-// read as one of those doubles, with no text.
-struct EnteroLargo {
-    std::string texto;  // empty for another number
-    double valor = 0;
-};
-std::vector<EnteroLargo> enterosLargos(std::string_view texto);
+// A number's own text kept in its value. A number that neither a double nor a 64-bit integer holds
+// exactly as written (a whole number beyond 64 bits, one beyond a double's range, too large or too small,
+// "Infinity", "NaN", a zero with an exponent beyond 308) carries the text it was read with, and the writers
+// below write that text; any other number carries none and costs nothing. The text rides in bytes of the
+// value that RapidJSON leaves unused for numbers, so it follows the value wherever the value is moved or a
+// number copied; a number set anew carries none. Texts are held once per distinct text for the process.
+std::string_view textoLeido(const rapidjson::Value& v);
+// A deep copy that keeps the texts (RapidJSON's own copy of arrays and objects drops them).
+rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& asignador);
+
+// Gives each number of a document read from `texto` that needs it its text (see textoLeido): the numbers
+// of the tree in document order are those of the text in text order (a text without comments).
+void ponerTextosLeidos(rapidjson::Value& raiz, std::string_view texto);
+
+// Writes a value through a RapidJSON writer, each number that carries its text as that text.
+template <class Escritor>
+bool escribir(const rapidjson::Value& raiz, Escritor& w) {
+    struct Paso {
+        const rapidjson::Value* v;
+        rapidjson::SizeType i;
+    };
+    std::vector<Paso> pila;
+    const rapidjson::Value* v = &raiz;
+    for (;;) {
+        if (v) {
+            bool bien = true;
+            switch (v->GetType()) {
+                case rapidjson::kObjectType:
+                    bien = w.StartObject();
+                    pila.push_back({v, 0});
+                    break;
+                case rapidjson::kArrayType:
+                    bien = w.StartArray();
+                    pila.push_back({v, 0});
+                    break;
+                case rapidjson::kNumberType:
+                    if (const std::string_view t = textoLeido(*v); !t.empty())
+                        bien = w.RawValue(t.data(), t.size(), rapidjson::kNumberType);
+                    else
+                        bien = v->Accept(w);
+                    break;
+                default: bien = v->Accept(w);
+            }
+            if (!bien) return false;
+        }
+        if (pila.empty()) return true;
+        Paso& p = pila.back();
+        if (p.v->IsObject()) {
+            if (p.i == p.v->MemberCount()) {
+                if (!w.EndObject(p.i)) return false;
+                pila.pop_back();
+                v = nullptr;
+                continue;
+            }
+            const auto& m = p.v->MemberBegin()[p.i++];
+            if (!w.Key(m.name.GetString(), m.name.GetStringLength(), true)) return false;
+            v = &m.value;
+        } else {
+            if (p.i == p.v->Size()) {
+                if (!w.EndArray(p.i)) return false;
+                pila.pop_back();
+                v = nullptr;
+                continue;
+            }
+            v = &(*p.v)[p.i++];
+        }
+    }
+}
 
 // The text without a leading UTF-8 byte-order mark, which is read as nothing.
 std::string_view sinMarcaDeOrden(std::string_view texto);
@@ -67,6 +128,7 @@ struct ResultadoLectura {
     rapidjson::ParseErrorCode codigo = rapidjson::kParseErrorNone;
     std::size_t posicion = 0;          // byte offset of the error
     bool profundidadExcedida = false;  // codigo is kParseErrorTermination then
+    std::size_t conTexto = 0;          // numbers read that carry their text (see textoLeido)
     bool bien() const { return codigo == rapidjson::kParseErrorNone; }
     // A short description in Spanish ("anidamiento de más de 64 niveles", "número demasiado grande", …).
     std::string descripcion(const OpcionesLectura& opciones) const;
@@ -97,6 +159,7 @@ public:
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
         Numero x;
         if (!convertirNumero(std::string_view(s, n), x)) return false;
+        conTexto_ += x.conTexto;
         switch (x.tipo) {
             case Numero::Tipo::entero: return m_.Int64(x.entero);
             case Numero::Tipo::natural: return m_.Uint64(x.natural);
@@ -109,6 +172,7 @@ public:
     }
 
     bool profundidadExcedida() const { return profundo_; }
+    std::size_t conTexto() const { return conTexto_; }
     // The code of a read through this handler that RapidJSON ended with `codigo`.
     rapidjson::ParseErrorCode codigo(rapidjson::ParseErrorCode deLector) const {
         if (desbordado_) return rapidjson::kParseErrorNumberTooBig;
@@ -134,6 +198,7 @@ private:
     Manejador& m_;
     const OpcionesLectura& o_;
     unsigned nivel_ = 0;
+    std::size_t conTexto_ = 0;
     bool profundo_ = false;
     bool desbordado_ = false;
     bool sustituto_ = false;
@@ -146,10 +211,11 @@ ResultadoLectura leerSax(Flujo& flujo, Manejador& manejador, const OpcionesLectu
     rapidjson::Reader lector;
     rapidjson::ParseResult r = lector.Parse<(banderas & ~rapidjson::kParseFullPrecisionFlag) |
                                             rapidjson::kParseNumbersAsStringsFlag>(flujo, exactos);
-    return ResultadoLectura{exactos.codigo(r.Code()), r.Offset(), exactos.profundidadExcedida()};
+    return ResultadoLectura{exactos.codigo(r.Code()), r.Offset(), exactos.profundidadExcedida(), exactos.conTexto()};
 }
 
-// Reads one JSON text from the stream into the document (replacing what it held).
+// Reads one JSON text from the stream into the document (replacing what it held). The numbers carry no
+// text: that takes the whole text (leerTexto).
 template <unsigned banderas, class Flujo>
 ResultadoLectura leerDocumento(Flujo& flujo, rapidjson::Document& documento, const OpcionesLectura& opciones = {}) {
     ResultadoLectura salida;
@@ -161,15 +227,17 @@ ResultadoLectura leerDocumento(Flujo& flujo, rapidjson::Document& documento, con
     return salida;
 }
 
-// The same over a whole text (any bytes; it is never read past its end).
+// The same over a whole text (any bytes; it is never read past its end), each number that needs it with
+// its text as written there.
 template <unsigned banderas>
 ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& documento,
                            const OpcionesLectura& opciones = {}) {
     rapidjson::MemoryStream flujo(texto.data(), texto.size());
     ResultadoLectura r = leerDocumento<banderas>(flujo, documento, opciones);
+    bool reescrito = false;   // a rewritten number keeps the text it has in `texto`
     if (r.codigo == rapidjson::kParseErrorNumberTooBig) {
         std::string copia(texto);
-        if (reescribirFueraDeRango(copia.data(), copia.size())) {
+        if ((reescrito = reescribirFueraDeRango(copia.data(), copia.size()))) {
             rapidjson::MemoryStream otro(copia.data(), copia.size());
             r = leerDocumento<banderas>(otro, documento, opciones);
         }
@@ -177,11 +245,8 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
         r.codigo = e.Code();
         r.posicion = e.Offset();
     }
+    if (r.bien() && (r.conTexto || reescrito)) ponerTextosLeidos(documento, texto);
     return r;
 }
-
-// The texts of the numbers of a JSON text that read as non-finite (too large for a double, "Infinity",
-// "NaN"), in text order: the order in which a read of that text meets them. The text is one that reads.
-std::vector<std::string_view> textosNoFinitos(std::string_view texto);
 
 }  // namespace Tarvo::librerias::lecturaJson

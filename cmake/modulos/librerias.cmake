@@ -5,6 +5,15 @@ tarvo_modulo(Tarvo.librerias.avisos FUENTES Tarvo/librerias/avisos.cpp WX)
 tarvo_modulo(Tarvo.librerias.lecturaJson FUENTES Tarvo/librerias/lecturaJson.cpp)
 target_include_directories(Tarvo.librerias.lecturaJson SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 
+# libFuzzer target of the texts numbers carry (clang only: scripts/fuzz.sh lecturaJson <seconds>).
+if(TARVO_FUZZ)
+  add_executable(fuzz_lecturaJson fuzz/lecturaJson/textosLeidos.cpp)
+  target_link_libraries(fuzz_lecturaJson PRIVATE Tarvo.librerias.lecturaJson)
+  target_include_directories(fuzz_lecturaJson PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(fuzz_lecturaJson PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(fuzz_lecturaJson PRIVATE -fsanitize=fuzzer,address,undefined)
+endif()
+
 tarvo_prueba(pruebas_numeros FUENTES tests/librerias/numeros_test.cpp ENLACES Tarvo.librerias.numeros)
 tarvo_prueba(pruebas_lecturaJson FUENTES tests/librerias/lecturaJson_test.cpp ENLACES Tarvo.librerias.lecturaJson)
 

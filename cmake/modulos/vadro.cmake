@@ -252,26 +252,37 @@ endforeach()
   # of a cut-off record and a number too large: opened, saved beside, reopened and saved again. The record
   # goes to its own list, the others are kept aside each in a record of its own, told once; the lost
   # number is logged and told at the first save.
+  # What the scripts of a stored audit share: the example with the audit `informacion` (its text as it
+  # stands escaped in the project file) written to auditoria.vadro in a fresh `carpeta`, opened with its
+  # audit, saved beside as guardado.vadro, that opened and saved as guardado2.vadro, exit code 0 each.
+  set(_guionAuditoria ${CMAKE_BINARY_DIR}/pruebaGuionAuditoriaVadro.cmake)
+  file(WRITE ${_guionAuditoria} [=[
+function(abrir_y_guardar_dos_veces carpeta informacion)
+  file(REMOVE_RECURSE "${carpeta}")
+  file(MAKE_DIRECTORY "${carpeta}")
+  file(READ "${EJEMPLO}" ejemplo)
+  string(REPLACE "\"informacionExtra\": null" "\"informacionExtra\": [{\"nombre\": \"Tarvo\", \"informacion\": \"${informacion}\"}]"
+         conAuditoria "${ejemplo}")
+  if(conAuditoria STREQUAL ejemplo)
+    message(FATAL_ERROR "el ejemplo no tiene la información adicional esperada")
+  endif()
+  file(WRITE "${carpeta}/auditoria.vadro" "${conAuditoria}")
+  set(anterior auditoria)
+  foreach(archivo guardado guardado2)
+    execute_process(COMMAND "${VADRO}" "${carpeta}/${anterior}.vadro" --abrir-auditoria "--guardar-como=${carpeta}/${archivo}.vadro"
+                            --salir "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "${anterior}.vadro: vadro terminó con ${rc}")
+    endif()
+    set(anterior ${archivo})
+  endforeach()
+endfunction()
+]=])
   set(_guionApartados ${CMAKE_BINARY_DIR}/pruebaGuionApartadosVadro.cmake)
   file(WRITE ${_guionApartados} [=[
+include("${BUILD}/pruebaGuionAuditoriaVadro.cmake")
 set(carpeta "${BUILD}/prueba-vadro-guion-apartados")
-file(REMOVE_RECURSE "${carpeta}")
-file(MAKE_DIRECTORY "${carpeta}")
-file(READ "${EJEMPLO}" ejemplo)
-string(REPLACE "\"informacionExtra\": null" [==["informacionExtra": [{"nombre": "Tarvo", "informacion": "{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"consumos\": [\"{\\\"className\\\": \\\"Vehiculo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Furgoneta\\\"}\"], \"renovables\": [\"{\\\"className\\\": \\\"Iluminacion\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Pasillo\\\"}\"], \"vehiculoSuelto\": \"{\\\"className\\\": \\\"Vehiculo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Moto\\\"}\", \"otrosEquipos\": [\"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Cort\", \"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Cort\", \"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"PC\\\", \\\"consumoUnitario\\\": 1e400}\"]}"}]]==] conAuditoria "${ejemplo}")
-if(conAuditoria STREQUAL ejemplo)
-  message(FATAL_ERROR "el ejemplo no tiene la información adicional esperada")
-endif()
-file(WRITE "${carpeta}/auditoria.vadro" "${conAuditoria}")
-set(anterior auditoria)
-foreach(archivo guardado guardado2)
-  execute_process(COMMAND "${VADRO}" "${carpeta}/${anterior}.vadro" --abrir-auditoria "--guardar-como=${carpeta}/${archivo}.vadro"
-                          --salir "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${anterior}.vadro: vadro terminó con ${rc}")
-  endif()
-  set(anterior ${archivo})
-endforeach()
+abrir_y_guardar_dos_veces("${carpeta}" [==[{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"consumos\": [\"{\\\"className\\\": \\\"Vehiculo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Furgoneta\\\"}\"], \"renovables\": [\"{\\\"className\\\": \\\"Iluminacion\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Pasillo\\\"}\"], \"vehiculoSuelto\": \"{\\\"className\\\": \\\"Vehiculo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Moto\\\"}\", \"otrosEquipos\": [\"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Cort\", \"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"Cort\", \"{\\\"className\\\": \\\"OtroEquipo\\\", \\\"classModuleName\\\": \\\"Tarvo.models\\\", \\\"nombre\\\": \\\"PC\\\", \\\"consumoUnitario\\\": 1e400}\"]}]==])
 file(READ "${carpeta}/guardado2.vadro" guardado)
 file(READ "${carpeta}/registro.txt" registro)
 foreach(esperado [==["nombre": "Tarvo.ilegible"]==] [==["nombre": "Tarvo.ilegible.2"]==] [==["nombre": "Tarvo.ilegible.3"]==]
@@ -305,6 +316,38 @@ foreach(esperado "3 registros de la auditoría no se han podido leer y se conser
 endforeach()
 ]=])
   vadro_guion(VadroGuion.LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez ${_guionApartados} 120)
+  # A stored audit with whole numbers beyond 64 bits and numbers too large for a double under keys the audit
+  # does not read, bare and nested, and three elements of a list of records that are numbers: opened, saved
+  # beside, reopened and saved again. The keys keep their digits, each element is kept aside as it was
+  # written, the user is told once, and the second save is the first byte for byte.
+  set(_guionCifras ${CMAKE_BINARY_DIR}/pruebaGuionCifrasAuditoriaVadro.cmake)
+  file(WRITE ${_guionCifras} [=[
+include("${BUILD}/pruebaGuionAuditoriaVadro.cmake")
+set(carpeta "${BUILD}/prueba-vadro-guion-cifras")
+abrir_y_guardar_dos_veces("${carpeta}" [==[{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"notaEnteros\": [18446744073709551617, -9223372036854775809], \"notaLista\": [[1e400], [[-1e309, 3]], 1e400], \"notaObjeto\": {\"x\": 1e400}, \"vehiculos\": [[1e400], 123456789012345678901234567890, -0E+400]}]==])
+file(READ "${carpeta}/guardado.vadro" primero)
+file(READ "${carpeta}/guardado2.vadro" guardado)
+if(NOT primero STREQUAL guardado)
+  message(FATAL_ERROR "el segundo guardado cambia lo que escribió el primero")
+endif()
+file(READ "${carpeta}/registro.txt" registro)
+foreach(esperado [==[\"notaEnteros\": [18446744073709551617, -9223372036854775809]]==]
+                 [==[\"notaLista\": [[1e400], [[-1e309, 3]], 1e400]]==] [==[\"notaObjeto\": {\"x\": 1e400}]==]
+                 [==["informacion": "[1e400]"]==] [==["informacion": "123456789012345678901234567890"]==]
+                 [==["informacion": "-0E+400"]==])
+  string(FIND "${guardado}" "${esperado}" donde)
+  if(donde EQUAL -1)
+    message(FATAL_ERROR "el proyecto guardado de nuevo no lleva ${esperado}")
+  endif()
+endforeach()
+set(esperado "3 registros de la auditoría no se han podido leer y se conservan aparte.")
+string(FIND "${registro}" "${esperado}" primero)
+string(FIND "${registro}" "${esperado}" ultimo REVERSE)
+if(primero EQUAL -1 OR NOT primero EQUAL ultimo)
+  message(FATAL_ERROR "el registro no dice una vez «${esperado}»:\n${registro}")
+endif()
+]=])
+  vadro_guion(VadroGuion.LasCifrasDeLaAuditoriaSeGuardanComoSeLeyeron ${_guionCifras} 120)
   # A stored audit holding a second copy of a host installation in the list of other equipment: the first
   # opening drops it and says so in the log, and the project saved again is what the first save wrote.
   set(_guionCopia ${CMAKE_BINARY_DIR}/pruebaGuionCopiaEnOtraListaVadro.cmake)

@@ -4,6 +4,7 @@
 #include <string>
 #include <variant>
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/ormLigero/models.h"
 
 namespace Vadro::envolvente::cerramientoDocumento {
@@ -177,7 +178,7 @@ std::shared_ptr<Cerramiento> desdePuente(const orm::Objeto& opaco, const orm::Ob
 }
 
 Value entradaDe(const Cerramiento& elemento, const Value& original, Asignador& a) {
-    Value entrada(original, a);
+    Value entrada = Tarvo::librerias::lecturaJson::copiar(original, a);
     if (!entrada.IsObject()) entrada.SetObject();
     Cerramiento e = elemento;
     e.UAlmacenada = elemento.U();

@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 
 #include "Tarvo/librerias/avisos.h"
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
 #include "Tarvo/rotulosIdioma.h"
@@ -268,7 +269,7 @@ void guardarAceptadas(Aplicacion& aplicacion, std::size_t posicion, const std::s
         if (!f->aceptadaPorServidor() || !f->aceptadaCon()) continue;
         clases.push_back(f->clase().nombre());
         if (const Value* g = retomada(*f)) {  // what was sent then stays as it was written
-            fichas.PushBack(Value(*g, al), al);
+            fichas.PushBack(Tarvo::librerias::lecturaJson::copiar(*g, al), al);
             continue;
         }
         Value g(rapidjson::kObjectType), enviado(rapidjson::kObjectType);

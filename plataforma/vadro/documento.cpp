@@ -511,7 +511,6 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
     } catch (const ErrorDocumento& e) {
         throw ErrorDocumento(origen + ": " + e.what(), mensajeNoEsProyecto(origen, e.what()));
     }
-    for (auto& n : lj::enterosLargos(texto)) d.cifrasLeidas_[n.valor].push_back(std::move(n.texto));
     return d;
 }
 
@@ -547,28 +546,6 @@ namespace {
 // The start of this process (near enough: when the stand-in's document library was loaded, at start-up).
 const fs::file_time_type kInicioProceso = fs::file_time_type::clock::now();
 
-using CifrasLeidas = std::map<double, std::vector<std::string>>;
-
-// A writer that writes a whole number beyond 64 bits with the digits it was read with, where the tree holds
-// the nearest double: the n-th value written of those read as that double takes the n-th text read (the
-// last one again for copies made since), and one that was read from another number, or has no text, is
-// written as any double.
-template <class Escritor>
-class ConCifrasLeidas : public Escritor {
-public:
-    ConCifrasLeidas(rapidjson::StringBuffer& salida, const CifrasLeidas& cifras) : Escritor(salida), cifras_(cifras) {}
-    bool Double(double x) {
-        auto it = std::isfinite(x) ? cifras_.find(x) : cifras_.end();
-        if (it == cifras_.end()) return Escritor::Double(x);
-        const std::string& t = it->second[std::min(usadas_[x]++, it->second.size() - 1)];
-        return t.empty() ? Escritor::Double(x) : Escritor::RawValue(t.data(), t.size(), rapidjson::kNumberType);
-    }
-
-private:
-    const CifrasLeidas& cifras_;
-    std::map<double, std::size_t> usadas_;
-};
-
 // RapidJSON's writer makes room for a text as 2 + 6 × its length, counted in 32 bits: a longer text wraps
 // that count around and would be written past the end of the buffer.
 constexpr std::size_t kTextoMaximoEscribible = (std::numeric_limits<rapidjson::SizeType>::max() - 2) / 6;
@@ -597,13 +574,13 @@ std::string escribir(const rapidjson::Document& dom, Escritor& escritor, rapidjs
     if (const std::size_t largo = textoMasLargo(dom); largo > kTextoMaximoEscribible)
         throw ErrorDocumento("el proyecto tiene un texto de " + std::to_string(largo) + " bytes, más de los " +
                              std::to_string(kTextoMaximoEscribible) + " que se pueden escribir");
-    if (!dom.Accept(escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
+    if (!lj::escribir(dom, escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
     return std::string(salida.GetString(), salida.GetSize()) + "\n";
 }
 
-std::string textoCompacto(const rapidjson::Document& dom, const CifrasLeidas& cifras) {
+std::string textoCompacto(const rapidjson::Document& dom) {
     rapidjson::StringBuffer salida;
-    ConCifrasLeidas<rapidjson::Writer<rapidjson::StringBuffer>> escritor(salida, cifras);
+    rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
     return escribir(dom, escritor, salida);
 }
 
@@ -693,7 +670,7 @@ void limpiarTemporales(const std::string& ruta) {
 
 std::string Documento::texto() const {
     rapidjson::StringBuffer salida;
-    ConCifrasLeidas<rapidjson::PrettyWriter<rapidjson::StringBuffer>> escritor(salida, cifrasLeidas_);
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(salida);
     escritor.SetIndent(' ', 2);
     return escribir(dom_, escritor, salida);
 }
@@ -701,7 +678,7 @@ std::string Documento::texto() const {
 std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const {
     // Indented while it fits within what the reader takes; a larger project is written on one line.
     std::string contenido = texto();
-    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_, cifrasLeidas_);
+    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_);
     if (contenido.size() > limites.tamanoMaximo)
         throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(contenido.size()) +
                              ", más del máximo de " + numeros::textoMegabytes(limites.tamanoMaximo) +
@@ -800,10 +777,10 @@ void Documento::reemplazarMiembro(const char* clave, const Value& valor) {
     nuevo.SetObject();
     const Value& raiz = dom_;
     for (const auto& m : raiz.GetObject()) {
-        if (m.name == clave) anadir(nuevo, clave, Value(valor, a), a);
-        else nuevo.AddMember(Value(m.name, a), Value(m.value, a), a);
+        if (m.name == clave) anadir(nuevo, clave, lj::copiar(valor, a), a);
+        else nuevo.AddMember(Value(m.name, a), lj::copiar(m.value, a), a);
     }
-    if (!nuevo.HasMember(clave)) anadir(nuevo, clave, Value(valor, a), a);
+    if (!nuevo.HasMember(clave)) anadir(nuevo, clave, lj::copiar(valor, a), a);
     dom_.Swap(nuevo);
 }
 
@@ -817,13 +794,13 @@ void Documento::reemplazarActuacionesCae(const Value& lista) { reemplazarMiembro
 void Documento::copiarActuacionesCaeDe(const Documento& otro) {
     auto& a = dom_.GetAllocator();
     dom_.RemoveMember("actuacionesCae");
-    if (const Value* l = otro.actuacionesCae()) anadir(dom_, "actuacionesCae", Value(*l, a), a);
+    if (const Value* l = otro.actuacionesCae()) anadir(dom_, "actuacionesCae", lj::copiar(*l, a), a);
 }
 
 void Documento::copiarInformacionExtraDe(const Documento& otro) {
     auto& a = dom_.GetAllocator();
     dom_.RemoveMember("informacionExtra");
-    if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", Value(*ie, a), a);
+    if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", lj::copiar(*ie, a), a);
 }
 
 IndiceBase::IndiceBase(const Value& lista) : lista_(&lista) {

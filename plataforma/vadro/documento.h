@@ -80,7 +80,7 @@ public:
     Documento& operator=(Documento&&) noexcept = default;
 
     // The JSON text as saved: keys in document order, numbers in their shortest round-trip form but for
-    // whole numbers beyond 64 bits, which keep the digits they were read with.
+    // those read from a text their value does not hold (whole numbers beyond 64 bits, ...), which keep it.
     std::string texto() const;
     // Writes a temporary file in the target's folder, then renames it over the target. Every check comes
     // first: the text must read back under `limites` (indented, or on one line when that is too large) and
@@ -134,9 +134,6 @@ private:
     void reemplazarMiembro(const char* clave, const rapidjson::Value& valor);
     std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;
     rapidjson::Document dom_;
-    // The texts of the whole numbers beyond 64 bits that were read, in order, by the double the tree holds
-    // for them (an empty one where another number read as that double).
-    std::map<double, std::vector<std::string>> cifrasLeidas_;
     std::optional<std::string> rutaArchivo_;
 };
 

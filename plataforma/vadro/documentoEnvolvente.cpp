@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "Tarvo/librerias/lecturaJson.h"
+
 namespace vadro {
 
 namespace {
 
 using rapidjson::Value;
 using Asignador = rapidjson::Document::AllocatorType;
+using Tarvo::librerias::lecturaJson::copiar;
 
 Value* miembro(Value& objeto, const char* clave) {
     auto it = objeto.FindMember(clave);
@@ -17,12 +20,12 @@ Value* miembro(Value& objeto, const char* clave) {
 
 // The old element as a set held it: a full copy, with the set's own keys laid over it ("basadaEn").
 Value entradaCompleta(const Value& base, const Value* propia, Asignador& a) {
-    Value r(base, a);
+    Value r = copiar(base, a);
     if (propia)
         for (const auto& m : propia->GetObject()) {
             if (m.name == "basadaEn") continue;
-            if (Value* v = miembro(r, m.name.GetString())) *v = Value(m.value, a);
-            else r.AddMember(Value(m.name, a), Value(m.value, a), a);
+            if (Value* v = miembro(r, m.name.GetString())) *v = copiar(m.value, a);
+            else r.AddMember(Value(m.name, a), copiar(m.value, a), a);
         }
     return r;
 }
@@ -39,7 +42,8 @@ void Documento::reemplazarCerramiento(std::size_t indice, const Value& entrada) 
 
     Documento nuevo;
     Asignador& a = nuevo.dom_.GetAllocator();
-    nuevo.dom_.CopyFrom(dom_, a);
+    Value copia = copiar(dom_, a);
+    static_cast<Value&>(nuevo.dom_).Swap(copia);
     if (Value* conjuntos = miembro(nuevo.dom_, "conjuntos"))
         for (auto& c : conjuntos->GetArray()) {
             Value* env = miembro(c, "envolvente");
@@ -49,7 +53,7 @@ void Documento::reemplazarCerramiento(std::size_t indice, const Value& entrada) 
                 Value lista(rapidjson::kArrayType);
                 for (const auto& e : base.GetArray()) {
                     if (&e == &viejo) {
-                        lista.PushBack(Value(viejo, a), a);
+                        lista.PushBack(copiar(viejo, a), a);
                         continue;
                     }
                     Value referencia(rapidjson::kObjectType);
@@ -70,7 +74,7 @@ void Documento::reemplazarCerramiento(std::size_t indice, const Value& entrada) 
                 else if (basada && *basada == nombre) e = entradaCompleta(viejo, &e, a);
             }
         }
-    nuevo.dom_["envolvente"]["cerramientos"][static_cast<rapidjson::SizeType>(indice)] = Value(entrada, a);
+    nuevo.dom_["envolvente"]["cerramientos"][static_cast<rapidjson::SizeType>(indice)] = copiar(entrada, a);
     nuevo.comprobar();
     dom_.Swap(nuevo.dom_);
 }

@@ -479,7 +479,8 @@ TEST_F(Reconciliacion, UnaAuditoriaGuardadaConUnNumeroNoFinitoSeAbreYSeVuelveAGu
 }
 
 // A field whose stored number is too large opens empty: the log says which at the opening, and the
-// user is told once, at the next save, in the box of the values that are stored empty.
+// user is told once, at the next save, in the box of the values that are stored empty. A key the audit
+// does not read keeps the number as it was stored.
 TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
     for (const std::string& numero : {std::string("1e400"), std::string("-1e309"), std::string("1E+400"), std::string(400, '7')}) {
         SCOPED_TRACE(numero);
@@ -499,12 +500,14 @@ TEST_F(Reconciliacion, UnNumeroDemasiadoGrandeSeAnotaYSeAvisaUnaVezAlGuardar) {
         EXPECT_EQ(avisos, (std::vector<std::string>{
                               "El número guardado en 'energiaAhorrada' de MedidaMejora 'Mia' es demasiado grande y se lee vacío",
                               "El número guardado en 'consumoUnitario' de OtroEquipo 'PC' es demasiado grande y se lee vacío",
-                              "El número guardado en 'altura' de Proyecto es demasiado grande y se lee vacío", kSinNumero}));
+                              kSinNumero}));
         registro<m::OtroEquipo>("otrosEquipos", "PC")->set("consumoUnitario", 1.5);   // given a value meanwhile
         vg.proyecto->exportarAInterfazVadro();
         ASSERT_EQ(mostrados.size(), 1u);
         EXPECT_EQ(mostrados[0], "Estos datos de la auditoría guardada tenían un número demasiado grande, que no se ha podido "
-                                "leer, y se guardan vacíos:\n- Mia: Energía ahorrada (kWh / año)\n- Proyecto: altura");
+                                "leer, y se guardan vacíos:\n- Mia: Energía ahorrada (kWh / año)");
+        const Valor guardado = puente::InformacionExtra::meta().objects().get({{"nombre", "Tarvo"}})->get("informacion");
+        EXPECT_NE(guardado.comoTexto().find("\"altura\": " + numero), std::string::npos);
         vg.proyecto->exportarAInterfazVadro();
         EXPECT_EQ(mostrados.size(), 1u) << "told once";
     }

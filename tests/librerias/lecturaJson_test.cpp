@@ -9,6 +9,9 @@
 #include <string>
 #include <tuple>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "soporte/numerosFueraDeRango.h"
 
 namespace lj = Tarvo::librerias::lecturaJson;
@@ -174,15 +177,48 @@ TEST(LecturaJson, NoLeeMasAllaDelTexto) {
     }
 }
 
-// The texts of the numbers that read as non-finite, in text order; texts and keys that look like
-// numbers are not numbers.
-TEST(LecturaJson, TextosDeLosNumerosNoFinitos) {
+// A number whose value does not hold its text carries the text, wherever it stands (strings and keys that
+// look like numbers are not numbers); any other number carries none. A writer writes the texts, also after
+// the values are moved or copied; a number set anew writes its value.
+TEST(LecturaJson, LosNumerosQueSuValorNoGuardaLlevanSuTexto) {
     const std::string largo(400, '9');
     const std::string texto = R"({"1e400": "1e400", "a": [1e400, 2, -1E+309, )" + largo +
-                              R"(, 1e308, 0.5], "b": {"c": Infinity, "d": -Infinity, "e": NaN}, "f": "\"1e999", "g": 1e999})";
+                              R"(, 1e308, 0.5, 18446744073709551615, 18446744073709551616, -9223372036854775809],
+        "b": {"c": Infinity, "d": -Infinity, "e": NaN, "x": [0e400, -0E+400, 1e-400, 0e308, 1.5e-323]},
+        "f": "\"1e999", "g": 123456789012345678901234567890, "h": 1.8446744073709552e19})";
     rapidjson::Document d;
     const auto r = lj::leerTexto<kBanderas | rapidjson::kParseNanAndInfFlag>(texto, d, lj::OpcionesLectura{0, true});
     ASSERT_TRUE(r.bien()) << r.codigo << " " << r.posicion;
-    EXPECT_EQ(lj::textosNoFinitos(texto),
-              (std::vector<std::string_view>{"1e400", "-1E+309", largo, "Infinity", "-Infinity", "NaN", "1e999"}));
+    const struct {
+        const rapidjson::Value& v;
+        std::string texto;
+    } casos[] = {
+        {d["a"][0], "1e400"}, {d["a"][1], ""}, {d["a"][2], "-1E+309"}, {d["a"][3], largo}, {d["a"][4], ""},
+        {d["a"][5], ""}, {d["a"][6], ""}, {d["a"][7], "18446744073709551616"}, {d["a"][8], "-9223372036854775809"},
+        {d["b"]["c"], "Infinity"}, {d["b"]["d"], "-Infinity"}, {d["b"]["e"], "NaN"}, {d["b"]["x"][0], "0e400"},
+        {d["b"]["x"][1], "-0E+400"}, {d["b"]["x"][2], "1e-400"}, {d["b"]["x"][3], ""}, {d["b"]["x"][4], ""},
+        {d["g"], "123456789012345678901234567890"}, {d["h"], ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(lj::textoLeido(c.v), c.texto) << c.texto;
+    // Also where the only such number is one RapidJSON's range check stops at.
+    rapidjson::Document solo;
+    ASSERT_TRUE(lj::leerTexto<kBanderas>("[0.0e388, 1]", solo).bien());
+    EXPECT_EQ(lj::textoLeido(solo[0]), "0.0e388");
+    // RapidJSON's shorter forms of the non-finite numbers are numbers as well.
+    ASSERT_TRUE(lj::leerTexto<kBanderas | rapidjson::kParseNanAndInfFlag>("[-Inf, Inf, -NaN, 1e400]", solo, {0, true}).bien());
+    const std::string cortos[] = {"-Inf", "Inf", "-NaN", "1e400"};
+    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(lj::textoLeido(solo[i]), cortos[i]);
+
+    rapidjson::Document otro;
+    rapidjson::Value copia = lj::copiar(d, otro.GetAllocator());
+    std::swap(copia["a"][7], copia["a"][8]);
+    copia["g"].SetDouble(1e29);
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        w(b);
+    ASSERT_TRUE(lj::escribir(copia, w));
+    EXPECT_EQ(std::string(b.GetString(), b.GetSize()),
+              R"({"1e400":"1e400","a":[1e400,2,-1E+309,)" + largo +
+                  R"(,1e308,0.5,18446744073709551615,-9223372036854775809,18446744073709551616],"b":{"c":Infinity,"d":-Infinity,"e":NaN,"x":[0e400,-0E+400,1e-400,0.0,1.5e-323]},"f":"\"1e999","g":1e29,"h":18446744073709553000.0})");
 }

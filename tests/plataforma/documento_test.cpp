@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <bit>
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +111,58 @@ TEST(DocumentoVadro, LosEnterosDeMasDe64BitsSeGuardanConSusCifras) {
             << numeros[i] << " en\n" << salida;
     EXPECT_NE(salida.find("\"decimal\": 18446744073709553000.0,"), std::string::npos) << salida;
     EXPECT_EQ(Documento::desdeTexto(salida).texto(), salida);
+}
+
+// Whole numbers beyond 64 bits that read as one double keep each its own digits when the tree changes: a set
+// that followed the base case takes a copy of the element replaced, informacionExtra is taken from another
+// project or replaced (dropping a number read before the others).
+TEST(DocumentoVadro, LasCifrasSiguenASuNumeroCuandoElArbolCambia) {
+    // All four read as 1e20.
+    const std::string n1 = "100000000000000000001", n2 = "100000000000000000002", n3 = "100000000000000000003",
+                      n4 = "100000000000000000004";
+    auto elemento = [](const std::string& nombre, const std::string& nota) {
+        return R"({"nombre": ")" + nombre + R"(", "superficie": 10.0, "U": 1.5, "nota": )" + nota + "}";
+    };
+    const std::string texto = R"({"formato": "vadro-standin", "version": 1,
+      "informacionExtra": [{"nombre": "Otro", "informacion": "{}", "nota": )" + n4 + R"(}],
+      "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0},
+      "envolvente": {"cerramientos": [)" + elemento("A", n2) + ", " + elemento("B", n1) + R"(]},
+      "conjuntos": [{"nombre": "Mejora"}]})";
+    const std::string otro = R"({"formato": "vadro-standin", "version": 1,
+      "proyecto": {"nombre": "Otra", "programa": "Residencial", "superficie": 90.0},
+      "informacionExtra": [{"nombre": "Tarvo", "informacion": "{}", "nota": )" + n3 + "}]}";
+    const struct {
+        const char* nombre;
+        std::function<void(Documento&)> cambio;
+        std::vector<std::string> esperados;
+    } casos[] = {
+        {"reemplazarCerramiento",
+         [](Documento& d) {
+             rapidjson::Document e;
+             e.Parse(R"({"nombre": "A", "superficie": 10.0, "U": 0.5})");
+             d.reemplazarCerramiento(0, e);
+         },
+         {"\"nota\":" + n4, "\"nombre\":\"B\",\"superficie\":10.0,\"U\":1.5,\"nota\":" + n1,
+          "\"nombre\":\"A\",\"superficie\":10.0,\"U\":1.5,\"nota\":" + n2}},
+        {"copiarInformacionExtraDe", [&](Documento& d) { d.copiarInformacionExtraDe(Documento::desdeTexto(otro)); },
+         {"\"nota\":" + n2, "\"nota\":" + n1, "\"nota\":" + n3}},
+        {"reemplazarInformacionExtra", [](Documento& d) { d.reemplazarInformacionExtra({{"Tarvo", "{}"}}); },
+         {"\"nota\":" + n2, "\"nota\":" + n1}},
+    };
+    for (const auto& c : casos) {
+        Documento d = Documento::desdeTexto(texto);
+        c.cambio(d);
+        const std::string salida = d.texto();
+        std::string junto = salida;   // the text without its blanks
+        std::erase_if(junto, [](char ch) { return ch == ' ' || ch == '\n'; });
+        std::size_t desde = 0;
+        for (const std::string& e : c.esperados) {
+            const std::size_t donde = junto.find(e, desde);
+            EXPECT_NE(donde, std::string::npos) << c.nombre << ": " << e << " en\n" << salida;
+            if (donde != std::string::npos) desde = donde + e.size();
+        }
+        EXPECT_EQ(Documento::desdeTexto(salida).texto(), salida) << c.nombre;
+    }
 }
 
 // A number that RapidJSON's own range check stops at reads as its value, or the project is refused with

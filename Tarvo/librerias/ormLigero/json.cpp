@@ -118,6 +118,10 @@ void SalidaJson::valor(const Valor& v, int profundidad) {
         case Valor::Tipo::Booleano: w_.Reset(buf_); w_.Bool(v.comoBool()); break;
         case Valor::Tipo::Entero: w_.Reset(buf_); w_.Int64(v.comoEntero()); break;
         case Valor::Tipo::Decimal: {
+            if (const std::string* t = v.textoLeido()) {
+                literal(*t);
+                break;
+            }
             const double d = v.comoDecimal();
             if (!std::isfinite(d)) throw ErrorNoFinito(textoDe(v));
             if (d != 0.0 && std::fabs(d) < 1e15 && d == std::trunc(d)) {
@@ -191,7 +195,10 @@ int& profundidadCarga() {
 
 std::string textoJson(const rapidjson::Value& v) { return std::string(v.GetString(), v.GetStringLength()); }
 
-Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
+// A JSON value as a value of the object model; a number read from a text it does not hold keeps that text.
+// With `vaciado`, for a value the audit reads, a number that is not finite (anywhere in the value) is read
+// as no value instead, and `vaciado` set.
+Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundidad = 0) {
     if (profundidad > kProfundidadValores) throw ErrorProfundidad("Valor JSON demasiado anidado");
     switch (v.GetType()) {
         case rapidjson::kNullType: return Valor();
@@ -201,19 +208,25 @@ Valor desdeJson(const rapidjson::Value& v, int profundidad = 0) {
         case rapidjson::kNumberType: {
             if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
             const double d = v.GetDouble();
+            if (vaciado && !std::isfinite(d)) {
+                *vaciado = true;
+                return Valor();
+            }
+            if (const std::string_view t = lecturaJson::textoLeido(v); !t.empty()) return Valor::decimalLeido(d, t);
             if (!std::isfinite(d)) return Valor();   // never stored again: JSON cannot hold it
             return Valor(d);
         }
         case rapidjson::kArrayType: {
             auto l = std::make_shared<std::vector<Valor>>();
             l->reserve(v.Size());
-            for (const auto& e : v.GetArray()) l->push_back(desdeJson(e, profundidad + 1));
+            for (const auto& e : v.GetArray()) l->push_back(desdeJson(e, vaciado, profundidad + 1));
             return Valor(l);
         }
         case rapidjson::kObjectType: {
             auto m = std::make_shared<Tabla>();
             for (const auto& e : v.GetObject())
-                m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()), desdeJson(e.value, profundidad + 1));
+                m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()),
+                         desdeJson(e.value, vaciado, profundidad + 1));
             return Valor(m);
         }
     }
@@ -301,7 +314,6 @@ Documento& documentoDeNivel(int nivel) {
 struct Hijo {
     Documento* documento = nullptr;
     const Clase* clase = nullptr;
-    std::string_view texto;   // the text it was read from
 };
 
 // The load under way: the module whose record classes its children may be, the children passed over so
@@ -318,51 +330,22 @@ Carga*& cargaEnCurso() {
     return c;
 }
 
-// How many numbers that read as non-finite come before `objetivo` in the document, in text order.
-std::size_t noFinitosAntes(const rapidjson::Value& raiz, const rapidjson::Value* objetivo) {
-    std::size_t n = 0;
-    std::vector<const rapidjson::Value*> pendientes{&raiz};
-    while (!pendientes.empty()) {
-        const rapidjson::Value* v = pendientes.back();
-        pendientes.pop_back();
-        if (v == objetivo) break;
-        if (v->IsNumber() && !std::isfinite(v->GetDouble())) ++n;
-        else if (v->IsArray())
-            for (auto it = v->End(); it != v->Begin();) pendientes.push_back(&*--it);
-        else if (v->IsObject())
-            for (auto it = v->MemberEnd(); it != v->MemberBegin();) pendientes.push_back(&(--it)->value);
-    }
-    return n;
-}
-
-// The text a passed-over element had in its document (`documento`, read from `texto`): a text as it is,
-// a number that read as non-finite as it was written there, any other value as its JSON.
-std::string textoGuardado(const rapidjson::Value& v, const rapidjson::Value& documento, std::string_view texto) {
+// The text a passed-over element had in its document: a text as it is, any other value as its compact
+// JSON, each number as it was written there.
+std::string textoGuardado(const rapidjson::Value& v) {
     if (v.IsString()) return textoJson(v);
-    if (v.IsNumber() && !std::isfinite(v.GetDouble())) {
-        const auto textos = lecturaJson::textosNoFinitos(texto);
-        if (const std::size_t n = noFinitosAntes(documento, &v); n < textos.size()) return std::string(textos[n]);
-    }
     rapidjson::StringBuffer b;
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
                       rapidjson::kWriteNanAndInfFlag>
         w(b);
-    v.Accept(w);
+    lecturaJson::escribir(v, w);
     return std::string(b.GetString(), b.GetSize());
 }
 
-// The document of the record being loaded, and its text.
-struct Origen {
-    const rapidjson::Value& documento;
-    std::string_view texto;
-};
-
-void omitir(const Origen& origen, std::string_view lista, std::size_t posicion, const rapidjson::Value& v,
-            const std::string& motivo) {
+void omitir(std::string_view lista, std::size_t posicion, const rapidjson::Value& v, const std::string& motivo) {
     escribirLinea("Se ha omitido el elemento " + std::to_string(posicion) + " de '" + std::string(lista) +
                   "', que no se ha podido leer: " + motivo);
-    if (Carga* c = cargaEnCurso())
-        c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v, origen.documento, origen.texto), motivo});
+    if (Carga* c = cargaEnCurso()) c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v), motivo});
 }
 
 std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
@@ -372,8 +355,8 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     }
     Hijo h;
     h.documento = &documentoDeNivel(profundidadCarga());
-    h.texto = std::string_view(v.GetString(), v.GetStringLength());
-    if (!leerDocumento(*h.documento, h.texto, motivo, true)) return std::nullopt;
+    if (!leerDocumento(*h.documento, std::string_view(v.GetString(), v.GetStringLength()), motivo, true))
+        return std::nullopt;
     const rapidjson::Value* nombre = nullptr;
     const rapidjson::Value* modulo = nullptr;
     for (const auto& m : h.documento->GetObject()) {
@@ -398,7 +381,7 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
     return h;
 }
 
-void cargarDocumento(Model& duenio, const Origen& origen);
+void cargarDocumento(Model& duenio, const rapidjson::Value& documento);
 
 // The relation fields of an object's class with their descriptors, found once per class.
 std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relacionesDe(const Model& m) {
@@ -454,7 +437,7 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
         {
             Profundidad p(profundidadCarga(), "cargar");
             TramoRuta tramo(lista, posicion);
-            cargarDocumento(*hijo, Origen{*h.documento, h.texto});
+            cargarDocumento(*hijo, *h.documento);
         }
         bool enlazado = false;
         const auto relaciones = relacionesDe(*hijo);   // held: the class cache may be renewed meanwhile
@@ -491,23 +474,22 @@ bool nombreVedado(const Model& duenio, std::string_view k, Resuelto*& resuelto) 
     return resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
 }
 
-void cargarDocumento(Model& duenio, const Origen& origen) {
-    for (const auto& m : origen.documento.GetObject()) {
+void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
+    for (const auto& m : documento.GetObject()) {
         std::string_view k(m.name.GetString(), m.name.GetStringLength());
         if (k.empty()) throw ErrorValor("El documento tiene un miembro sin nombre");
         if (k[0] == '_' || k == "className" || k == "classModuleName") continue;
         Resuelto* resuelto = nullptr;
         if (nombreVedado(duenio, k, resuelto)) continue;
         const rapidjson::Value& v = m.value;
-        // A number too large read as no value into the member, noted when asked.
-        auto anotarSiVacia = [&] {
-            if (Carga* c = cargaEnCurso(); c && c->vaciados && v.IsNumber() && std::isinf(v.GetDouble()))
+        if (resuelto->miembro) {
+            // A number that is not finite, anywhere in the value, reads as no value, noted when asked.
+            bool vaciado = false;
+            Valor valor = desdeJson(v, &vaciado);
+            if (Carga* c = cargaEnCurso(); vaciado && c && c->vaciados)
                 if (auto registro = duenio.weak_from_this().lock())
                     c->vaciados->push_back({std::static_pointer_cast<Model>(registro), std::string(k)});
-        };
-        if (resuelto->miembro) {
-            anotarSiVacia();
-            AccesoInterno::escribir(duenio, k, desdeJson(v), *resuelto);
+            AccesoInterno::escribir(duenio, k, std::move(valor), *resuelto);
             continue;
         }
         if (v.IsArray()) {
@@ -525,13 +507,13 @@ void cargarDocumento(Model& duenio, const Origen& origen) {
                 } catch (const ErrorProfundidad&) {
                     throw;
                 } catch (const std::exception& e) {
-                    omitir(origen, k, i, v[i], e.what());
+                    omitir(k, i, v[i], e.what());
                 }
             }
             continue;
         }
         if (!v.IsNull() && esListaRelacionada(duenio.clase(), k)) {
-            omitir(origen, k, 0, v, "no es una lista");   // a related list holds only a list
+            omitir(k, 0, v, "no es una lista");   // a related list holds only a list
             continue;
         }
         std::string motivo;
@@ -542,12 +524,11 @@ void cargarDocumento(Model& duenio, const Origen& origen) {
             } catch (const ErrorProfundidad&) {
                 throw;
             } catch (const ErrorSinEnlace& e) {
-                omitir(origen, k, 0, v, e.what());
+                omitir(k, 0, v, e.what());
                 continue;
             } catch (const std::exception&) {
             }
         }
-        anotarSiVacia();
         duenio.setAtributoPropio(k, desdeJson(v));
     }
 }
@@ -699,7 +680,7 @@ std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, std::
         explicit Vigente(Carga& c) : anterior(std::exchange(cargaEnCurso(), &c)) {}
         ~Vigente() { cargaEnCurso() = anterior; }
     } vigente(carga);
-    cargarDocumento(*this, Origen{documento, string});
+    cargarDocumento(*this, documento);
     return std::move(carga.omitidos);
 }
 

@@ -203,6 +203,13 @@ struct Tupla {
     std::shared_ptr<const std::vector<Valor>> elementos;
 };
 
+// A decimal read from a text it does not hold exactly (a whole number beyond 64 bits, a number beyond a
+// double's range): its value, and the text, which is what is written again.
+struct DecimalLeido {
+    double valor = 0;
+    std::shared_ptr<const std::string> texto;
+};
+
 // One value of any kind the object model holds. The kinds are kept apart exactly: a boolean is not an
 // integer, an integer is not a decimal, Unicode text is not byte text.
 class Valor {
@@ -210,7 +217,7 @@ public:
     enum class Tipo { Nada, Booleano, Entero, Decimal, Texto, Bytes, Fecha, Lista, Tupla, Mapa, Objeto, Clase };
     using Variante = std::variant<std::monostate, bool, std::int64_t, double, std::string, models::Bytes,
                                   models::Fecha, models::Lista, models::Tupla, models::Mapa, RefObjeto,
-                                  const models::Clase*>;
+                                  const models::Clase*, models::DecimalLeido>;
 
     Valor() = default;                                            // no value
     Valor(std::nullptr_t) {}
@@ -243,8 +250,13 @@ public:
     static Valor tupla(std::initializer_list<Valor> elementos = {});
     static Valor mapa(std::initializer_list<Tabla::Entrada> entradas = {});
     static Valor bytes(std::string b);
+    // A decimal that keeps the text it was read with: it is a decimal of value `valor` in every respect
+    // but writing, which writes `texto`.
+    static Valor decimalLeido(double valor, std::string_view texto);
 
-    Tipo tipo() const { return static_cast<Tipo>(v_.index()); }
+    Tipo tipo() const {
+        return std::holds_alternative<models::DecimalLeido>(v_) ? Tipo::Decimal : static_cast<Tipo>(v_.index());
+    }
     const Variante& variante() const { return v_; }
 
     bool esNada() const { return tipo() == Tipo::Nada; }
@@ -265,6 +277,7 @@ public:
     bool comoBool() const;
     std::int64_t comoEntero() const;
     double comoDecimal() const;               // exactly a decimal
+    const std::string* textoLeido() const;    // the text a decimal was read with; null for any other value
     double numero() const;                    // a boolean, an integer or a decimal, as a double
     const std::string& comoTexto() const;
     const models::Bytes& comoBytes() const;

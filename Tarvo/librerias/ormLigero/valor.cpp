@@ -54,13 +54,22 @@ Valor Valor::mapa(std::initializer_list<Tabla::Entrada> entradas) {
     return Valor(m);
 }
 Valor Valor::bytes(std::string b) { return Valor(models::Bytes{std::move(b)}); }
+Valor Valor::decimalLeido(double valor, std::string_view texto) {
+    Valor v;
+    v.v_ = models::DecimalLeido{valor, std::make_shared<const std::string>(texto)};
+    return v;
+}
+const std::string* Valor::textoLeido() const {
+    const auto* d = std::get_if<models::DecimalLeido>(&v_);
+    return d ? d->texto.get() : nullptr;
+}
 
 bool Valor::esVerdadero() const {
     switch (tipo()) {
         case Tipo::Nada: return false;
         case Tipo::Booleano: return std::get<bool>(v_);
         case Tipo::Entero: return std::get<std::int64_t>(v_) != 0;
-        case Tipo::Decimal: return std::get<double>(v_) != 0.0;
+        case Tipo::Decimal: return comoDecimal() != 0.0;
         case Tipo::Texto: return !std::get<std::string>(v_).empty();
         case Tipo::Bytes: return !std::get<models::Bytes>(v_).bytes.empty();
         case Tipo::Lista: return !std::get<models::Lista>(v_)->empty();
@@ -86,10 +95,11 @@ std::int64_t Valor::comoEntero() const {
 }
 double Valor::comoDecimal() const {
     if (!esDecimal()) tipoEquivocado("un decimal", *this);
+    if (const auto* d = std::get_if<models::DecimalLeido>(&v_)) return d->valor;
     return std::get<double>(v_);
 }
 double Valor::numero() const {
-    if (esDecimal()) return std::get<double>(v_);
+    if (esDecimal()) return comoDecimal();
     if (esEntero()) return static_cast<double>(std::get<std::int64_t>(v_));
     if (esBool()) return std::get<bool>(v_) ? 1.0 : 0.0;
     tipoEquivocado("un número", *this);

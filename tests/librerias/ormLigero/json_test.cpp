@@ -198,17 +198,61 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
     }
 }
 
+// A field reads a number that is not finite as no value; a member the audit does not read keeps it, and
+// is written back as it was read.
 TEST_F(Json, UnNumeroNoFinitoGuardadoSeLeeSinValorYSePuedeVolverAEscribir) {
     auto p = orm::crear<Proyecto>();
     p->loadDesdeJson(R"({"superficie": Infinity, "x": NaN, "y": -Infinity, "w": [1.5, Infinity], "n": 2.5, "g": 1e400,
                          "h": -1e309, "i": )" + std::string(401, '9') + R"(, "t": "1e400"})");
-    for (const char* campo : {"superficie", "x", "y", "g", "h", "i"}) EXPECT_TRUE(p->get(campo).esNada()) << campo;
+    EXPECT_TRUE(p->get("superficie").esNada());
     EXPECT_EQ(p->get("t"), Valor("1e400"));
-    EXPECT_EQ(p->get("w"), Valor::lista({1.5, Valor()}));
     EXPECT_EQ(p->get("n"), Valor(2.5));
+    EXPECT_EQ(p->get("g"), Valor(HUGE_VAL));
+    const std::string json = p->serializarInstanciaJson();
+    EXPECT_NE(json.find(R"("x": NaN, "y": -Infinity, "w": [1.5, Infinity], "n": 2.5, "g": 1e400, "h": -1e309, "i": )" +
+                        std::string(401, '9') + R"(, "t": "1e400")"),
+              std::string::npos)
+        << json;
     auto q = orm::crear<Proyecto>();
-    q->loadDesdeJson(p->serializarInstanciaJson());
-    EXPECT_EQ(q->get("w"), Valor::lista({1.5, Valor()}));
+    q->loadDesdeJson(json);
+    EXPECT_EQ(q->serializarInstanciaJson(), json);
+}
+
+// Whole numbers beyond 64 bits and numbers too large for a double, bare or nested, are written back as
+// they were read: in members the audit does not read, in a record's fields and in its unknown members. A
+// field holding a number that is not finite, bare or nested, reads it as no value and is noted.
+TEST_F(Json, LosNumerosQueUnDecimalNoGuardaSeEscribenComoSeLeyeron) {
+    const std::string consumo = R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", )"
+                                R"("potencia": 18446744073709551617, "nota": [-9223372036854775809], "valores": [1, [1e400]]})";
+    auto p = orm::crear<Proyecto>();
+    std::vector<orm::CampoNoFinito> vaciados;
+    p->loadDesdeJson(R"({"notaEnteros": [18446744073709551617, -9223372036854775809], "notaLista": [[1e400], )"
+                     R"([[-1e309, 3]], 1e400], "notaObjeto": {"x": 1e400, "y": 0e400}, )"
+                     R"("superficie": 123456789012345678901234567890, "consumos": [)" + comoTexto(consumo) + "]}",
+                     &vaciados);
+    EXPECT_EQ(p->getDecimal("superficie"), 1.2345678901234568e29);
+    const std::string json = p->serializarInstanciaJson();
+    for (const char* esperado : {R"("notaEnteros": [18446744073709551617, -9223372036854775809])",
+                                 R"("notaLista": [[1e400], [[-1e309, 3]], 1e400])", R"("notaObjeto": {"x": 1e400, "y": 0e400})",
+                                 R"("superficie": 123456789012345678901234567890)", R"(\"potencia\": 18446744073709551617)",
+                                 R"(\"nota\": [-9223372036854775809])", R"(\"valores\": [1, [null]])"})
+        EXPECT_NE(json.find(esperado), std::string::npos) << esperado << " en\n" << json;
+    ASSERT_EQ(vaciados.size(), 1u);
+    EXPECT_EQ(vaciados[0].campo, "valores");
+    auto q = orm::crear<Proyecto>();
+    q->loadDesdeJson(json);
+    EXPECT_EQ(q->serializarInstanciaJson(), json);
+}
+
+// An element passed over is kept aside as it was written, digits included.
+TEST_F(Json, LoQueSeApartaLlevaLasCifrasConQueSeGuardo) {
+    const std::string largo = "123456789012345678901234567890";
+    auto p = orm::crear<Proyecto>();
+    const auto omitidos =
+        p->loadDesdeJson(R"({"consumos": [[1e400], )" + largo + R"(, 0e400, -0E+400, [1,{"a":-1e309}], "x"]})");
+    const std::vector<std::string> esperados = {"[1e400]", largo, "0e400", "-0E+400", R"([1,{"a":-1e309}])", "x"};
+    ASSERT_EQ(omitidos.size(), esperados.size());
+    for (std::size_t i = 0; i < esperados.size(); ++i) EXPECT_EQ(omitidos[i].texto, esperados[i]) << i;
 }
 
 TEST_F(Json, LosNumerosSeLeenExactosYSinComportamientoIndefinido) {

@@ -1,0 +1,114 @@
+// libFuzzer target: the texts numbers carry from a JSON read (any bytes, NaN and Infinity admitted) against
+// an independent reference. RapidJSON's own reader gives each number's text in order (the range it refuses
+// is passed with the same-length rewrite the reading uses, the text taken from the input at the same
+// place); the C library and a plain scan decide which numbers a double or a 64-bit integer does not hold.
+// When the read succeeds, the numbers of the tree in document order carry exactly those texts, and what
+// the writer writes reads back with the same texts and is written again the same.
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "Tarvo/librerias/lecturaJson.h"
+
+namespace lj = Tarvo::librerias::lecturaJson;
+
+namespace {
+
+constexpr unsigned kBanderas = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
+
+// Whether the reference says a number's text is not held by its value.
+bool llevaTexto(const std::string& t) {
+    for (const char* palabra : {"NaN", "Inf", "Infinity"})
+        if (t == palabra || t == std::string("-") + palabra) return true;
+    const std::size_t inicio = t[0] == '-' ? 1 : 0;
+    const std::size_t e = t.find_first_of("eE");
+    const std::size_t punto = t.find('.');
+    const std::size_t enteras = std::min(std::min(e, punto), t.size()) - inicio;
+    if (enteras > 308) return true;
+    if (e != std::string::npos && t[e + 1] != '-') {
+        long exponente = 0;
+        for (std::size_t i = e + 1; i < t.size(); ++i)
+            if (t[i] >= '0' && t[i] <= '9') exponente = std::min(exponente * 10 + (t[i] - '0'), 100000L);
+        if (exponente > 308) return true;
+    }
+    if (e == std::string::npos && punto == std::string::npos) {
+        errno = 0;
+        if (inicio) (void)std::strtoll(t.c_str(), nullptr, 10);
+        else (void)std::strtoull(t.c_str(), nullptr, 10);
+        return errno == ERANGE;
+    }
+    const double x = std::strtod(t.c_str(), nullptr);
+    bool digitoNoCero = false;
+    for (std::size_t i = inicio; i < std::min(e, t.size()); ++i) digitoNoCero = digitoNoCero || (t[i] >= '1' && t[i] <= '9');
+    return std::isinf(x) || (x == 0 && digitoNoCero);
+}
+
+struct Crudos : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Crudos> {
+    const rapidjson::MemoryStream* flujo = nullptr;
+    std::string_view original;
+    std::vector<std::string> numeros;
+    bool RawNumber(const char*, rapidjson::SizeType n, bool) {
+        numeros.emplace_back(original.substr(flujo->Tell() - n, n));
+        return true;
+    }
+};
+
+void textosDelArbol(const rapidjson::Value& v, std::vector<std::string>& salida) {
+    if (v.IsNumber()) salida.emplace_back(lj::textoLeido(v));
+    else if (v.IsArray())
+        for (const auto& e : v.GetArray()) textosDelArbol(e, salida);
+    else if (v.IsObject())
+        for (const auto& m : v.GetObject()) textosDelArbol(m.value, salida);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
+    const std::string texto(reinterpret_cast<const char*>(datos), tamano);
+    if (texto.find('\0') != std::string::npos) return 0;
+    rapidjson::Document d;
+    const lj::OpcionesLectura opciones{64, true};
+    if (!lj::leerTexto<kBanderas>(texto, d, opciones).bien()) return 0;
+
+    std::string copia = texto;
+    lj::reescribirFueraDeRango(copia.data(), copia.size());
+    rapidjson::MemoryStream flujo(copia.data(), copia.size());
+    Crudos crudos;
+    crudos.flujo = &flujo;
+    crudos.original = texto;
+    rapidjson::Reader lector;
+    if (lector.Parse<kBanderas | rapidjson::kParseNumbersAsStringsFlag>(flujo, crudos).IsError()) __builtin_trap();
+
+    std::vector<std::string> esperados;
+    for (const std::string& n : crudos.numeros) esperados.push_back(llevaTexto(n) ? n : std::string());
+    std::vector<std::string> leidos;
+    textosDelArbol(d, leidos);
+    if (leidos != esperados) __builtin_trap();
+
+    // What is written reads back with the same texts and is written again byte for byte (NaN is not equal
+    // to itself, so the trees are compared through their texts).
+    auto escribir = [](const rapidjson::Value& v) {
+        rapidjson::StringBuffer b;
+        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                          rapidjson::kWriteNanAndInfFlag>
+            w(b);
+        if (!lj::escribir(v, w)) __builtin_trap();
+        return std::string(b.GetString(), b.GetSize());
+    };
+    const std::string escrito = escribir(d);
+    rapidjson::Document otra;
+    if (!lj::leerTexto<kBanderas>(escrito, otra, opciones).bien() || escribir(otra) != escrito) __builtin_trap();
+    std::vector<std::string> releidos;
+    textosDelArbol(otra, releidos);
+    if (releidos != leidos) __builtin_trap();
+    return 0;
+}
