@@ -1,0 +1,20 @@
+# The example has no stored audit: the first save with the audit open writes what every later one does.
+# Open, open the audit, save, quit, twice over; the second save leaves the file byte for byte as it was.
+set(carpeta "${BUILD}/prueba-vadro-guion-primero")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(COPY "${EJEMPLO}" DESTINATION "${carpeta}")
+get_filename_component(nombre "${EJEMPLO}" NAME)
+set(ruta "${carpeta}/${nombre}")
+foreach(vez primera segunda)
+  execute_process(COMMAND "${VADRO}" "${ruta}" --abrir-auditoria "--guardar-como=${ruta}" --salir
+                          "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${vez} vez: vadro terminó con ${rc}")
+  endif()
+  file(READ "${ruta}" ${vez})
+endforeach()
+if(NOT primera STREQUAL segunda)
+  file(WRITE "${carpeta}/primera.vadro" "${primera}")
+  message(FATAL_ERROR "el segundo guardado cambia lo que escribió el primero (compare ${carpeta}/primera.vadro y ${ruta})")
+endif()

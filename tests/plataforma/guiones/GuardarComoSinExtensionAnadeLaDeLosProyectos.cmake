@@ -1,0 +1,22 @@
+# "--guardar-como" with a name without extension saves the project as "Guardar como…" does, under that name
+# with ".vadro", and the audit's images folder of that name is made beside it.
+set(carpeta "${BUILD}/prueba-vadro-guion-extension")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(COPY "${EJEMPLO}" DESTINATION "${carpeta}")
+get_filename_component(nombre "${EJEMPLO}" NAME)
+execute_process(COMMAND "${VADRO}" "${carpeta}/${nombre}" --abrir-auditoria "--guardar-como=${carpeta}/casa" --salir
+                        "--directorio-doc=${carpeta}" "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "vadro terminó con ${rc}")
+endif()
+if(NOT EXISTS "${carpeta}/casa.vadro" OR IS_DIRECTORY "${carpeta}/casa.vadro")
+  message(FATAL_ERROR "no se ha guardado casa.vadro")
+endif()
+if(NOT IS_DIRECTORY "${carpeta}/casa")
+  message(FATAL_ERROR "casa no es la carpeta de imágenes de casa.vadro")
+endif()
+file(READ "${carpeta}/registro.txt" registro)
+if(NOT registro STREQUAL "")
+  message(FATAL_ERROR "el registro no está vacío:\n${registro}")
+endif()

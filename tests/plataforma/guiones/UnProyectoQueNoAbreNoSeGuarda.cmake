@@ -1,0 +1,22 @@
+# A project that does not open stops the scripted steps: saving over it would replace it with the empty
+# new project. Each damaged copy stays byte for byte and the exit code is 1.
+set(carpeta "${BUILD}/prueba-vadro-guion-fallo")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" ejemplo)
+string(SUBSTRING "${ejemplo}" 0 5000 truncado)
+string(REPLACE "\"superficie\": 450.0" "\"superficie\": \"450\"" textoEnLaSuperficie "${ejemplo}")
+string(REPLACE "\"igualQue\": \"Suelo sobre garaje\"" "\"igualQue\": \"No existe\"" igualQueRoto "${ejemplo}")
+foreach(caso truncado textoEnLaSuperficie igualQueRoto)
+  set(ruta "${carpeta}/${caso}.vadro")
+  file(WRITE "${ruta}" "${${caso}}")
+  execute_process(COMMAND "${VADRO}" "${ruta}" --abrir-auditoria "--guardar-como=${ruta}" --salir
+                          "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "${caso}: vadro terminó con ${rc}, se esperaba 1")
+  endif()
+  file(READ "${ruta}" despues)
+  if(NOT despues STREQUAL "${${caso}}")
+    message(FATAL_ERROR "${caso}: el proyecto que no se pudo abrir ha cambiado")
+  endif()
+endforeach()
