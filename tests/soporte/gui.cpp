@@ -299,6 +299,9 @@ bool capturarVentana(wxWindow* ventana, const std::string& rutaPng) {
         memoria.Blit(0, 0, zona.GetWidth(), zona.GetHeight(), &pantalla, zona.GetX(), zona.GetY());
     }
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    // The folder of the captures is made by whichever test first writes into it.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(rutaPng).parent_path(), ec);
     return mapa.SaveFile(wxString::FromUTF8(rutaPng), wxBITMAP_TYPE_PNG);
 }
 
