@@ -24,3 +24,10 @@ endif()
 tarvo_prueba(pruebas_resumenIncompletos
   FUENTES tests/paneles/resumenIncompletos_test.cpp tests/paneles/secciones_soporte.cpp
   ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI)
+
+# The listings with the shipped message catalogues, in Spanish and in Catalan.
+foreach(idioma es ca)
+  tarvo_prueba(pruebas_resumenCatalogos_${idioma}
+    FUENTES tests/paneles/resumenCatalogos_test.cpp tests/paneles/secciones_soporte.cpp
+    ENLACES Tarvo.paneles.resumen.vistaDetalle Tarvo.arranque Vadro.documento GUI IDIOMA ${idioma})
+endforeach()

@@ -172,15 +172,7 @@ protected:
     void SetUp() override {
         soporte::instalacionPrueba(IDIOMA_PRUEBA);
         anfitrion::facilidades().registroEnStderr = false;
-        // The shipped catalogues in place of the empty ones of the test installation.
-        const fs::path instalacion = fs::path(anfitrion::facilidades().directorio) / "Plugins_Tarvo" / "Tarvo";
-        for (const char* lengua : {"es", "ca"}) {
-            const fs::path desde = fs::path(TARVO_BUILD) / "instalacion" / "Plugins_Tarvo" / "Tarvo" / "Locale" /
-                                   lengua / "LC_MESSAGES" / "Plugins_Tarvo.Tarvo.mo";
-            ASSERT_TRUE(fs::exists(desde)) << desde;
-            fs::copy_file(desde, instalacion / "Locale" / lengua / "LC_MESSAGES" / "Plugins_Tarvo.Tarvo.mo",
-                          fs::copy_options::overwrite_existing);
-        }
+        ASSERT_TRUE(soporte::catalogosReales());
         ASSERT_TRUE(fs::exists(fs::path(letra::kCarpetaLetras) / "tahoma.ttf"))
             << "the forms' font is missing: install the Debian package fonts-wine";
         ASSERT_TRUE(letra::registrarLetras());

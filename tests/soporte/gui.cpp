@@ -280,6 +280,22 @@ const std::string& instalacionPrueba(const std::string& idioma) {
     return carpeta;
 }
 
+bool catalogosReales() {
+    namespace fs = std::filesystem;
+    const fs::path instalacion = fs::path(anfitrion::facilidades().directorio) / "Plugins_Tarvo" / "Tarvo";
+    for (const char* lengua : {"es", "ca"}) {
+        const fs::path desde = fs::path(TARVO_BUILD) / "instalacion" / "Plugins_Tarvo" / "Tarvo" / "Locale" / lengua /
+                               "LC_MESSAGES" / "Plugins_Tarvo.Tarvo.mo";
+        if (!fs::exists(desde)) {
+            ADD_FAILURE() << "no shipped catalogue at " << desde;
+            return false;
+        }
+        fs::copy_file(desde, instalacion / "Locale" / lengua / "LC_MESSAGES" / "Plugins_Tarvo.Tarvo.mo",
+                      fs::copy_options::overwrite_existing);
+    }
+    return true;
+}
+
 bool capturarVentana(wxWindow* ventana, const std::string& rutaPng) {
     ventana->Raise();
     ventana->Refresh();

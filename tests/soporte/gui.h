@@ -104,6 +104,9 @@ void esperarLugar(wxWindow* control, const wxRect& lugar);
 // host has them, and empty Spanish and Catalan catalogues; the host facilities point at it (language
 // `idioma`, developer flag unset). Call before any module reads its settings.
 const std::string& instalacionPrueba(const std::string& idioma = "es");
+// The shipped Spanish and Catalan catalogues of the build in place of the empty ones of the installation
+// folder; false (and a test failure) when one is missing. Call after instalacionPrueba().
+bool catalogosReales();
 
 // Saves what the screen shows of `ventana` (its client area) as a PNG file; false when it cannot.
 bool capturarVentana(wxWindow* ventana, const std::string& rutaPng);

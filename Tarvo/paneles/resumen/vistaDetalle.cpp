@@ -206,6 +206,8 @@ public:
         if (it == traducciones_.end()) it = traducciones_.emplace(rotulo, _(rotulo)).first;
         return it->second;
     }
+    // A label of the code, UTF-8 whatever the process locale (whose conversion may take ASCII only).
+    const wxString& traducido(const char* rotulo) { return traducido(wxString::FromUTF8(rotulo)); }
 
     wxString valor(int fila, int columna) const {
         const std::uint64_t c = celda(fila, columna);
