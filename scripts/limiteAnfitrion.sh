@@ -5,8 +5,9 @@
 # Past the boundary are the files of plataforma/ other than the host's interfaces: the host (anfitrion/), the
 # bridge (puenteAnfitrion/), the envelope element (envolvente/), the monthly driver (ISO52016/), the sibling
 # widgets (controlesBase/, KitVentanas/, piezasComunes/) and the sibling section parts by their module folders
-# (secciones/<section>/vistaDetalle and barraAcciones). A plug-in library may need the libraries built from
-# Tarvo/ and from those interfaces, and no other library of the build.
+# (secciones/<section>/vistaDetalle and barraAcciones) with the header of the detail panel they derive from
+# (secciones/vistaSencilla.h). A plug-in library may need the libraries built from Tarvo/ and from those
+# interfaces, and no other library of the build.
 # Prints each crossing ("<source> includes <header>", "<library> needs <library>") and exits 1 when there is
 # one, 2 when the build cannot be read. Run after a build:
 #     sh scripts/limiteAnfitrion.sh [BUILD_DIR [SOURCE_DIR]]      (defaults: build/ of the source tree)
@@ -21,7 +22,7 @@ trabajo=$(mktemp -d) || exit 2
 trap 'rm -rf "$trabajo"' EXIT
 
 interfaz='^plataforma/(anfitrion|puenteAnfitrion|envolvente|ISO52016|controlesBase|KitVentanas|piezasComunes)/[A-Za-z0-9]+\.(h|cpp)$'
-seccion='^plataforma/secciones/[A-Za-z0-9]+/(vistaDetalle|barraAcciones)\.(h|cpp)$'
+seccion='^plataforma/secciones/([A-Za-z0-9]+/(vistaDetalle|barraAcciones)\.(h|cpp)|vistaSencilla\.h)$'
 
 # One line per shared library of the build: its file name, then the sources of its objects.
 awk '$1 == "build" && $2 ~ /^lib\/lib[^\/]*\.so:$/ {

@@ -26,6 +26,8 @@ if(TARVO_PRUEBAS)
   add_library(tarvo_prueba_gui STATIC tests/soporte/gui.cpp)
   target_include_directories(tarvo_prueba_gui PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(tarvo_prueba_gui PUBLIC tarvo_prueba_soporte Tarvo.librerias.avisos anfitrion GTest::gtest)
+  # The window capture reads the screen through wxWidgets' cairo context.
+  target_link_libraries(tarvo_prueba_gui PRIVATE PkgConfig::LETRAS)
   target_compile_definitions(tarvo_prueba_gui PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
 endif()
 tarvo_prueba(pruebas_avisos FUENTES tests/librerias/avisos_test.cpp ENLACES Tarvo.librerias.avisos GUI)

@@ -1,7 +1,7 @@
 # The other-equipment, mobility and measures pages, with stand-ins of the sibling panels and bars they load.
 
 # The sibling parts, under their module names (stand-ins).
-# Their forms are the stand-in host's plain-field form, which their headers keep to themselves.
+# Their panels derive from the stand-in sections' plain-field panel; the fields' description stays in the host.
 foreach(seccion otrosEquipos movilidad)
   tarvo_modulo(Tarvo.paneles.${seccion}.vistaDetalle
     FUENTES plataforma/secciones/${seccion}/vistaDetalle.cpp
@@ -43,4 +43,12 @@ set(soporte tests/paneles/secciones_soporte.cpp tests/paneles/hojaAparatos_sopor
 foreach(pagina hojaAparatos hojaFlota hojaPropuestas)
   tarvo_prueba(pruebas_${pagina} FUENTES tests/paneles/${pagina}_test.cpp ${soporte}
                ENLACES Tarvo.paneles.${pagina} Tarvo.arranque Vadro.documento GUI)
+endforeach()
+
+# What the stand-in detail panels draw, in Spanish and in Catalan.
+foreach(idioma es ca)
+  tarvo_prueba(pruebas_vistaSencilla_${idioma} FUENTES tests/paneles/vistaSencilla_test.cpp
+               ENLACES Tarvo.paneles.otrosEquipos.vistaDetalle Tarvo.paneles.movilidad.vistaDetalle
+                       Tarvo.paneles.estandaresGestion.vistaDetalle Vadro.secciones.hojaSencilla
+                       Tarvo.controlesBase.letraFormularios GUI IDIOMA ${idioma})
 endforeach()

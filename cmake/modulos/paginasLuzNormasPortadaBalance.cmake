@@ -20,8 +20,8 @@ tarvo_modulo(Tarvo.paneles.hojaLuz
   ENLACES ${enlaces_pagina}
   WX)
 
-# Management standards: its detail form is a stand-in too, built on the stand-in host's plain-field form,
-# which its header keeps to itself.
+# Management standards: its detail form is a stand-in too, derived from the stand-in sections' plain-field
+# panel; the fields' description stays in the host.
 tarvo_modulo(Tarvo.paneles.estandaresGestion.vistaDetalle
   FUENTES plataforma/secciones/estandaresGestion/vistaDetalle.cpp
   CARGA Tarvo.models Tarvo.controlesBase.lienzoBase

@@ -40,7 +40,7 @@ tarvo_modulo(Tarvo.paneles.hojaClima
 
 # The sibling consumption and renewable pages, as the stand-in host ships them.
 tarvo_modulo(Vadro.secciones.hojaSencilla
-  FUENTES plataforma/secciones/hojaSencilla.cpp
+  FUENTES plataforma/secciones/hojaSencilla.cpp plataforma/secciones/vistaSencilla.cpp
   CARGA Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.campoEntero Tarvo.estadoComun Tarvo.models
         Tarvo.paneles.franjaTitulo Tarvo.paneles.hojaClima Tarvo.paneles.instalacionesTermicas.barraAcciones
         Tarvo.rotulosIdioma Tarvo.tablasBase Tarvo.tips

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/paneles/paginaRegistros.h"
 #include "plataforma/anfitrion/ventanas.h"
-#include "plataforma/controlesBase/lienzoBase.h"
+#include "plataforma/secciones/vistaSencilla.h"
 
 class wxTreeEvent;
 
@@ -27,8 +26,8 @@ namespace vadro::secciones::hojaSencilla {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
 
-// One control of the detail panel: its window name (the tooltip table knows it), the record field it edits,
-// its caption and kind, and its own check.
+// One control of the detail panel (vistaSencilla::VistaSencilla): its window name (the tooltip table knows it),
+// the record field it edits, its caption and kind, and its own check.
 struct Campo {
     enum class Tipo { Texto, Decimal, Entero, Lista, Casilla };
     std::string control;
@@ -54,40 +53,6 @@ struct Seccion {
     std::function<wxWindow*(wxWindow* pagina)> crearBarra;
 };
 
-// The rows of a detail panel built from a section's fields, and the record's values in and out of them.
-class Formulario : public Tarvo::paneles::instalacionesTermicas::barraAcciones::PanelSeccion {
-public:
-    explicit Formulario(const Seccion& seccion) : PanelSeccion(&seccion.clase()), seccion_(seccion) {}
-
-    // One row per field in `panel` (its caption, then its control), from the top.
-    void construir(wxWindow* panel);
-    void cargarDatos(const std::shared_ptr<orm::Model>& instancia) override;
-    std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
-
-    std::map<std::string, wxWindow*> controles;   // by window name
-
-protected:
-    // The fields into the record (a new one of the section's class for "anadirBoton"), then what the section
-    // derives.
-    void escribirDatos(orm::Model& instancia) override;
-
-private:
-    const Seccion& seccion_;
-};
-
-// The detail panel of the stand-in pages: one row per field, the record's values in and out.
-class VistaDetalle : public Tarvo::controlesBase::lienzoBase::LienzoBase,
-                     public anfitrion::ConPadreTarvo,
-                     public Formulario {
-public:
-    VistaDetalle(const Seccion& seccion, wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                 long style, const wxString& name);
-
-    anfitrion::ConPadreTarvo* parentTarvo() override;
-
-    wxWindow* parent;
-};
-
 class HojaSencilla : public Tarvo::paneles::paginaRegistros::PaginaRegistros {
 public:
     // Needs the open audit (vg.proyecto): without it nothing is built and std::runtime_error is thrown.
@@ -101,7 +66,7 @@ public:
     void iniciaIconosArbol();
     Tarvo::controlesBase::arbolFoco::ArbolFoco* arbolSeccion() override { return arbol_; }
 
-    VistaDetalle* vistaDetalle = nullptr;
+    vistaSencilla::VistaSencilla* vistaDetalle = nullptr;
     wxWindow* barraAcciones = nullptr;
     Tarvo::paneles::franjaTitulo::FranjaTitulo* franjaTitulo = nullptr;
 

@@ -1,14 +1,15 @@
 #!/bin/sh
 # The boundary check on a small tree and Ninja build of its own: each way past the host's interfaces is found
 # (angle brackets, a relative path, a spaced directive, a sibling header that pulls in the host, a library that
-# needs a host library), and a source that keeps to the interfaces is not named.
+# needs a host library), and a source that keeps to the interfaces (a sibling detail panel on the stand-in
+# sections' shared panel among them) is not named.
 # Usage: sh tests/scripts/limiteAnfitrion_test.sh <scripts/limiteAnfitrion.sh>
 set -eu
 guion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 t=$(mktemp -d)
 trap 'rm -rf "$t"' EXIT
 s=$t/fuentes
-mkdir -p "$s/Tarvo" "$s/plataforma/anfitrion" "$s/plataforma/secciones/otra"
+mkdir -p "$s/Tarvo" "$s/plataforma/anfitrion" "$s/plataforma/secciones/otra" "$s/plataforma/secciones/derivada"
 
 printf 'int anfitrion();\n' >"$s/plataforma/anfitrion/facilidades.h"
 printf '#include "plataforma/anfitrion/facilidades.h"\nint anfitrion() { return 1; }\n' \
@@ -17,12 +18,16 @@ printf 'int sencilla();\n' >"$s/plataforma/secciones/hojaSencilla.h"
 printf '#include "plataforma/secciones/hojaSencilla.h"\nint sencilla() { return 2; }\n' \
     >"$s/plataforma/secciones/hojaSencilla.cpp"
 printf '#include "plataforma/secciones/hojaSencilla.h"\n' >"$s/plataforma/secciones/otra/vistaDetalle.h"
+printf 'struct VistaSencilla {};\n' >"$s/plataforma/secciones/vistaSencilla.h"
+printf '#include "plataforma/secciones/vistaSencilla.h"\nstruct VistaDetalle : VistaSencilla {};\n' \
+    >"$s/plataforma/secciones/derivada/vistaDetalle.h"
 
 printf '#include <plataforma/secciones/hojaSencilla.h>\nint angulos() { return 0; }\n' >"$s/Tarvo/angulos.cpp"
 printf '#include "../plataforma/secciones/hojaSencilla.h"\nint relativa() { return 0; }\n' >"$s/Tarvo/relativa.cpp"
 printf '#  include "plataforma/secciones/hojaSencilla.h"\nint espacios() { return 0; }\n' >"$s/Tarvo/espacios.cpp"
 printf '#include "plataforma/secciones/otra/vistaDetalle.h"\nint atraves() { return 0; }\n' >"$s/Tarvo/atraves.cpp"
 printf '#include "plataforma/anfitrion/facilidades.h"\nint limpia() { return anfitrion(); }\n' >"$s/Tarvo/limpia.cpp"
+printf '#include "plataforma/secciones/derivada/vistaDetalle.h"\nVistaDetalle derivada;\n' >"$s/Tarvo/derivada.cpp"
 printf 'int sencilla();\nint enlazada() { return sencilla(); }\n' >"$s/Tarvo/enlazada.cpp"
 cat >"$s/CMakeLists.txt" <<'FIN'
 cmake_minimum_required(VERSION 3.25)
@@ -32,7 +37,7 @@ include_directories(${CMAKE_SOURCE_DIR})
 add_library(anfitrion SHARED plataforma/anfitrion/facilidades.cpp)
 set_target_properties(anfitrion PROPERTIES OUTPUT_NAME Vadro.anfitrion)
 add_library(Vadro.secciones.hojaSencilla SHARED plataforma/secciones/hojaSencilla.cpp)
-foreach(m angulos relativa espacios atraves limpia)
+foreach(m angulos relativa espacios atraves limpia derivada)
   add_library(Tarvo.${m} SHARED Tarvo/${m}.cpp)
   target_link_libraries(Tarvo.${m} PRIVATE anfitrion)
 endforeach()

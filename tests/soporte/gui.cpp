@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -16,6 +17,7 @@
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/graphics.h>
 #include <wx/imagpng.h>
 #include <wx/init.h>
 #include <wx/menu.h>
@@ -311,6 +313,14 @@ bool capturarVentana(wxWindow* ventana, const std::string& rutaPng) {
     wxBitmap mapa(zona.GetWidth(), zona.GetHeight());
     {
         wxScreenDC pantalla;
+        // The screen's cairo surface keeps what an earlier read copied as a snapshot, and draws from it until
+        // the surface is told that the screen changed: without this, every capture after the first in a
+        // process would show the first one's pixels.
+        if (wxGraphicsContext* contexto = pantalla.GetGraphicsContext()) {
+            cairo_surface_t* superficie = cairo_get_target(static_cast<cairo_t*>(contexto->GetNativeContext()));
+            cairo_surface_flush(superficie);
+            cairo_surface_mark_dirty(superficie);
+        }
         wxMemoryDC memoria(mapa);
         memoria.Blit(0, 0, zona.GetWidth(), zona.GetHeight(), &pantalla, zona.GetX(), zona.GetY());
     }

@@ -2,6 +2,8 @@
 // open; assertions as failures; file dialogs and control events.
 #include "soporte/gui.h"
 
+#include <filesystem>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -9,6 +11,8 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
 #include <wx/textctrl.h>
 
 namespace avisos = Tarvo::librerias::avisos;
@@ -92,6 +96,28 @@ TEST(SoporteGui, EventosRealesEnLosControles) {
     soporte::pulsarTecla(marco, 'V', wxMOD_CONTROL);
     EXPECT_EQ(vistos, (std::vector<std::string>{"boton", "texto 12", "lista 1", "tecla 86 ctrl"}));
     EXPECT_EQ(lista->GetSelection(), 1);
+    marco->Destroy();
+    soporte::procesarEventos();
+}
+
+// Each capture reads the screen as it is now: a window painted another colour between two captures shows its
+// new colour in the second.
+TEST(SoporteGui, CadaCapturaLeeLaPantallaDeAhora) {
+    auto* marco = new wxFrame(nullptr, wxID_ANY, "colores", wxPoint(0, 0), wxSize(200, 150));
+    auto* panel = new wxPanel(marco);
+    marco->Show();
+    const std::string ruta = (std::filesystem::path(TARVO_BUILD) / "capturas" / "soporteColores.png").string();
+    for (const wxColour& color : {wxColour(200, 30, 30), wxColour(30, 30, 200), wxColour(30, 160, 30)}) {
+        SCOPED_TRACE(color.GetAsString().utf8_string());
+        panel->SetBackgroundColour(color);
+        ASSERT_TRUE(soporte::capturarVentana(marco, ruta));
+        wxImage captura;
+        ASSERT_TRUE(captura.LoadFile(wxString::FromUTF8(ruta), wxBITMAP_TYPE_PNG));
+        const wxPoint medio(captura.GetWidth() / 2, captura.GetHeight() / 2);
+        EXPECT_EQ(wxColour(captura.GetRed(medio.x, medio.y), captura.GetGreen(medio.x, medio.y),
+                           captura.GetBlue(medio.x, medio.y)).GetAsString().utf8_string(),
+                  color.GetAsString().utf8_string());
+    }
     marco->Destroy();
     soporte::procesarEventos();
 }

@@ -11,7 +11,6 @@
 namespace Tarvo::paneles::estandaresGestion::vistaDetalle {
 
 namespace hojaSencilla = vadro::secciones::hojaSencilla;
-namespace orm = Tarvo::librerias::ormLigero::models;
 using hojaSencilla::Campo;
 
 namespace {
@@ -27,7 +26,6 @@ const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
         r.clase = &models::EstandaresGestion::meta;
-        r.lista = "estandaresGestion";
         const auto casilla = [](const char* control, const char* atributo, const char* rotulo) {
             return Campo{control, atributo, rotulo, Campo::Tipo::Casilla, nullptr, true, ""};
         };
@@ -58,18 +56,9 @@ const hojaSencilla::Seccion& seccion() {
 
 }  // namespace
 
-class VistaDetalle::Formulario : public hojaSencilla::Formulario {
-public:
-    using hojaSencilla::Formulario::Formulario;
-    using hojaSencilla::Formulario::escribirDatos;
-};
-
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : PanelSeccion(&seccion().clase()), parent(parent_), formulario_(std::make_unique<Formulario>(seccion())) {
-    Create(parent_, id, pos, size, style, name);
-    formulario_->construir(this);
-    controles = formulario_->controles;
+    : VistaSencilla(seccion(), parent_, id, pos, size, style, name) {
     nombre = controles.at("nombre");
     certificadoVoluntarioCheckBox = static_cast<wxCheckBox*>(controles.at("certificadoVoluntarioCheckBox"));
     descripcionVoluntarioText = hijo(this, "descripcionVoluntarioText");
@@ -78,15 +67,5 @@ VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos,
 }
 
 VistaDetalle::~VistaDetalle() = default;
-
-void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) { formulario_->cargarDatos(instancia); }
-
-std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string& accion) {
-    return formulario_->comprobarDatos(accion);
-}
-
-void VistaDetalle::escribirDatos(orm::Model& instancia) { formulario_->escribirDatos(instancia); }
-
-anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 }  // namespace Tarvo::paneles::estandaresGestion::vistaDetalle

@@ -10,7 +10,6 @@ namespace Tarvo::paneles::movilidad::vistaDetalle {
 namespace hojaSencilla = vadro::secciones::hojaSencilla;
 using hojaSencilla::Campo;
 namespace li = Tarvo::listados;
-namespace orm = Tarvo::librerias::ormLigero::models;
 
 namespace {
 
@@ -18,9 +17,7 @@ namespace {
 const hojaSencilla::Seccion& seccion() {
     static const hojaSencilla::Seccion s = [] {
         hojaSencilla::Seccion r;
-        r.nombre = N_("CA - Movilidad");
         r.clase = &Tarvo::models::Vehiculo::meta;
-        r.lista = "vehiculos";
         const char* numero = N_("Introduzca un número mayor o igual que 0.");
         r.campos = {
             {"nombre", "nombre", N_("Nombre"), Campo::Tipo::Texto, nullptr, false, N_("Introduzca un nombre")},
@@ -51,30 +48,10 @@ const hojaSencilla::Seccion& seccion() {
 
 }  // namespace
 
-class VistaDetalle::Formulario : public hojaSencilla::Formulario {
-public:
-    using hojaSencilla::Formulario::Formulario;
-    using hojaSencilla::Formulario::escribirDatos;
-};
-
 VistaDetalle::VistaDetalle(wxWindow* parent_, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : PanelSeccion(&seccion().clase()), parent(parent_), formulario_(std::make_unique<Formulario>(seccion())) {
-    Create(parent_, id, pos, size, style, name);
-    formulario_->construir(this);
-    controles = formulario_->controles;
-}
+    : VistaSencilla(seccion(), parent_, id, pos, size, style, name) {}
 
 VistaDetalle::~VistaDetalle() = default;
-
-void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) { formulario_->cargarDatos(instancia); }
-
-std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string& accion) {
-    return formulario_->comprobarDatos(accion);
-}
-
-void VistaDetalle::escribirDatos(orm::Model& instancia) { formulario_->escribirDatos(instancia); }
-
-anfitrion::ConPadreTarvo* VistaDetalle::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 }  // namespace Tarvo::paneles::movilidad::vistaDetalle
