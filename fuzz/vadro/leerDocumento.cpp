@@ -1,7 +1,7 @@
-// libFuzzer target: a `.vadro` project (any bytes) read by the stand-in host, written back, imported by
-// the bridge, exported to the host again and rated. Reading answers with ErrorDocumento or a document
-// that is written and whose text reads back to the same tree and bytes; nothing may crash, hang, leak or
-// write what cannot be read.
+// libFuzzer target: a `.vadro` project (any bytes) read by the stand-in host (from a file, as from its
+// text), written back, imported by the bridge, exported to the host again and rated. Reading answers with
+// ErrorDocumento or a document that is written and whose text reads back to the same tree and bytes;
+// nothing may crash, hang, leak or write what cannot be read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -81,9 +81,24 @@ struct Entorno {
 
 }  // namespace
 
+// A read as one text: the tree as written, or the error and the user's sentence.
+template <class Leer>
+std::string resultado(Leer leer) {
+    try {
+        return "leído: " + leer().texto();
+    } catch (const vadro::ErrorDocumento& error) {
+        return std::string("error: ") + error.what() + " / " + error.mensaje();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
     static Entorno e;
     const std::string texto(reinterpret_cast<const char*>(datos), tamano);
+    // A file reads as its text does: the same tree, or the same error at the same place.
+    { std::ofstream(e.ruta, std::ios::binary | std::ios::trunc) << texto; }
+    const std::string delArchivo = resultado([&] { return vadro::Documento::leer(e.ruta); });
+    const std::string delTexto = resultado([&] { return vadro::Documento::desdeTexto(texto, e.ruta); });
+    if (delArchivo != delTexto) hallazgo("el archivo no se lee como su texto:", delArchivo.substr(0, 300) + " / " + delTexto.substr(0, 300));
     std::optional<vadro::Documento> leido;
     std::string escrito;
     const std::optional<std::string> esperada = repeticionEsperada(texto);

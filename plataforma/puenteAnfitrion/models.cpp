@@ -26,9 +26,22 @@ Valor aValor(const Value& v) { return orm::valorDeJson(v); }
 Valor nuevaLista() { return Valor::lista(); }
 
 template <class T>
-Valor listaValor(const std::vector<std::shared_ptr<T>>& objetos) {
+bool mismosObjetos(const std::vector<Valor>& lista, const std::vector<std::shared_ptr<T>>& objetos) {
+    if (lista.size() != objetos.size()) return false;
+    for (std::size_t k = 0; k < lista.size(); ++k)
+        if (!lista[k].esObjeto() || lista[k].comoObjeto().get() != objetos[k].get()) return false;
+    return true;
+}
+
+// A list of the objects, in order. The bridge's lists are read and never changed in place, so a list that
+// would hold just the objects of `comun`, in its order, is `comun` itself.
+template <class T>
+Valor listaValor(const std::vector<std::shared_ptr<T>>& objetos, const std::optional<Valor>& comun = std::nullopt) {
+    if (comun && comun->esLista() && mismosObjetos(*comun->comoLista(), objetos)) return *comun;
     Valor l = nuevaLista();
-    for (const auto& o : objetos) l.comoLista()->push_back(Valor(o));
+    auto& elementos = *l.comoLista();
+    elementos.reserve(objetos.size());
+    for (const auto& o : objetos) elementos.emplace_back(o);
     return l;
 }
 
@@ -135,19 +148,29 @@ struct IndicesBase {
     vadro::IndiceBase instalaciones, cerramientos, huecos, puentes;
 };
 
+// `comunes`: the objects made from the base list, one for each of its entries, which stand for the copies
+// of a base entry as it is (envelope elements are read, never changed).
 template <class T>
 std::vector<std::shared_ptr<T>> elementos(const Value* envConjunto, const vadro::IndiceBase& base, const char* clave,
-                                          bool esConjunto) {
+                                          bool esConjunto, const std::vector<std::shared_ptr<T>>* comunes) {
     std::vector<std::shared_ptr<T>> r;
     const Value* lista = esConjunto ? (envConjunto ? miembro(*envConjunto, clave) : nullptr) : nullptr;
-    for (const auto& e : vadro::Documento::resolver(lista, base)) r.push_back(desdeEntrada<T>(e));
+    const bool conComunes = comunes && base.lista().IsArray() && comunes->size() == base.lista().Size();
+    for (const auto& e : vadro::Documento::resolver(lista, base)) {
+        if (conComunes && e.copiaExacta()) {
+            r.push_back((*comunes)[static_cast<std::size_t>(e.base - base.lista().Begin())]);
+            continue;
+        }
+        r.push_back(desdeEntrada<T>(e));
+    }
     return r;
 }
 
-Envolvente envolventeDesde(const Value* envConjunto, const IndicesBase& base, bool esConjunto) {
-    return {elementos<ElementoOpaco>(envConjunto, base.cerramientos, "cerramientos", esConjunto),
-            elementos<Hueco>(envConjunto, base.huecos, "huecos", esConjunto),
-            elementos<PuenteTermico>(envConjunto, base.puentes, "puentesTermicos", esConjunto)};
+Envolvente envolventeDesde(const Value* envConjunto, const IndicesBase& base, bool esConjunto,
+                           const Envolvente* comun = nullptr) {
+    return {elementos<ElementoOpaco>(envConjunto, base.cerramientos, "cerramientos", esConjunto, comun ? &comun->opacos : nullptr),
+            elementos<Hueco>(envConjunto, base.huecos, "huecos", esConjunto, comun ? &comun->huecos : nullptr),
+            elementos<PuenteTermico>(envConjunto, base.puentes, "puentesTermicos", esConjunto, comun ? &comun->puentes : nullptr)};
 }
 
 double superficieEnvolvente(const Envolvente& e) {
@@ -212,9 +235,14 @@ void ponerEnvolvente(Proyecto& p, const Envolvente& e, const Value* proyectoDoc)
     p.calculos.K_justificacion = kj ? aValor(*kj) : Valor(justificacionK(t));
 }
 
-void ponerInstalaciones(Proyecto& p, const Valor& lista, const std::vector<std::shared_ptr<Instalacion>>& instalaciones) {
+// `base`, for a set's improved project: the host project, whose list of contributions it shares when it has
+// the same ones.
+void ponerInstalaciones(Proyecto& p, const Valor& lista, const std::vector<std::shared_ptr<Instalacion>>& instalaciones,
+                        const Proyecto* base = nullptr) {
     p.setAtributoPropio("instalaciones", lista);
-    p.setAtributoPropio("contribucionesEnergeticas", listaValor(contribuciones(instalaciones)));
+    p.setAtributoPropio("contribucionesEnergeticas",
+                        listaValor(contribuciones(instalaciones),
+                                   base ? base->atributoPropio("contribucionesEnergeticas") : std::nullopt));
     if (!p.tieneAtributo("potenciaInstaladaIluminacion"))
         p.setAtributoPropio("potenciaInstaladaIluminacion", Valor(potenciaIluminacion(instalaciones)));
 }
@@ -424,7 +452,8 @@ const std::set<std::string>& clavesConjuntoNoCopiadas() {
 
 std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std::shared_ptr<Proyecto>& p,
                                                    const IndicesBase& indices, const EntradasBase& entradas,
-                                                   const std::shared_ptr<const InstalacionesBase>& instBase) {
+                                                   const std::shared_ptr<const InstalacionesBase>& instBase,
+                                                   const Envolvente& base) {
     auto c = orm::crear<ConjuntoMedidaMejora>();
     c->establecerNombreClase("ConjuntoMedidaMejora");
     if (const Value* clase = miembro(doc, "clase")) c->establecerNombreClase(clase->GetString());
@@ -446,13 +475,12 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
         const auto comun = e.copiaExacta() ? entradas.find(e.base) : entradas.end();
         instalaciones.push_back(comun != entradas.end() ? comun->second : instalacionDesde(e, p));
     }
-    Valor listaInstalaciones = listaValor(instalaciones);
+    Valor listaInstalaciones = listaValor(instalaciones, p->atributoPropio("instalaciones"));
     c->setAtributoPropio("instalaciones", listaInstalaciones);
     if (!c->tieneAtributo("potenciaInstaladaIluminacion"))
         c->setAtributoPropio("potenciaInstaladaIluminacion", Valor(potenciaIluminacion(instalaciones)));
 
-    Envolvente base = envolventeDesde(nullptr, indices, false);
-    Envolvente mejora = envolventeDesde(miembro(doc, "envolvente"), indices, true);
+    Envolvente mejora = envolventeDesde(miembro(doc, "envolvente"), indices, true, &base);
     Rehabilitacion r;
     compararElementos(base.opacos, mejora.opacos, "U", true, r);
     compararElementos(base.huecos, mejora.huecos, "Uhueco", false, r);
@@ -492,7 +520,7 @@ std::shared_ptr<ConjuntoMedidaMejora> conjuntoDesde(const Value& doc, const std:
         auto mejorado = orm::nuevo<Proyecto>();
         mejorado->setAtributoPropio("superficie", p->get("superficie"));
         mejorado->setAtributoPropio("programa", p->get("programa"));
-        ponerInstalaciones(*mejorado, listaInstalaciones, instalaciones);
+        ponerInstalaciones(*mejorado, listaInstalaciones, instalaciones, p.get());
         ponerEnvolvente(*mejorado, mejora, nullptr);
         c->setAtributoPropio("proyectoMejorado", Valor(mejorado));
     }
@@ -839,8 +867,11 @@ void Proyecto::importarDeVadroConjuntos() {
     const auto base = std::make_shared<const InstalacionesBase>(listaDe<Instalacion>("instalaciones"));
     const EntradasBase entradas = entradasBase(*base, d.instalaciones());
     const IndicesBase indices(d);
+    // The base case's envelope, which every set is compared with.
+    const Envolvente envolvente = envolventeDesde(nullptr, indices, false);
     std::vector<std::shared_ptr<ConjuntoMedidaMejora>> conjuntos;
-    for (const auto& c : d.conjuntos().GetArray()) conjuntos.push_back(conjuntoDesde(c, self, indices, entradas, base));
+    for (const auto& c : d.conjuntos().GetArray())
+        conjuntos.push_back(conjuntoDesde(c, self, indices, entradas, base, envolvente));
     setAtributoPropio("conjuntos", listaValor(conjuntos));
 }
 

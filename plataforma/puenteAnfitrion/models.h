@@ -8,6 +8,11 @@
 // the object-model class names are fixed: Proyecto, Instalacion, InformacionExtra, ConjuntoMedidaMejora
 // (and the helper classes below), told apart from the audit's classes by this module path.
 //
+// The bridge's lists are read and never changed in place, so what is the same is held once: a set whose
+// installations are just the host project's, in order, holds the host's own list (its improved project too),
+// an improved project with the host's contributions holds the host's list of them, and an envelope element
+// that a set copies as it is is one object for every set.
+//
 // The plug-in's back links are plain attributes set by name and kept in memory only; the bridge never uses
 // these names itself: proyectoTarvo, propietarioAhorro, intermediario (host project), instalacionTermicaTarvo
 // (installation), medidaMejoraTarvo, actuacion (set).

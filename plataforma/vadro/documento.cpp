@@ -506,13 +506,78 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
                                  std::to_string(columna) + ": " + r.descripcion(opciones),
                              mensaje);
     }
+    d.comprobarLeido(origen);
+    return d;
+}
+
+void Documento::comprobarLeido(const std::string& origen) const {
     try {
-        d.comprobar();
+        comprobar();
     } catch (const ErrorDocumento& e) {
         throw ErrorDocumento(origen + ": " + e.what(), mensajeNoEsProyecto(origen, e.what()));
     }
-    return d;
 }
+
+namespace {
+
+// A file as RapidJSON's input stream, read a piece at a time, so that its text is never held whole. A
+// leading UTF-8 byte-order mark is skipped, and offsets count from after it, as for a text. Past `maximo`
+// bytes it ends, as at the end of the file, and says so.
+class FlujoArchivo {
+public:
+    using Ch = char;
+    FlujoArchivo(std::FILE* f, std::size_t maximo) : f_(f), maximo_(maximo) {
+        static constexpr char kMarca[] = "\xEF\xBB\xBF";
+        if (llenar() && fin_ - actual_ >= 3 && std::memcmp(actual_, kMarca, 3) == 0) {
+            actual_ += 3;
+            inicio_ = 3;
+            maximo_ += 3;
+        }
+    }
+    Ch Peek() { return actual_ != fin_ || llenar() ? *actual_ : '\0'; }
+    Ch Take() {
+        const Ch c = Peek();
+        if (actual_ != fin_) ++actual_;
+        return c;
+    }
+    std::size_t Tell() const { return anteriores_ + static_cast<std::size_t>(actual_ - bufer_.data()) - inicio_; }
+    // Whether the file was read to its end within the bound, with no read error.
+    bool completo() const { return !excedido_ && !std::ferror(f_); }
+
+    // An input stream only.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    bool llenar() {
+        anteriores_ += static_cast<std::size_t>(fin_ - bufer_.data());
+        actual_ = fin_ = bufer_.data();
+        if (excedido_) return false;
+        std::size_t n = std::fread(bufer_.data(), 1, bufer_.size(), f_);
+        if (n > maximo_ - std::min(maximo_, anteriores_)) {
+            n = maximo_ - std::min(maximo_, anteriores_);
+            excedido_ = true;
+        }
+        fin_ = actual_ + n;
+        return n > 0;
+    }
+    std::FILE* f_;
+    std::size_t maximo_;
+    std::array<char, 1 << 16> bufer_{};
+    const char* actual_ = bufer_.data();
+    const char* fin_ = bufer_.data();
+    std::size_t anteriores_ = 0;  // bytes of the pieces before the current one
+    std::size_t inicio_ = 0;      // the mark's bytes
+    bool excedido_ = false;
+};
+
+struct CerrarArchivo {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
 
 Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites) {
     std::error_code ec;
@@ -522,11 +587,27 @@ Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites
         throw ErrorDocumento(ruta + ": el archivo ocupa " + numeros::textoMegabytes(tam) + ", más del máximo de " +
                                  numeros::textoMegabytes(limites.tamanoMaximo),
                              mensajeDemasiadoGrande(ruta, tam, limites.tamanoMaximo));
-    std::ifstream f(ruta, std::ios::binary);
-    if (!f) {
-        const int error = errno;
-        throw ErrorDocumento(ruta + ": no se puede abrir (" + std::strerror(error) + ")", mensajeLectura(ruta, error));
+    const auto noSePuedeAbrir = [&ruta](int error) {
+        return ErrorDocumento(ruta + ": no se puede abrir (" + std::strerror(error) + ")", mensajeLectura(ruta, error));
+    };
+    {
+        // Built from the file as it is read. A read that ends any other way than well (an error to place in
+        // the text, numbers that keep their text, a file grown past the bound) is read again from the
+        // whole text below, which tells it as every text is told.
+        const std::unique_ptr<std::FILE, CerrarArchivo> archivo(std::fopen(ruta.c_str(), "rb"));
+        if (!archivo) throw noSePuedeAbrir(errno);
+        Documento d;
+        FlujoArchivo flujo(archivo.get(), limites.tamanoMaximo);
+        const lj::ResultadoLectura r =
+            lj::leerDocumento<kBanderas>(flujo, d.dom_, lj::OpcionesLectura{limites.profundidadMaxima, false});
+        if (r.bien() && !r.conTexto && flujo.completo()) {
+            d.comprobarLeido(ruta);
+            d.rutaArchivo_ = fs::absolute(ruta, ec).lexically_normal().string();
+            return d;
+        }
     }
+    std::ifstream f(ruta, std::ios::binary);
+    if (!f) throw noSePuedeAbrir(errno);
     // Read straight into a text of the file's size: a stream's buffer and its copy would hold it twice more.
     // What the file gained since its size was taken is read too; the reader bounds the whole.
     std::string contenido(static_cast<std::size_t>(tam), '\0');

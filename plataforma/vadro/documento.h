@@ -130,6 +130,8 @@ public:
 private:
     Documento() = default;
     void comprobar() const;
+    // comprobar(), its failure told as a text `origen` that is not a project.
+    void comprobarLeido(const std::string& origen) const;
     // Rebuilds the tree in a fresh pool with `valor` (a copy) under `clave`, in its place or last.
     void reemplazarMiembro(const char* clave, const rapidjson::Value& valor);
     std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;

@@ -289,6 +289,59 @@ TEST(DocumentoVadro, UnaMarcaDeOrdenAlPrincipioNoEsNada) {
               "prueba.vadro: JSON no válido en la línea 1, columna 1: Invalid value.");
 }
 
+// A file reads as its text does: the same tree, or the same error at the same place, whatever part of the
+// reading the text takes (a byte-order mark, numbers that keep their text, errors to place, the bound).
+TEST(DocumentoVadro, UnArchivoSeLeeComoSuTexto) {
+    const std::string minimo = kMinimo;
+    const std::string conCifras = R"({"formato": "vadro-standin", "version": 1, "n": [123456789012345678901234567890, 1e400],
+  "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0}})";
+    const std::string largo = R"({"formato": "vadro-standin", "version": 1, "relleno": ")" + std::string(200000, 'x') +
+                              R"(", "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0}})";
+    struct Caso {
+        std::string texto;
+        std::size_t maximo = std::size_t{1} << 30;
+    } casos[] = {
+        {minimo},
+        {"\xEF\xBB\xBF" + minimo},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" + minimo},
+        {"\xEF\xBB"},
+        {""},
+        {"   \n\t "},
+        {conCifras},
+        {minimo + "\n\n   "},
+        {minimo + std::string(1, '\0') + "resto"},
+        {minimo.substr(0, minimo.size() - 1)},
+        {minimo + " x"},
+        {largo},
+        {largo, largo.size()},
+        {largo, largo.size() - 1},
+        {R"({"formato": "vadro-standin", "version": 1, "n": 1e99999, "proyecto": {}})"},
+        {R"({"formato": "vadro-standin", "version": 1, "t": "\xC3", "proyecto": {}})"},
+        {R"({"formato": "vadro-standin", "version": 1, "version": 1, "proyecto": {}})"},
+        {R"({"formato": "vadro-standin", "version": 2, "proyecto": {}})"},
+        {std::string(100, '[') + std::string(100, ']')},
+        {"{\n  \"formato\": \"vadro-standin\",\n  \"versión\": 1,\n  x\n}"},
+    };
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta / "casa.vadro";
+    auto resultado = [](auto&& leer) -> std::string {
+        try {
+            return "leído: " + leer().texto();
+        } catch (const ErrorDocumento& e) {
+            return std::string("error: ") + e.what() + " / " + e.mensaje();
+        }
+    };
+    for (const auto& c : casos) {
+        { std::ofstream(ruta, std::ios::binary | std::ios::trunc) << c.texto; }
+        vadro::LimitesLectura limites;
+        limites.tamanoMaximo = c.maximo;
+        const std::string delArchivo = resultado([&] { return Documento::leer(ruta, limites); });
+        const std::string delTexto = resultado([&] { return Documento::desdeTexto(c.texto, ruta, limites); });
+        EXPECT_TRUE(delArchivo == delTexto) << soporte::enUnaLinea(c.texto.substr(0, 80)) << "\n"
+                                            << delArchivo.substr(0, 300) << "\n" << delTexto.substr(0, 300);
+    }
+}
+
 TEST(DocumentoVadro, LimitesDeProfundidadYTamano) {
     std::string hondo(200, '[');
     hondo += std::string(200, ']');

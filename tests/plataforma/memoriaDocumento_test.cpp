@@ -1,5 +1,5 @@
-// What reading a project allocates: the file's text once, and nothing per node for the check of its tree for
-// repeated keys. The program counts the allocations through operator new, and the bytes they hold at most.
+// What reading a project allocates: no copy of the file's text (one where it needs it), and nothing per node
+// for the check of its tree for repeated keys. The program counts the allocations through operator new, and the bytes they hold at most.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -64,18 +64,27 @@ TEST(MemoriaDocumento, LasClavesRepetidasSeBuscanSinAsignarPorNodo) {
     EXPECT_LT(asignaciones, 100u);
 }
 
-// Reading a file holds its text once: not in a stream's buffer and a copy of it besides.
-TEST(MemoriaDocumento, LeerUnArchivoGuardaSuTextoUnaVez) {
-    const std::string texto = proyectoCon(50000);
+// Reading a file builds the tree as the file is read, without holding its text; a file whose numbers keep
+// their text (a whole number beyond 64 bits) is read again as a whole text, held once: not in a stream's
+// buffer and a copy of it besides. Both read as their text does.
+TEST(MemoriaDocumento, LeerUnArchivoNoGuardaSuTextoSalvoQueLoNecesite) {
     soporte::CarpetaTemporal carpeta("vadro-memoria-");
-    const std::string ruta = (carpeta.ruta() / "casa.vadro").string();
-    std::ofstream(ruta, std::ios::binary) << texto;
-    enUso = pico = 0;
-    contando = true;
-    Documento d = Documento::leer(ruta);
-    contando = false;
-    EXPECT_GT(pico, texto.size());
-    EXPECT_LT(pico, texto.size() + texto.size() / 4);
+    for (const bool conCifras : {false, true}) {
+        const std::string texto = proyectoCon(50000, conCifras ? R"({"a": 123456789012345678901234567890})" : R"({"a": 1})");
+        const std::string ruta = (carpeta.ruta() / "casa.vadro").string();
+        std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+        enUso = pico = 0;
+        contando = true;
+        Documento d = Documento::leer(ruta);
+        contando = false;
+        if (conCifras) {
+            EXPECT_GT(pico, texto.size());
+            EXPECT_LT(pico, 2 * texto.size());
+        } else {
+            EXPECT_LT(pico, texto.size() / 8);
+        }
+        EXPECT_EQ(d.texto(), Documento::desdeTexto(texto).texto()) << conCifras;
+    }
 }
 
 // The repeated key is named with the path of its object, in a small object and in a large one.

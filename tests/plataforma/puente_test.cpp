@@ -202,6 +202,55 @@ TEST_F(Puente, LosConjuntosTraenSuCasoMejorado) {
     EXPECT_FALSE(mejorado->tieneAtributo("proyectoTarvo"));
 }
 
+// What a set leaves as it is, it shares: a list of just the base's installations (or contributions), in
+// their order, is the host project's own list; an envelope element copied as it is is one object for every
+// set. The lists take the room of their entries.
+TEST_F(Puente, LoQueUnConjuntoDejaComoEstaSeComparte) {
+    auto p = importar();
+    const orm::Lista instalaciones = p->getLista("instalaciones");
+    const orm::Lista contribuciones = p->getLista("contribucionesEnergeticas");
+    auto mejorado = [&](std::size_t i) { return conjunto(p, i)->getObjeto<puente::Proyecto>("proyectoMejorado"); };
+
+    // Set 1 (the SATE) has no list of its own; set 2 changes the boiler and copies the contributions; set 5
+    // changes the solar one.
+    EXPECT_EQ(conjunto(p, 0)->getLista("instalaciones").get(), instalaciones.get());
+    EXPECT_EQ(mejorado(0)->getLista("instalaciones").get(), instalaciones.get());
+    EXPECT_EQ(mejorado(0)->getLista("contribucionesEnergeticas").get(), contribuciones.get());
+    EXPECT_NE(conjunto(p, 1)->getLista("instalaciones").get(), instalaciones.get());
+    EXPECT_EQ(mejorado(1)->getLista("contribucionesEnergeticas").get(), contribuciones.get());
+    const orm::Lista solar = mejorado(4)->getLista("contribucionesEnergeticas");
+    ASSERT_NE(solar.get(), contribuciones.get());
+    ASSERT_EQ(solar->size(), 2u);
+    EXPECT_NE((*solar)[0].comoObjeto().get(), (*contribuciones)[0].comoObjeto().get());
+    EXPECT_EQ((*solar)[0].comoObjeto<puente::Instalacion>()->getTexto("tipo"), "Captadores solares planos selectivos");
+    EXPECT_EQ((*solar)[1].comoObjeto().get(), (*contribuciones)[1].comoObjeto().get());
+
+    // Sets 2 and 5 have no envelope of their own, set 1 none of its windows, set 3 a roof of its own.
+    for (const char* lista : {"cerramientos", "huecos", "puentesTermicos"}) {
+        const auto base = p->listaDe<orm::Objeto>(lista);
+        const auto en2 = mejorado(1)->listaDe<orm::Objeto>(lista);
+        const auto en5 = mejorado(4)->listaDe<orm::Objeto>(lista);
+        ASSERT_EQ(en2.size(), base.size()) << lista;
+        ASSERT_EQ(en5.size(), base.size()) << lista;
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            EXPECT_EQ(en2[i].get(), en5[i].get()) << lista << i;
+            EXPECT_NE(en2[i].get(), base[i].get()) << lista << i;
+            EXPECT_EQ(en2[i]->get("nombre"), base[i]->get("nombre")) << lista << i;
+        }
+    }
+    const auto huecos1 = mejorado(0)->listaDe<orm::Objeto>("huecos");
+    const auto huecos2 = mejorado(1)->listaDe<orm::Objeto>("huecos");
+    EXPECT_TRUE(huecos1 == huecos2);
+    const auto techos2 = mejorado(2)->listaDe<orm::Objeto>("cerramientos");
+    const auto techos1 = mejorado(1)->listaDe<orm::Objeto>("cerramientos");
+    EXPECT_EQ(techos2[0].get(), techos1[0].get());
+    EXPECT_NE(techos2[3].get(), techos1[3].get());
+    EXPECT_NE(techos2[3]->getDecimal("U"), techos1[3]->getDecimal("U"));
+
+    for (const char* lista : {"instalaciones", "contribucionesEnergeticas", "cerramientos", "huecos", "puentesTermicos", "conjuntos"})
+        EXPECT_EQ(p->getLista(lista)->capacity(), p->getLista(lista)->size()) << lista;
+}
+
 TEST_F(Puente, CifrasDeLaEnvolventeRehabilitada) {
     auto p = importar();
     auto sate = conjunto(p, 0);
