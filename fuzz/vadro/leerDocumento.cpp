@@ -1,13 +1,15 @@
 // libFuzzer target: a `.vadro` project (any bytes) read by the stand-in host (from a file, as from its
 // text), written back, imported by the bridge, exported to the host again and rated. Reading answers with
 // ErrorDocumento or a document that is written and whose text reads back to the same tree and bytes;
-// nothing may crash, hang, leak or write what cannot be read.
+// nothing may crash, hang, leak or write what cannot be read. Saving writes those bytes, and, with the same
+// bytes as an audit text, refuses just what the reader refuses in the text written, in the reader's words.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +65,22 @@ std::optional<std::string> repeticionEsperada(const std::string& texto) {
     return "fuzz: " + r->second + ": clave \"" + r->first + "\" repetida";
 }
 
+std::string leerArchivo(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// What a call throws as ErrorDocumento ("" when it succeeds).
+template <class F>
+std::string errorDe(F&& f) {
+    try {
+        f();
+    } catch (const vadro::ErrorDocumento& e) {
+        return e.what();
+    }
+    return "";
+}
+
 struct Entorno {
     vadro::Aplicacion app;
     vadro::PrincipalDocumento principal{app};
@@ -99,6 +117,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const std::string delArchivo = resultado([&] { return vadro::Documento::leer(e.ruta); });
     const std::string delTexto = resultado([&] { return vadro::Documento::desdeTexto(texto, e.ruta); });
     if (delArchivo != delTexto) hallazgo("el archivo no se lee como su texto:", delArchivo.substr(0, 300) + " / " + delTexto.substr(0, 300));
+    {
+        // The save reads back from its file what the reader of a whole text reads.
+        vadro::Documento d = vadro::Documento::nuevo();
+        d.reemplazarInformacionExtra({{"Tarvo", texto}});
+        const std::string escritoEntero = d.texto();
+        const std::string esperado = errorDe([&] { vadro::Documento::desdeTexto(escritoEntero, e.ruta); });
+        const std::string obtenido = errorDe([&] { d.guardar(e.ruta); });
+        if (obtenido != esperado) hallazgo("el guardado no rechaza lo que el lector:", obtenido + " / " + esperado);
+        if (esperado.empty() && leerArchivo(e.ruta) != escritoEntero) hallazgo("lo guardado no es el texto escrito");
+    }
     std::optional<vadro::Documento> leido;
     std::string escrito;
     const std::optional<std::string> esperada = repeticionEsperada(texto);
@@ -119,6 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     } catch (const vadro::ErrorDocumento& error) {
         hallazgo("lo leído no se puede escribir:", error.what());
     }
+    if (const std::string error = errorDe([&] { leido->guardar(e.ruta); }); !error.empty())
+        hallazgo("lo leído no se puede guardar:", error);
+    if (leerArchivo(e.ruta) != escrito) hallazgo("lo guardado no es el texto escrito");
     try {
         const vadro::Documento releido = vadro::Documento::desdeTexto(escrito, "escrito");
         if (!(releido.raiz() == leido->raiz())) hallazgo("el texto escrito se relee como otro árbol");

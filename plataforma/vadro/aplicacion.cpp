@@ -100,7 +100,7 @@ void Aplicacion::actualizarInformacionExtra() {
     ++llamadasActualizarInformacionExtra;
     if (!pendiente_ || !documento_) return;
     const bool cambia = !mismosRegistros(documento_->informacionExtra(), *pendiente_);
-    if (cambia) documento_->reemplazarInformacionExtra(*pendiente_);
+    if (cambia) documento_->reemplazarInformacionExtra(std::move(*pendiente_));
     pendiente_.reset();
     if (cambia) marcarModificado(true);
 }

@@ -650,20 +650,37 @@ std::size_t textoMasLargo(const Value& raiz) {
     return maximo;
 }
 
-template <class Escritor>
-std::string escribir(const rapidjson::Document& dom, Escritor& escritor, rapidjson::StringBuffer& salida) {
-    if (const std::size_t largo = textoMasLargo(dom); largo > kTextoMaximoEscribible)
+// The tree's texts must all fit the writers: the refusal comes before anything is written.
+void comprobarTextos(const Value& raiz) {
+    if (const std::size_t largo = textoMasLargo(raiz); largo > kTextoMaximoEscribible)
         throw ErrorDocumento("el proyecto tiene un texto de " + std::to_string(largo) + " bytes, más de los " +
                              std::to_string(kTextoMaximoEscribible) + " que se pueden escribir");
-    if (!lj::escribir(dom, escritor)) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
-    return std::string(salida.GetString(), salida.GetSize()) + "\n";
 }
 
-std::string textoCompacto(const rapidjson::Document& dom) {
-    rapidjson::StringBuffer salida;
-    rapidjson::Writer<rapidjson::StringBuffer> escritor(salida);
-    return escribir(dom, escritor, salida);
+// Writes the tree and a final line break into a RapidJSON output stream, indented by two spaces or on one line.
+template <class Flujo>
+void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado) {
+    bool bien;
+    if (sangrado) {
+        rapidjson::PrettyWriter<Flujo> escritor(flujo);
+        escritor.SetIndent(' ', 2);
+        bien = lj::escribir(raiz, escritor);
+    } else {
+        rapidjson::Writer<Flujo> escritor(flujo);
+        bien = lj::escribir(raiz, escritor);
+    }
+    if (!bien) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
+    flujo.Put('\n');
+    flujo.Flush();
 }
+
+// A RapidJSON output stream into a text.
+struct FlujoTexto {
+    using Ch = char;
+    std::string texto;
+    void Put(char c) { texto.push_back(c); }
+    void Flush() {}
+};
 
 // A name mkstemp made from `.<nombre>.XXXXXX`: the six characters are letters or digits.
 bool esTemporalDe(const std::string& candidato, const std::string& nombre) {
@@ -687,9 +704,7 @@ void comprobarEscribible(const std::string& ruta, const std::string& archivo, co
                                     "contra escritura o guarde el proyecto con otro nombre");
 }
 
-bool escribirTodo(int fd, const std::string& contenido) {
-    const char* p = contenido.data();
-    std::size_t quedan = contenido.size();
+bool escribirTodo(int fd, const char* p, std::size_t quedan) {
     while (quedan > 0) {
         ssize_t n = ::write(fd, p, quedan);
         if (n < 0 && errno == EINTR) continue;
@@ -702,6 +717,77 @@ bool escribirTodo(int fd, const std::string& contenido) {
     }
     return true;
 }
+
+// A RapidJSON output stream into a file, through a buffer, counting the bytes it is given. Past `maximo` it
+// writes nothing more: it goes on counting, or, when `cortar`, throws Excedido. A failed write is kept
+// (its errno) and nothing more is written either.
+struct Excedido {};
+
+class FlujoArchivo {
+public:
+    using Ch = char;
+    FlujoArchivo(int fd, std::size_t maximo, bool cortar) : fd_(fd), maximo_(maximo), cortar_(cortar) {}
+    void Put(char c) {
+        if (lleno_ == kTamano) Flush();
+        buffer_[lleno_++] = c;
+    }
+    void Flush() {
+        contados_ += lleno_;
+        if (contados_ > maximo_ && cortar_) throw Excedido{};
+        if (contados_ <= maximo_ && !error_ && !escribirTodo(fd_, buffer_.get(), lleno_)) error_ = errno;
+        lleno_ = 0;
+    }
+    std::size_t contados() const { return contados_ + lleno_; }
+    int error() const { return error_; }
+
+private:
+    static constexpr std::size_t kTamano = std::size_t{1} << 16;
+    int fd_;
+    std::size_t maximo_;
+    bool cortar_;
+    std::unique_ptr<char[]> buffer_{new char[kTamano]};
+    std::size_t lleno_ = 0;
+    std::size_t contados_ = 0;
+    int error_ = 0;
+};
+
+// A RapidJSON input stream over a file read from its start through a buffer, as a MemoryStream over its
+// bytes would read them. A failed read ends the stream and is kept (its errno).
+class FlujoLectura {
+public:
+    using Ch = char;
+    explicit FlujoLectura(int fd) : fd_(fd) { cargar(); }
+    Ch Peek() const { return pos_ < fin_ ? buffer_[pos_] : '\0'; }
+    Ch Take() {
+        if (pos_ == fin_) return '\0';
+        const Ch c = buffer_[pos_++];
+        if (pos_ == fin_) cargar();
+        return c;
+    }
+    std::size_t Tell() const { return antes_ + pos_; }
+    int error() const { return error_; }
+    // Never written to.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+private:
+    void cargar() {
+        antes_ += fin_;
+        pos_ = fin_ = 0;
+        ssize_t n;
+        do n = ::pread(fd_, buffer_.get(), kTamano, static_cast<off_t>(antes_));
+        while (n < 0 && errno == EINTR);
+        if (n < 0) error_ = errno;
+        else fin_ = static_cast<std::size_t>(n);
+    }
+    static constexpr std::size_t kTamano = std::size_t{1} << 16;
+    int fd_;
+    std::unique_ptr<char[]> buffer_{new char[kTamano]};
+    std::size_t antes_ = 0, pos_ = 0, fin_ = 0;
+    int error_ = 0;
+};
 
 // The rename itself reaches the disk with the folder's entry.
 void sincronizarCarpeta(const fs::path& carpeta) {
@@ -750,26 +836,66 @@ void limpiarTemporales(const std::string& ruta) {
 }
 
 std::string Documento::texto() const {
-    rapidjson::StringBuffer salida;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> escritor(salida);
-    escritor.SetIndent(' ', 2);
-    return escribir(dom_, escritor, salida);
+    comprobarTextos(dom_);
+    FlujoTexto flujo;
+    escribirJson(dom_, flujo, true);
+    return std::move(flujo.texto);
 }
 
-std::string Documento::textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const {
-    // Indented while it fits within what the reader takes; a larger project is written on one line.
-    std::string contenido = texto();
-    if (contenido.size() > limites.tamanoMaximo) contenido = textoCompacto(dom_);
-    if (contenido.size() > limites.tamanoMaximo)
-        throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(contenido.size()) +
-                             ", más del máximo de " + numeros::textoMegabytes(limites.tamanoMaximo) +
-                             " que se puede abrir; no se ha guardado");
-    desdeTexto(contenido, ruta, limites);  // what is written reads back
-    return contenido;
+namespace {
+
+[[noreturn]] void falloGuardado(const std::string& ruta, const std::string& archivo, int error) {
+    throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(error) + ")", mensajeGuardado(archivo, error));
 }
+
+// Writes the tree into the empty file `fd`: indented while that fits within `maximo`, on one line otherwise;
+// beyond that it refuses. The size written.
+std::size_t escribirProyecto(const Value& raiz, int fd, std::size_t maximo, const std::string& ruta,
+                             const std::string& archivo) {
+    try {
+        FlujoArchivo sangrado(fd, maximo, true);
+        escribirJson(raiz, sangrado, true);
+        if (sangrado.error()) falloGuardado(ruta, archivo, sangrado.error());
+        return sangrado.contados();
+    } catch (const Excedido&) {
+    }
+    if (::ftruncate(fd, 0) != 0) falloGuardado(ruta, archivo, errno);
+    FlujoArchivo compacto(fd, maximo, false);
+    escribirJson(raiz, compacto, false);
+    if (compacto.contados() > maximo)
+        throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(compacto.contados()) +
+                             ", más del máximo de " + numeros::textoMegabytes(maximo) +
+                             " que se puede abrir; no se ha guardado");
+    if (compacto.error()) falloGuardado(ruta, archivo, compacto.error());
+    return compacto.contados();
+}
+
+// What was written reads back: the file, read from the disk through the reader without building a tree (its
+// grammar, encoding, nesting and numbers; the shape and the keys were checked on the tree it was written
+// from). Only a file the reader does not take as it stands, which it then refuses or takes through a
+// number's own text, is read whole by the opening's reader, which gives the refusal its words.
+void comprobarEscrito(int fd, std::size_t tamano, const std::string& ruta, const std::string& archivo,
+                      const LimitesLectura& limites) {
+    FlujoLectura flujo(fd);
+    rapidjson::BaseReaderHandler<> nada;
+    const lj::ResultadoLectura r = lj::leerSax<kBanderas>(flujo, nada, {limites.profundidadMaxima, false});
+    if (flujo.error()) falloGuardado(ruta, archivo, flujo.error());
+    if (r.bien()) return;
+    std::string contenido(tamano, '\0');
+    if (const ssize_t n = ::pread(fd, contenido.data(), tamano, 0); n != static_cast<ssize_t>(tamano))
+        falloGuardado(ruta, archivo, n < 0 ? errno : EIO);
+    Documento::desdeTexto(contenido, ruta, limites);
+}
+
+}  // namespace
 
 void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) const {
-    const std::string contenido = textoParaGuardar(ruta, limites);
+    try {
+        comprobar();
+    } catch (const ErrorDocumento& e) {
+        throw ErrorDocumento(ruta + ": " + e.what(), mensajeNoEsProyecto(ruta, e.what()));
+    }
+    comprobarTextos(dom_);
     const fs::path destino = archivoDestino(ruta);
     const std::string archivo = destino.string();
     fs::path carpeta = destino.has_parent_path() ? destino.parent_path() : fs::path(".");
@@ -799,13 +925,20 @@ void Documento::guardar(const std::string& ruta, const LimitesLectura& limites) 
         modo = 0666 & ~mascara;
     }
     ::fchmod(fd, modo);
-    bool bien = escribirTodo(fd, contenido) && ::fsync(fd) == 0;
+    try {
+        comprobarEscrito(fd, escribirProyecto(dom_, fd, limites.tamanoMaximo, ruta, archivo), ruta, archivo, limites);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(plantilla.c_str());
+        throw;
+    }
+    bool bien = ::fsync(fd) == 0;
     int errorEscritura = errno;
     bien = (::close(fd) == 0) && bien;
     if (!bien || std::rename(plantilla.c_str(), archivo.c_str()) != 0) {
         int e = bien ? errno : errorEscritura;
         ::unlink(plantilla.c_str());
-        throw ErrorDocumento(ruta + ": no se ha podido guardar (" + std::strerror(e) + ")", mensajeGuardado(archivo, e));
+        falloGuardado(ruta, archivo, e);
     }
     sincronizarCarpeta(carpeta);
 }
@@ -837,32 +970,53 @@ const Value* Documento::informacionExtra() const {
     return it == dom_.MemberEnd() ? nullptr : &it->value;
 }
 
-// The tree is rebuilt in a fresh pool: RapidJSON's pool never frees a value, so replacing the records in
-// place would keep every earlier audit text for as long as the document lives.
-void Documento::reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros) {
-    rapidjson::Document lista(rapidjson::kArrayType);
+// The records' texts stay as they were handed over, and their nodes are built in a pool of their own: the
+// pool of the tree never frees a value, so records put there would keep every earlier audit text for as
+// long as the document lives.
+void Documento::reemplazarInformacionExtra(std::vector<std::pair<std::string, std::string>> registros) {
+    auto apartado = std::make_shared<Apartado>();
+    apartado->textos = std::move(registros);
+    rapidjson::Document& lista = apartado->nodos;
     auto& a = lista.GetAllocator();
-    for (const auto& [nombre, informacion] : registros) {
+    lista.SetArray().Reserve(static_cast<rapidjson::SizeType>(apartado->textos.size()), a);
+    auto texto = [](const std::string& t) { return Value(rapidjson::StringRef(t.data(), t.size())); };
+    for (const auto& [nombre, informacion] : apartado->textos) {
         Value r(rapidjson::kObjectType);
-        anadir(r, "nombre", Value(nombre.c_str(), static_cast<rapidjson::SizeType>(nombre.size()), a), a);
-        anadir(r, "informacion",
-               Value(informacion.c_str(), static_cast<rapidjson::SizeType>(informacion.size()), a), a);
+        r.AddMember("nombre", texto(nombre), a);
+        r.AddMember("informacion", texto(informacion), a);
         lista.PushBack(std::move(r), a);
     }
-    reemplazarMiembro("informacionExtra", lista);
+    ponerApartado("informacionExtra", std::move(apartado));
 }
 
-void Documento::reemplazarMiembro(const char* clave, const Value& valor) {
-    rapidjson::Document nuevo;
-    auto& a = nuevo.GetAllocator();
-    nuevo.SetObject();
-    const Value& raiz = dom_;
-    for (const auto& m : raiz.GetObject()) {
-        if (m.name == clave) anadir(nuevo, clave, lj::copiar(valor, a), a);
-        else nuevo.AddMember(Value(m.name, a), lj::copiar(m.value, a), a);
+void Documento::ponerApartado(const char* clave, std::shared_ptr<Apartado> apartado) {
+    auto it = dom_.FindMember(clave);
+    if (it == dom_.MemberEnd()) {
+        dom_.AddMember(Value(clave, dom_.GetAllocator()), Value(), dom_.GetAllocator());
+        it = dom_.MemberEnd() - 1;
     }
-    if (!nuevo.HasMember(clave)) anadir(nuevo, clave, lj::copiar(valor, a), a);
-    dom_.Swap(nuevo);
+    it->value = static_cast<Value&>(apartado->nodos);  // takes the nodes; they stay in the apartado's pool
+    apartados_[clave] = std::move(apartado);           // the value it replaces goes with its own apartado
+}
+
+void Documento::copiarMiembroDe(const Documento& otro, const char* clave) {
+    auto& a = dom_.GetAllocator();
+    dom_.RemoveMember(clave);
+    apartados_.erase(clave);
+    const auto suyo = otro.dom_.FindMember(clave);
+    if (suyo == otro.dom_.MemberEnd()) return;
+    // A copy of the nodes; the texts they refer to outside any pool are shared with the other document.
+    anadir(dom_, clave, lj::copiar(suyo->value, a), a);
+    if (const auto propio = otro.apartados_.find(clave); propio != otro.apartados_.end()) apartados_.emplace(clave, propio->second);
+}
+
+std::size_t Documento::memoriaReservada() {
+    std::size_t total = dom_.GetAllocator().Capacity();
+    for (const auto& [clave, apartado] : apartados_) {
+        total += apartado->nodos.GetAllocator().Capacity();
+        for (const auto& [nombre, informacion] : apartado->textos) total += nombre.capacity() + informacion.capacity();
+    }
+    return total;
 }
 
 const Value* Documento::actuacionesCae() const {
@@ -870,19 +1024,16 @@ const Value* Documento::actuacionesCae() const {
     return it == dom_.MemberEnd() ? nullptr : &it->value;
 }
 
-void Documento::reemplazarActuacionesCae(const Value& lista) { reemplazarMiembro("actuacionesCae", lista); }
-
-void Documento::copiarActuacionesCaeDe(const Documento& otro) {
-    auto& a = dom_.GetAllocator();
-    dom_.RemoveMember("actuacionesCae");
-    if (const Value* l = otro.actuacionesCae()) anadir(dom_, "actuacionesCae", lj::copiar(*l, a), a);
+void Documento::reemplazarActuacionesCae(const Value& lista) {
+    auto apartado = std::make_shared<Apartado>();
+    Value copia = lj::copiar(lista, apartado->nodos.GetAllocator());
+    static_cast<Value&>(apartado->nodos) = copia;
+    ponerApartado("actuacionesCae", std::move(apartado));
 }
 
-void Documento::copiarInformacionExtraDe(const Documento& otro) {
-    auto& a = dom_.GetAllocator();
-    dom_.RemoveMember("informacionExtra");
-    if (const Value* ie = otro.informacionExtra()) anadir(dom_, "informacionExtra", lj::copiar(*ie, a), a);
-}
+void Documento::copiarActuacionesCaeDe(const Documento& otro) { copiarMiembroDe(otro, "actuacionesCae"); }
+
+void Documento::copiarInformacionExtraDe(const Documento& otro) { copiarMiembroDe(otro, "informacionExtra"); }
 
 IndiceBase::IndiceBase(const Value& lista) : lista_(&lista) {
     for (auto& e : lista.GetArray())

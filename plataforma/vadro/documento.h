@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,9 +83,10 @@ public:
     // The JSON text as saved: keys in document order, numbers in their shortest round-trip form but for
     // those read from a text their value does not hold (whole numbers beyond 64 bits, ...), which keep it.
     std::string texto() const;
-    // Writes a temporary file in the target's folder, then renames it over the target. Every check comes
-    // first: the text must read back under `limites` (indented, or on one line when that is too large) and
-    // an existing target must be writable; on any failure the target is untouched. Throws ErrorDocumento.
+    // Writes the text straight into a temporary file in the target's folder (indented, or on one line when
+    // the indented text would pass `limites`), reads that file back through the reader, and only then
+    // renames it over the target. An existing target must be writable; on any failure the temporary file
+    // is removed and the target is untouched. No copy of the text is held. Throws ErrorDocumento.
     void guardar(const std::string& ruta, const LimitesLectura& limites = {}) const;
 
     const rapidjson::Value& raiz() const { return dom_; }
@@ -107,8 +109,8 @@ public:
     void reemplazarActuacionesCae(const rapidjson::Value& lista);
     // Takes the other document's "actuacionesCae" as it stands (absent or present).
     void copiarActuacionesCaeDe(const Documento& otro);
-    // Replaces informacionExtra by the given records, in order.
-    void reemplazarInformacionExtra(const std::vector<std::pair<std::string, std::string>>& registros);
+    // Replaces informacionExtra by the given records, in order; the document keeps their texts as given.
+    void reemplazarInformacionExtra(std::vector<std::pair<std::string, std::string>> registros);
 
     // Replaces the base case's opaque element `indice` (of envolvente.cerramientos) by `entrada`. The sets
     // that referred to the old element ("igualQue", "basadaEn", or no list of their own) keep it as it was,
@@ -120,22 +122,33 @@ public:
     const std::optional<std::string>& rutaArchivo() const { return rutaArchivo_; }
     void establecerRutaArchivo(std::optional<std::string> ruta) { rutaArchivo_ = std::move(ruta); }
 
-    // Bytes the tree's pool holds (test hook).
-    std::size_t memoriaReservada() { return dom_.GetAllocator().Capacity(); }
+    // Bytes the tree's pools and the texts it was given hold (test hook).
+    std::size_t memoriaReservada();
 
     // Resolves a set's list against the base list, through its index: absent gives a copy of every base
     // entry; otherwise each entry is a full entry, {"igualQue": name} or {"basadaEn": name, overrides…}.
     static std::vector<EntradaResuelta> resolver(const rapidjson::Value* listaConjunto, const IndiceBase& base);
 
 private:
+    // A member's value built apart from the tree: its nodes in a pool of their own and the texts they
+    // refer to, freed together when the member is replaced. Shared by the documents that took the member
+    // from one another.
+    struct Apartado {
+        rapidjson::Document nodos;
+        std::vector<std::pair<std::string, std::string>> textos;
+    };
+
     Documento() = default;
     void comprobar() const;
     // comprobar(), its failure told as a text `origen` that is not a project.
     void comprobarLeido(const std::string& origen) const;
-    // Rebuilds the tree in a fresh pool with `valor` (a copy) under `clave`, in its place or last.
-    void reemplazarMiembro(const char* clave, const rapidjson::Value& valor);
-    std::string textoParaGuardar(const std::string& ruta, const LimitesLectura& limites) const;
+    // Puts the apartado's value under `clave`, in its place or last; the rest of the tree stays as it is.
+    void ponerApartado(const char* clave, std::shared_ptr<Apartado> apartado);
+    // Takes the other document's member `clave` as it stands (absent or present).
+    void copiarMiembroDe(const Documento& otro, const char* clave);
     rapidjson::Document dom_;
+    // By the name of the member whose value each one holds.
+    std::map<std::string, std::shared_ptr<Apartado>, std::less<>> apartados_;
     std::optional<std::string> rutaArchivo_;
 };
 

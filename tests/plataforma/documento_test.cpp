@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -585,6 +586,65 @@ TEST(DocumentoVadro, LaMemoriaNoCreceConCadaGuardado) {
     EXPECT_EQ(d.informacionExtra()->Size(), 1u);
     EXPECT_EQ((*d.informacionExtra())[0]["informacion"].GetStringLength(), auditoria.size());
     EXPECT_STREQ(d.raiz().MemberBegin()->name.GetString(), "formato");  // the keys keep their order
+}
+
+// Replacing informacionExtra or the CAE acceptances leaves the rest of the tree where it is, and what the
+// document took stays its own when it is moved and when another document takes it up.
+TEST(DocumentoVadro, ReemplazarUnaClaveNoCopiaElRestoDelArbol) {
+    std::optional<Documento> d(Documento::leer(kEjemplo));
+    const rapidjson::Value* instalacion = &d->instalaciones()[0];
+    const rapidjson::Value* nombre = &d->proyecto()["nombre"];
+    rapidjson::Document cae;
+    cae.Parse(R"([{"conjunto": "Mejora", "fichas": [{"codigo": "RES010", "idEnServidor": 7}]}])");
+    for (int i = 0; i < 10; ++i) {
+        d->reemplazarInformacionExtra({{"Tarvo", "{\"vez\": " + std::to_string(i) + "}"}});
+        d->reemplazarActuacionesCae(cae);
+    }
+    EXPECT_EQ(&d->instalaciones()[0], instalacion);
+    EXPECT_EQ(&d->proyecto()["nombre"], nombre);
+    const std::string texto = d->texto();
+    EXPECT_NE(texto.find(R"("informacion": "{\"vez\": 9}")"), std::string::npos);
+    EXPECT_NE(texto.find(R"("idEnServidor": 7)"), std::string::npos);
+
+    Documento movido = std::move(*d);
+    d.reset();
+    EXPECT_EQ(movido.texto(), texto);
+    Documento otro = Documento::leer(kEjemplo);
+    otro.copiarInformacionExtraDe(movido);
+    otro.copiarActuacionesCaeDe(movido);
+    { Documento descartado = std::move(movido); }
+    EXPECT_EQ(otro.texto(), texto);
+}
+
+// The save reads back what it wrote: a text the reader refuses is refused with the reader's words, and
+// leaves the target as it was; a number the reader takes only through its own text is saved as it was read.
+TEST(DocumentoVadro, GuardarReleeLoQueEscribe) {
+    const struct {
+        const char* nombre;
+        std::string informacion;
+    } rechazados[] = {
+        {"un byte que no es UTF-8", "{\"a\": \"\xFF\"}"},
+        {"un sustituto UTF-16 suelto", "\xED\xB0\x80"},
+    };
+    for (const auto& c : rechazados) {
+        ProyectoGuardado p;
+        p.d.reemplazarInformacionExtra({{"Tarvo", c.informacion}});
+        std::string esperado;
+        try {
+            Documento::desdeTexto(p.d.texto(), p.ruta);
+        } catch (const ErrorDocumento& e) {
+            esperado = e.what();
+        }
+        ASSERT_FALSE(esperado.empty()) << c.nombre;
+        EXPECT_EQ(p.errorAlGuardar(), esperado) << c.nombre;
+        EXPECT_EQ(leerArchivo(p.ruta), p.antes) << c.nombre;
+        EXPECT_EQ(p.archivos(), 1) << c.nombre;
+    }
+    ProyectoGuardado p;
+    p.d = Documento::desdeTexto(std::string(kMinimo).insert(1, R"("cero": -0e400, "grande": 1)" + std::string(400, '0') + "e-390, "));
+    EXPECT_EQ(p.errorAlGuardar(), "(sin error)");
+    EXPECT_EQ(leerArchivo(p.ruta), p.d.texto());
+    EXPECT_NE(leerArchivo(p.ruta).find(R"("cero": -0e400)"), std::string::npos);
 }
 
 TEST(DocumentoVadro, ResolverUnaListaDeConjunto) {

@@ -87,6 +87,22 @@ TEST(MemoriaDocumento, LeerUnArchivoNoGuardaSuTextoSalvoQueLoNecesite) {
     }
 }
 
+// Saving writes the text straight into the file and reads it back from there: no copy of it is held.
+TEST(MemoriaDocumento, GuardarNoGuardaElTexto) {
+    const std::string texto = proyectoCon(50000);
+    soporte::CarpetaTemporal carpeta("vadro-memoria-");
+    const std::string ruta = (carpeta.ruta() / "casa.vadro").string();
+    Documento d = Documento::desdeTexto(texto, "prueba.vadro");
+    enUso = pico = 0;
+    contando = true;
+    d.guardar(ruta);
+    contando = false;
+    std::ifstream f(ruta, std::ios::binary | std::ios::ate);
+    const auto tamano = static_cast<std::size_t>(f.tellg());
+    EXPECT_GT(tamano, texto.size());
+    EXPECT_LT(pico, tamano / 8);
+}
+
 // The repeated key is named with the path of its object, in a small object and in a large one.
 TEST(MemoriaDocumento, LaClaveRepetidaSeNombraConSuRuta) {
     struct Caso {
