@@ -337,21 +337,20 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
 }
 
 // The same, reading a copy of the text in place: `copia` gets the text, and the document's strings point
-// into it (it must outlive them; the text itself is never written). A text that does not read so (an
-// error, a null byte) is read by leerTexto, so the result is always the one leerTexto gives.
+// into it (it must outlive them; the text itself is never written). A text that does not read so to its
+// very end (an error, a null byte, where the in-place read stops) is read by leerTexto, so the result is
+// always the one leerTexto gives.
 template <unsigned banderas>
 ResultadoLectura leerTextoEnSitio(std::string_view texto, std::vector<char>& copia, rapidjson::Document& documento,
                                   const OpcionesLectura& opciones = {}) {
-    if (texto.find('\0') == std::string_view::npos) {
-        // Ends in a null byte, and sixteen more: the in-place scan reads whole aligned blocks.
-        copia.assign(texto.begin(), texto.end());
-        copia.resize(texto.size() + 17, '\0');
-        rapidjson::InsituStringStream flujo(copia.data());
-        const ResultadoLectura r = leerDocumento<banderas | rapidjson::kParseInsituFlag>(flujo, documento, opciones);
-        if (r.bien() && flujo.Tell() <= texto.size()) {
-            if (r.conTexto) ponerTextosLeidos(documento, texto);
-            return r;
-        }
+    // Ends in a null byte, and sixteen more: the in-place scan reads whole aligned blocks.
+    copia.assign(texto.begin(), texto.end());
+    copia.resize(texto.size() + 17, '\0');
+    rapidjson::InsituStringStream flujo(copia.data());
+    const ResultadoLectura r = leerDocumento<banderas | rapidjson::kParseInsituFlag>(flujo, documento, opciones);
+    if (r.bien() && flujo.Tell() == texto.size()) {
+        if (r.conTexto) ponerTextosLeidos(documento, texto);
+        return r;
     }
     return leerTexto<banderas>(texto, documento, opciones);
 }

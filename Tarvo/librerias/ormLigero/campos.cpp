@@ -522,7 +522,8 @@ void escribirForeignKey(const ForeignKey& fk, Objeto& objeto, const Valor& insta
     AccesoInterno::ponerPropio(objeto, ranuraCompartida(fk), instanciaPadre);
     if (instanciaPadre.esNada()) return;
     Objeto& padre = padreObjeto(instanciaPadre);
-    std::string nombreLista = textoOpcion(fk, "related_name");
+    const Valor& relacionada = opcionRef(fk, "related_name");   // a text, unless changed by hand
+    const std::string nombreLista = relacionada.esTexto() ? relacionada.comoTexto() : textoOpcion(fk, "related_name");
     if (!padre.tiene(nombreLista)) padre.set(nombreLista, Valor::lista());
     Valor lista = padre.get(nombreLista);
     if (!lista.esLista()) throw ErrorTipo("El atributo '" + nombreLista + "' del padre no es una lista");
