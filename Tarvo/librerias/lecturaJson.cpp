@@ -48,12 +48,35 @@ bool demasiadoGrande(std::string_view t) {
     return exponente >= 0;
 }
 
+// Where a number's text has its first '.' and its first 'e' or 'E' (npos for none), and whether it
+// holds an 'I' or 'N' ("Infinity", "NaN"): one pass over the text.
+struct Marcas {
+    std::size_t punto = std::string_view::npos;
+    std::size_t exponente = std::string_view::npos;
+    bool literal = false;
+    bool soloCifras() const { return punto == std::string_view::npos && exponente == std::string_view::npos && !literal; }
+};
+Marcas marcas(std::string_view t) {
+    Marcas m;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        switch (t[i]) {
+            case '.': m.punto = std::min(m.punto, i); break;
+            case 'e':
+            case 'E': m.exponente = std::min(m.exponente, i); break;
+            case 'I':
+            case 'N': m.literal = true; break;
+            default: break;
+        }
+    }
+    return m;
+}
+
 // Whether a number's text lies beyond what RapidJSON's own range check takes: a positive exponent beyond
 // 308 ("0e400") or an integer part of over 308 digits.
-bool fueraDeEscala(std::string_view t) {
-    const std::size_t e = t.find_first_of("eE");
+bool fueraDeEscala(std::string_view t, const Marcas& m) {
+    const std::size_t e = m.exponente;
     const std::size_t inicio = (!t.empty() && t[0] == '-') ? 1 : 0;
-    if (std::min({e, t.find('.'), t.size()}) - inicio > 308) return true;
+    if (std::min({e, m.punto, t.size()}) - inicio > 308) return true;
     if (e == std::string_view::npos || (e + 1 < t.size() && t[e + 1] == '-')) return false;
     std::size_t i = e + 1 + (e + 1 < t.size() && t[e + 1] == '+');
     while (i < t.size() && t[i] == '0') ++i;
@@ -195,11 +218,51 @@ std::string_view sinMarcaDeOrden(std::string_view texto) {
     return texto.substr(0, marca.size()) == marca ? texto.substr(marca.size()) : texto;
 }
 
+namespace {
+// The short forms most numbers have, digits with at most one point: an integer of up to 18 digits, and a
+// decimal of up to 22 decimals whose digits make a whole number below 2^53, which a double holds exactly,
+// as it holds the power of ten; one division, correctly rounded, gives the double nearest the text, as
+// from_chars does. False for any other text.
+bool convertirCorto(std::string_view t, Numero& numero) {
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negativo = t[0] == '-';
+    std::uint64_t cifras = 0;
+    std::size_t contadas = 0, decimales = 0;
+    bool punto = false;
+    for (std::size_t i = negativo ? 1 : 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (digito(c)) {
+            if (++contadas > 18) return false;
+            cifras = cifras * 10 + static_cast<std::uint64_t>(c - '0');
+            decimales += punto;
+        } else if (c == '.' && !punto) {
+            punto = true;
+        } else {
+            return false;
+        }
+    }
+    if (contadas == 0) return false;
+    if (!punto) {
+        numero.tipo = Numero::Tipo::entero;
+        numero.entero = negativo ? -static_cast<std::int64_t>(cifras) : static_cast<std::int64_t>(cifras);
+        return true;
+    }
+    if (decimales == 0 || decimales > 22 || cifras >= (std::uint64_t{1} << 53)) return false;
+    const double x = static_cast<double>(cifras) / kPotencias[decimales];
+    numero.tipo = Numero::Tipo::decimal;
+    numero.decimal = negativo ? -x : x;
+    return true;
+}
+}  // namespace
+
 bool convertirNumero(std::string_view t, Numero& numero) {
     if (t.empty()) return false;
+    if (t.size() <= 20 && convertirCorto(t, numero)) return true;
     const char* inicio = t.data();
     const char* fin = inicio + t.size();
-    if (t.find_first_of(".eEIN") == std::string_view::npos) {
+    const Marcas m = marcas(t);
+    if (m.soloCifras()) {
         if (auto r = std::from_chars(inicio, fin, numero.entero); r.ec == std::errc() && r.ptr == fin) {
             numero.tipo = Numero::Tipo::entero;
             return true;
@@ -227,7 +290,8 @@ bool convertirNumero(std::string_view t, Numero& numero) {
     if (!std::isfinite(x)) numero.tipo = Numero::Tipo::desbordado;  // "Infinity", "NaN"
     numero.decimal = x;
     numero.conTexto = r.ec != std::errc() || numero.tipo == Numero::Tipo::desbordado ||
-                      t.find_first_of(".eE") == std::string_view::npos || fueraDeEscala(t);
+                      (m.punto == std::string_view::npos && m.exponente == std::string_view::npos) ||
+                      fueraDeEscala(t, m);
     return true;
 }
 
@@ -251,15 +315,13 @@ TextosLeidos& textosLeidos() {
     return *t;
 }
 
-// RapidJSON keeps a number in the first eight bytes of a value and its kind in the last two; the six
-// between are left zero for numbers, and every copy of a number takes all sixteen.
+// Every copy of a number takes all sixteen bytes of its value.
 static_assert(RAPIDJSON_48BITPOINTER_OPTIMIZATION && sizeof(rapidjson::Value) == 16,
               "the text of a number rides in the six bytes a number leaves unused");
-constexpr std::size_t kDesplazamiento = 8, kBytesNumero = 6;
 
 std::uint64_t numeroDeTexto(const rapidjson::Value& v) {
     std::uint64_t n = 0;
-    std::memcpy(&n, reinterpret_cast<const unsigned char*>(&v) + kDesplazamiento, kBytesNumero);
+    std::memcpy(&n, reinterpret_cast<const unsigned char*>(&v) + kDesplazamientoTexto, kBytesTexto);
     return n;
 }
 
@@ -288,7 +350,7 @@ void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto) {
             t.numeros.emplace(t.textos.back(), n);
         }
     }
-    std::memcpy(reinterpret_cast<unsigned char*>(&numero) + kDesplazamiento, &n, kBytesNumero);
+    std::memcpy(reinterpret_cast<unsigned char*>(&numero) + kDesplazamientoTexto, &n, kBytesTexto);
 }
 }  // namespace
 

@@ -13,6 +13,80 @@
 #include <rapidjson/document.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tarvo::librerias::lecturaJson {
+
+// A text read within its bounds (a MemoryStream: it reads as ending in '\0' past its end). The reader keeps
+// its position in a local copy, and copies the plain runs of a string in blocks (below).
+struct FlujoTexto : rapidjson::MemoryStream {
+    using rapidjson::MemoryStream::MemoryStream;
+};
+
+}  // namespace Tarvo::librerias::lecturaJson
+
+template <>
+struct rapidjson::StreamTraits<Tarvo::librerias::lecturaJson::FlujoTexto> {
+    enum { copyOptimization = 1 };
+};
+
+// The plain runs of a string are copied in blocks, and its one-letter escapes (\" \\ \/ \b \f \n \r \t)
+// written as the reader writes them; the scan stops at the closing quote, a \u or invalid escape, a
+// control byte or the end of the text, which the reader then handles as it always does (the same
+// result and errors). Loads never pass the text's end.
+template <>
+template <>
+inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::
+    ScanCopyUnescapedString<Tarvo::librerias::lecturaJson::FlujoTexto,
+                            rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::StackStream<char>>(
+        Tarvo::librerias::lecturaJson::FlujoTexto& is, StackStream<char>& os) {
+    const char* p = is.src_;
+    const char* const fin = is.end_;
+    auto especial = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
+    auto escape = [](char e) -> char {
+        switch (e) {
+            case '"': return '"';
+            case '\\': return '\\';
+            case '/': return '/';
+            case 'b': return '\b';
+            case 'f': return '\f';
+            case 'n': return '\n';
+            case 'r': return '\r';
+            case 't': return '\t';
+            default: return 0;
+        }
+    };
+    for (;;) {
+        const char* const inicio = p;
+#if defined(__SSE2__)
+        const __m128i comilla = _mm_set1_epi8('"');
+        const __m128i barra = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1F);
+        for (; fin - p >= 16; p += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i x = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, comilla), _mm_cmpeq_epi8(s, barra)),
+                                           _mm_cmpeq_epi8(_mm_max_epu8(s, control), control));   // s <= 0x1F
+            if (const int r = _mm_movemask_epi8(x)) {
+                p += __builtin_ctz(static_cast<unsigned>(r));   // at that byte: the loop below stops there
+                break;
+            }
+        }
+#endif
+        while (p != fin && !especial(*p)) ++p;
+        if (p != inicio) {
+            const auto n = static_cast<rapidjson::SizeType>(p - inicio);
+            std::memcpy(os.Push(n), inicio, n);
+        }
+        if (p == fin || *p != '\\' || fin - p < 2) break;
+        const char e = escape(p[1]);
+        if (!e) break;
+        os.Put(e);
+        p += 2;
+    }
+    is.src_ = p;
+}
 
 namespace Tarvo::librerias::lecturaJson {
 
@@ -58,6 +132,16 @@ rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseRes
 // value that RapidJSON leaves unused for numbers, so it follows the value wherever the value is moved or a
 // number copied; a number set anew carries none. Texts are held once per distinct text for the process.
 std::string_view textoLeido(const rapidjson::Value& v);
+// Where the text's number rides in a number value (see textoLeido): RapidJSON keeps a number in the first
+// eight bytes of a value and its kind in the last two, and leaves the six between zero.
+constexpr std::size_t kDesplazamientoTexto = 8, kBytesTexto = 6;
+// Whether the value is a number that carries its text, from its own bytes (no look-up).
+inline bool llevaTexto(const rapidjson::Value& v) {
+    if (!v.IsNumber()) return false;
+    std::uint64_t n = 0;
+    std::memcpy(&n, reinterpret_cast<const unsigned char*>(&v) + kDesplazamientoTexto, kBytesTexto);
+    return n != 0;
+}
 // A deep copy that keeps the texts (RapidJSON's own copy of arrays and objects drops them).
 rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& asignador);
 
@@ -183,12 +267,15 @@ public:
 private:
     bool sinSustitutos(const char* s, rapidjson::SizeType n) {
         const char* fin = s + n;
+        auto sustituto = [&](const char* p) { return p + 1 < fin && static_cast<unsigned char>(p[1]) >= 0xA0; };
+        if (n < 64) {   // most keys and texts are short: a plain loop costs less than calls of memchr
+            for (const char* p = s; p != fin; ++p)
+                if (static_cast<unsigned char>(*p) == 0xED && sustituto(p)) return !(sustituto_ = true);
+            return true;
+        }
         for (const char* p = s; (p = static_cast<const char*>(std::memchr(p, '\xED', static_cast<std::size_t>(fin - p))));
              ++p)
-            if (p + 1 < fin && static_cast<unsigned char>(p[1]) >= 0xA0) {
-                sustituto_ = true;
-                return false;
-            }
+            if (sustituto(p)) return !(sustituto_ = true);
         return true;
     }
     bool entrar() {
@@ -232,13 +319,13 @@ ResultadoLectura leerDocumento(Flujo& flujo, rapidjson::Document& documento, con
 template <unsigned banderas>
 ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& documento,
                            const OpcionesLectura& opciones = {}) {
-    rapidjson::MemoryStream flujo(texto.data(), texto.size());
+    FlujoTexto flujo(texto.data(), texto.size());
     ResultadoLectura r = leerDocumento<banderas>(flujo, documento, opciones);
     bool reescrito = false;   // a rewritten number keeps the text it has in `texto`
     if (r.codigo == rapidjson::kParseErrorNumberTooBig) {
         std::string copia(texto);
         if ((reescrito = reescribirFueraDeRango(copia.data(), copia.size()))) {
-            rapidjson::MemoryStream otro(copia.data(), copia.size());
+            FlujoTexto otro(copia.data(), copia.size());
             r = leerDocumento<banderas>(otro, documento, opciones);
         }
         const rapidjson::ParseResult e = errorDeNumero(texto, rapidjson::ParseResult(r.codigo, r.posicion));
@@ -247,6 +334,25 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
     }
     if (r.bien() && (r.conTexto || reescrito)) ponerTextosLeidos(documento, texto);
     return r;
+}
+
+// The same, reading a copy of the text in place: `copia` gets the text, and the document's strings point
+// into it (it must outlive them; the text itself is never written). A text that does not read so to its
+// very end (an error, a null byte, where the in-place read stops) is read by leerTexto, so the result is
+// always the one leerTexto gives.
+template <unsigned banderas>
+ResultadoLectura leerTextoEnSitio(std::string_view texto, std::vector<char>& copia, rapidjson::Document& documento,
+                                  const OpcionesLectura& opciones = {}) {
+    // Ends in a null byte, and sixteen more: the in-place scan reads whole aligned blocks.
+    copia.assign(texto.begin(), texto.end());
+    copia.resize(texto.size() + 17, '\0');
+    rapidjson::InsituStringStream flujo(copia.data());
+    const ResultadoLectura r = leerDocumento<banderas | rapidjson::kParseInsituFlag>(flujo, documento, opciones);
+    if (r.bien() && flujo.Tell() == texto.size()) {
+        if (r.conTexto) ponerTextosLeidos(documento, texto);
+        return r;
+    }
+    return leerTexto<banderas>(texto, documento, opciones);
 }
 
 }  // namespace Tarvo::librerias::lecturaJson

@@ -1,13 +1,18 @@
 // libFuzzer target: the texts numbers carry from a JSON read (any bytes, NaN and Infinity admitted) against
 // an independent reference. RapidJSON's own reader gives each number's text in order (the range it refuses
 // is passed with the same-length rewrite the reading uses, the text taken from the input at the same
-// place); the C library and a plain scan decide which numbers a double or a 64-bit integer does not hold.
+// place); the C library and a plain scan decide which numbers a double or a 64-bit integer does not hold,
+// and each number's value is the C library's wherever that one is exact and in range.
 // When the read succeeds, the numbers of the tree in document order carry exactly those texts, and what
-// the writer writes reads back with the same texts and is written again the same.
+// the writer writes reads back with the same texts and is written again the same. The reading of strings
+// in blocks is checked against RapidJSON's own reading of them byte by byte (the same handler over a plain
+// MemoryStream): the same result, error and place, and the same tree; the reading in place against the
+// plain reading of the whole text.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +57,23 @@ bool llevaTexto(const std::string& t) {
     return std::isinf(x) || (x == 0 && digitoNoCero);
 }
 
+// A number's value against the C library's conversion of its text, where that one is exact and in range:
+// a 64-bit integer for digits alone, else the nearest double (a zero keeps its sign).
+void valorComoLaBibliotecaC(const std::string& t) {
+    lj::Numero x;
+    if (!lj::convertirNumero(t, x)) __builtin_trap();
+    if (t.find_first_of(".eEIN") == std::string::npos) {
+        errno = 0;
+        const long long n = std::strtoll(t.c_str(), nullptr, 10);
+        if (errno == 0 && (x.tipo != lj::Numero::Tipo::entero || x.entero != n)) __builtin_trap();
+        return;
+    }
+    if (t.find_first_of("IN") != std::string::npos) return;
+    errno = 0;
+    const double d = std::strtod(t.c_str(), nullptr);
+    if (errno == 0 && (x.tipo != lj::Numero::Tipo::decimal || std::memcmp(&x.decimal, &d, sizeof d) != 0)) __builtin_trap();
+}
+
 struct Crudos : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Crudos> {
     const rapidjson::MemoryStream* flujo = nullptr;
     std::string_view original;
@@ -70,13 +92,49 @@ void textosDelArbol(const rapidjson::Value& v, std::vector<std::string>& salida)
         for (const auto& m : v.GetObject()) textosDelArbol(m.value, salida);
 }
 
+// The tree as text, each number as the text it carries (NaN is not equal to itself, so trees are compared
+// through their texts).
+std::string escribir(const rapidjson::Value& v) {
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        w(b);
+    if (!lj::escribir(v, w)) __builtin_trap();
+    return std::string(b.GetString(), b.GetSize());
+}
+
+bool igual(const lj::ResultadoLectura& a, const lj::ResultadoLectura& b) {
+    return a.codigo == b.codigo && a.posicion == b.posicion && a.profundidadExcedida == b.profundidadExcedida &&
+           a.conTexto == b.conTexto;
+}
+
+// Any bytes, a null byte included: the read through the text's own stream against the byte-by-byte one,
+// and the read in place against leerTexto.
+void compararLecturas(const std::string& texto, const lj::OpcionesLectura& opciones) {
+    rapidjson::Document porBloques, porBytes;
+    lj::FlujoTexto flujo(texto.data(), texto.size());
+    rapidjson::MemoryStream referencia(texto.data(), texto.size());
+    const lj::ResultadoLectura a = lj::leerDocumento<kBanderas>(flujo, porBloques, opciones);
+    const lj::ResultadoLectura b = lj::leerDocumento<kBanderas>(referencia, porBytes, opciones);
+    if (!igual(a, b) || flujo.Tell() != referencia.Tell()) __builtin_trap();
+    if (a.bien() && escribir(porBloques) != escribir(porBytes)) __builtin_trap();
+
+    rapidjson::Document entero, enSitio;
+    std::vector<char> copia;
+    const lj::ResultadoLectura c = lj::leerTexto<kBanderas>(texto, entero, opciones);
+    const lj::ResultadoLectura e = lj::leerTextoEnSitio<kBanderas>(texto, copia, enSitio, opciones);
+    if (!igual(c, e)) __builtin_trap();
+    if (c.bien() && escribir(entero) != escribir(enSitio)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
     const std::string texto(reinterpret_cast<const char*>(datos), tamano);
+    const lj::OpcionesLectura opciones{64, true};
+    compararLecturas(texto, opciones);
     if (texto.find('\0') != std::string::npos) return 0;
     rapidjson::Document d;
-    const lj::OpcionesLectura opciones{64, true};
     if (!lj::leerTexto<kBanderas>(texto, d, opciones).bien()) return 0;
 
     std::string copia = texto;
@@ -89,21 +147,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (lector.Parse<kBanderas | rapidjson::kParseNumbersAsStringsFlag>(flujo, crudos).IsError()) __builtin_trap();
 
     std::vector<std::string> esperados;
-    for (const std::string& n : crudos.numeros) esperados.push_back(llevaTexto(n) ? n : std::string());
+    for (const std::string& n : crudos.numeros) {
+        esperados.push_back(llevaTexto(n) ? n : std::string());
+        valorComoLaBibliotecaC(n);
+    }
     std::vector<std::string> leidos;
     textosDelArbol(d, leidos);
     if (leidos != esperados) __builtin_trap();
 
-    // What is written reads back with the same texts and is written again byte for byte (NaN is not equal
-    // to itself, so the trees are compared through their texts).
-    auto escribir = [](const rapidjson::Value& v) {
-        rapidjson::StringBuffer b;
-        rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
-                          rapidjson::kWriteNanAndInfFlag>
-            w(b);
-        if (!lj::escribir(v, w)) __builtin_trap();
-        return std::string(b.GetString(), b.GetSize());
-    };
+    // What is written reads back with the same texts and is written again byte for byte.
     const std::string escrito = escribir(d);
     rapidjson::Document otra;
     if (!lj::leerTexto<kBanderas>(escrito, otra, opciones).bien() || escribir(otra) != escrito) __builtin_trap();

@@ -1,5 +1,7 @@
 // libFuzzer target: a stored document (any bytes) loaded into a fresh project of a small declared
-// graph. Loading must answer with the library's errors, never crash, hang or leak across runs.
+// graph. Loading must answer with the library's errors, never crash, hang or leak across runs. What a
+// class keeps from earlier loads (where each key of its documents was) must not change a load: the
+// document loaded again, after the runs before it left theirs, is written the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         auto otro = orm::crear<Proyecto>();
         otro->loadDesdeJson(escrito);
         otro->delete_();
+        auto deNuevo = orm::crear<Proyecto>();
+        deNuevo->loadDesdeJson(std::string_view(reinterpret_cast<const char*>(datos), tamano));
+        if (deNuevo->serializarInstanciaJson() != escrito) {
+            std::fprintf(stderr, "el mismo documento se carga distinto la segunda vez\n");
+            std::abort();
+        }
+        deNuevo->delete_();
     } catch (const orm::ErrorModelo& e) {
         // A document that loaded is one the library can store and read back.
         if (cargado) {

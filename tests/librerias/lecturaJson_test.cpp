@@ -222,3 +222,93 @@ TEST(LecturaJson, LosNumerosQueSuValorNoGuardaLlevanSuTexto) {
               R"({"1e400":"1e400","a":[1e400,2,-1E+309,)" + largo +
                   R"(,1e308,0.5,18446744073709551615,-9223372036854775809,18446744073709551616],"b":{"c":Infinity,"d":-Infinity,"e":NaN,"x":[0e400,-0E+400,1e-400,0.0,1.5e-323]},"f":"\"1e999","g":1e29,"h":18446744073709553000.0})");
 }
+
+namespace {
+
+constexpr unsigned kSinValidar = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
+
+// The tree as text, each number as the text it carries.
+std::string comoTexto(const rapidjson::Value& v) {
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
+                      rapidjson::kWriteNanAndInfFlag>
+        w(b);
+    EXPECT_TRUE(lj::escribir(v, w));
+    return std::string(b.GetString(), b.GetSize());
+}
+
+}  // namespace
+
+// Strings are copied in blocks of sixteen bytes with their one-letter escapes: runs of every length around a
+// block, each escape, a \u escape, a control byte, a bad escape and the end of the text read as the reader
+// reads them byte by byte, with its errors at the same place.
+TEST(LecturaJson, LasCadenasSeLeenEnterasYSusErroresEnSuSitio) {
+    struct Caso {
+        std::string texto;
+        std::string valor;
+        rapidjson::ParseErrorCode codigo = rapidjson::kParseErrorNone;
+        std::size_t posicion = 0;
+    };
+    std::vector<Caso> casos = {
+        {R"(["a\"b\\c\/d\be\ff\ng\rh\ti"])", "a\"b\\c/d\be\ff\ng\rh\ti"},
+        {R"(["0123456789abcdef\"0123456789abcdef\\"])", "0123456789abcdef\"0123456789abcdef\\"},
+        {R"(["\u00e9 \u20AC \ud83d\ude00 ñ"])", "é € \xF0\x9F\x98\x80 ñ"},
+        {"[\"0123456789abcdefgh\x01\"]", "", rapidjson::kParseErrorStringEscapeInvalid, 20},
+        {"[\"0123456789abcdefgh\\x\"]", "", rapidjson::kParseErrorStringEscapeInvalid, 20},
+        {"[\"0123456789abcdefgh\\", "", rapidjson::kParseErrorStringEscapeInvalid, 20},
+        {"[\"0123456789abcdefgh", "", rapidjson::kParseErrorStringMissQuotationMark, 20},
+        {"[\"0123456789abcdefgh\\u12", "", rapidjson::kParseErrorStringUnicodeEscapeInvalidHex, 20},
+    };
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string a(n, 'a'), b(40 - n, 'b');
+        casos.push_back({"[\"" + a + "\\n" + b + "\"]", a + "\n" + b});
+        casos.push_back({"[\"" + a + "\"]", a});
+    }
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        rapidjson::Document d;
+        const auto r = lj::leerTexto<kSinValidar>(c.texto, d);
+        EXPECT_EQ(r.codigo, c.codigo);
+        EXPECT_EQ(r.posicion, c.posicion);
+        if (c.codigo == rapidjson::kParseErrorNone && r.bien()) {
+            EXPECT_EQ(std::string(d[0].GetString(), d[0].GetStringLength()), c.valor);
+        }
+    }
+}
+
+// Reading in place in a copy gives what reading the text gives: the tree, the numbers' texts, the errors
+// and their places; a text with a null byte is read as a whole as well.
+TEST(LecturaJson, LeerEnSitioDaLoMismoQueLeerElTexto) {
+    const std::string largo(400, '9');
+    const std::string casos[] = {
+        R"({"a": [1e400, 0.5, -0E+400, 123456789012345678901234567890, NaN], "b\"c": "x\ty\u00e9", "d": {}})",
+        "{\"a\": [" + largo + "e-390, 0e400, 1.5]}",
+        R"({"a": "sin cerrar)",
+        R"({"a": tru})",
+        R"(["\uDC00"])",
+        "[[[[[[1]]]]]]",
+        std::string("{\"a\": \"x\0y\"}", 13),
+        "{\"a\": 1} x",
+        "[1.e5]",
+    };
+    const lj::OpcionesLectura opciones{5, true};
+    for (const auto& texto : casos) {
+        SCOPED_TRACE(texto);
+        rapidjson::Document entero, enSitio;
+        std::vector<char> copia;
+        const auto a = lj::leerTexto<kSinValidar>(texto, entero, opciones);
+        const auto b = lj::leerTextoEnSitio<kSinValidar>(texto, copia, enSitio, opciones);
+        EXPECT_EQ(b.codigo, a.codigo);
+        EXPECT_EQ(b.posicion, a.posicion);
+        EXPECT_EQ(b.profundidadExcedida, a.profundidadExcedida);
+        EXPECT_EQ(b.conTexto, a.conTexto);
+        if (a.bien() && b.bien()) {
+            EXPECT_EQ(comoTexto(enSitio), comoTexto(entero));
+        }
+    }
+    // The first text reads, with its numbers' texts.
+    rapidjson::Document d;
+    std::vector<char> copia;
+    ASSERT_TRUE(lj::leerTextoEnSitio<kSinValidar>(casos[0], copia, d, opciones).bien());
+    EXPECT_EQ(comoTexto(d), R"({"a":[1e400,0.5,-0E+400,123456789012345678901234567890,NaN],"b\"c":"x\tyé","d":{}})");
+}

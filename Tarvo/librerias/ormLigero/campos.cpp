@@ -488,24 +488,26 @@ std::shared_ptr<ForeignKey> ForeignKey::crear(const Nombrados& opciones) {
     return d;
 }
 
-std::string ForeignKey::nombreRanura() const {
+const std::string* ranuraCompartida(const ForeignKey& fk) {
     // Built once per declaration, and again only if its id or model were changed by hand.
     struct Ranura {
         Valor id;
         const Clase* modelo = nullptr;
-        std::string nombre;
+        const std::string* nombre = nullptr;
     };
     static std::unordered_map<const ForeignKey*, Ranura> ranuras;
-    auto id = atributoPropio("id");
-    const Clase& modelo = modeloDe(*this);
-    Ranura& r = ranuras[this];
-    if (r.nombre.empty() || r.modelo != &modelo || !(r.id == (id ? *id : Valor())) || r.id.tipo() != (id ? id->tipo() : Valor::Tipo::Nada)) {
+    auto id = fk.atributoPropio("id");
+    const Clase& modelo = modeloDe(fk);
+    Ranura& r = ranuras[&fk];
+    if (!r.nombre || r.modelo != &modelo || !(r.id == (id ? *id : Valor())) || r.id.tipo() != (id ? id->tipo() : Valor::Tipo::Nada)) {
         r.id = id ? *id : Valor();
         r.modelo = &modelo;
-        r.nombre = "instanciaPadre" + modelo.nombre() + "_" + (id ? textoDe(*id) : "None");
+        r.nombre = nombreCompartido("instanciaPadre" + modelo.nombre() + "_" + (id ? textoDe(*id) : "None"));
     }
     return r.nombre;
 }
+
+std::string ForeignKey::nombreRanura() const { return *ranuraCompartida(*this); }
 
 Valor ForeignKey::leer(const Objeto* objeto, const Clase&) const {
     if (!objeto) return Valor();
@@ -517,10 +519,11 @@ Valor ForeignKey::leer(const Objeto* objeto, const Clase&) const {
 // The many-to-one write; `nuevo` says the child was built a moment ago by the loader, so no list can hold
 // it yet and the membership test is skipped.
 void escribirForeignKey(const ForeignKey& fk, Objeto& objeto, const Valor& instanciaPadre, bool nuevo) {
-    objeto.setAtributoPropio(fk.nombreRanura(), instanciaPadre);
+    AccesoInterno::ponerPropio(objeto, ranuraCompartida(fk), instanciaPadre);
     if (instanciaPadre.esNada()) return;
     Objeto& padre = padreObjeto(instanciaPadre);
-    std::string nombreLista = textoOpcion(fk, "related_name");
+    const Valor& relacionada = opcionRef(fk, "related_name");   // a text, unless changed by hand
+    const std::string nombreLista = relacionada.esTexto() ? relacionada.comoTexto() : textoOpcion(fk, "related_name");
     if (!padre.tiene(nombreLista)) padre.set(nombreLista, Valor::lista());
     Valor lista = padre.get(nombreLista);
     if (!lista.esLista()) throw ErrorTipo("El atributo '" + nombreLista + "' del padre no es una lista");

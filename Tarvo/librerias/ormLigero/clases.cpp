@@ -335,20 +335,35 @@ std::optional<Valor> Objeto::atributoPropio(std::string_view nombre) const {
     return std::nullopt;
 }
 
+void AccesoInterno::asignar(Objeto::Atributo& a, std::string_view nombre, Valor valor) {
+    if (nombre == "id") ++generacionIds();
+    if (valor.esObjeto() && contiene(nombre, "instanciaPadre")) {
+        a.debil = valor.comoObjeto();
+        a.valor = Valor();
+    } else {
+        a.debil.reset();
+        a.valor = std::move(valor);
+    }
+}
+
 void Objeto::setAtributoPropio(std::string_view nombre, Valor valor) {
     Atributo* a = buscarAtributo(atributos_, nombre);
     if (!a) {
         atributos_.emplace_back(nombre, Valor());
         a = &atributos_.back();
     }
-    if (nombre == "id") ++generacionIds();
-    if (valor.esObjeto() && contiene(nombre, "instanciaPadre")) {
-        a->debil = valor.comoObjeto();
-        a->valor = Valor();
-    } else {
-        a->debil.reset();
-        a->valor = std::move(valor);
-    }
+    AccesoInterno::asignar(*a, nombre, std::move(valor));
+}
+
+void AccesoInterno::ponerPropio(Objeto& o, const std::string* compartido, Valor valor) {
+    Objeto::Atributo* a = nullptr;
+    for (auto& x : o.atributos_)
+        if (x.llamado(compartido)) {
+            a = &x;
+            break;
+        }
+    if (!a) a = &o.atributos_.emplace_back(compartido, Valor());
+    asignar(*a, *compartido, std::move(valor));
 }
 
 bool Objeto::quitarAtributoPropio(std::string_view nombre) {
@@ -379,6 +394,18 @@ auto* buscarConPista(V& atributos, std::string_view nombre, std::size_t& pista) 
     if (pista < atributos.size() && atributos[pista].nombre() == nombre) return &atributos[pista];
     for (std::size_t i = 0; i < atributos.size(); ++i)
         if (atributos[i].nombre() == nombre) {
+            pista = i;
+            return &atributos[i];
+        }
+    return static_cast<decltype(&atributos[0])>(nullptr);
+}
+
+// The same for a shared name (see nombreCompartido), found by its address.
+template <class V>
+auto* buscarConPista(V& atributos, const std::string* compartido, std::size_t& pista) {
+    if (pista < atributos.size() && atributos[pista].llamado(compartido)) return &atributos[pista];
+    for (std::size_t i = 0; i < atributos.size(); ++i)
+        if (atributos[i].llamado(compartido)) {
             pista = i;
             return &atributos[i];
         }
@@ -422,7 +449,7 @@ const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombr
 const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r) {
     if (r.campoSimple > 0) {
         if (r.sinNombre) return nullptr;
-        if (auto* a = buscarConPista(o.atributos_, r.ranura, r.pista)) return a->esDebil() ? nullptr : &a->valor;
+        if (auto* a = buscarConPista(o.atributos_, r.ranuraCompartida, r.pista)) return a->esDebil() ? nullptr : &a->valor;
         return &opcionRef(*r.miembro->descriptor, "val");
     }
     if (r.miembro && (r.miembro->tipo == Miembro::Tipo::Descriptor || r.miembro->tipo == Miembro::Tipo::Calculado))
@@ -436,7 +463,7 @@ Valor Objeto::get(std::string_view nombre) const {
     if (m) {
         if (r.campoSimple > 0) {
             if (r.sinNombre) throw ErrorTipo("El descriptor no es miembro de la clase " + clase_->nombre());
-            if (auto* a = buscarConPista(atributos_, r.ranura, r.pista)) return a->leer();
+            if (auto* a = buscarConPista(atributos_, r.ranuraCompartida, r.pista)) return a->leer();
             return opcionRef(*m->descriptor, "val");
         }
         if (m->tipo == Miembro::Tipo::Descriptor) return m->descriptor->leer(this, *clase_);
@@ -460,7 +487,7 @@ void AccesoInterno::escribir(Objeto& o, std::string_view nombre, Valor valor, Re
     auto& atributos_ = o.atributos_;
     const Miembro* m = r.miembro;
     if (r.campoSimple == 2 && !r.sinNombre) {
-        auto* a = buscarConPista(atributos_, r.ranura, r.pista);
+        auto* a = buscarConPista(atributos_, r.ranuraCompartida, r.pista);
         if (a && !a->esDebil() && !valor.esObjeto()) {
             a->valor = std::move(valor);
             return;

@@ -72,6 +72,21 @@ struct Clase::Cache {
     std::string inicioJson;                                   // {"className": ..., "classModuleName": ...
     std::vector<std::string> clavesJson;                      // ", \"<field>\": " per unique field
     std::vector<Resuelto*> resueltosJson;                     // the resolution of each unique field
+    // The keys of the documents last loaded into records of the class, by place: whether a document may
+    // set each, and its resolution (null for a refused key that needs none).
+    struct ClaveCargada {
+        std::string clave;
+        bool vedada = false;
+        Resuelto* resuelto = nullptr;
+    };
+    std::vector<ClaveCargada> clavesCarga;
+    // The upward slot a new record gets for each of the class's own relations ("instanciaPadre<model>").
+    struct RanuraSubida {
+        const DescriptorBase* descriptor;
+        const Clase* modelo;
+        const std::string* nombre;   // shared (nombreCompartido)
+    };
+    std::optional<std::vector<RanuraSubida>> ranurasSubida;
     // The relation fields of the chain (nombresCampos order, repeats kept) with their descriptors.
     std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<DescriptorBase>>>> relaciones;
     std::unordered_set<std::string, HashTexto, std::equal_to<>> conjuntoCampos;
@@ -109,6 +124,9 @@ struct Objeto::Atributo {
         if (nombre_ & 1) delete reinterpret_cast<std::string*>(nombre_ & ~std::uintptr_t{1});
     }
     const std::string& nombre() const { return *reinterpret_cast<const std::string*>(nombre_ & ~std::uintptr_t{1}); }
+    // Whether the slot bears the shared name `compartido`: a name the library makes is only ever held as
+    // its one shared copy, so the address tells.
+    bool llamado(const std::string* compartido) const { return nombre_ == reinterpret_cast<std::uintptr_t>(compartido); }
     // Whether the slot holds an upward link (set with an object; it stays one when that object is gone).
     bool esDebil() const { return debil.owner_before(std::weak_ptr<Objeto>{}) || std::weak_ptr<Objeto>{}.owner_before(debil); }
     Valor leer() const {
@@ -139,6 +157,10 @@ struct AccesoInterno {
     static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre);
     static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r);
     static Resuelto& resolverCampo(const Clase& c, std::string_view nombre);
+    // A value put in the slot `a` named `nombre`: an object under an upward link is held without owning it.
+    static void asignar(Objeto::Atributo& a, std::string_view nombre, Valor valor);
+    // Objeto::setAtributoPropio for a name the library makes, given as its shared copy (nombreCompartido).
+    static void ponerPropio(Objeto& o, const std::string* compartido, Valor valor);
     // Objeto::set for a name already resolved on the object's class.
     static void escribir(Objeto& o, std::string_view nombre, Valor valor);
     static void escribir(Objeto& o, std::string_view nombre, Valor valor, Resuelto& r);
@@ -193,6 +215,8 @@ bool listaContiene(const std::vector<Valor>& l, const Objeto* o);
 // The many-to-one write; `nuevo` says the child was built a moment ago by the loader, so no list can hold
 // it yet and the membership test is skipped.
 void escribirForeignKey(const ForeignKey& fk, Objeto& objeto, const Valor& instanciaPadre, bool nuevo);
+// ForeignKey::nombreRanura as its shared copy (nombreCompartido).
+const std::string* ranuraCompartida(const ForeignKey& fk);
 
 // Defined with the validation (validacion.cpp).
 bool esNombreListable(std::string_view n, const std::unordered_set<std::string, HashTexto, std::equal_to<>>& campos,

@@ -212,7 +212,8 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
                 *vaciado = true;
                 return Valor();
             }
-            if (const std::string_view t = lecturaJson::textoLeido(v); !t.empty()) return Valor::decimalLeido(d, t);
+            if (lecturaJson::llevaTexto(v))
+                if (const std::string_view t = lecturaJson::textoLeido(v); !t.empty()) return Valor::decimalLeido(d, t);
             if (!std::isfinite(d)) return Valor();   // never stored again: JSON cannot hold it
             return Valor(d);
         }
@@ -235,35 +236,73 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
 
 int& profundidadCarga();
 
+// Whether some key is there twice. A record has a few dozen keys at most: comparing each pair (lengths
+// first) is quicker than sorting them; many keys are sorted.
+bool hayRepetidas(std::vector<std::string_view>& claves) {
+    if (claves.size() > 48) {
+        std::sort(claves.begin(), claves.end());
+        return std::adjacent_find(claves.begin(), claves.end()) != claves.end();
+    }
+    for (std::size_t i = 0; i < claves.size(); ++i)
+        for (std::size_t j = i + 1; j < claves.size(); ++j)
+            if (claves[i].size() == claves[j].size() &&
+                (claves[i].empty() || (claves[i].back() == claves[j].back() && claves[i] == claves[j])))
+                return true;
+    return false;
+}
+
 // The first key that an object of the document repeats (among its own members, or those of a value it
 // holds), if any, and where: the path of keys to that object ("valores[0]", empty for the document
-// itself). A repeated key would be read with its last value only. The walk keeps its own stack.
+// itself). A repeated key would be read with its last value only. The walk keeps its own stack and the
+// steps from the document to where it stands; the path is written only for a repeated key.
 std::optional<std::pair<std::string_view, std::string>> claveRepetida(const rapidjson::Value& raiz) {
-    std::vector<std::pair<const rapidjson::Value*, std::string>> pendientes{{&raiz, ""}};
+    struct Paso {
+        const rapidjson::Value* v;
+        std::size_t profundidad;   // steps from the document
+        std::string_view clave;    // the step into it: a key, or (in a list) its place
+        rapidjson::SizeType indice;
+    };
+    std::vector<Paso> pendientes{{&raiz, 0, {}, 0}};
+    std::vector<Paso> camino;   // the steps to the value being walked
     std::vector<std::string_view> claves;
+    auto ruta = [&] {
+        std::string r;
+        for (const Paso& p : camino) {
+            if (p.clave.data()) r = (r.empty() ? "" : r + ".") + std::string(p.clave);
+            else r += "[" + std::to_string(p.indice) + "]";
+        }
+        return r;
+    };
     while (!pendientes.empty()) {
-        auto [v, ruta] = std::move(pendientes.back());
+        const Paso paso = pendientes.back();
         pendientes.pop_back();
+        const rapidjson::Value* v = paso.v;
+        // The values walked last at each lower depth are this one's way from the document.
+        camino.resize(paso.profundidad);
+        if (paso.profundidad) camino.back() = paso;
         if (v->IsArray()) {
             for (rapidjson::SizeType i = 0; i < v->Size(); ++i)
-                if ((*v)[i].IsObject() || (*v)[i].IsArray()) pendientes.emplace_back(&(*v)[i], ruta + "[" + std::to_string(i) + "]");
+                if ((*v)[i].IsObject() || (*v)[i].IsArray()) pendientes.push_back({&(*v)[i], paso.profundidad + 1, {}, i});
         } else if (v->IsObject()) {
             claves.clear();
             for (const auto& m : v->GetObject()) {
                 claves.emplace_back(m.name.GetString(), m.name.GetStringLength());
                 if (m.value.IsObject() || m.value.IsArray())
-                    pendientes.emplace_back(&m.value, (ruta.empty() ? "" : ruta + ".") + std::string(claves.back()));
+                    pendientes.push_back({&m.value, paso.profundidad + 1, claves.back(), 0});
             }
+            if (!hayRepetidas(claves)) continue;
             std::sort(claves.begin(), claves.end());
-            if (auto it = std::adjacent_find(claves.begin(), claves.end()); it != claves.end()) return {{*it, ruta}};
+            if (auto it = std::adjacent_find(claves.begin(), claves.end()); it != claves.end()) return {{*it, ruta()}};
         }
     }
     return std::nullopt;
 }
 
 // Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
-// checked document). Numbers too large for a double read as non-finite, as Infinity does.
-bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bool validado = false) {
+// checked document). Numbers too large for a double read as non-finite, as Infinity does. With `copia`,
+// the text is read in a copy there, which the document's strings then point into.
+bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bool validado = false,
+                   std::vector<char>* copia = nullptr) {
     if (texto.find('\0') != std::string_view::npos) {
         motivo = "el texto contiene un byte nulo";
         return false;
@@ -273,7 +312,8 @@ bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bo
         return false;
     }
     static constexpr lecturaJson::OpcionesLectura opciones{0, true};
-    const lecturaJson::ResultadoLectura r = lecturaJson::leerTexto<kFlagsLectura>(texto, d, opciones);
+    const lecturaJson::ResultadoLectura r = copia ? lecturaJson::leerTextoEnSitio<kFlagsLectura>(texto, *copia, d, opciones)
+                                                  : lecturaJson::leerTexto<kFlagsLectura>(texto, d, opciones);
     if (!r.bien()) {
         motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(r.codigo) + ", posición " +
                  std::to_string(r.posicion) + ")";
@@ -292,21 +332,23 @@ bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bo
 }
 
 // One reusable document per nesting level for the stored children, so that loading thousands of
-// children does not allocate a document each.
+// children does not allocate a document each; each child's text is read in place in a copy in `texto`.
 struct DocumentoReutilizable {
     std::vector<char> memoria = std::vector<char>(1 << 16);
     rapidjson::MemoryPoolAllocator<> asignador{memoria.data(), memoria.size()};
     Documento documento{&asignador};
+    std::vector<char> texto;
 };
 
-Documento& documentoDeNivel(int nivel) {
+DocumentoReutilizable& documentoDeNivel(int nivel) {
     static std::vector<std::unique_ptr<DocumentoReutilizable>> niveles;
     auto n = static_cast<std::size_t>(std::max(nivel, 0));
     while (niveles.size() <= n) niveles.push_back(std::make_unique<DocumentoReutilizable>());
     DocumentoReutilizable& r = *niveles[n];
     r.documento.SetNull();
     r.asignador.Clear();
-    return r.documento;
+    if (r.texto.capacity() > r.memoria.size()) std::vector<char>().swap(r.texto);   // a large child's copy is not kept
+    return r;
 }
 
 // A stored child: a text holding the document of an object of a declared model class. The class is
@@ -317,13 +359,18 @@ struct Hijo {
 };
 
 // The load under way: the module whose record classes its children may be, the children passed over so
-// far, the path of the child being loaded ("equipos[2]."), and where to note the members read empty for a
-// number too large. A load started inside another keeps apart.
+// far, the path of the child being loaded (its lists and places, written "equipos[2]." when needed), and
+// where to note the members read empty for a number too large. A load started inside another keeps apart.
 struct Carga {
     std::string modulo;
     std::vector<ElementoOmitido> omitidos;
-    std::string ruta;
+    std::vector<std::pair<std::string_view, std::size_t>> ruta;   // the names live in the documents being read
     std::vector<CampoNoFinito>* vaciados = nullptr;   // members whose number was too large, when asked
+    std::string textoRuta() const {
+        std::string r;
+        for (const auto& [lista, posicion] : ruta) r.append(lista).append("[").append(std::to_string(posicion)).append("].");
+        return r;
+    }
 };
 Carga*& cargaEnCurso() {
     static Carga* c = nullptr;
@@ -345,7 +392,7 @@ std::string textoGuardado(const rapidjson::Value& v) {
 void omitir(std::string_view lista, std::size_t posicion, const rapidjson::Value& v, const std::string& motivo) {
     escribirLinea("Se ha omitido el elemento " + std::to_string(posicion) + " de '" + std::string(lista) +
                   "', que no se ha podido leer: " + motivo);
-    if (Carga* c = cargaEnCurso()) c->omitidos.push_back({c->ruta + std::string(lista), posicion, textoGuardado(v), motivo});
+    if (Carga* c = cargaEnCurso()) c->omitidos.push_back({c->textoRuta() + std::string(lista), posicion, textoGuardado(v), motivo});
 }
 
 std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
@@ -354,8 +401,9 @@ std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {
         return std::nullopt;
     }
     Hijo h;
-    h.documento = &documentoDeNivel(profundidadCarga());
-    if (!leerDocumento(*h.documento, std::string_view(v.GetString(), v.GetStringLength()), motivo, true))
+    DocumentoReutilizable& nivel = documentoDeNivel(profundidadCarga());
+    h.documento = &nivel.documento;
+    if (!leerDocumento(*h.documento, std::string_view(v.GetString(), v.GetStringLength()), motivo, true, &nivel.texto))
         return std::nullopt;
     const rapidjson::Value* nombre = nullptr;
     const rapidjson::Value* modulo = nullptr;
@@ -399,15 +447,12 @@ std::shared_ptr<const std::vector<std::pair<std::string, std::shared_ptr<Descrip
 // The path of the children below the child at `lista[posicion]` while it is loaded.
 struct TramoRuta {
     TramoRuta(std::string_view lista, std::size_t posicion) : carga(cargaEnCurso()) {
-        if (!carga) return;
-        largo = carga->ruta.size();
-        carga->ruta += std::string(lista) + "[" + std::to_string(posicion) + "].";
+        if (carga) carga->ruta.emplace_back(lista, posicion);
     }
     ~TramoRuta() {
-        if (carga) carga->ruta.resize(largo);
+        if (carga) carga->ruta.pop_back();
     }
     Carga* carga;
-    std::size_t largo = 0;
 };
 
 // A child that no relation of the kind links to the owner's class: it would be attached to nothing and
@@ -426,14 +471,14 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
     Carga* carga = cargaEnCurso();
     const std::size_t omitidos = carga ? carga->omitidos.size() : 0;
     const std::size_t vaciados = carga && carga->vaciados ? carga->vaciados->size() : 0;
-    const std::string sinEnlace = "un registro " + h.clase->nombre() + " no tiene relación con " + duenio.clase().nombre();
+    auto sinEnlace = [&] { return ErrorSinEnlace("un registro " + h.clase->nombre() + " no tiene relación con " + duenio.clase().nombre()); };
     auto enlaza = [&](const std::pair<std::string, std::shared_ptr<DescriptorBase>>& r) {
         return tipoRelacion(*r.second) && modeloDe(*r.second).nombre() == duenio.clase().nombre();
     };
     try {
         if (const auto relaciones = relacionesDe(*hijo);
             tipoRelacion == esForeignKey && std::none_of(relaciones->begin(), relaciones->end(), enlaza))
-            throw ErrorSinEnlace(sinEnlace);
+            throw sinEnlace();
         {
             Profundidad p(profundidadCarga(), "cargar");
             TramoRuta tramo(lista, posicion);
@@ -449,7 +494,7 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
             else hijo->set(campo, padre);
             enlazado = true;
         }
-        if (!enlazado) throw ErrorSinEnlace(sinEnlace);
+        if (!enlazado) throw sinEnlace();
         AccesoInterno::ajustarAtributos(*hijo);
     } catch (...) {
         if (carga) {
@@ -467,20 +512,36 @@ std::shared_ptr<Model> construirHijo(Model& duenio, const Hijo& h, bool (*tipoRe
 
 // Names a stored document may never set: the identity, the upward links, and every class member that is
 // not a field or relation (the register, class values such as the table name or database path,
-// operations, computed attributes).
-bool nombreVedado(const Model& duenio, std::string_view k, Resuelto*& resuelto) {
-    if (k == "id" || contiene(k, "instanciaPadre")) return true;
-    resuelto = &AccesoInterno::resolverCampo(duenio.clase(), k);
-    return resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
+// operations, computed attributes). The answer for the key at place `lugar` of a document is kept with
+// the class (for the first places, and keys of a field's length): its records are mostly written with
+// their keys in one order.
+bool nombreVedado(const Model& duenio, std::string_view k, std::size_t lugar, Resuelto*& resuelto) {
+    constexpr std::size_t kLugaresRecordados = 256, kLargoRecordado = 64;
+    if (auto& claves = AccesoInterno::cache(duenio.clase()).clavesCarga; lugar < claves.size() && claves[lugar].clave == k) {
+        resuelto = claves[lugar].resuelto;
+        return claves[lugar].vedada;
+    }
+    bool vedada = k == "id" || contiene(k, "instanciaPadre");
+    if (!vedada) {
+        resuelto = &AccesoInterno::resolverCampo(duenio.clase(), k);
+        vedada = resuelto->miembro && resuelto->miembro->tipo != Miembro::Tipo::Descriptor;
+    }
+    if (auto& claves = AccesoInterno::cache(duenio.clase()).clavesCarga; lugar < kLugaresRecordados && k.size() <= kLargoRecordado) {
+        if (claves.size() <= lugar) claves.resize(lugar + 1);
+        claves[lugar] = {std::string(k), vedada, resuelto};
+    }
+    return vedada;
 }
 
 void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
+    std::size_t lugar = 0;
     for (const auto& m : documento.GetObject()) {
         std::string_view k(m.name.GetString(), m.name.GetStringLength());
+        ++lugar;
         if (k.empty()) throw ErrorValor("El documento tiene un miembro sin nombre");
         if (k[0] == '_' || k == "className" || k == "classModuleName") continue;
         Resuelto* resuelto = nullptr;
-        if (nombreVedado(duenio, k, resuelto)) continue;
+        if (nombreVedado(duenio, k, lugar - 1, resuelto)) continue;
         const rapidjson::Value& v = m.value;
         if (resuelto->miembro) {
             // A number that is not finite, anywhere in the value, reads as no value, noted when asked.

@@ -194,8 +194,19 @@ std::vector<std::shared_ptr<DescriptorBase>> Model::getCamposDescriptores() cons
 
 void Model::inicializaDescriptoresANone() {
     if (&clase() == &ForeignKey::meta() || &clase() == &OneToOneField::meta()) return;
-    for (const auto& d : getCamposDescriptores())
-        setAtributoPropio("instanciaPadre" + modeloDe(*d).nombre(), Valor());
+    auto& cache = AccesoInterno::cache(clase());
+    if (!cache.ranurasSubida) {
+        cache.ranurasSubida.emplace();
+        for (const auto& d : getCamposDescriptores()) cache.ranurasSubida->push_back({d.get(), nullptr, nullptr});
+    }
+    for (auto& r : *cache.ranurasSubida) {
+        // The slot's name follows the relation's model, should that be changed after the declaration.
+        if (const Clase& modelo = modeloDe(*r.descriptor); r.modelo != &modelo) {
+            r.modelo = &modelo;
+            r.nombre = nombreCompartido("instanciaPadre" + modelo.nombre());
+        }
+        AccesoInterno::ponerPropio(*this, r.nombre, Valor());
+    }
 }
 
 // ---- Deletion and duplication ------------------------------------------------------------

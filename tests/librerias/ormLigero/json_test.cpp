@@ -554,10 +554,37 @@ TEST_F(Json, UnDocumentoMalFormadoODemasiadoHondoEsUnError) {
     EXPECT_THROW(p->loadDesdeJson(anidado(14)), orm::ErrorValor);
 }
 
-// A repeated key is named with the path of keys to the object that repeats it.
+// Documents of one class with their keys in other orders, or a refused key where another document had a
+// field, each load by their own keys.
+TEST_F(Json, CadaClaveSeLeePorSuNombreEnCualquierOrden) {
+    auto hijo = [](const std::string& miembros) {
+        return comoTexto(R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", )" + miembros + "}");
+    };
+    auto p = orm::crear<Proyecto>();
+    p->loadDesdeJson("{\"consumos\": [" + hijo(R"("potencia": 1.5, "codigo": "a")") + ", " +
+                     hijo(R"("codigo": "b", "potencia": 2.5)") + ", " + hijo(R"("id": 70, "potencia": 3.5)") + ", " +
+                     hijo(R"("potencia": 4.5, "id": 80, "meses": 3)") + ", " + hijo(R"("meses": 5, "potencia": 6.5)") + "]}");
+    const auto c = p->listaDe<Consumo>("consumos");
+    ASSERT_EQ(c.size(), 5u);
+    const struct { Valor potencia, codigo, meses; } esperados[] = {
+        {Valor(1.5), Valor("a"), Valor()}, {Valor(2.5), Valor("b"), Valor()}, {Valor(3.5), Valor(), Valor()},
+        {Valor(4.5), Valor(), Valor(3)},   {Valor(6.5), Valor(), Valor(5)},
+    };
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c[i]->get("potencia"), esperados[i].potencia);
+        EXPECT_EQ(c[i]->get("codigo"), esperados[i].codigo);
+        EXPECT_EQ(c[i]->get("meses"), esperados[i].meses);
+        EXPECT_EQ(c[i]->getEntero("id"), 1 + static_cast<std::int64_t>(i));   // numbered, never the stored id
+    }
+}
+
+// A repeated key is named with the path of keys to the object that repeats it (the first in sorted order
+// when there are several).
 TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
     const std::pair<const char*, const char*> casos[] = {
         {R"({"a": 1, "b": 2, "a": 3})", R"(la clave "a" está repetida en el documento)"},
+        {R"({"z": 1, "b": 2, "z": 3, "b": 4})", R"(la clave "b" está repetida en el documento)"},
         {R"({"m": {"b": [0, {"c": 1, "c": 2}]}})", R"(la clave "c" está repetida en "m.b[1]")"},
     };
     for (const auto& [documento, motivo] : casos) {
