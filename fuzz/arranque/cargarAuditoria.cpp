@@ -3,6 +3,7 @@
 // exported to the host, saved, and opened again. Nothing may crash, hang or leak, an opening never
 // fails, and the second opening reads what the first one wrote: nothing more is kept aside, dropped or
 // told, and its export is the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/stringbuffer.h>
@@ -61,6 +63,9 @@ std::string documento(const std::string& auditoria) {
            kInstalaciones + R"(, "resultados": {"enFinalCal_GasNatural": 80.0, "ddaNetaCal": 68.0}, "conjuntos": )" +
            kConjuntos + R"(, "informacionExtra": [{"nombre": "Tarvo", "informacion": )" + cadena(auditoria) + "}]}";
 }
+
+// The start of the box that names the records the summary counts without a number.
+constexpr const char* kSinNumero = "Estos registros de la auditoría no tienen un dato que usa el resumen";
 
 struct Entorno {
     vadro::Aplicacion app;
@@ -129,11 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     }
     e.avisos.clear();
     const auto primera = e.abrirValidarYExportar("primera apertura:");
-    const std::size_t avisados = e.avisos.size();
+    const std::vector<std::string> avisosPrimera = std::exchange(e.avisos, {});
     e.app.abrir(e.ruta);
     e.descartes.clear();
     const auto segunda = e.abrirValidarYExportar("segunda apertura:");
-    if (e.avisos.size() != avisados) hallazgo("la segunda apertura avisa de nuevo:", e.avisos.back());
+    // What the first opening corrected is not told again; the records the summary counts without a number
+    // are named at every opening, and the second names just those the first named.
+    for (const std::string& aviso : e.avisos)
+        if (aviso.rfind(kSinNumero, 0) != 0 || std::find(avisosPrimera.begin(), avisosPrimera.end(), aviso) == avisosPrimera.end())
+            hallazgo("la segunda apertura avisa de nuevo:", aviso);
     if (!e.descartes.empty()) hallazgo("la segunda apertura descarta de nuevo:", e.descartes.front());
     if (segunda != primera) hallazgo("la segunda exportación no es la primera");
     Tarvo::estadoComun::vg.proyecto.reset();
