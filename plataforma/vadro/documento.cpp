@@ -195,7 +195,7 @@ public:
         };
         auto entrar = [&](const Value& v) {
             if (!v.IsObject() && !v.IsArray()) return;
-            Nivel n{&v};
+            Nivel n{&v, 0, nullptr};
             if (v.IsObject() && v.MemberCount() > kPocas) {
                 n.vistas = std::make_unique<std::unordered_set<std::string_view>>();
                 n.vistas->reserve(v.MemberCount());
@@ -522,7 +522,7 @@ namespace {
 
 // A file as RapidJSON's input stream, read a piece at a time, so that its text is never held whole. A
 // leading UTF-8 byte-order mark is skipped, and offsets count from after it, as for a text. Past `maximo`
-// bytes it ends, as at the end of the file, and says so.
+// bytes it ends, as at the end of the file, and says so. A failed read ends it too, and is kept (its errno).
 class FlujoArchivo {
 public:
     using Ch = char;
@@ -542,7 +542,8 @@ public:
     }
     std::size_t Tell() const { return anteriores_ + static_cast<std::size_t>(actual_ - bufer_.data()) - inicio_; }
     // Whether the file was read to its end within the bound, with no read error.
-    bool completo() const { return !excedido_ && !std::ferror(f_); }
+    bool completo() const { return !excedido_ && error_ == 0; }
+    int error() const { return error_; }
 
     // An input stream only.
     Ch* PutBegin() { return nullptr; }
@@ -554,8 +555,10 @@ private:
     bool llenar() {
         anteriores_ += static_cast<std::size_t>(fin_ - bufer_.data());
         actual_ = fin_ = bufer_.data();
-        if (excedido_) return false;
+        if (excedido_ || error_) return false;
+        errno = 0;
         std::size_t n = std::fread(bufer_.data(), 1, bufer_.size(), f_);
+        if (n < bufer_.size() && std::ferror(f_)) error_ = errno ? errno : EIO;
         if (n > maximo_ - std::min(maximo_, anteriores_)) {
             n = maximo_ - std::min(maximo_, anteriores_);
             excedido_ = true;
@@ -571,6 +574,7 @@ private:
     std::size_t anteriores_ = 0;  // bytes of the pieces before the current one
     std::size_t inicio_ = 0;      // the mark's bytes
     bool excedido_ = false;
+    int error_ = 0;
 };
 
 struct CerrarArchivo {
@@ -723,10 +727,10 @@ bool escribirTodo(int fd, const char* p, std::size_t quedan) {
 // (its errno) and nothing more is written either.
 struct Excedido {};
 
-class FlujoArchivo {
+class FlujoEscritura {
 public:
     using Ch = char;
-    FlujoArchivo(int fd, std::size_t maximo, bool cortar) : fd_(fd), maximo_(maximo), cortar_(cortar) {}
+    FlujoEscritura(int fd, std::size_t maximo, bool cortar) : fd_(fd), maximo_(maximo), cortar_(cortar) {}
     void Put(char c) {
         if (lleno_ == kTamano) Flush();
         buffer_[lleno_++] = c;
@@ -748,44 +752,6 @@ private:
     std::unique_ptr<char[]> buffer_{new char[kTamano]};
     std::size_t lleno_ = 0;
     std::size_t contados_ = 0;
-    int error_ = 0;
-};
-
-// A RapidJSON input stream over a file read from its start through a buffer, as a MemoryStream over its
-// bytes would read them. A failed read ends the stream and is kept (its errno).
-class FlujoLectura {
-public:
-    using Ch = char;
-    explicit FlujoLectura(int fd) : fd_(fd) { cargar(); }
-    Ch Peek() const { return pos_ < fin_ ? buffer_[pos_] : '\0'; }
-    Ch Take() {
-        if (pos_ == fin_) return '\0';
-        const Ch c = buffer_[pos_++];
-        if (pos_ == fin_) cargar();
-        return c;
-    }
-    std::size_t Tell() const { return antes_ + pos_; }
-    int error() const { return error_; }
-    // Never written to.
-    Ch* PutBegin() { return nullptr; }
-    void Put(Ch) {}
-    void Flush() {}
-    std::size_t PutEnd(Ch*) { return 0; }
-
-private:
-    void cargar() {
-        antes_ += fin_;
-        pos_ = fin_ = 0;
-        ssize_t n;
-        do n = ::pread(fd_, buffer_.get(), kTamano, static_cast<off_t>(antes_));
-        while (n < 0 && errno == EINTR);
-        if (n < 0) error_ = errno;
-        else fin_ = static_cast<std::size_t>(n);
-    }
-    static constexpr std::size_t kTamano = std::size_t{1} << 16;
-    int fd_;
-    std::unique_ptr<char[]> buffer_{new char[kTamano]};
-    std::size_t antes_ = 0, pos_ = 0, fin_ = 0;
     int error_ = 0;
 };
 
@@ -853,14 +819,14 @@ namespace {
 std::size_t escribirProyecto(const Value& raiz, int fd, std::size_t maximo, const std::string& ruta,
                              const std::string& archivo) {
     try {
-        FlujoArchivo sangrado(fd, maximo, true);
+        FlujoEscritura sangrado(fd, maximo, true);
         escribirJson(raiz, sangrado, true);
         if (sangrado.error()) falloGuardado(ruta, archivo, sangrado.error());
         return sangrado.contados();
     } catch (const Excedido&) {
     }
     if (::ftruncate(fd, 0) != 0) falloGuardado(ruta, archivo, errno);
-    FlujoArchivo compacto(fd, maximo, false);
+    FlujoEscritura compacto(fd, maximo, false);
     escribirJson(raiz, compacto, false);
     if (compacto.contados() > maximo)
         throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(compacto.contados()) +
@@ -876,7 +842,15 @@ std::size_t escribirProyecto(const Value& raiz, int fd, std::size_t maximo, cons
 // number's own text, is read whole by the opening's reader, which gives the refusal its words.
 void comprobarEscrito(int fd, std::size_t tamano, const std::string& ruta, const std::string& archivo,
                       const LimitesLectura& limites) {
-    FlujoLectura flujo(fd);
+    const int copia = ::dup(fd);
+    const std::unique_ptr<std::FILE, CerrarArchivo> leido(copia < 0 ? nullptr : ::fdopen(copia, "rb"));
+    if (!leido) {
+        const int error = errno;
+        if (copia >= 0) ::close(copia);
+        falloGuardado(ruta, archivo, error);
+    }
+    if (std::fseek(leido.get(), 0, SEEK_SET) != 0) falloGuardado(ruta, archivo, errno);
+    FlujoArchivo flujo(leido.get(), limites.tamanoMaximo);
     rapidjson::BaseReaderHandler<> nada;
     const lj::ResultadoLectura r = lj::leerSax<kBanderas>(flujo, nada, {limites.profundidadMaxima, false});
     if (flujo.error()) falloGuardado(ruta, archivo, flujo.error());
