@@ -740,7 +740,7 @@ void Proyecto::exportarAInterfazVadroInformacionExtra() {
     }
     for (const auto& [registro, campo] : noFinitos) registro->set(campo, Valor());
     eliminarInformacionExtra();
-    auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), informacion);
+    auto registro = InformacionExtraInterfazVadro::crear(tablasBase::fabricante(), std::move(informacion));
     registro->set("proyecto", Valor(proyectoInterfazVadro()));
     // A field given a value since the opening is no longer stored empty.
     std::erase_if(numerosDemasiadoGrandes, [](const orm::CampoNoFinito& c) { return !c.registro->get(c.campo).esNada(); });

@@ -30,3 +30,8 @@ tarvo_prueba(pruebas_ormLigero
           tests/librerias/ormLigero/sqlite_test.cpp
           tests/librerias/ormLigero/memoria_test.cpp
   ENLACES Tarvo.librerias.ormLigero.models SQLite::SQLite3)
+
+# The writer's memory, counted by an allocator of the test's own: a binary of its own.
+tarvo_prueba(pruebas_ormLigero_memoriaEscritura
+  FUENTES tests/librerias/ormLigero/memoriaEscritura_test.cpp
+  ENLACES Tarvo.librerias.ormLigero.models)

@@ -679,8 +679,10 @@ orm::Clase& InformacionExtra::meta() {
     return c;
 }
 
-std::shared_ptr<InformacionExtra> InformacionExtra::crear(const std::string& nombre, const std::string& informacion) {
-    return orm::crear<InformacionExtra>({{"nombre", nombre}, {"informacion", informacion}});
+std::shared_ptr<InformacionExtra> InformacionExtra::crear(const std::string& nombre, std::string informacion) {
+    auto r = orm::crear<InformacionExtra>({{"nombre", nombre}});
+    r->set("informacion", Valor(std::move(informacion)));
+    return r;
 }
 
 orm::Clase& ConjuntoMedidaMejora::meta() {

@@ -99,7 +99,7 @@ class InformacionExtra : public ObjetoVadro {
 public:
     static orm::Clase& meta();
     // A new registered record with no project.
-    static std::shared_ptr<InformacionExtra> crear(const std::string& nombre, const std::string& informacion);
+    static std::shared_ptr<InformacionExtra> crear(const std::string& nombre, std::string informacion);
 };
 
 // One improvement set of the host. Attributes: nombre, caracteristicas, otrosDatos, medidas (host measures,

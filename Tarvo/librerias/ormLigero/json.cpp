@@ -22,7 +22,14 @@ namespace Tarvo::librerias::ormLigero::models {
 
 namespace {
 
-using EscritorJson = rapidjson::Writer<rapidjson::StringBuffer>;
+// RapidJSON's writer puts its numbers and literals at the end of a text through this.
+struct FlujoTexto {
+    using Ch = char;
+    std::string* texto;
+    void Put(char c) { texto->push_back(c); }
+    void Flush() {}
+};
+using EscritorJson = rapidjson::Writer<FlujoTexto>;
 using Documento = rapidjson::Document;
 constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
 
@@ -41,29 +48,60 @@ constexpr std::array<char, 256> kEscapeJson = [] {
     return t;
 }();
 
+// Of a text: its length, its quotes, its backslashes, and its control bytes escaped in two bytes (\n) and
+// in six (\u00XX): what its length written as a JSON string depends on.
+struct Cuenta {
+    std::size_t largo = 0, comillas = 0, barras = 0, cortos = 0, largos = 0;
+
+    static Cuenta de(std::string_view s) {
+        Cuenta c{s.size()};
+        for (char ch : s) {
+            const char e = kEscapeJson[static_cast<unsigned char>(ch)];
+            if (!e) continue;
+            if (e == '"') ++c.comillas;
+            else if (e == '\\') ++c.barras;
+            else if (e == 'u') ++c.largos;
+            else ++c.cortos;
+        }
+        return c;
+    }
+    // The count of the text written as a JSON string: each escape adds a backslash (and \u00XX four
+    // bytes more), the quotes around it two quotes.
+    Cuenta escapada() const {
+        return {largo + 2 + comillas + barras + cortos + 5 * largos, comillas + 2, comillas + 2 * barras + cortos + largos};
+    }
+    void sumar(const Cuenta& o) {
+        largo += o.largo;
+        comillas += o.comillas;
+        barras += o.barras;
+        cortos += o.cortos;
+        largos += o.largos;
+    }
+};
+
 // One line of JSON: members separated by ", ", names from values by ": ". Numbers, booleans and null go
 // through RapidJSON's writer; strings are escaped here the way that writer escapes them (byte for byte
-// the same text), in one pass without its stream layers; only the separators are put by hand.
+// the same text), without its stream layers; only the separators are put by hand. The text is written
+// into a string that the caller takes as it is.
 class SalidaJson {
 public:
-    SalidaJson() : buf_(nullptr, 1024), w_(buf_) {}
-    void caracter(char c) { buf_.Put(c); }
-    void literal(const char* s) {
-        while (*s) buf_.Put(*s++);
-    }
-    void literal(std::string_view s) {
-        std::memcpy(buf_.Push(s.size()), s.data(), s.size());
-    }
+    SalidaJson() : flujo_{&t_}, w_(flujo_) {}
+    SalidaJson(const SalidaJson&) = delete;
+    SalidaJson& operator=(const SalidaJson&) = delete;
+    void caracter(char c) { t_.push_back(c); }
+    void literal(const char* s) { t_.append(s); }
+    void literal(std::string_view s) { t_.append(s); }
     void texto(std::string_view s) {
         if (!esUtf8Valido(s)) throw ErrorValor("Texto que no es UTF-8 válido: no se puede escribir en JSON");
         textoConfiado(s);
     }
-    // A text this library wrote itself (a nested document): valid UTF-8 by construction.
+    // A text this library wrote itself (a nested document): valid UTF-8 by construction. The room it
+    // takes is counted first, so the output grows by what is written and no more.
     void textoConfiado(std::string_view s) {
         static constexpr char kHex[] = "0123456789ABCDEF";
-        const std::size_t reserva = 2 + s.size() * 6;   // every byte as \u00XX at worst
-        char* inicio = buf_.Push(reserva);
-        char* p = inicio;
+        const std::size_t antes = t_.size();
+        t_.resize(antes + Cuenta::de(s).escapada().largo);
+        char* p = t_.data() + antes;
         *p++ = '"';
         for (char ch : s) {
             const auto c = static_cast<unsigned char>(ch);
@@ -81,20 +119,51 @@ public:
                 *p++ = kHex[c & 0xF];
             }
         }
-        *p++ = '"';
-        buf_.Pop(reserva - static_cast<std::size_t>(p - inicio));
+        *p = '"';
     }
     void valor(const Valor& v, int profundidad = 0);
-    std::string resultado() const { return std::string(buf_.GetString(), buf_.GetSize()); }
-    std::size_t tamano() const { return buf_.GetSize(); }
+    // The text written; the output is left empty.
+    std::string tomar() { return std::move(t_); }
+    std::size_t tamano() const { return t_.size(); }
     // Drops what was written after the first `n` bytes.
-    void recortar(std::size_t n) { buf_.Pop(buf_.GetSize() - n); }
-    void reservar(std::size_t n) {
-        buf_.Reserve(n);
+    void recortar(std::size_t n) { t_.resize(n); }
+    void reservar(std::size_t n) { t_.reserve(n); }
+    // Starts again from nothing, keeping the room already taken; a counting output keeps no text, only
+    // the length of what it was given and how many of its bytes a JSON string escapes.
+    void vaciar(bool contando) {
+        t_.clear();
+        contando_ = contando;
+        cuenta_ = {};
+    }
+    // Writes a finished output of a child as a JSON string: its text, or when counting, what that text
+    // escaped would count.
+    void anidar(SalidaJson& hijo) {
+        if (!contando_) {
+            textoConfiado(hijo.t_);
+            return;
+        }
+        asentar();
+        hijo.asentar();
+        cuenta_.sumar(hijo.cuenta_.escapada());
+    }
+    // The length of what was written (counted or held).
+    std::size_t largo() {
+        asentar();
+        return contando_ ? cuenta_.largo : t_.size();
     }
 
 private:
-    rapidjson::StringBuffer buf_;
+    // A counting output counts what it holds and lets it go.
+    void asentar() {
+        if (!contando_) return;
+        cuenta_.sumar(Cuenta::de(t_));
+        t_.clear();
+    }
+
+    std::string t_;
+    bool contando_ = false;
+    Cuenta cuenta_;
+    FlujoTexto flujo_;
     EscritorJson w_;
 };
 
@@ -114,9 +183,9 @@ void SalidaJson::valor(const Valor& v, int profundidad) {
         caracter(']');
     };
     switch (v.tipo()) {
-        case Valor::Tipo::Nada: w_.Reset(buf_); w_.Null(); break;
-        case Valor::Tipo::Booleano: w_.Reset(buf_); w_.Bool(v.comoBool()); break;
-        case Valor::Tipo::Entero: w_.Reset(buf_); w_.Int64(v.comoEntero()); break;
+        case Valor::Tipo::Nada: w_.Reset(flujo_); w_.Null(); break;
+        case Valor::Tipo::Booleano: w_.Reset(flujo_); w_.Bool(v.comoBool()); break;
+        case Valor::Tipo::Entero: w_.Reset(flujo_); w_.Int64(v.comoEntero()); break;
         case Valor::Tipo::Decimal: {
             if (const std::string* t = v.textoLeido()) {
                 literal(*t);
@@ -127,13 +196,13 @@ void SalidaJson::valor(const Valor& v, int profundidad) {
             if (d != 0.0 && std::fabs(d) < 1e15 && d == std::trunc(d)) {
                 // A whole decimal: its digits and ".0", as RapidJSON's writer puts it (without the search
                 // for the shortest digits).
-                char* inicio = buf_.Push(24);
-                char* fin = std::to_chars(inicio, inicio + 22, static_cast<long long>(d)).ptr;
+                char cifras[24];
+                char* fin = std::to_chars(cifras, cifras + 22, static_cast<long long>(d)).ptr;
                 *fin++ = '.';
                 *fin++ = '0';
-                buf_.Pop(24 - static_cast<std::size_t>(fin - inicio));
+                literal(std::string_view(cifras, static_cast<std::size_t>(fin - cifras)));
             } else {
-                w_.Reset(buf_);
+                w_.Reset(flujo_);
                 w_.Double(d);
             }
             break;
@@ -614,13 +683,13 @@ void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vecto
         s.texto("classModuleName");
         s.literal(": ");
         s.texto(c.modulo());
-        cache.inicioJson = s.resultado();
+        cache.inicioJson = s.tomar();
         for (const auto& n : campos) {
             SalidaJson k;
             k.literal(", ");
             k.texto(n);
             k.literal(": ");
-            cache.clavesJson.push_back(k.resultado());
+            cache.clavesJson.push_back(k.tomar());
         }
     }
     inicio = &cache.inicioJson;
@@ -655,78 +724,98 @@ void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, cons
 }
 }  // namespace
 
+// Each record is written into the output of its nesting level, and each child, once written, is escaped
+// into its parent's output: beside the result only one child per level is held, in an output reused
+// from child to child. A first pass only counts what the second writes, so the result is given the room
+// it takes before it is written, and a serialisation that fails does so before any of it is held. The
+// root's output is the result, handed over as it is.
 std::string Model::serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos) const {
-    Profundidad p(profundidadEscritura(), "escribir");
-    SalidaJson s;
-    const std::string* inicio = nullptr;
-    const std::vector<std::string>* claves = nullptr;
-    const std::vector<Resuelto*>* resueltos = nullptr;
-    fragmentosJson(clase(), inicio, claves, resueltos);
-    auto miembro = [&](std::string_view nombre) {
-        s.literal(", ");
-        s.texto(nombre);
-        s.literal(": ");
+    std::deque<SalidaJson> niveles(1);
+    bool contando = true;
+    std::vector<CampoNoFinito> contados;   // the first pass notes what the second notes again
+    std::vector<CampoNoFinito>* const notados = noFinitos ? &contados : nullptr;
+    // The output of a level, emptied for the record about to be written there.
+    auto salidaDe = [&](std::size_t nivel) -> SalidaJson& {
+        if (nivel == niveles.size()) niveles.emplace_back();
+        SalidaJson& s = niveles[nivel];
+        s.vaciar(contando);
+        return s;
     };
-    s.literal(std::string_view(*inicio));
-    const auto& campos = conjuntoCampos(clase());
-    for (const auto& a : atributos_) {
-        const std::string& n = a.nombre();
-        if (n.empty() || n[0] == '_' || !esNombreListable(n, campos) || n == "datosOriginalVadro") continue;
-        if (n == "className" || n == "classModuleName") continue;
-        Valor v = get(n);
-        if (v.esLista() && !v.comoLista()->empty() && !esPlano(v.comoLista()->front())) {
-            std::vector<std::string> documentos;
-            for (const auto& e : *v.comoLista()) {
-                auto hijo = e.esObjeto() ? std::dynamic_pointer_cast<Model>(e.comoObjeto()) : nullptr;
-                if (!hijo) throw ErrorAtributo("Un elemento de '" + n + "' no se puede serializar: " + repr(e));
-                documentos.push_back(hijo->serializarInstanciaJson(noFinitos));
+    auto escribir = [&](auto& self, const Model& m, std::size_t nivel) -> void {
+        Profundidad p(profundidadEscritura(), "escribir");
+        SalidaJson& s = salidaDe(nivel);
+        std::vector<CampoNoFinito>* const nf = contando ? notados : noFinitos;
+        const std::string* inicio = nullptr;
+        const std::vector<std::string>* claves = nullptr;
+        const std::vector<Resuelto*>* resueltos = nullptr;
+        fragmentosJson(m.clase(), inicio, claves, resueltos);
+        auto miembro = [&](std::string_view nombre) {
+            s.literal(", ");
+            s.texto(nombre);
+            s.literal(": ");
+        };
+        s.literal(std::string_view(*inicio));
+        const auto& campos = conjuntoCampos(m.clase());
+        for (const auto& a : m.atributos_) {
+            const std::string& n = a.nombre();
+            if (n.empty() || n[0] == '_' || !esNombreListable(n, campos) || n == "datosOriginalVadro") continue;
+            if (n == "className" || n == "classModuleName") continue;
+            Valor v = m.get(n);
+            if (v.esLista() && !v.comoLista()->empty() && !esPlano(v.comoLista()->front())) {
+                // A failing child fails the record whole, so what was written of the list goes with it.
+                miembro(n);
+                s.caracter('[');
+                bool primero = true;
+                for (const auto& e : *v.comoLista()) {
+                    auto hijo = e.esObjeto() ? std::dynamic_pointer_cast<Model>(e.comoObjeto()) : nullptr;
+                    if (!hijo) throw ErrorAtributo("Un elemento de '" + n + "' no se puede serializar: " + repr(e));
+                    self(self, *hijo, nivel + 1);
+                    if (!primero) s.literal(", ");
+                    primero = false;
+                    s.anidar(niveles[nivel + 1]);
+                }
+                s.caracter(']');
+            } else if (esPlano(v)) {
+                miembro(n);
+                escribirPlano(s, m, n, v, nf);
+            } else if (v.esObjeto()) {
+                auto hijo = std::dynamic_pointer_cast<Model>(v.comoObjeto());
+                if (!hijo) continue;
+                try {
+                    self(self, *hijo, nivel + 1);
+                } catch (const ErrorProfundidad&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    if (!contando) escribirLinea(e.what());
+                    continue;
+                }
+                miembro(n);
+                s.anidar(niveles[nivel + 1]);
             }
-            std::size_t total = 0;
-            for (const auto& d : documentos) total += d.size() + d.size() / 8 + 4;
-            s.reservar(total);
-            miembro(n);
-            s.caracter('[');
-            for (std::size_t i = 0; i < documentos.size(); ++i) {
-                if (i) s.literal(", ");
-                s.textoConfiado(documentos[i]);
-            }
-            s.caracter(']');
-        } else if (esPlano(v)) {
-            miembro(n);
-            escribirPlano(s, *this, n, v, noFinitos);
-        } else if (v.esObjeto()) {
-            auto hijo = std::dynamic_pointer_cast<Model>(v.comoObjeto());
-            if (!hijo) continue;
-            std::string documento;
-            try {
-                documento = hijo->serializarInstanciaJson(noFinitos);
-            } catch (const ErrorProfundidad&) {
-                throw;
-            } catch (const std::exception& e) {
-                escribirLinea(e.what());
+        }
+        // Plain attributes never bear a field's name, so each field is written once, under its name.
+        const auto& unicos = camposUnicos(m.clase());
+        for (std::size_t i = 0; i < unicos.size(); ++i) {
+            const std::string& n = unicos[i];
+            if (const Valor* sinCopia = AccesoInterno::leerSinCopia(m, n, *(*resueltos)[i])) {
+                if (!esPlano(*sinCopia)) continue;
+                s.literal(std::string_view((*claves)[i]));
+                escribirPlano(s, m, n, *sinCopia, nf);
                 continue;
             }
-            miembro(n);
-            s.textoConfiado(documento);
-        }
-    }
-    // Plain attributes never bear a field's name, so each field is written once, under its name.
-    const auto& unicos = camposUnicos(clase());
-    for (std::size_t i = 0; i < unicos.size(); ++i) {
-        const std::string& n = unicos[i];
-        if (const Valor* sinCopia = AccesoInterno::leerSinCopia(*this, n, *(*resueltos)[i])) {
-            if (!esPlano(*sinCopia)) continue;
+            Valor v = m.get(n);
+            if (!esPlano(v)) continue;
             s.literal(std::string_view((*claves)[i]));
-            escribirPlano(s, *this, n, *sinCopia, noFinitos);
-            continue;
+            escribirPlano(s, m, n, v, nf);
         }
-        Valor v = get(n);
-        if (!esPlano(v)) continue;
-        s.literal(std::string_view((*claves)[i]));
-        escribirPlano(s, *this, n, v, noFinitos);
-    }
-    s.caracter('}');
-    return s.resultado();
+        s.caracter('}');
+    };
+    escribir(escribir, *this, 0);
+    const std::size_t largo = niveles[0].largo();
+    contando = false;
+    niveles[0].reservar(largo);   // emptying an output keeps its room
+    escribir(escribir, *this, 0);
+    return niveles[0].tomar();
 }
 
 std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, std::vector<CampoNoFinito>* vaciados) {
