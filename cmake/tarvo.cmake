@@ -36,7 +36,8 @@ endfunction()
 # tarvo_prueba(<name> FUENTES src... [ENLACES lib...] [GUI] [IDIOMA es|ca] [ETIQUETAS label...])
 # One GoogleTest executable, built after the message catalogues it may read; GUI tests carry the CTest label
 # "gui" and need a display (xvfb-run). A test source built once per interface language names its language with
-# IDIOMA (ca builds it with IDIOMA_PRUEBA_CATALAN), and its CTest names end in "@es" or "@ca". A CTest name is
+# IDIOMA (IDIOMA_PRUEBA is then "es" or "ca", and ca builds it with IDIOMA_PRUEBA_CATALAN too), and its CTest
+# names end in "@es" or "@ca". A CTest name is
 # the test's own GoogleTest name (a parameterised or typed case keeps its index, not its printed value), so that a
 # printed name pasted into `ctest -R` selects its test.
 function(tarvo_prueba nombre)
@@ -63,6 +64,7 @@ function(tarvo_prueba nombre)
     message(FATAL_ERROR "${nombre}: IDIOMA ${P_IDIOMA} is neither es nor ca")
   endif()
   if(P_IDIOMA)
+    target_compile_definitions(${nombre} PRIVATE IDIOMA_PRUEBA="${P_IDIOMA}")
     set(sufijo TEST_SUFFIX "@${P_IDIOMA}")
   endif()
   set(propiedades TIMEOUT 300)

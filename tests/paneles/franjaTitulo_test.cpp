@@ -15,10 +15,7 @@
 // The language is fixed for the process at the first strip, so each language has its own executable
 // (and its own test names).
 #ifdef IDIOMA_PRUEBA_CATALAN
-#define IDIOMA_PRUEBA "ca"
 #define Franja FranjaCatalan
-#else
-#define IDIOMA_PRUEBA "es"
 #endif
 
 using Tarvo::paneles::franjaTitulo::FranjaTitulo;

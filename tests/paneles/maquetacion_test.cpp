@@ -49,12 +49,6 @@
 #include "soporte/carpetaTemporal.h"
 #include "soporte/gui.h"
 
-#ifdef IDIOMA_PRUEBA_CATALAN
-#define IDIOMA_PRUEBA "ca"
-#else
-#define IDIOMA_PRUEBA "es"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;

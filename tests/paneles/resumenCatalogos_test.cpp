@@ -24,10 +24,7 @@
 // The language is fixed for the process at the first translation, so each language has its own executable
 // (and its own test names).
 #ifdef IDIOMA_PRUEBA_CATALAN
-#define IDIOMA_PRUEBA "ca"
 #define ResumenCatalogos ResumenCatalogosCatalan
-#else
-#define IDIOMA_PRUEBA "es"
 #endif
 
 namespace {

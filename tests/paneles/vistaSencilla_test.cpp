@@ -25,12 +25,6 @@
 #include "plataforma/secciones/otrosEquipos/vistaDetalle.h"
 #include "soporte/gui.h"
 
-#ifdef IDIOMA_PRUEBA_CATALAN
-#define IDIOMA_PRUEBA "ca"
-#else
-#define IDIOMA_PRUEBA "es"
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
