@@ -825,7 +825,7 @@ std::size_t escribirProyecto(const Value& raiz, int fd, std::size_t maximo, cons
         return sangrado.contados();
     } catch (const Excedido&) {
     }
-    if (::ftruncate(fd, 0) != 0) falloGuardado(ruta, archivo, errno);
+    if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) falloGuardado(ruta, archivo, errno);
     FlujoEscritura compacto(fd, maximo, false);
     escribirJson(raiz, compacto, false);
     if (compacto.contados() > maximo)

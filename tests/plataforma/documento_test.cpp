@@ -463,6 +463,24 @@ TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
     EXPECT_EQ(p.archivos(), 1);
 }
 
+// A project whose indented text passes the bound only after much of it has been written goes to its file
+// on one line from the file's first byte.
+TEST(DocumentoVadro, UnProyectoQueSoloCabeEnUnaLineaSeGuardaDesdeElPrincipio) {
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta / "grande.vadro";
+    std::string compacto = R"({"formato":"vadro-standin","version":1,)"
+                           R"("proyecto":{"nombre":"Casa","programa":"Residencial","superficie":90.0},)"
+                           R"("calculoMensual":{"serie":[)";
+    for (int i = 0; i < 100000; ++i) compacto += (i ? "," : "") + std::to_string(i % 10);
+    compacto += "]}}\n";
+    const Documento d = Documento::desdeTexto(compacto);
+    vadro::LimitesLectura limites;
+    limites.tamanoMaximo = compacto.size();
+    ASSERT_GT(d.texto().size(), limites.tamanoMaximo + (std::size_t{1} << 17));
+    d.guardar(ruta, limites);
+    EXPECT_EQ(leerArchivo(ruta), compacto);
+}
+
 // A file whose mode lets nobody write is not replaced, not even by root; a replaced file keeps its owner.
 TEST(DocumentoVadro, GuardarRespetaLaProteccionYElPropietario) {
     ProyectoGuardado p;
