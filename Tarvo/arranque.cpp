@@ -173,7 +173,7 @@ std::string aTexto(const rapidjson::Document& doc) {
 // ("Tarvo.ilegible", "Tarvo.ilegible.2", ...), so the next export, which replaces the audit's record, does
 // not lose it; a text already kept is not kept twice, but each copy of a text in the audit has a record of
 // its own: `usados` holds the names this opening has kept a text under. The name it is kept under.
-std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const std::string& informacion,
+std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const orm::TextoCompartido& informacion,
                     std::set<std::string>& usados) {
     const std::string base = tablasBase::fabricante() + ".ilegible";
     std::string nombre = base;
@@ -235,8 +235,8 @@ struct Apartados {
 };
 
 // A stored record of the audit that could not be read, kept aside, logged and noted for the user.
-void apartarRegistro(const std::shared_ptr<puente::Proyecto>& host, Apartados& apartados, const std::string& informacion,
-                     const std::string& cual, const std::string& motivo) {
+void apartarRegistro(const std::shared_ptr<puente::Proyecto>& host, Apartados& apartados,
+                     const orm::TextoCompartido& informacion, const std::string& cual, const std::string& motivo) {
     const std::string nombre = apartar(host, informacion, apartados.nombres);
     anfitrion::registro(anfitrion::Nivel::aviso,
                         "No se ha podido leer " + cual + " de la auditoría; se conserva aparte como '" + nombre + "'", motivo);
@@ -264,9 +264,10 @@ std::string nombreRegistro(const orm::Model& registro) {
     return registro.clase().nombre() + (nombre.esTexto() && !nombre.comoTexto().empty() ? " '" + nombre.comoTexto() + "'" : "");
 }
 
-std::string textoGuardado(const orm::Model& registro) {
+// The record's text, shared with the record.
+orm::TextoCompartido textoGuardado(const orm::Model& registro) {
     const Valor v = registro.get("informacion");
-    return v.esTexto() ? v.comoTexto() : orm::textoDe(v);
+    return v.esTexto() ? v.comoTextoCompartido() : std::make_shared<const std::string>(orm::textoDe(v));
 }
 
 // Why a folder could not be made, in the user's words (the system's own text goes to the log).
@@ -462,8 +463,8 @@ void getDiccInformacionExtra() {
         otro->delete_();
     }
     for (const orm::ElementoOmitido& o : omitidos)
-        apartarRegistro(host, apartados, o.texto, "el elemento " + std::to_string(o.posicion + 1) + " de '" + o.lista + "'",
-                        o.motivo);
+        apartarRegistro(host, apartados, std::make_shared<const std::string>(o.texto),
+                        "el elemento " + std::to_string(o.posicion + 1) + " de '" + o.lista + "'", o.motivo);
     for (const orm::CampoNoFinito& v : vaciados)
         anfitrion::registro(anfitrion::Nivel::aviso,
                             "El número guardado en '" + v.campo + "' de " + nombreRegistro(*v.registro) +

@@ -23,6 +23,11 @@ tarvo_prueba(pruebas_modelsProyecto FUENTES tests/modelsProyecto_test.cpp tests/
              ENLACES Tarvo.models Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_arranque FUENTES tests/arranque/arranque_test.cpp tests/arranque/anfitrionPrueba.cpp
              ENLACES Tarvo.arranque Vadro.documento)
+# The export's memory, counted by an allocator of the test's own: a binary of its own.
+tarvo_prueba(pruebas_memoriaExportacion
+             FUENTES tests/arranque/memoriaExportacion_test.cpp tests/arranque/anfitrionPrueba.cpp
+                     tests/soporte/memoriaContada.cpp
+             ENLACES Tarvo.arranque Vadro.documento)
 tarvo_prueba(pruebas_arranquePaneles FUENTES tests/arranque/paneles_test.cpp ENLACES Tarvo.arranque GUI)
 tarvo_bench(bench_arranque FUENTES bench/arranque/arranque_bench.cpp tests/arranque/anfitrionPrueba.cpp
             tests/soporte/carpetaTemporal.cpp

@@ -73,7 +73,8 @@ tarvo_prueba(pruebas_mensajesDocumento FUENTES tests/plataforma/mensajesDocument
              IDIOMA es)
 tarvo_prueba(pruebas_mensajesDocumento_ca FUENTES tests/plataforma/mensajesDocumento_test.cpp ENLACES Vadro.documento
              IDIOMA ca)
-tarvo_prueba(pruebas_memoriaDocumento FUENTES tests/plataforma/memoriaDocumento_test.cpp ENLACES Vadro.documento)
+tarvo_prueba(pruebas_memoriaDocumento FUENTES tests/plataforma/memoriaDocumento_test.cpp tests/soporte/memoriaContada.cpp
+             ENLACES Vadro.documento)
 tarvo_prueba(pruebas_vadro_gui FUENTES tests/plataforma/menu_test.cpp ENLACES Vadro.aplicacion GUI)
 # The toolkits' own texts in the interface's language, Spanish and Catalan (one process each: gettext reads
 # the language once).

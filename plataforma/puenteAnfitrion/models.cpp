@@ -679,10 +679,14 @@ orm::Clase& InformacionExtra::meta() {
     return c;
 }
 
-std::shared_ptr<InformacionExtra> InformacionExtra::crear(const std::string& nombre, std::string informacion) {
+std::shared_ptr<InformacionExtra> InformacionExtra::crear(const std::string& nombre, orm::TextoCompartido informacion) {
     auto r = orm::crear<InformacionExtra>({{"nombre", nombre}});
     r->set("informacion", Valor(std::move(informacion)));
     return r;
+}
+
+std::shared_ptr<InformacionExtra> InformacionExtra::crear(const std::string& nombre, std::string informacion) {
+    return crear(nombre, std::make_shared<const std::string>(std::move(informacion)));
 }
 
 orm::Clase& ConjuntoMedidaMejora::meta() {
@@ -886,7 +890,7 @@ void Proyecto::exportarAAplicacionVadroInformacionExtra() {
         auto r = std::dynamic_pointer_cast<InformacionExtra>(m);
         if (!r || !(r->get("proyecto") == yo)) continue;
         propios.push_back(r);
-        registros.emplace_back(r->getTexto("nombre"), r->getTexto("informacion"));
+        registros.emplace_back(r->getTexto("nombre"), r->get("informacion").comoTextoCompartido());
     }
     app.entregarInformacionExtra(std::move(registros));
     setAtributoPropio("informacionExtra", listaValor(propios));

@@ -98,7 +98,9 @@ private:
 class InformacionExtra : public ObjetoVadro {
 public:
     static orm::Clase& meta();
-    // A new registered record with no project.
+    // A new registered record with no project. Its informacion shares the given text: copies of the value,
+    // and the host's record, hold the same text.
+    static std::shared_ptr<InformacionExtra> crear(const std::string& nombre, orm::TextoCompartido informacion);
     static std::shared_ptr<InformacionExtra> crear(const std::string& nombre, std::string informacion);
 };
 

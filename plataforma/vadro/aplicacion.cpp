@@ -77,32 +77,37 @@ void Aplicacion::marcarModificado(bool valor) {
 
 namespace {
 
-// Whether the document's informacionExtra already holds those records. They are matched by name, whatever
-// their order: the export puts the audit's record last.
-bool mismosRegistros(const rapidjson::Value* actual, const RegistrosInformacionExtra& registros) {
-    if (!actual || !actual->IsArray() || actual->Size() != registros.size()) return false;
+// How the document's informacionExtra stands to those records: other records, the same ones in another order
+// (matched by name: the export puts the audit's record last), or the same ones in the same order.
+enum class Comparacion { distintos, otroOrden, iguales };
+
+Comparacion comparar(const rapidjson::Value* actual, const RegistrosInformacionExtra& registros) {
+    if (!actual || !actual->IsArray() || actual->Size() != registros.size()) return Comparacion::distintos;
     using Par = std::pair<std::string_view, std::string_view>;
     std::vector<Par> guardados, nuevos;
     for (const rapidjson::Value& r : actual->GetArray()) {
         auto texto = [&r](const char* clave) { return std::string_view(r[clave].GetString(), r[clave].GetStringLength()); };
         guardados.emplace_back(texto("nombre"), texto("informacion"));
     }
-    for (const auto& [nombre, informacion] : registros) nuevos.emplace_back(nombre, informacion);
+    for (const auto& [nombre, informacion] : registros) nuevos.emplace_back(nombre, *informacion);
+    if (guardados == nuevos) return Comparacion::iguales;
     std::sort(guardados.begin(), guardados.end());
     std::sort(nuevos.begin(), nuevos.end());
-    return guardados == nuevos;
+    return guardados == nuevos ? Comparacion::otroOrden : Comparacion::distintos;
 }
 
 }  // namespace
 
-// Records equal to those the document holds change nothing: the project is not marked modified by them.
+// Records equal to those the document holds change nothing: the project is not marked modified by them. In
+// the same order they are taken all the same, so that the document shares the texts the bridge holds and
+// lets its own equal ones go.
 void Aplicacion::actualizarInformacionExtra() {
     ++llamadasActualizarInformacionExtra;
     if (!pendiente_ || !documento_) return;
-    const bool cambia = !mismosRegistros(documento_->informacionExtra(), *pendiente_);
-    if (cambia) documento_->reemplazarInformacionExtra(std::move(*pendiente_));
+    const Comparacion c = comparar(documento_->informacionExtra(), *pendiente_);
+    if (c != Comparacion::otroOrden) documento_->reemplazarInformacionExtra(std::move(*pendiente_));
     pendiente_.reset();
-    if (cambia) marcarModificado(true);
+    if (c == Comparacion::distintos) marcarModificado(true);
 }
 
 namespace {

@@ -15,8 +15,6 @@
 
 namespace vadro {
 
-using RegistrosInformacionExtra = std::vector<std::pair<std::string, std::string>>;  // (nombre, informacion)
-
 class Aplicacion : public anfitrion::AplicacionVadro {
 public:
     Aplicacion();
@@ -45,7 +43,8 @@ public:
     bool modificado() const { return modificado_; }
     void marcarModificado(bool valor);
 
-    // The bridge hands over its project's extra information; actualizarInformacionExtra() commits it.
+    // The bridge hands over its project's extra information, sharing its texts; actualizarInformacionExtra()
+    // commits it.
     void entregarInformacionExtra(RegistrosInformacionExtra registros) { pendiente_ = std::move(registros); }
     void actualizarInformacionExtra() override;
 

@@ -947,7 +947,7 @@ const Value* Documento::informacionExtra() const {
 // The records' texts stay as they were handed over, and their nodes are built in a pool of their own: the
 // pool of the tree never frees a value, so records put there would keep every earlier audit text for as
 // long as the document lives.
-void Documento::reemplazarInformacionExtra(std::vector<std::pair<std::string, std::string>> registros) {
+void Documento::reemplazarInformacionExtra(RegistrosInformacionExtra registros) {
     auto apartado = std::make_shared<Apartado>();
     apartado->textos = std::move(registros);
     rapidjson::Document& lista = apartado->nodos;
@@ -957,7 +957,7 @@ void Documento::reemplazarInformacionExtra(std::vector<std::pair<std::string, st
     for (const auto& [nombre, informacion] : apartado->textos) {
         Value r(rapidjson::kObjectType);
         r.AddMember("nombre", texto(nombre), a);
-        r.AddMember("informacion", texto(informacion), a);
+        r.AddMember("informacion", texto(*informacion), a);
         lista.PushBack(std::move(r), a);
     }
     ponerApartado("informacionExtra", std::move(apartado));
@@ -988,7 +988,7 @@ std::size_t Documento::memoriaReservada() {
     std::size_t total = dom_.GetAllocator().Capacity();
     for (const auto& [clave, apartado] : apartados_) {
         total += apartado->nodos.GetAllocator().Capacity();
-        for (const auto& [nombre, informacion] : apartado->textos) total += nombre.capacity() + informacion.capacity();
+        for (const auto& [nombre, informacion] : apartado->textos) total += nombre.capacity() + informacion->capacity();
     }
     return total;
 }

@@ -43,6 +43,19 @@ struct LimitesLectura {
     unsigned profundidadMaxima = 64;       // nesting of objects and arrays
 };
 
+// One extra-information record as the host keeps it: its name, and its text held once, shared with
+// whoever handed it over (the bridge's record) and never changed in place.
+struct RegistroInformacionExtra {
+    RegistroInformacionExtra(std::string nombre_, std::shared_ptr<const std::string> informacion_)
+        : nombre(std::move(nombre_)), informacion(std::move(informacion_)) {}
+    // Takes the text given as a string.
+    RegistroInformacionExtra(std::string nombre_, std::string informacion_)
+        : RegistroInformacionExtra(std::move(nombre_), std::make_shared<const std::string>(std::move(informacion_))) {}
+    std::string nombre;
+    std::shared_ptr<const std::string> informacion;  // never null
+};
+using RegistrosInformacionExtra = std::vector<RegistroInformacionExtra>;
+
 // One entry of a set's list (installations or envelope elements) resolved against the base case: the
 // attributes are those of `base` (when it is a copy) replaced by those of `propio` (when given), with the
 // reference keys "igualQue" and "basadaEn" left out.
@@ -109,8 +122,8 @@ public:
     void reemplazarActuacionesCae(const rapidjson::Value& lista);
     // Takes the other document's "actuacionesCae" as it stands (absent or present).
     void copiarActuacionesCaeDe(const Documento& otro);
-    // Replaces informacionExtra by the given records, in order; the document keeps their texts as given.
-    void reemplazarInformacionExtra(std::vector<std::pair<std::string, std::string>> registros);
+    // Replaces informacionExtra by the given records, in order; the document shares their texts, copying none.
+    void reemplazarInformacionExtra(RegistrosInformacionExtra registros);
 
     // Replaces the base case's opaque element `indice` (of envolvente.cerramientos) by `entrada`. The sets
     // that referred to the old element ("igualQue", "basadaEn", or no list of their own) keep it as it was,
@@ -135,7 +148,7 @@ private:
     // from one another.
     struct Apartado {
         rapidjson::Document nodos;
-        std::vector<std::pair<std::string, std::string>> textos;
+        RegistrosInformacionExtra textos;
     };
 
     Documento() = default;

@@ -2,39 +2,14 @@
 // for the check of its tree for repeated keys. The program counts the allocations through operator new, and the bytes they hold at most.
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 
 #include "plataforma/vadro/documento.h"
 #include "soporte/carpetaTemporal.h"
+#include "soporte/memoriaContada.h"
 
-namespace {
-std::size_t asignaciones = 0;
-std::size_t enUso = 0;
-std::size_t pico = 0;
-bool contando = false;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    if (contando) {
-        ++asignaciones;
-        enUso += ::malloc_usable_size(p);
-        pico = std::max(pico, enUso);
-    }
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (contando && p) enUso -= std::min(enUso, ::malloc_usable_size(p));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+using namespace soporte::memoriaContada;
 
 namespace {
 

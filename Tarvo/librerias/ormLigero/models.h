@@ -210,6 +210,9 @@ struct DecimalLeido {
     std::shared_ptr<const std::string> texto;
 };
 
+// A Unicode text held once and shared by every value copied from it; never changed in place.
+using TextoCompartido = std::shared_ptr<const std::string>;
+
 // One value of any kind the object model holds. The kinds are kept apart exactly: a boolean is not an
 // integer, an integer is not a decimal, Unicode text is not byte text.
 class Valor {
@@ -217,7 +220,7 @@ public:
     enum class Tipo { Nada, Booleano, Entero, Decimal, Texto, Bytes, Fecha, Lista, Tupla, Mapa, Objeto, Clase };
     using Variante = std::variant<std::monostate, bool, std::int64_t, double, std::string, models::Bytes,
                                   models::Fecha, models::Lista, models::Tupla, models::Mapa, RefObjeto,
-                                  const models::Clase*, models::DecimalLeido>;
+                                  const models::Clase*, models::DecimalLeido, models::TextoCompartido>;
 
     Valor() = default;                                            // no value
     Valor(std::nullptr_t) {}
@@ -231,6 +234,10 @@ public:
     Valor(const char* t) : v_(std::string(t)) {}
     Valor(std::string t) : v_(std::move(t)) {}
     Valor(std::string_view t) : v_(std::string(t)) {}
+    // A text whose copies share it: it is a text in every respect, and copying the value copies no text.
+    Valor(models::TextoCompartido t) {                            // a null pointer is no value
+        if (t) v_ = std::move(t);
+    }
     Valor(models::Bytes b) : v_(std::move(b)) {}
     Valor(models::Fecha f) : v_(f) {}
     Valor(models::Lista l) : v_(std::move(l)) {}                  // a null Lista is no value
@@ -255,7 +262,11 @@ public:
     static Valor decimalLeido(double valor, std::string_view texto);
 
     Tipo tipo() const {
-        return std::holds_alternative<models::DecimalLeido>(v_) ? Tipo::Decimal : static_cast<Tipo>(v_.index());
+        static constexpr Tipo kTipos[] = {Tipo::Nada,  Tipo::Booleano, Tipo::Entero, Tipo::Decimal, Tipo::Texto,
+                                          Tipo::Bytes, Tipo::Fecha,    Tipo::Lista,  Tipo::Tupla,   Tipo::Mapa,
+                                          Tipo::Objeto, Tipo::Clase,   Tipo::Decimal, Tipo::Texto};
+        static_assert(std::size(kTipos) == std::variant_size_v<Variante>);
+        return kTipos[v_.index()];
     }
     const Variante& variante() const { return v_; }
 
@@ -280,6 +291,8 @@ public:
     const std::string* textoLeido() const;    // the text a decimal was read with; null for any other value
     double numero() const;                    // a boolean, an integer or a decimal, as a double
     const std::string& comoTexto() const;
+    // The text as one held once: the one this value shares, or a new one holding a copy of a plain text.
+    models::TextoCompartido comoTextoCompartido() const;
     const models::Bytes& comoBytes() const;
     models::Fecha comoFecha() const;
     const models::Lista& comoLista() const;

@@ -70,7 +70,7 @@ bool Valor::esVerdadero() const {
         case Tipo::Booleano: return std::get<bool>(v_);
         case Tipo::Entero: return std::get<std::int64_t>(v_) != 0;
         case Tipo::Decimal: return comoDecimal() != 0.0;
-        case Tipo::Texto: return !std::get<std::string>(v_).empty();
+        case Tipo::Texto: return !comoTexto().empty();
         case Tipo::Bytes: return !std::get<models::Bytes>(v_).bytes.empty();
         case Tipo::Lista: return !std::get<models::Lista>(v_)->empty();
         case Tipo::Tupla: return !std::get<models::Tupla>(v_).elementos->empty();
@@ -105,8 +105,13 @@ double Valor::numero() const {
     tipoEquivocado("un número", *this);
 }
 const std::string& Valor::comoTexto() const {
-    if (!esTexto()) tipoEquivocado("un texto", *this);
-    return std::get<std::string>(v_);
+    if (const auto* t = std::get_if<std::string>(&v_)) return *t;
+    if (const auto* t = std::get_if<models::TextoCompartido>(&v_)) return **t;
+    tipoEquivocado("un texto", *this);
+}
+models::TextoCompartido Valor::comoTextoCompartido() const {
+    if (const auto* t = std::get_if<models::TextoCompartido>(&v_)) return *t;
+    return std::make_shared<const std::string>(comoTexto());
 }
 const models::Bytes& Valor::comoBytes() const {
     if (!esBytes()) tipoEquivocado("un texto de bytes", *this);

@@ -271,6 +271,55 @@ TEST(Cp1252, ConvierteEnAmbosSentidosYRechazaLoQueNoCabe) {
 
 namespace {
 
+// A text held once is, wherever a value goes, the plain text it holds: its kind, truth, equality both ways
+// (with Unicode and with byte text), its text forms, the JSON and the SQLite row written. Copies share it,
+// and a record that takes another value lets it go.
+TEST_F(Sqlite, UnTextoCompartidoEsElTextoQueGuarda) {
+    const std::string textos[] = {"", "Muro", "Pared \xC3\xA9", "comilla ' barra \\ \"doble\"\n", std::string(100000, 'x')};
+    for (const std::string& t : textos) {
+        SCOPED_TRACE(t.substr(0, 24));
+        auto m = orm::crear<Muro>({{"alto", 1.0}});
+        std::weak_ptr<const std::string> guardado;
+        {
+            auto compartido = std::make_shared<const std::string>(t);
+            guardado = compartido;
+            const Valor llano(t), s(compartido);
+            EXPECT_EQ(s.tipo(), Valor::Tipo::Texto);
+            EXPECT_TRUE(s.esTexto());
+            EXPECT_EQ(s.comoTexto(), t);
+            EXPECT_EQ(s.esVerdadero(), !t.empty());
+            EXPECT_TRUE(s == llano && llano == s);
+            EXPECT_FALSE(s == Valor(t + "y") || Valor(t + "y") == s);
+            const bool ascii = t.find('\xC3') == std::string::npos;
+            EXPECT_EQ(s == Valor::bytes(t), ascii);
+            EXPECT_EQ(Valor::bytes(t) == s, ascii);
+            EXPECT_FALSE(s == Valor() || s == Valor(0));
+            EXPECT_EQ(orm::textoDe(s), t);
+            EXPECT_EQ(orm::textoDe(Valor::lista({s})), orm::textoDe(Valor::lista({llano})));
+            EXPECT_THROW(s.comoEntero(), orm::ErrorTipo);
+
+            const Valor copia = s;
+            EXPECT_EQ(&copia.comoTexto(), compartido.get());
+            EXPECT_EQ(copia.comoTextoCompartido(), compartido);
+            EXPECT_EQ(*llano.comoTextoCompartido(), t);
+
+            const std::string fila = "SELECT quote(nombre) FROM obra_modelos_Muro WHERE id = " + std::to_string(m->getEntero("id"));
+            m->set("nombre", llano);
+            const std::string jsonLlano = m->serializarInstanciaJson();
+            m->crearOActualizarInstanciaEnTablaSqlite();
+            const auto filaLlano = columna(fila);
+            m->set("nombre", s);
+            EXPECT_EQ(&m->get("nombre").comoTexto(), compartido.get());
+            EXPECT_EQ(m->serializarInstanciaJson(), jsonLlano);
+            m->crearOActualizarInstanciaEnTablaSqlite();
+            EXPECT_EQ(columna(fila), filaLlano);
+        }
+        EXPECT_FALSE(guardado.expired()) << "the record holds it";
+        m->set("nombre", "Otro");
+        EXPECT_TRUE(guardado.expired());
+    }
+}
+
 // Under a locale whose decimal mark is a comma (the summary sets the user's locale for display), stored decimals
 // are still rounded to twelve digits and written in C notation.
 TEST_F(Sqlite, LosDecimalesNoDependenDelLocale) {
