@@ -801,6 +801,44 @@ void limpiarTemporales(const std::string& ruta) {
     }
 }
 
+namespace {
+// A RapidJSON output stream that only counts what it is given.
+struct FlujoCuenta {
+    using Ch = char;
+    std::size_t contados = 0;
+    void Put(char) { ++contados; }
+    void Flush() {}
+};
+}  // namespace
+
+std::size_t Documento::largoComoTextoJson(std::string_view texto) {
+    FlujoCuenta flujo;
+    rapidjson::Writer<FlujoCuenta> escritor(flujo);
+    escritor.String(texto.data(), static_cast<rapidjson::SizeType>(texto.size()));
+    return flujo.contados;
+}
+
+// The tree is written but for informacionExtra, and the records with empty texts, whose lengths are then
+// put in their place.
+std::size_t Documento::tamanoEnUnaLinea(const std::vector<std::pair<std::size_t, std::size_t>>& informacionExtra) const {
+    FlujoCuenta flujo;
+    rapidjson::Writer<FlujoCuenta> w(flujo);
+    std::size_t textos = 0;
+    bool bien = w.StartObject();
+    for (const auto& m : dom_.GetObject())
+        if (m.name != "informacionExtra")
+            bien = bien && w.Key(m.name.GetString(), m.name.GetStringLength(), true) && lj::escribir(m.value, w);
+    bien = bien && w.Key("informacionExtra") && w.StartArray();
+    for (const auto& [nombre, informacion] : informacionExtra) {
+        bien = bien && w.StartObject() && w.Key("nombre") && w.String("") && w.Key("informacion") && w.String("") &&
+               w.EndObject();
+        textos += nombre + informacion - 2 * largoComoTextoJson("");
+    }
+    bien = bien && w.EndArray() && w.EndObject();
+    if (!bien) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
+    return flujo.contados + textos + 1;
+}
+
 std::string Documento::texto() const {
     comprobarTextos(dom_);
     FlujoTexto flujo;
