@@ -663,7 +663,7 @@ void comprobarTextos(const Value& raiz) {
 
 // Writes the tree and a final line break into a RapidJSON output stream, indented by two spaces or on one line.
 template <class Flujo>
-void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado) {
+void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado, bool salto = true) {
     bool bien;
     if (sangrado) {
         rapidjson::PrettyWriter<Flujo> escritor(flujo);
@@ -674,7 +674,7 @@ void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado) {
         bien = lj::escribir(raiz, escritor);
     }
     if (!bien) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
-    flujo.Put('\n');
+    if (salto) flujo.Put('\n');
     flujo.Flush();
 }
 
@@ -836,7 +836,7 @@ std::size_t Documento::tamanoEnUnaLinea(const std::vector<std::pair<std::size_t,
     }
     bien = bien && w.EndArray() && w.EndObject();
     if (!bien) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
-    return flujo.contados + textos + 1;
+    return flujo.contados + textos;
 }
 
 std::string Documento::texto() const {
@@ -865,7 +865,13 @@ std::size_t escribirProyecto(const Value& raiz, int fd, std::size_t maximo, cons
     }
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) falloGuardado(ruta, archivo, errno);
     FlujoEscritura compacto(fd, maximo, false);
-    escribirJson(raiz, compacto, false);
+    escribirJson(raiz, compacto, false, false);
+    // The line break that ends the text goes where it fits: a text that fills the bound is whole without it,
+    // as a file of that size read without one was.
+    if (compacto.contados() < maximo) {
+        compacto.Put('\n');
+        compacto.Flush();
+    }
     if (compacto.contados() > maximo)
         throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(compacto.contados()) +
                              ", más del máximo de " + numeros::textoMegabytes(maximo) +

@@ -75,8 +75,8 @@ protected:
     void abrirAuditoria() { soporte::elegirEnMenu(ventana, kCatalan ? "Complements" : "Complementos",
                                                   kCatalan ? "Obrir l'auditoria" : "Abrir auditoría"); }
     void guardar() { soporte::elegirEnMenu(ventana, kCatalan ? "Fitxer" : "Archivo", kCatalan ? "Desar" : "Guardar"); }
-    // The bytes the project with its audit takes saved on one line: saved bound to a byte less than its
-    // indented text, which the save then writes on one line.
+    // The bytes the project with its audit takes saved on one line, its final line break aside: saved bound
+    // to a byte less than its indented text, which the save then writes on one line.
     std::size_t tamanoEnUnaLinea() {
         const fs::path sangrado = carpeta.ruta() / "sangrado.vadro", compacto = carpeta.ruta() / "compacto.vadro";
         const vadro::LimitesLectura antes = app.limites;
@@ -86,7 +86,7 @@ protected:
         app.limites = antes;
         const std::string texto = leerArchivo(compacto);
         EXPECT_EQ(texto.find('\n'), texto.size() - 1);
-        return texto.size();
+        return texto.size() - 1;
     }
 
     const fs::path desnudo = carpeta.ruta() / "desnudo.vadro";

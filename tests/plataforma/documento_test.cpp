@@ -465,8 +465,14 @@ TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
     EXPECT_EQ(leerArchivo(p.ruta), compacto);
     EXPECT_EQ(Documento::leer(p.ruta, limites).texto(), p.d.texto());
 
-    std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
+    // A text that fills the bound is written without its final line break, as it reads.
     limites.tamanoMaximo = compacto.size() - 1;
+    EXPECT_EQ(p.errorAlGuardar(limites), "(sin error)");
+    EXPECT_EQ(leerArchivo(p.ruta), compacto.substr(0, compacto.size() - 1));
+    EXPECT_EQ(Documento::leer(p.ruta, limites).texto(), p.d.texto());
+
+    std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
+    limites.tamanoMaximo = compacto.size() - 2;
     EXPECT_EQ(p.errorAlGuardar(limites), p.ruta + ": el proyecto ocuparía 1 MB, más del máximo de 1 MB que se puede "
                                              "abrir; no se ha guardado");
     EXPECT_EQ(leerArchivo(p.ruta), p.antes);
@@ -474,8 +480,8 @@ TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
 }
 
 // The count of a save on one line, with informacionExtra replaced by records given by their lengths, is what
-// the save writes once the records are handed over: a save bound to that count writes just that many bytes,
-// and one bound a byte less refuses. The tree had no informacionExtra, null, or records of its own; the
+// the save writes once the records are handed over: a save bound to that count writes just that many bytes
+// (a byte more takes the final line break), and one bound a byte less refuses. The tree had no informacionExtra, null, or records of its own; the
 // texts take escapes, and numbers keep the text they were read with.
 TEST(DocumentoVadro, ElTamanoContadoEnUnaLineaEsElQueEscribeElGuardado) {
     using Registros = std::vector<std::pair<std::string, std::string>>;
@@ -511,6 +517,9 @@ TEST(DocumentoVadro, ElTamanoContadoEnUnaLineaEsElQueEscribeElGuardado) {
         EXPECT_EQ(errorAlGuardar(d, ruta, limites), "(sin error)");
         EXPECT_EQ(fs::file_size(ruta), contado);
         EXPECT_EQ(Documento::leer(ruta, limites).raiz(), d.raiz());
+        limites.tamanoMaximo = contado + 1;   // with its line break
+        EXPECT_EQ(errorAlGuardar(d, ruta, limites), "(sin error)");
+        EXPECT_EQ(leerArchivo(ruta).find('\n'), contado);
     }
 }
 
