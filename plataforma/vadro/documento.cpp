@@ -661,7 +661,8 @@ void comprobarTextos(const Value& raiz) {
                              std::to_string(kTextoMaximoEscribible) + " que se pueden escribir");
 }
 
-// Writes the tree and a final line break into a RapidJSON output stream, indented by two spaces or on one line.
+// Writes the tree and (with `salto`) a final line break into a RapidJSON output stream, indented by two spaces
+// or on one line.
 template <class Flujo>
 void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado, bool salto = true) {
     bool bien;
