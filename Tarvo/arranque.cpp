@@ -20,6 +20,7 @@
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/lecturaJson.h"
+#include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/rotulosIdioma.h"
@@ -374,6 +375,28 @@ void avisarRegistrosSinNumero() {
     librerias::avisos::mostrarAviso(utf8(_(kSinNumero) + listaAcotada(lineas, "")), utf8(_("Aviso")), wxOK | wxCENTRE);
 }
 
+// The project as its save would write it once the audit is exported must open again: when it would pass
+// the bound the host opens a project within, the audit does not open. Its records are let go and the
+// registers emptied, with no project in the shared state; the host project stays as it was, unmodified.
+void comprobarQueSePuedeGuardar() {
+    const auto host = vg.proyecto->proyectoInterfazVadro();
+    if (!host) return;
+    const puente::Proyecto::TamanoGuardado t = host->tamanoGuardado(tablasBase::fabricante(), vg.proyecto->largoJson().escapado);
+    if (t.tamano <= t.maximo) return;
+    vg.proyecto.reset();
+    Proyecto::resetearTodasLasClases();
+    models::ProyectoInterfazVadro::resetTodosObjetos();
+    anfitrion::registro(anfitrion::Nivel::aviso, "La auditoría no se abre: con ella el proyecto ocuparía " +
+                                                     std::to_string(t.tamano) + " bytes al guardarlo, más del máximo de " +
+                                                     std::to_string(t.maximo) + " que se puede abrir");
+    throw std::runtime_error(
+        utf8(wxString::Format(_("La auditoría no se puede abrir: con ella, el proyecto ocuparía %s al guardarlo, más "
+                                "de los %s que puede ocupar un proyecto. El proyecto no ha cambiado y se puede seguir "
+                                "guardando."),
+                              wxString::FromUTF8(librerias::numeros::textoMegabytes(t.tamano)),
+                              wxString::FromUTF8(librerias::numeros::textoMegabytes(t.maximo)))));
+}
+
 }  // namespace
 
 void inicializarProyecto() {
@@ -390,6 +413,7 @@ void inicializarProyecto() {
         vg.proyecto->actualizarInstalacionesDeInterfazDeVadro();
         vg.proyecto->actualizarMejorasDeInterfazVadro();
     }
+    comprobarQueSePuedeGuardar();
     avisarRegistrosSinNumero();
 }
 

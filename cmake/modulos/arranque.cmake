@@ -2,7 +2,7 @@
 tarvo_modulo(Tarvo.arranque FUENTES Tarvo/arranque.cpp
              CARGA Tarvo.tablasBase Tarvo.rotulosIdioma Tarvo.librerias.avisos Tarvo.librerias.puenteAnfitrion.models
                    Tarvo.models Tarvo.estadoComun Tarvo.listados Tarvo.controlesBase.letraFormularios
-             ENLACES anfitrion Tarvo.librerias.lecturaJson
+             ENLACES anfitrion Tarvo.librerias.lecturaJson Tarvo.librerias.numeros
              WX)
 target_include_directories(Tarvo.arranque SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 # libFuzzer target of the opening of a stored audit (clang only: scripts/fuzz.sh arranque <seconds>). The

@@ -131,6 +131,17 @@ foreach(_idioma es ca)
     add_dependencies(${_prueba} Vadro.actuacionCae Tarvo.arranque)
   endif()
 endforeach()
+# An audit whose save would pass the bound a project opens within, through the real menu, in Spanish and in
+# Catalan (one process each).
+foreach(_idioma es ca)
+  set(_prueba pruebas_auditoriaAcotada_${_idioma})
+  tarvo_prueba(${_prueba} FUENTES tests/plataforma/auditoriaAcotada_test.cpp
+               ENLACES Vadro.aplicacion Tarvo.librerias.puenteAnfitrion.models Tarvo.librerias.numeros
+               GUI IDIOMA ${_idioma})
+  if(TARVO_PRUEBAS)
+    add_dependencies(${_prueba} Tarvo.arranque Tarvo.paneles.hojaPortada)
+  endif()
+endforeach()
 # With the plug-in's real modules, which the program loads by path.
 tarvo_prueba(pruebas_vadro_complemento FUENTES tests/plataforma/complementoReal_test.cpp ENLACES Vadro.aplicacion GUI)
 if(TARVO_PRUEBAS)

@@ -896,6 +896,24 @@ void Proyecto::exportarAAplicacionVadroInformacionExtra() {
     setAtributoPropio("informacionExtra", listaValor(propios));
 }
 
+Proyecto::TamanoGuardado Proyecto::tamanoGuardado(const std::string& nombre, std::size_t informacionEscrita) const {
+    vadro::Aplicacion& app = aplicacionEnMarcha();
+    const vadro::Documento* d = app.documento();
+    if (!d) throw std::runtime_error("no hay ningún proyecto abierto en VADRO3");
+    const Valor yo(std::const_pointer_cast<orm::Objeto>(shared_from_this()));
+    std::vector<std::pair<std::size_t, std::size_t>> registros;
+    for (const auto& m : *InformacionExtra::meta().objects().all()) {
+        auto r = std::dynamic_pointer_cast<InformacionExtra>(m);
+        if (!r || !(r->get("proyecto") == yo) || r->get("nombre") == Valor(nombre)) continue;
+        const Valor informacion = r->get("informacion");
+        registros.emplace_back(vadro::Documento::largoComoTextoJson(r->getTexto("nombre")),
+                               vadro::Documento::largoComoTextoJson(informacion.esTexto() ? informacion.comoTexto()
+                                                                                           : r->getTexto("informacion")));
+    }
+    registros.emplace_back(vadro::Documento::largoComoTextoJson(nombre), informacionEscrita);
+    return {d->tamanoEnUnaLinea(registros), app.limites.tamanoMaximo};
+}
+
 double Proyecto::getCTE2020_HE1_K() const { return numeroDe(calculos.K, "getCTE2020_HE1_K"); }
 std::string Proyecto::getCTE2020_HE1_K_justificacion() const {
     return textoDe(calculos.K_justificacion, "getCTE2020_HE1_K_justificacion");

@@ -172,6 +172,14 @@ public:
     // Hands this project's extra-information records (register order) to the application as pending and
     // sets `informacionExtra` to that list.
     void exportarAAplicacionVadroInformacionExtra();
+    // The stand-in's own, for the audit's opening: the bytes the application's save of its open document
+    // would write on one line once this project's extra-information records are handed over, those named
+    // `nombre` replaced by one last record whose text takes `informacionEscrita` bytes written as a JSON
+    // string; and the most a project file may take there. Counted, no text is made.
+    struct TamanoGuardado {
+        std::size_t tamano = 0, maximo = 0;
+    };
+    TamanoGuardado tamanoGuardado(const std::string& nombre, std::size_t informacionEscrita) const;
 
     // The envelope's mean transmittance K (W/m²K) and its justification text.
     double getCTE2020_HE1_K() const;

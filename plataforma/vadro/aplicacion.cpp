@@ -31,7 +31,7 @@ void Aplicacion::nuevo() {
     avisarCambio();
 }
 
-void Aplicacion::abrir(const std::string& ruta) { abrir(Documento::leer(ruta)); }
+void Aplicacion::abrir(const std::string& ruta) { abrir(Documento::leer(ruta, limites)); }
 
 void Aplicacion::abrir(Documento leido) {
     if (leido.rutaArchivo()) limpiarTemporales(*leido.rutaArchivo());
@@ -43,7 +43,7 @@ void Aplicacion::abrir(Documento leido) {
 
 void Aplicacion::guardar(const std::string& ruta) {
     if (!documento_) throw ErrorDocumento("no hay ningún proyecto abierto");
-    documento_->guardar(ruta);  // checks that what it writes reads back before it replaces anything
+    documento_->guardar(ruta, limites);  // checks that what it writes reads back before it replaces anything
     documento_->establecerRutaArchivo(std::filesystem::absolute(ruta).lexically_normal().string());
     modificado_ = false;
     avisarCambio();
@@ -56,7 +56,7 @@ void Aplicacion::recargar() {
                                  "El proyecto no se ha guardado nunca, así que no hay ningún archivo del que recargar "
                                  "los datos. Guárdelo primero con «Guardar como…».")
                                  .utf8_string());
-    Documento leido = Documento::leer(*documento_->rutaArchivo());
+    Documento leido = Documento::leer(*documento_->rutaArchivo(), limites);
     leido.copiarInformacionExtraDe(*documento_);
     leido.copiarActuacionesCaeDe(*documento_);
     documento_ = std::move(leido);

@@ -23,6 +23,9 @@ public:
     // Makes this the process's `anfitrion::application()` (until it is destroyed).
     void instalarComoGlobal();
 
+    // The bounds every project file is opened and saved within: what is saved opens again.
+    LimitesLectura limites;
+
     // The open document, or null.
     Documento* documento() { return documento_ ? &*documento_ : nullptr; }
     const Documento* documento() const { return documento_ ? &*documento_ : nullptr; }

@@ -661,9 +661,10 @@ void comprobarTextos(const Value& raiz) {
                              std::to_string(kTextoMaximoEscribible) + " que se pueden escribir");
 }
 
-// Writes the tree and a final line break into a RapidJSON output stream, indented by two spaces or on one line.
+// Writes the tree and (with `salto`) a final line break into a RapidJSON output stream, indented by two spaces
+// or on one line.
 template <class Flujo>
-void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado) {
+void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado, bool salto = true) {
     bool bien;
     if (sangrado) {
         rapidjson::PrettyWriter<Flujo> escritor(flujo);
@@ -674,7 +675,7 @@ void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado) {
         bien = lj::escribir(raiz, escritor);
     }
     if (!bien) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
-    flujo.Put('\n');
+    if (salto) flujo.Put('\n');
     flujo.Flush();
 }
 
@@ -801,6 +802,44 @@ void limpiarTemporales(const std::string& ruta) {
     }
 }
 
+namespace {
+// A RapidJSON output stream that only counts what it is given.
+struct FlujoCuenta {
+    using Ch = char;
+    std::size_t contados = 0;
+    void Put(char) { ++contados; }
+    void Flush() {}
+};
+}  // namespace
+
+std::size_t Documento::largoComoTextoJson(std::string_view texto) {
+    FlujoCuenta flujo;
+    rapidjson::Writer<FlujoCuenta> escritor(flujo);
+    escritor.String(texto.data(), static_cast<rapidjson::SizeType>(texto.size()));
+    return flujo.contados;
+}
+
+// The tree is written but for informacionExtra, and the records with empty texts, whose lengths are then
+// put in their place.
+std::size_t Documento::tamanoEnUnaLinea(const std::vector<std::pair<std::size_t, std::size_t>>& informacionExtra) const {
+    FlujoCuenta flujo;
+    rapidjson::Writer<FlujoCuenta> w(flujo);
+    std::size_t textos = 0;
+    bool bien = w.StartObject();
+    for (const auto& m : dom_.GetObject())
+        if (m.name != "informacionExtra")
+            bien = bien && w.Key(m.name.GetString(), m.name.GetStringLength(), true) && lj::escribir(m.value, w);
+    bien = bien && w.Key("informacionExtra") && w.StartArray();
+    for (const auto& [nombre, informacion] : informacionExtra) {
+        bien = bien && w.StartObject() && w.Key("nombre") && w.String("") && w.Key("informacion") && w.String("") &&
+               w.EndObject();
+        textos += nombre + informacion - 2 * largoComoTextoJson("");
+    }
+    bien = bien && w.EndArray() && w.EndObject();
+    if (!bien) throw ErrorDocumento("el proyecto tiene un valor que no se puede escribir en JSON");
+    return flujo.contados + textos;
+}
+
 std::string Documento::texto() const {
     comprobarTextos(dom_);
     FlujoTexto flujo;
@@ -827,7 +866,13 @@ std::size_t escribirProyecto(const Value& raiz, int fd, std::size_t maximo, cons
     }
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0) falloGuardado(ruta, archivo, errno);
     FlujoEscritura compacto(fd, maximo, false);
-    escribirJson(raiz, compacto, false);
+    escribirJson(raiz, compacto, false, false);
+    // The line break that ends the text goes where it fits: a text that fills the bound is whole without it,
+    // as a file of that size read without one was.
+    if (compacto.contados() < maximo) {
+        compacto.Put('\n');
+        compacto.Flush();
+    }
     if (compacto.contados() > maximo)
         throw ErrorDocumento(ruta + ": el proyecto ocuparía " + numeros::textoMegabytes(compacto.contados()) +
                              ", más del máximo de " + numeros::textoMegabytes(maximo) +

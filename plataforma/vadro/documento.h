@@ -37,7 +37,8 @@ inline constexpr int kVersionDocumento = 1;
 
 // Limits of the strict reader. The same size bounds opening and saving, so what is saved opens again. A
 // save can write much more than was read: the audit writes every field of its records, so a stored audit
-// of bare records comes back several times larger, and may then pass the bound.
+// of bare records comes back several times larger; its opening counts what the save would write
+// (tamanoEnUnaLinea) and does not open an audit that would pass the bound.
 struct LimitesLectura {
     std::size_t tamanoMaximo = std::size_t{1} << 30;  // bytes
     unsigned profundidadMaxima = 64;       // nesting of objects and arrays
@@ -97,10 +98,17 @@ public:
     // those read from a text their value does not hold (whole numbers beyond 64 bits, ...), which keep it.
     std::string texto() const;
     // Writes the text straight into a temporary file in the target's folder (indented, or on one line when
-    // the indented text would pass `limites`), reads that file back through the reader, and only then
+    // the indented text would pass `limites`, with its final line break where that fits), reads that file back through the reader, and only then
     // renames it over the target. An existing target must be writable; on any failure the temporary file
     // is removed and the target is untouched. No copy of the text is held. Throws ErrorDocumento.
     void guardar(const std::string& ruta, const LimitesLectura& limites = {}) const;
+    // The bytes a save writes on one line (its final line break aside, which goes only where it fits within
+    // the bound) once informacionExtra holds, in
+    // order, records whose "nombre" and "informacion" take these bytes written as JSON strings (quotes
+    // included). Counted as the writer writes, without making the text.
+    std::size_t tamanoEnUnaLinea(const std::vector<std::pair<std::size_t, std::size_t>>& informacionExtra) const;
+    // The bytes a text takes written by a save as a JSON string, quotes included.
+    static std::size_t largoComoTextoJson(std::string_view texto);
 
     const rapidjson::Value& raiz() const { return dom_; }
     const rapidjson::Value& proyecto() const;

@@ -204,7 +204,7 @@ bool VentanaPrincipalVadro::nuevoProyecto() {
 bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
     std::optional<Documento> leido;
     try {
-        leido = Documento::leer(ruta);  // a file that cannot be read leaves everything as it is
+        leido = Documento::leer(ruta, aplicacion_.limites);  // a file that cannot be read leaves everything as it is
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);
         return false;
@@ -217,7 +217,7 @@ bool VentanaPrincipalVadro::abrirArchivo(const std::string& ruta) {
         const Documento* abierto = aplicacion_.documento();
         std::error_code ec;
         if (abierto && abierto->rutaArchivo() && std::filesystem::equivalent(*abierto->rutaArchivo(), ruta, ec))
-            leido = Documento::leer(ruta);
+            leido = Documento::leer(ruta, aplicacion_.limites);
         aplicacion_.abrir(std::move(*leido));
     } catch (const std::exception& e) {
         informarRechazo(rotuloAnfitrion("No se ha podido abrir el proyecto."), e, this);

@@ -424,6 +424,16 @@ TEST(DocumentoVadro, UnTextoCortadoNoSeLeeMasAllaDeSuFinal) {
     }
 }
 
+// The message of a save of `d` that fails ("(sin error)" when it succeeds).
+std::string errorAlGuardar(const Documento& d, const std::string& ruta, const vadro::LimitesLectura& limites) {
+    try {
+        d.guardar(ruta, limites);
+    } catch (const ErrorDocumento& e) {
+        return e.what();
+    }
+    return "(sin error)";
+}
+
 // A minimal project saved in a folder of its own, with the bytes it was saved as.
 struct ProyectoGuardado {
     CarpetaTemporal carpeta;
@@ -455,12 +465,62 @@ TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
     EXPECT_EQ(leerArchivo(p.ruta), compacto);
     EXPECT_EQ(Documento::leer(p.ruta, limites).texto(), p.d.texto());
 
-    std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
+    // A text that fills the bound is written without its final line break, as it reads.
     limites.tamanoMaximo = compacto.size() - 1;
+    EXPECT_EQ(p.errorAlGuardar(limites), "(sin error)");
+    EXPECT_EQ(leerArchivo(p.ruta), compacto.substr(0, compacto.size() - 1));
+    EXPECT_EQ(Documento::leer(p.ruta, limites).texto(), p.d.texto());
+
+    std::ofstream(p.ruta, std::ios::binary | std::ios::trunc) << p.antes;
+    limites.tamanoMaximo = compacto.size() - 2;
     EXPECT_EQ(p.errorAlGuardar(limites), p.ruta + ": el proyecto ocuparía 1 MB, más del máximo de 1 MB que se puede "
                                              "abrir; no se ha guardado");
     EXPECT_EQ(leerArchivo(p.ruta), p.antes);
     EXPECT_EQ(p.archivos(), 1);
+}
+
+// The count of a save on one line, with informacionExtra replaced by records given by their lengths, is what
+// the save writes once the records are handed over: a save bound to that count writes just that many bytes
+// (a byte more takes the final line break), and one bound a byte less refuses. The tree had no informacionExtra, null, or records of its own; the
+// texts take escapes, and numbers keep the text they were read with.
+TEST(DocumentoVadro, ElTamanoContadoEnUnaLineaEsElQueEscribeElGuardado) {
+    using Registros = std::vector<std::pair<std::string, std::string>>;
+    const std::string sinInformacion = R"({"formato": "vadro-standin", "version": 1, "calculoMensual": {"n": [123456789012345678901234567890, 18446744073709551617, -0.0, 0.1]},
+      "proyecto": {"nombre": "Casa \"grande\"\n", "programa": "Residencial", "superficie": 90.0}})";
+    struct Caso {
+        const char* que;
+        std::string texto;
+        Registros registros;
+    } casos[] = {
+        {"sin informacionExtra", sinInformacion, {{"Tarvo", "{\"a\": \"b\\\"\\u0001\"}"}}},
+        {"informacionExtra null", kMinimo, {{"Otro", "x\ty"}, {"Tarvo", std::string("\x01\x7f\xc3\xb1\"\\", 6)}}},
+        {"con registros", leerArchivo(kEjemplo), {}},
+        {"registros sustituidos", R"({"formato": "vadro-standin", "version": 1, "proyecto": {"nombre": "C", "programa": "Residencial", "superficie": 1},
+           "informacionExtra": [{"nombre": "Tarvo", "informacion": "un texto largo que se sustituye"}]})",
+         {{"Tarvo", "{}"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        CarpetaTemporal carpeta;
+        const std::string ruta = carpeta / "casa.vadro";
+        Documento d = Documento::desdeTexto(c.texto);
+        std::vector<std::pair<std::size_t, std::size_t>> largos;
+        for (const auto& [nombre, informacion] : c.registros)
+            largos.emplace_back(Documento::largoComoTextoJson(nombre), Documento::largoComoTextoJson(informacion));
+        const std::size_t contado = d.tamanoEnUnaLinea(largos);
+        d.reemplazarInformacionExtra(c.registros);
+        vadro::LimitesLectura limites;
+        limites.tamanoMaximo = contado - 1;
+        EXPECT_NE(errorAlGuardar(d, ruta, limites).find("el proyecto ocuparía"), std::string::npos);
+        EXPECT_FALSE(fs::exists(ruta));
+        limites.tamanoMaximo = contado;
+        EXPECT_EQ(errorAlGuardar(d, ruta, limites), "(sin error)");
+        EXPECT_EQ(fs::file_size(ruta), contado);
+        EXPECT_EQ(Documento::leer(ruta, limites).raiz(), d.raiz());
+        limites.tamanoMaximo = contado + 1;   // with its line break
+        EXPECT_EQ(errorAlGuardar(d, ruta, limites), "(sin error)");
+        EXPECT_EQ(leerArchivo(ruta).find('\n'), contado);
+    }
 }
 
 // A project whose indented text passes the bound only after much of it has been written goes to its file

@@ -151,6 +151,11 @@ public:
         asentar();
         return contando_ ? cuenta_.largo : t_.size();
     }
+    // When counting, the length of what was written once escaped as a JSON string.
+    std::size_t largoEscapado() {
+        asentar();
+        return cuenta_.escapada().largo;
+    }
 
 private:
     // A counting output counts what it holds and lets it go.
@@ -730,6 +735,18 @@ void escribirPlano(SalidaJson& s, const Model& m, const std::string& campo, cons
 // it takes before it is written, and a serialisation that fails does so before any of it is held. The
 // root's output is the result, handed over as it is.
 std::string Model::serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos) const {
+    return escribirJson(noFinitos, nullptr);
+}
+
+// The count of the export's text, which writes what JSON cannot hold as null.
+Model::LargoJson Model::largoJson() const {
+    std::vector<CampoNoFinito> sinNotar;
+    LargoJson largo;
+    escribirJson(&sinNotar, &largo);
+    return largo;
+}
+
+std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson* soloLargo) const {
     std::deque<SalidaJson> niveles(1);
     bool contando = true;
     std::vector<CampoNoFinito> contados;   // the first pass notes what the second notes again
@@ -812,6 +829,10 @@ std::string Model::serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos
     };
     escribir(escribir, *this, 0);
     const std::size_t largo = niveles[0].largo();
+    if (soloLargo) {
+        *soloLargo = {largo, niveles[0].largoEscapado()};
+        return {};
+    }
     contando = false;
     niveles[0].reservar(largo);   // emptying an output keeps its room
     escribir(escribir, *this, 0);

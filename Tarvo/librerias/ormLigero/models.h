@@ -523,6 +523,13 @@ public:
     // A number that is not finite is refused (ErrorValor naming the field): JSON cannot hold it. With
     // `noFinitos`, such a field is written as null instead and added there, for this object and those below.
     std::string serializarInstanciaJson(std::vector<CampoNoFinito>* noFinitos = nullptr) const;
+    // The lengths of what serializarInstanciaJson(&noFinitos) gives: the text's, and the text's written as a
+    // JSON string (its quotes and escapes included). Counted without making the text; nothing is noted or
+    // logged.
+    struct LargoJson {
+        std::size_t largo = 0, escapado = 0;
+    };
+    LargoJson largoJson() const;
     // Children are built only of the declared record classes of this object's own module. A child of a
     // list that cannot be read or built (in a related list, even the first), or that no many-to-one
     // relation links to this object's class, is passed over, the others are loaded; so is a single child
@@ -541,6 +548,10 @@ public:
     void actualizarInstanciaEnTablaSqlite(const Nombrados& nombrados = {});
     void crearOActualizarInstanciaEnTablaSqlite(const Nombrados& nombrados = {});
     void borrarInstanciaEnTablaSqlite(const Nombrados& nombrados = {});
+
+private:
+    // serializarInstanciaJson, or with `soloLargo` only its count, put there (the text is then empty).
+    std::string escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson* soloLargo) const;
 };
 
 // ---------------------------------------------------------------------------------------------

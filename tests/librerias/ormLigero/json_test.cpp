@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <fstream>
 #include <sstream>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "librerias/ormLigero/clasesPrueba.h"
 #include "soporte/numerosFueraDeRango.h"
@@ -195,6 +198,48 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
         const std::string comilla = c.enHijo ? "\\\"" : "\"";   // a child is a document inside a text
         EXPECT_NE(json.find(comilla + c.campo + comilla + ": null"), std::string::npos) << json;
         EXPECT_NE(json.find("\"nombre\": \"Casa\""), std::string::npos) << json;
+    }
+}
+
+// The count gives the length of the text the export writes (non-finite numbers as null) and of that text
+// written as a JSON string, on records whose texts take every kind of escape, children inside children
+// and a number JSON cannot hold; nothing is noted or logged.
+TEST_F(Json, ElLargoContadoEsElDelTextoEscritoYElDeSuTextoEscapado) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        const char* que;
+        std::function<orm::RefObjeto()> construir;
+    } casos[] = {
+        {"vacío", [] { return orm::crear<Proyecto>(); }},
+        {"escapes", [] { return orm::crear<Proyecto>({{"nombre", std::string("a\"b\\c/\x01\x1f\b\f\n\r\t\x7f\xc3\xb1\0", 17)}}); }},
+        {"hijos y nietos",
+         [] {
+             auto p = orm::crear<Proyecto>({{"nombre", "Casa \"grande\""}});
+             for (int i = 0; i < 3; ++i) orm::crear<Consumo>({{"proyecto", p}, {"codigo", std::string(i, '\\') + "\n\x02"}});
+             p->set("anidado", Valor(orm::crear<Proyecto>({{"nombre", "dentro \"\\"}})));
+             return orm::RefObjeto(p);
+         }},
+        {"no finito",
+         [inf] {
+             auto p = orm::crear<Proyecto>({{"nombre", "Casa"}});
+             orm::crear<Consumo>({{"proyecto", p}})->set("potencia", Valor(inf));
+             p->set("lista", Valor::lista({1.0, std::nan("")}));
+             return orm::RefObjeto(p);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        vaciarRegistros();
+        auto m = std::dynamic_pointer_cast<orm::Model>(c.construir());
+        std::vector<orm::CampoNoFinito> noFinitos;
+        const orm::Model::LargoJson largo = m->largoJson();
+        EXPECT_TRUE(lineas.empty());
+        const std::string texto = m->serializarInstanciaJson(&noFinitos);
+        EXPECT_EQ(largo.largo, texto.size());
+        rapidjson::StringBuffer escapado;
+        rapidjson::Writer<rapidjson::StringBuffer> w(escapado);
+        w.String(texto.data(), static_cast<rapidjson::SizeType>(texto.size()));
+        EXPECT_EQ(largo.escapado, escapado.GetSize());
     }
 }
 
