@@ -508,7 +508,9 @@ TEST(DocumentoVadro, ElTamanoContadoEnUnaLineaEsElQueEscribeElGuardado) {
         for (const auto& [nombre, informacion] : c.registros)
             largos.emplace_back(Documento::largoComoTextoJson(nombre), Documento::largoComoTextoJson(informacion));
         const std::size_t contado = d.tamanoEnUnaLinea(largos);
-        d.reemplazarInformacionExtra(c.registros);
+        vadro::RegistrosInformacionExtra registros;
+        for (const auto& [nombre, informacion] : c.registros) registros.emplace_back(nombre, informacion);
+        d.reemplazarInformacionExtra(std::move(registros));
         vadro::LimitesLectura limites;
         limites.tamanoMaximo = contado - 1;
         EXPECT_NE(errorAlGuardar(d, ruta, limites).find("el proyecto ocuparía"), std::string::npos);
