@@ -289,7 +289,13 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
         case rapidjson::kArrayType: {
             auto l = std::make_shared<std::vector<Valor>>();
             l->reserve(v.Size());
-            for (const auto& e : v.GetArray()) l->push_back(desdeJson(e, vaciado, profundidad + 1));
+            for (const auto& e : v.GetArray()) {
+                // A plain decimal within the depth limit is made where it stays; any other element the general way.
+                if (profundidad < kProfundidadValores && e.IsDouble() && std::isfinite(e.GetDouble()) &&
+                    !lecturaJson::llevaTexto(e))
+                    l->emplace_back(e.GetDouble());
+                else l->push_back(desdeJson(e, vaciado, profundidad + 1));
+            }
             return Valor(l);
         }
         case rapidjson::kObjectType: {

@@ -651,6 +651,21 @@ TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
     }
 }
 
+// A stored value nested deeper than the limit is an error of the load, whatever kind its innermost
+// element is; one level less loads.
+TEST_F(Json, UnValorGuardadoDemasiadoHondoEsUnError) {
+    for (const char* elemento : {"1.5", "1", "\"x\""}) {
+        SCOPED_TRACE(elemento);
+        auto documento = [&](std::size_t niveles) {
+            return "{\"hondo\": " + std::string(niveles, '[') + elemento + std::string(niveles, ']') + "}";
+        };
+        EXPECT_THROW(orm::crear<Proyecto>()->loadDesdeJson(documento(129)), orm::ErrorValor);
+        auto p = orm::crear<Proyecto>();
+        EXPECT_NO_THROW(p->loadDesdeJson(documento(128)));
+        EXPECT_TRUE(p->get("hondo").esLista());
+    }
+}
+
 TEST_F(Json, UnCicloAlEscribirTerminaEnError) {
     auto p = orm::crear<Proyecto>();
     auto c = orm::crear<Consumo>();
