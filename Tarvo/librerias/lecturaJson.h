@@ -268,8 +268,17 @@ private:
     bool sinSustitutos(const char* s, rapidjson::SizeType n) {
         const char* fin = s + n;
         auto sustituto = [&](const char* p) { return p + 1 < fin && static_cast<unsigned char>(p[1]) >= 0xA0; };
-        if (n < 64) {   // most keys and texts are short: a plain loop costs less than calls of memchr
-            for (const char* p = s; p != fin; ++p)
+        if (n < 64) {
+            // Most keys and texts are short: eight bytes at a time up to one that holds 0xED, then byte by
+            // byte, costs less than calls of memchr.
+            const char* p = s;
+            for (; fin - p >= 8; p += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, 8);
+                const std::uint64_t x = w ^ 0xEDEDEDEDEDEDEDEDull;   // a zero byte where w holds 0xED
+                if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
+            }
+            for (; p != fin; ++p)
                 if (static_cast<unsigned char>(*p) == 0xED && sustituto(p)) return !(sustituto_ = true);
             return true;
         }
@@ -290,6 +299,176 @@ private:
     bool desbordado_ = false;
     bool sustituto_ = false;
 };
+
+// The common form of a JSON text, read in place without RapidJSON's general reader: objects, arrays,
+// strings whose escapes are one letter (\" \\ \/ \b \f \n \r \t), numbers without an exponent, true, false
+// and null, at most 64 levels deep, with blanks between them. The handler gets the very calls RapidJSON's
+// reader makes reading such a text in place (kParseNumbersAsStringsFlag): each key and string unescaped
+// where it stands and ended by a null byte, each number as its text. Anything else (\u, NaN, an exponent, a
+// control byte, a null byte, bytes after the value, a grammar error) ends the read with false at once, the
+// text partly written over: the caller then reads it again the general way.
+template <class Manejador>
+bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
+    constexpr unsigned kNiveles = 64;
+    if (n > 0xFFFFFFFFu) return false;
+    char* p = texto;
+    char* const fin = texto + n;
+    auto blanco = [&] {
+        while (p != fin && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    };
+    auto cifra = [&] { return p != fin && *p >= '0' && *p <= '9'; };
+    // A string at its opening quote, unescaped in place: each plain run is moved down over the room its
+    // escapes left (a whole block at a time, which never reaches bytes not yet read).
+    auto cadena = [&](bool clave) __attribute__((always_inline)) {
+        char* const inicio = ++p;
+        char* destino = p;
+        auto especial = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
+        for (;;) {
+#if defined(__SSE2__)
+            const __m128i comilla = _mm_set1_epi8('"');
+            const __m128i barra = _mm_set1_epi8('\\');
+            const __m128i control = _mm_set1_epi8(0x1F);
+            while (fin - p >= 16) {
+                const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i x = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, comilla), _mm_cmpeq_epi8(s, barra)),
+                                               _mm_cmpeq_epi8(_mm_max_epu8(s, control), control));
+                if (const int r = _mm_movemask_epi8(x)) {
+                    const int k = __builtin_ctz(static_cast<unsigned>(r));   // the run before that byte
+                    if (p - destino >= 16)   // the whole block lands on bytes already read
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), s);
+                    else if (destino != p)
+                        for (int i = 0; i < k; ++i) destino[i] = p[i];
+                    destino += k;
+                    p += k;
+                    break;
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), s);
+                destino += 16;
+                p += 16;
+            }
+#endif
+            if (destino == p)
+                while (p != fin && !especial(*p)) destino = ++p;
+            else
+                while (p != fin && !especial(*p)) *destino++ = *p++;
+            if (p == fin || *p != '\\') break;
+            if (fin - p < 2) return false;
+            char e = 0;
+            switch (p[1]) {
+                case '"': e = '"'; break;
+                case '\\': e = '\\'; break;
+                case '/': e = '/'; break;
+                case 'b': e = '\b'; break;
+                case 'f': e = '\f'; break;
+                case 'n': e = '\n'; break;
+                case 'r': e = '\r'; break;
+                case 't': e = '\t'; break;
+                default: return false;
+            }
+            *destino++ = e;
+            p += 2;
+        }
+        if (p == fin || *p != '"') return false;
+        *destino = '\0';
+        ++p;
+        const auto largo = static_cast<rapidjson::SizeType>(destino - inicio);
+        return clave ? h.Key(inicio, largo, false) : h.String(inicio, largo, false);
+    };
+    // A key at its opening quote, with its colon.
+    auto clave = [&] {
+        if (p == fin || *p != '"' || !cadena(true)) return false;
+        blanco();
+        if (p == fin || *p != ':') return false;
+        ++p;
+        return true;
+    };
+    auto literal = [&](std::string_view palabra) {
+        if (static_cast<std::size_t>(fin - p) < palabra.size() || std::memcmp(p, palabra.data(), palabra.size()) != 0)
+            return false;
+        p += palabra.size();
+        return true;
+    };
+    struct Nivel {
+        bool objeto;
+        rapidjson::SizeType cuenta;
+    };
+    Nivel niveles[kNiveles];
+    unsigned nivel = 0;
+    for (;;) {
+        // A value.
+        blanco();
+        if (p == fin) return false;
+        bool hecho = true;   // a whole value was read (not a container opened)
+        switch (*p) {
+            case '{':
+            case '[': {
+                const bool objeto = *p == '{';
+                if (nivel == kNiveles || !(objeto ? h.StartObject() : h.StartArray())) return false;
+                ++p;
+                blanco();
+                if (p != fin && *p == (objeto ? '}' : ']')) {
+                    ++p;
+                    if (!(objeto ? h.EndObject(0) : h.EndArray(0))) return false;
+                    break;
+                }
+                niveles[nivel++] = {objeto, 0};
+                if (objeto && !clave()) return false;
+                hecho = false;
+                break;
+            }
+            case '"':
+                if (!cadena(false)) return false;
+                break;
+            case 't':
+                if (!literal("true") || !h.Bool(true)) return false;
+                break;
+            case 'f':
+                if (!literal("false") || !h.Bool(false)) return false;
+                break;
+            case 'n':
+                if (!literal("null") || !h.Null()) return false;
+                break;
+            default: {
+                char* const inicio = p;
+                if (*p == '-') ++p;
+                if (p != fin && *p == '0') ++p;
+                else if (cifra())
+                    while (cifra()) ++p;
+                else
+                    return false;
+                if (p != fin && *p == '.') {
+                    ++p;
+                    if (!cifra()) return false;
+                    while (cifra()) ++p;
+                }
+                // An exponent, or a number long enough for RapidJSON's own range checks, goes the general way.
+                if ((p != fin && (*p == 'e' || *p == 'E')) || p - inicio > 24) return false;
+                if (!h.RawNumber(inicio, static_cast<rapidjson::SizeType>(p - inicio), false)) return false;
+            }
+        }
+        if (!hecho) continue;
+        // After a value: the next one of its container, or the container's end.
+        for (;;) {
+            blanco();
+            if (nivel == 0) return p == fin;
+            Nivel& actual = niveles[nivel - 1];
+            ++actual.cuenta;
+            if (p == fin) return false;
+            if (*p == ',') {
+                ++p;
+                if (actual.objeto) {
+                    blanco();
+                    if (!clave()) return false;
+                }
+                break;
+            }
+            if (*p != (actual.objeto ? '}' : ']')) return false;
+            ++p;
+            --nivel;
+            if (!(actual.objeto ? h.EndObject(actual.cuenta) : h.EndArray(actual.cuenta))) return false;
+        }
+    }
+}
 
 // Reads one JSON text from the stream into `manejador` (a SAX handler) with the given RapidJSON flags.
 template <unsigned banderas, class Flujo, class Manejador>
@@ -346,6 +525,24 @@ ResultadoLectura leerTextoEnSitio(std::string_view texto, std::vector<char>& cop
     // Ends in a null byte, and sixteen more: the in-place scan reads whole aligned blocks.
     copia.assign(texto.begin(), texto.end());
     copia.resize(texto.size() + 17, '\0');
+    if constexpr (!(banderas & rapidjson::kParseValidateEncodingFlag)) {
+        bool leido = false;
+        std::size_t conTexto = 0;
+        auto comun = [&](rapidjson::Document& d) {
+            NumerosExactos<rapidjson::Document> exactos(d, opciones);
+            leido = leerComunEnSitio(copia.data(), texto.size(), exactos);
+            conTexto = exactos.conTexto();
+            return leido;
+        };
+        documento.Populate(comun);
+        if (leido) {
+            if (conTexto) ponerTextosLeidos(documento, texto);
+            ResultadoLectura r;
+            r.conTexto = conTexto;
+            return r;
+        }
+        std::memcpy(copia.data(), texto.data(), texto.size());   // written over where the read stopped
+    }
     rapidjson::InsituStringStream flujo(copia.data());
     const ResultadoLectura r = leerDocumento<banderas | rapidjson::kParseInsituFlag>(flujo, documento, opciones);
     if (r.bien() && flujo.Tell() == texto.size()) {

@@ -1,13 +1,20 @@
 // libFuzzer target: a stored document (any bytes) loaded into a fresh project of a small declared
 // graph. Loading must answer with the library's errors, never crash, hang or leak across runs. What a
 // class keeps from earlier loads (where each key of its documents was) must not change a load: the
-// document loaded again, after the runs before it left theirs, is written the same.
+// document loaded again, after the runs before it left theirs, is written the same. Whether some object of
+// the document repeats a key is checked against an independent reference: RapidJSON's own SAX reader with a
+// set of keys per open object.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <rapidjson/reader.h>
 
 #include "Tarvo/librerias/ormLigero/models.h"
 
@@ -59,6 +66,33 @@ public:
     }
 };
 
+// Whether some object of the text repeats a key, by the reference; nothing when it does not read the text.
+std::optional<bool> repiteClave(const std::string& texto) {
+    struct Claves : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Claves> {
+        std::vector<std::set<std::string>> abiertos;
+        bool repetida = false;
+        bool StartObject() {
+            abiertos.emplace_back();
+            return true;
+        }
+        bool Key(const char* s, rapidjson::SizeType n, bool) {
+            repetida = !abiertos.back().emplace(s, n).second || repetida;
+            return true;
+        }
+        bool EndObject(rapidjson::SizeType) {
+            abiertos.pop_back();
+            return true;
+        }
+    } claves;
+    if (texto.find('\0') != std::string::npos) return std::nullopt;
+    rapidjson::StringStream flujo(texto.c_str());
+    rapidjson::Reader lector;
+    constexpr unsigned banderas =
+        rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseNumbersAsStringsFlag;
+    if (lector.Parse<banderas>(flujo, claves).IsError()) return std::nullopt;
+    return claves.repetida;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
@@ -92,7 +126,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
             std::fprintf(stderr, "cargado pero no se vuelve a guardar o leer: %s\n", e.what());
             std::abort();
         }
+        // A repeated key is named unless the text was refused first (not UTF-8, not JSON, not an object).
+        const std::string_view motivo = e.what();
+        constexpr std::string_view documento = "No se puede cargar el documento: ";
+        const bool delTexto = motivo.substr(0, documento.size()) == documento;
+        const bool repetida = delTexto && motivo.substr(documento.size(), 10) == "la clave \"";
+        const bool antes = delTexto && !repetida;
+        if (const auto referencia = repiteClave(std::string(reinterpret_cast<const char*>(datos), tamano));
+            referencia && !antes && repetida != *referencia) {
+            std::fprintf(stderr, "clave repetida: %d, según la referencia: %d (%s)\n", repetida, *referencia, e.what());
+            std::abort();
+        }
     }
+    if (cargado)
+        if (const auto referencia = repiteClave(std::string(reinterpret_cast<const char*>(datos), tamano)); referencia && *referencia) {
+            std::fprintf(stderr, "cargado con una clave repetida\n");
+            std::abort();
+        }
     proyecto->delete_();
     Proyecto::meta().reset();
     Consumo::meta().reset();

@@ -237,6 +237,21 @@ std::string comoTexto(const rapidjson::Value& v) {
     return std::string(b.GetString(), b.GetSize());
 }
 
+// Reading `texto` in place in a copy gives what reading the text gives: the result and the tree.
+void enSitioComoElTexto(const std::string& texto, const lj::OpcionesLectura& opciones) {
+    rapidjson::Document entero, enSitio;
+    std::vector<char> copia;
+    const auto a = lj::leerTexto<kSinValidar>(texto, entero, opciones);
+    const auto b = lj::leerTextoEnSitio<kSinValidar>(texto, copia, enSitio, opciones);
+    EXPECT_EQ(b.codigo, a.codigo);
+    EXPECT_EQ(b.posicion, a.posicion);
+    EXPECT_EQ(b.profundidadExcedida, a.profundidadExcedida);
+    EXPECT_EQ(b.conTexto, a.conTexto);
+    if (a.bien() && b.bien()) {
+        EXPECT_EQ(comoTexto(enSitio), comoTexto(entero));
+    }
+}
+
 }  // namespace
 
 // Strings are copied in blocks of sixteen bytes with their one-letter escapes: runs of every length around a
@@ -294,21 +309,111 @@ TEST(LecturaJson, LeerEnSitioDaLoMismoQueLeerElTexto) {
     const lj::OpcionesLectura opciones{5, true};
     for (const auto& texto : casos) {
         SCOPED_TRACE(texto);
-        rapidjson::Document entero, enSitio;
-        std::vector<char> copia;
-        const auto a = lj::leerTexto<kSinValidar>(texto, entero, opciones);
-        const auto b = lj::leerTextoEnSitio<kSinValidar>(texto, copia, enSitio, opciones);
-        EXPECT_EQ(b.codigo, a.codigo);
-        EXPECT_EQ(b.posicion, a.posicion);
-        EXPECT_EQ(b.profundidadExcedida, a.profundidadExcedida);
-        EXPECT_EQ(b.conTexto, a.conTexto);
-        if (a.bien() && b.bien()) {
-            EXPECT_EQ(comoTexto(enSitio), comoTexto(entero));
-        }
+        enSitioComoElTexto(texto, opciones);
     }
     // The first text reads, with its numbers' texts.
     rapidjson::Document d;
     std::vector<char> copia;
     ASSERT_TRUE(lj::leerTextoEnSitio<kSinValidar>(casos[0], copia, d, opciones).bien());
     EXPECT_EQ(comoTexto(d), R"({"a":[1e400,0.5,-0E+400,123456789012345678901234567890,NaN],"b\"c":"x\tyé","d":{}})");
+}
+
+namespace {
+
+// What the reader of the common form gives for `texto`, read in place in a copy into `d`: whether it read
+// it (false when it left it to the general reader).
+bool leerComun(const std::string& texto, std::vector<char>& copia, rapidjson::Document& d, const lj::OpcionesLectura& o) {
+    copia.assign(texto.begin(), texto.end());
+    copia.resize(texto.size() + 17, '\0');
+    bool leido = false;
+    std::size_t conTexto = 0;
+    auto comun = [&](rapidjson::Document& documento) {
+        lj::NumerosExactos<rapidjson::Document> exactos(documento, o);
+        leido = lj::leerComunEnSitio(copia.data(), texto.size(), exactos);
+        conTexto = exactos.conTexto();
+        return leido;
+    };
+    d.Populate(comun);
+    if (leido && conTexto) lj::ponerTextosLeidos(d, texto);
+    return leido;
+}
+
+std::string anidado(int niveles) { return std::string(static_cast<std::size_t>(niveles), '[') + "1" + std::string(static_cast<std::size_t>(niveles), ']'); }
+
+}  // namespace
+
+// The common form (objects, arrays, strings with one-letter escapes, numbers without an exponent, the three
+// words, blanks between) is read without the general reader into the same tree, with its strings ended by
+// a null byte; anything else is left to it. Either way reading in place gives what reading the text gives.
+TEST(LecturaJson, LaFormaComunSeLeeSinElLectorGeneralYDaElMismoArbol) {
+    std::vector<std::string> comunes = {
+        "{}", "[]", " \t\n\r{ \"a\" :\n[ 1 , 2 ] ,\"b\":{ } } \n", R"([[], {}, [[]], {"a": {}}])",
+        R"({"a": 1, "b": -0, "c": 0.5, "d": -12.25, "e": 123456789012345678, "f": 18446744073709551615})",
+        R"([99999999999999999999, -9223372036854775809, 0.1, 3.14159265358979323])",   // texts carried
+        R"({"t": true, "f": false, "n": null, "v": [true, false, null]})",
+        R"({"className": "Equipo", "nombre": "Descripción del número 7 \"ñ€\"", "x": "a\"b\\c\/d\be\ff\ng\rh\ti"})",
+        anidado(64),
+    };
+    for (std::size_t n = 0; n <= 40; ++n) {
+        const std::string a(n, 'a'), b(40 - n, 'b');
+        comunes.push_back("[\"" + a + "\\n" + b + "\", \"" + a + "\"]");
+        // Escapes enough to leave a gap of more than a block, then plain runs of every length.
+        std::string escapes;
+        for (std::size_t i = 0; i < 20; ++i) escapes += "\\\"";
+        comunes.push_back("[\"" + escapes + a + "\\t" + b + escapes + a + "\"]");
+    }
+    const std::vector<std::string> otros = {
+        R"(["\u00e9"])", "[NaN]", "[-Infinity]", "[1e5]", "[1E5]", "[01]", "[-]", "[1.]", "[.5]", "[tru]", "[nul]",
+        "[1,]", R"({"a": 1,})", R"({"a" 1})", "{1: 2}", "[1] x", "[1]]", "[\"a\x01\"]", std::string("[\"x\0y\"]", 7),
+        std::string("[1]\0", 4), R"(["\uDC00"])", "[\"a\xED\xA0\x80\"]", "[1234567890.123456789012345]", "[",
+        "[\"abc", "[\"a\\", R"(["a\x"])", "", "  ", anidado(65),
+    };
+    const lj::OpcionesLectura opciones{0, true};
+    for (const auto& texto : comunes) {
+        SCOPED_TRACE(texto);
+        rapidjson::Document entero, comun;
+        std::vector<char> copia;
+        ASSERT_TRUE(lj::leerTexto<kSinValidar>(texto, entero, opciones).bien());
+        ASSERT_TRUE(leerComun(texto, copia, comun, opciones));
+        EXPECT_EQ(comoTexto(comun), comoTexto(entero));
+        enSitioComoElTexto(texto, opciones);
+    }
+    for (const auto& texto : otros) {
+        SCOPED_TRACE(texto);
+        rapidjson::Document d;
+        std::vector<char> copia;
+        EXPECT_FALSE(leerComun(texto, copia, d, opciones));
+        EXPECT_TRUE(d.IsNull());   // a read left to the general reader leaves the document as it was
+        enSitioComoElTexto(texto, opciones);
+    }
+    // The depth limit stops the common reader as it stops the general one.
+    for (const int niveles : {5, 6}) {
+        SCOPED_TRACE(niveles);
+        enSitioComoElTexto(anidado(niveles), lj::OpcionesLectura{5, true});
+    }
+    // Strings end in a null byte where they stand in the copy, as RapidJSON's reading in place leaves them.
+    rapidjson::Document d;
+    std::vector<char> copia;
+    ASSERT_TRUE(leerComun(R"({"clave": "a\"b", "otra": ""})", copia, d, opciones));
+    EXPECT_STREQ(d["clave"].GetString(), "a\"b");
+    EXPECT_STREQ(d.MemberBegin()->name.GetString(), "clave");
+    EXPECT_STREQ(d["otra"].GetString(), "");
+    EXPECT_GE(d["clave"].GetString(), copia.data());
+    EXPECT_LT(d["clave"].GetString(), copia.data() + copia.size());
+}
+
+// A UTF-16 surrogate written as its three bytes (ED A0-BF ..) is refused wherever it stands in a short
+// text or key, and the bytes of U+D7FF (ED 9F BF) beside it are not.
+TEST(LecturaJson, LosBytesDeUnSustitutoSeRechazanEnCualquierLugarDeUnTextoCorto) {
+    for (std::size_t antes = 0; antes < 64; ++antes) {
+        const std::string a(antes, 'a'), b(antes % 9, 'b');
+        SCOPED_TRACE(antes);
+        for (const bool clave : {false, true}) {
+            rapidjson::Document d;
+            const auto sustituto = clave ? "{\"" + a + "\xED\xB0\x80" + b + "\": 1}" : "[\"" + a + "\xED\xA0\x80" + b + "\"]";
+            EXPECT_EQ(lj::leerTexto<kSinValidar>(sustituto, d).codigo, rapidjson::kParseErrorStringUnicodeSurrogateInvalid);
+            const auto hangul = clave ? "{\"" + a + "\xED\x9F\xBF" + b + "\": 1}" : "[\"" + a + "\xED\x9F\xBF" + b + "\"]";
+            EXPECT_TRUE(lj::leerTexto<kSinValidar>(hangul, d).bien());
+        }
+    }
 }

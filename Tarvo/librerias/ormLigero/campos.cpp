@@ -439,7 +439,7 @@ std::vector<std::string> DateField::getListaErrores(const Valor& val) const {
 
 
 const Clase& modeloDe(const DescriptorBase& d) {
-    Valor m = d.opcion("model");
+    const Valor& m = opcionRef(d, "model");
     if (!m.esClase()) throw ErrorAtributo("La relación no tiene 'model'");
     return m.comoClase();
 }
@@ -524,6 +524,13 @@ void escribirForeignKey(const ForeignKey& fk, Objeto& objeto, const Valor& insta
     Objeto& padre = padreObjeto(instanciaPadre);
     const Valor& relacionada = opcionRef(fk, "related_name");   // a text, unless changed by hand
     const std::string nombreLista = relacionada.esTexto() ? relacionada.comoTexto() : textoOpcion(fk, "related_name");
+    // A record just built joins a list the parent holds as its own attribute straight away: what the
+    // general way below would read and put back is that very list.
+    if (Resuelto* r = nuevo ? &AccesoInterno::resolverCampo(padre.clase(), nombreLista) : nullptr; r && !r->miembro)
+        if (const Valor* l = AccesoInterno::referencia(padre, nombreLista, &r->pista); l && l->esLista()) {
+            l->comoLista()->push_back(Valor(objeto.shared_from_this()));
+            return;
+        }
     if (!padre.tiene(nombreLista)) padre.set(nombreLista, Valor::lista());
     Valor lista = padre.get(nombreLista);
     if (!lista.esLista()) throw ErrorTipo("El atributo '" + nombreLista + "' del padre no es una lista");

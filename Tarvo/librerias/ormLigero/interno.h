@@ -108,11 +108,11 @@ const std::string* nombreCompartido(std::string_view nombre);   // one of those 
 // One attribute of an object: its name (shared, or the object's own copy of a name no declaration makes), its
 // value and, for an upward link to an object, the link that does not own it.
 struct Objeto::Atributo {
-    Atributo(std::string_view n, Valor v)
+    Atributo(std::string_view n, Valor&& v)
         : nombre_(esNombreDeLaLibreria(n) ? reinterpret_cast<std::uintptr_t>(nombreCompartido(n))
                                           : reinterpret_cast<std::uintptr_t>(new std::string(n)) | 1),
           valor(std::move(v)) {}
-    Atributo(const std::string* compartido, Valor v) : nombre_(reinterpret_cast<std::uintptr_t>(compartido)), valor(std::move(v)) {}
+    Atributo(const std::string* compartido, Valor&& v) : nombre_(reinterpret_cast<std::uintptr_t>(compartido)), valor(std::move(v)) {}
     Atributo(Atributo&& o) noexcept : nombre_(std::exchange(o.nombre_, 0)), valor(std::move(o.valor)), debil(std::move(o.debil)) {}
     Atributo& operator=(Atributo&& o) noexcept {
         std::swap(nombre_, o.nombre_);

@@ -294,7 +294,13 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
         case rapidjson::kArrayType: {
             auto l = std::make_shared<std::vector<Valor>>();
             l->reserve(v.Size());
-            for (const auto& e : v.GetArray()) l->push_back(desdeJson(e, vaciado, profundidad + 1));
+            for (const auto& e : v.GetArray()) {
+                // A plain decimal within the depth limit is made where it stays; any other element the general way.
+                if (profundidad < kProfundidadValores && e.IsDouble() && std::isfinite(e.GetDouble()) &&
+                    !lecturaJson::llevaTexto(e))
+                    l->emplace_back(e.GetDouble());
+                else l->push_back(desdeJson(e, vaciado, profundidad + 1));
+            }
             return Valor(l);
         }
         case rapidjson::kObjectType: {
@@ -310,18 +316,33 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
 
 int& profundidadCarga();
 
-// Whether some key is there twice. A record has a few dozen keys at most: comparing each pair (lengths
-// first) is quicker than sorting them; many keys are sorted.
+// Whether some key is there twice. Each key goes into a small open-addressing table by its length and
+// three of its bytes; only keys that meet in a slot are compared, so a record's few dozen keys cost one
+// pass, not every pair. Many keys are sorted.
 bool hayRepetidas(std::vector<std::string_view>& claves) {
-    if (claves.size() > 48) {
+    const std::size_t n = claves.size();
+    if (n < 2) return false;
+    if (n > 1024) {
         std::sort(claves.begin(), claves.end());
         return std::adjacent_find(claves.begin(), claves.end()) != claves.end();
     }
-    for (std::size_t i = 0; i < claves.size(); ++i)
-        for (std::size_t j = i + 1; j < claves.size(); ++j)
-            if (claves[i].size() == claves[j].size() &&
-                (claves[i].empty() || (claves[i].back() == claves[j].back() && claves[i] == claves[j])))
-                return true;
+    std::size_t tam = 64;
+    while (tam < 2 * n) tam *= 2;
+    static std::vector<const std::string_view*> tabla;   // at most 2048 slots
+    tabla.assign(tam, nullptr);
+    for (const std::string_view& k : claves) {
+        std::size_t h = k.size() * 0x9E3779B1u;
+        if (!k.empty())
+            h += static_cast<unsigned char>(k[0]) * 31u + static_cast<unsigned char>(k.back()) * 131u +
+                 static_cast<unsigned char>(k[k.size() / 2]) * 1031u;
+        for (std::size_t i = (h ^ h >> 11) & (tam - 1);; i = (i + 1) & (tam - 1)) {
+            if (!tabla[i]) {
+                tabla[i] = &k;
+                break;
+            }
+            if (*tabla[i] == k) return true;
+        }
+    }
     return false;
 }
 
@@ -336,9 +357,19 @@ std::optional<std::pair<std::string_view, std::string>> claveRepetida(const rapi
         std::string_view clave;    // the step into it: a key, or (in a list) its place
         rapidjson::SizeType indice;
     };
-    std::vector<Paso> pendientes{{&raiz, 0, {}, 0}};
-    std::vector<Paso> camino;   // the steps to the value being walked
-    std::vector<std::string_view> claves;
+    // Kept from walk to walk: a load walks one document per stored child.
+    static std::vector<Paso> pendientes, camino;   // camino: the steps to the value being walked
+    static std::vector<std::string_view> claves;
+    pendientes.assign(1, {&raiz, 0, {}, 0});
+    camino.clear();
+    struct Recorte {   // what a large document needed is not kept past its walk
+        ~Recorte() {
+            constexpr std::size_t kGuardados = 4096;
+            if (pendientes.capacity() > kGuardados) std::vector<Paso>().swap(pendientes);
+            if (camino.capacity() > kGuardados) std::vector<Paso>().swap(camino);
+            if (claves.capacity() > kGuardados) std::vector<std::string_view>().swap(claves);
+        }
+    } recorte;
     auto ruta = [&] {
         std::string r;
         for (const Paso& p : camino) {
@@ -842,7 +873,8 @@ std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson
 std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, std::vector<CampoNoFinito>* vaciados) {
     std::string motivo;
     Documento documento;
-    if (!leerDocumento(documento, string, motivo))
+    std::vector<char> copia;
+    if (!leerDocumento(documento, string, motivo, false, &copia))
         throw ErrorValor("No se puede cargar el documento: " + motivo);
     Profundidad p(profundidadCarga(), "cargar");
     Carga carga{clase().modulo(), {}, {}, vaciados};

@@ -504,6 +504,32 @@ TEST_F(Json, LosNumerosDemasiadoGrandesSeNotanConSuRegistroYCampo) {
     EXPECT_TRUE(consumos[0]->get("potencia").esNada());
 }
 
+// Loaded children join the very list the owner holds, after what it held; an owner whose attribute of
+// that name is not a list keeps it, and the children are passed over.
+TEST_F(Json, LosHijosSeAnadenALaListaQueElDuenioYaTiene) {
+    auto origen = orm::crear<Proyecto>();
+    orm::crear<Consumo>({{"proyecto", origen}, {"potencia", 1.0}});
+    orm::crear<Consumo>({{"proyecto", origen}, {"potencia", 2.0}});
+    const std::string json = origen->serializarInstanciaJson();
+    auto p = orm::crear<Proyecto>();
+    auto previo = orm::crear<Consumo>({{"proyecto", p}, {"potencia", 9.0}});
+    const orm::Lista lista = p->getLista("consumos");
+    EXPECT_TRUE(p->loadDesdeJson(json).empty());
+    EXPECT_EQ(p->getLista("consumos"), lista);
+    ASSERT_EQ(lista->size(), 3u);
+    EXPECT_EQ(lista->at(0), Valor(previo));
+    for (std::size_t i = 1; i < 3; ++i) {
+        auto hijo = std::dynamic_pointer_cast<Consumo>(lista->at(i).comoObjeto());
+        ASSERT_TRUE(hijo);
+        EXPECT_EQ(hijo->getObjeto("proyecto"), p);
+        EXPECT_EQ(hijo->get("potencia"), Valor(static_cast<double>(i)));
+    }
+    auto q = orm::crear<Proyecto>();
+    q->set("consumos", "texto");
+    EXPECT_EQ(q->loadDesdeJson(json).size(), 2u);
+    EXPECT_EQ(q->get("consumos"), Valor("texto"));
+}
+
 TEST_F(Json, UnaListaRelacionadaQueNoEsUnaListaSeDevuelveEntera) {
     for (const char* valor : {R"("texto")", R"({"a":1})", "7"}) {
         SCOPED_TRACE(valor);
@@ -626,12 +652,39 @@ TEST_F(Json, CadaClaveSeLeePorSuNombreEnCualquierOrden) {
 
 // A repeated key is named with the path of keys to the object that repeats it (the first in sorted order
 // when there are several).
+// Keys of one length whose first, middle and last bytes agree: n of them, then the i-th again (none
+// when i is n).
+std::string clave(std::size_t i) {
+    std::string k = "a" + std::to_string(10000 + i) + "a";
+    std::swap(k[2], k[4]);   // the middle byte stays the same
+    return k;
+}
+std::string clavesParecidas(std::size_t n, std::size_t repetida) {
+    std::string d = "{";
+    for (std::size_t i = 0; i < n; ++i) d += "\"" + clave(i) + "\": " + std::to_string(i) + ", ";
+    return d + "\"" + (repetida < n ? clave(repetida) : "fin") + "\": 0}";
+}
+std::string repetidaEn(std::size_t i) { return "la clave \"" + clave(i) + "\" está repetida en el documento"; }
+
 TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
-    const std::pair<const char*, const char*> casos[] = {
+    const std::pair<std::string, std::string> casos[] = {
         {R"({"a": 1, "b": 2, "a": 3})", R"(la clave "a" está repetida en el documento)"},
         {R"({"z": 1, "b": 2, "z": 3, "b": 4})", R"(la clave "b" está repetida en el documento)"},
         {R"({"m": {"b": [0, {"c": 1, "c": 2}]}})", R"(la clave "c" está repetida en "m.b[1]")"},
+        {R"({"aXbYc": 1, "aYbXc": 2, "aZbZc": 3, "aYbXc": 4})", R"(la clave "aYbXc" está repetida en el documento)"},
+        {R"({"": 1, "x": 2, "": 3})", R"(la clave "" está repetida en el documento)"},
+        {clavesParecidas(40, 13), repetidaEn(13)},
+        {clavesParecidas(300, 0), repetidaEn(0)},
+        {clavesParecidas(300, 299), repetidaEn(299)},
+        {clavesParecidas(1500, 1234), repetidaEn(1234)},
     };
+    // Keys that only look alike are not repeated.
+    for (const std::size_t n : {2u, 40u, 300u, 1500u}) {
+        SCOPED_TRACE(n);
+        auto p = orm::crear<Proyecto>();
+        EXPECT_NO_THROW(p->loadDesdeJson(clavesParecidas(n, n)));
+        EXPECT_EQ(p->get(clave(1)), Valor(1));
+    }
     for (const auto& [documento, motivo] : casos) {
         SCOPED_TRACE(documento);
         try {
@@ -640,6 +693,21 @@ TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
         } catch (const orm::ErrorValor& e) {
             EXPECT_EQ(std::string(e.what()), std::string("No se puede cargar el documento: ") + motivo);
         }
+    }
+}
+
+// A stored value nested deeper than the limit is an error of the load, whatever kind its innermost
+// element is; one level less loads.
+TEST_F(Json, UnValorGuardadoDemasiadoHondoEsUnError) {
+    for (const char* elemento : {"1.5", "1", "\"x\""}) {
+        SCOPED_TRACE(elemento);
+        auto documento = [&](std::size_t niveles) {
+            return "{\"hondo\": " + std::string(niveles, '[') + elemento + std::string(niveles, ']') + "}";
+        };
+        EXPECT_THROW(orm::crear<Proyecto>()->loadDesdeJson(documento(129)), orm::ErrorValor);
+        auto p = orm::crear<Proyecto>();
+        EXPECT_NO_THROW(p->loadDesdeJson(documento(128)));
+        EXPECT_TRUE(p->get("hondo").esLista());
     }
 }
 
