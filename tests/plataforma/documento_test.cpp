@@ -505,10 +505,13 @@ TEST(DocumentoVadro, ElTamanoContadoEnUnaLineaEsElQueEscribeElGuardado) {
         const std::string ruta = carpeta / "casa.vadro";
         Documento d = Documento::desdeTexto(c.texto);
         std::vector<std::pair<std::size_t, std::size_t>> largos;
-        for (const auto& [nombre, informacion] : c.registros)
+        vadro::RegistrosInformacionExtra registros;
+        for (const auto& [nombre, informacion] : c.registros) {
             largos.emplace_back(Documento::largoComoTextoJson(nombre), Documento::largoComoTextoJson(informacion));
+            registros.emplace_back(nombre, informacion);
+        }
         const std::size_t contado = d.tamanoEnUnaLinea(largos);
-        d.reemplazarInformacionExtra(c.registros);
+        d.reemplazarInformacionExtra(std::move(registros));
         vadro::LimitesLectura limites;
         limites.tamanoMaximo = contado - 1;
         EXPECT_NE(errorAlGuardar(d, ruta, limites).find("el proyecto ocuparía"), std::string::npos);
