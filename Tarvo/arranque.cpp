@@ -376,28 +376,44 @@ void avisarRegistrosSinNumero() {
 }
 
 // The project as its save would write it once the audit is exported must open again: when it would pass
-// the bound the host opens a project within, the audit does not open. Its records are let go and the
-// registers emptied, with no project in the shared state; the host project stays as it was, unmodified.
+// the bound the host opens a project within, or hold a text longer than the save writes, the audit does not
+// open. Its records are let go and the registers emptied, with no project in the shared state; the host
+// project stays as it was, unmodified.
 void comprobarQueSePuedeGuardar() {
     const auto host = vg.proyecto->proyectoInterfazVadro();
     if (!host) return;
-    const puente::Proyecto::TamanoGuardado t = host->tamanoGuardado(tablasBase::fabricante(), vg.proyecto->largoJson().escapado);
-    if (t.tamano <= t.maximo) return;
+    const orm::Model::LargoJson largo = vg.proyecto->largoJson();
+    const std::optional<RechazoAlAbrir> rechazo =
+        rechazoAlAbrir(host->tamanoGuardado(tablasBase::fabricante(), largo.escapado), largo.largo);
+    if (!rechazo) return;
     vg.proyecto.reset();
     Proyecto::resetearTodasLasClases();
     models::ProyectoInterfazVadro::resetTodosObjetos();
-    anfitrion::registro(anfitrion::Nivel::aviso, "La auditoría no se abre: con ella el proyecto ocuparía " +
-                                                     std::to_string(t.tamano) + " bytes al guardarlo, más del máximo de " +
-                                                     std::to_string(t.maximo) + " que se puede abrir");
-    throw std::runtime_error(
-        utf8(wxString::Format(_("La auditoría no se puede abrir: con ella, el proyecto ocuparía %s al guardarlo, más "
-                                "de los %s que puede ocupar un proyecto. El proyecto no ha cambiado y se puede seguir "
-                                "guardando."),
-                              wxString::FromUTF8(librerias::numeros::textoMegabytes(t.tamano)),
-                              wxString::FromUTF8(librerias::numeros::textoMegabytes(t.maximo)))));
+    anfitrion::registro(anfitrion::Nivel::aviso, rechazo->registro);
+    throw std::runtime_error(rechazo->mensaje);
 }
 
 }  // namespace
+
+std::optional<RechazoAlAbrir> rechazoAlAbrir(const puente::Proyecto::TamanoGuardado& t, std::size_t largoTexto) {
+    auto megabytes = [](std::size_t bytes) { return wxString::FromUTF8(librerias::numeros::textoMegabytes(bytes)); };
+    if (largoTexto > t.textoMaximo)
+        return RechazoAlAbrir{"La auditoría no se abre: su texto ocuparía " + std::to_string(largoTexto) +
+                                  " bytes, más de los " + std::to_string(t.textoMaximo) + " que se pueden guardar",
+                              utf8(wxString::Format(_("La auditoría no se puede abrir: su texto ocuparía %s, más de los "
+                                                      "%s que puede tener un texto de un proyecto. El proyecto no ha "
+                                                      "cambiado y se puede seguir guardando."),
+                                                    megabytes(largoTexto), megabytes(t.textoMaximo)))};
+    if (t.tamano > t.maximo)
+        return RechazoAlAbrir{"La auditoría no se abre: con ella el proyecto ocuparía " + std::to_string(t.tamano) +
+                                  " bytes al guardarlo, más del máximo de " + std::to_string(t.maximo) +
+                                  " que se puede abrir",
+                              utf8(wxString::Format(_("La auditoría no se puede abrir: con ella, el proyecto ocuparía %s "
+                                                      "al guardarlo, más de los %s que puede ocupar un proyecto. El "
+                                                      "proyecto no ha cambiado y se puede seguir guardando."),
+                                                    megabytes(t.tamano), megabytes(t.maximo)))};
+    return std::nullopt;
+}
 
 void inicializarProyecto() {
     controlesBase::letraFormularios::registrarLetras();  // before the host builds the pages

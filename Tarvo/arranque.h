@@ -5,9 +5,14 @@
 // When loaded, the module registers these entry points with the host (anfitrion::registrarArranque).
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
+
+#include "plataforma/puenteAnfitrion/models.h"
 
 class wxNotebook;
 class wxWindow;
@@ -32,6 +37,15 @@ void getDiccInformacionExtra();
 // The parsed stored audit with its host-derived installations and measures that the host no longer has
 // dropped, and the auditor's own entries put first; the same document is returned.
 rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario);
+
+// Why the audit does not open with the host project: the project's save with it (`guardado`) would pass the
+// bound a project opens within, or the audit's own text, `largoTexto` bytes, would be longer than the save
+// writes. The line for the log and the user's sentence; nothing when the project can be saved.
+struct RechazoAlAbrir {
+    std::string registro, mensaje;
+};
+std::optional<RechazoAlAbrir> rechazoAlAbrir(const Tarvo::librerias::puenteAnfitrion::models::Proyecto::TamanoGuardado& guardado,
+                                             std::size_t largoTexto);
 
 // The older vocabularies of the restored records mapped to the current ones.
 void correccionOtrosEquipos();

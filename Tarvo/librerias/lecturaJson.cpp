@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include <rapidjson/error/en.h>
+#include <rapidjson/internal/dtoa.h>
 
 namespace Tarvo::librerias::lecturaJson {
 
@@ -219,6 +220,25 @@ std::string_view sinMarcaDeOrden(std::string_view texto) {
 }
 
 namespace {
+// Whether RapidJSON's writer (Writer::Double with its default decimal places, as every writer here has it)
+// writes the double longer than the text it was read from. Its longest form takes 25 bytes
+// ("-0.0000012345678901234567"), so no longer text is. Not only texts with an exponent ("1e5", written
+// 100000.0) are shorter: the writer's digits are not always the shortest that read back to the double
+// (1.00605 is written 1.0060500000000002, 0.00000491 as 0.0000049099999999999999).
+bool escritoMasLargo(std::string_view t, double x) {
+    if (t.size() >= 25) return false;
+    char escrito[32];
+    return static_cast<std::size_t>(rapidjson::internal::dtoa(x, escrito) - escrito) > t.size();
+}
+
+// Whether a text without an exponent has 17 significant digits or more, which the writer never writes
+// longer: it gives at most 17 digits, in the same places.
+bool diecisieteCifras(std::string_view t, const Marcas& m) {
+    if (m.exponente != std::string_view::npos) return false;
+    const std::size_t primera = t.find_first_not_of("-0.");
+    return primera != std::string_view::npos && t.size() - primera - (m.punto != std::string_view::npos && m.punto > primera) >= 17;
+}
+
 // The short forms most numbers have, digits with at most one point: an integer of up to 18 digits, and a
 // decimal of up to 22 decimals whose digits make a whole number below 2^53, which a double holds exactly,
 // as it holds the power of ten; one division, correctly rounded, gives the double nearest the text, as
@@ -252,6 +272,10 @@ bool convertirCorto(std::string_view t, Numero& numero) {
     const double x = static_cast<double>(cifras) / kPotencias[decimales];
     numero.tipo = Numero::Tipo::decimal;
     numero.decimal = negativo ? -x : x;
+    // The writer gives a decimal of up to two digits, or of up to five and at least 1, digits no longer
+    // than its text's (each such text has been tried), so only other texts are written to compare.
+    const bool cabe = cifras < 100 || (cifras < 100000 && static_cast<double>(cifras) >= kPotencias[decimales]);
+    numero.conTexto = !cabe && escritoMasLargo(t, numero.decimal);
     return true;
 }
 }  // namespace
@@ -291,7 +315,7 @@ bool convertirNumero(std::string_view t, Numero& numero) {
     numero.decimal = x;
     numero.conTexto = r.ec != std::errc() || numero.tipo == Numero::Tipo::desbordado ||
                       (m.punto == std::string_view::npos && m.exponente == std::string_view::npos) ||
-                      fueraDeEscala(t, m);
+                      fueraDeEscala(t, m) || (numero.tipo == Numero::Tipo::decimal && !diecisieteCifras(t, m) && escritoMasLargo(t, x));
     return true;
 }
 

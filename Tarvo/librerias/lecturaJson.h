@@ -127,7 +127,8 @@ rapidjson::ParseResult errorDeNumero(std::string_view texto, rapidjson::ParseRes
 
 // A number's own text kept in its value. A number that neither a double nor a 64-bit integer holds
 // exactly as written (a whole number beyond 64 bits, one beyond a double's range, too large or too small,
-// "Infinity", "NaN", a zero with an exponent beyond 308) carries the text it was read with, and the writers
+// "Infinity", "NaN", a zero with an exponent beyond 308), and a decimal whose text is shorter than RapidJSON's
+// writer would write its double ("1e5", written 100000.0), carries the text it was read with, and the writers
 // below write that text; any other number carries none and costs nothing. The text rides in bytes of the
 // value that RapidJSON leaves unused for numbers, so it follows the value wherever the value is moved or a
 // number copied; a number set anew carries none. Texts are held once per distinct text for the process.

@@ -136,7 +136,7 @@ endforeach()
 foreach(_idioma es ca)
   set(_prueba pruebas_auditoriaAcotada_${_idioma})
   tarvo_prueba(${_prueba} FUENTES tests/plataforma/auditoriaAcotada_test.cpp
-               ENLACES Vadro.aplicacion Tarvo.librerias.puenteAnfitrion.models Tarvo.librerias.numeros
+               ENLACES Vadro.aplicacion Tarvo.librerias.puenteAnfitrion.models Tarvo.librerias.numeros Tarvo.arranque
                GUI IDIOMA ${_idioma})
   if(TARVO_PRUEBAS)
     add_dependencies(${_prueba} Tarvo.arranque Tarvo.paneles.hojaPortada)

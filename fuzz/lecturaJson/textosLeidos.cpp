@@ -2,7 +2,7 @@
 // an independent reference. RapidJSON's own reader gives each number's text in order (the range it refuses
 // is passed with the same-length rewrite the reading uses, the text taken from the input at the same
 // place); the C library and a plain scan decide which numbers a double or a 64-bit integer does not hold,
-// and each number's value is the C library's wherever that one is exact and in range.
+// RapidJSON's writer on the C library's double which decimals it would write longer, and each number's value is the C library's wherever that one is exact and in range.
 // When the read succeeds, the numbers of the tree in document order carry exactly those texts, and what
 // the writer writes reads back with the same texts and is written again the same. The reading of strings
 // in blocks is checked against RapidJSON's own reading of them byte by byte (the same handler over a plain
@@ -30,7 +30,16 @@ namespace {
 
 constexpr unsigned kBanderas = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
 
-// Whether the reference says a number's text is not held by its value.
+// Whether RapidJSON's writer writes the double in more bytes than the text has.
+bool escritoMasLargo(double x, const std::string& t) {
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    if (!w.Double(x)) __builtin_trap();
+    return b.GetSize() > t.size();
+}
+
+// Whether the reference says a number's text is not held by its value, or is shorter than the writer's form
+// of it.
 bool llevaTexto(const std::string& t) {
     for (const char* palabra : {"NaN", "Inf", "Infinity"})
         if (t == palabra || t == std::string("-") + palabra) return true;
@@ -54,7 +63,7 @@ bool llevaTexto(const std::string& t) {
     const double x = std::strtod(t.c_str(), nullptr);
     bool digitoNoCero = false;
     for (std::size_t i = inicio; i < std::min(e, t.size()); ++i) digitoNoCero = digitoNoCero || (t[i] >= '1' && t[i] <= '9');
-    return std::isinf(x) || (x == 0 && digitoNoCero);
+    return std::isinf(x) || (x == 0 && digitoNoCero) || escritoMasLargo(x, t);
 }
 
 // A number's value against the C library's conversion of its text, where that one is exact and in range:

@@ -25,11 +25,6 @@
 #include "plataforma/vadro/documento.h"
 #include "soporte/carpetaTemporal.h"
 
-#include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 namespace orm = Tarvo::librerias::ormLigero::models;
 namespace puente = Tarvo::librerias::puenteAnfitrion::models;
 
@@ -71,43 +66,6 @@ std::optional<std::string> repeticionEsperada(const std::string& texto) {
     const auto r = repetida(d, "");
     if (!r) return std::nullopt;
     return "fuzz: " + r->second + ": clave \"" + r->first + "\" repetida";
-}
-
-// What the writer's forms of the numbers add to the texts they were read with ("1e5" is written 100000.0):
-// each number's text as RapidJSON's own reader finds it, against the number the tree holds in its place
-// (document order) as the host's writer writes it. Nothing for a text whose numbers RapidJSON's own range
-// checks refuse ("0e400"), which the host reads through a rewrite.
-std::optional<std::size_t> crecimientoDeNumeros(std::string_view texto, const rapidjson::Value& arbol) {
-    struct Textos : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Textos> {
-        std::vector<std::size_t> largos;
-        bool RawNumber(const char*, rapidjson::SizeType n, bool) {
-            largos.push_back(n);
-            return true;
-        }
-    } textos;
-    rapidjson::Reader lector;
-    const std::string copia(texto);
-    rapidjson::MemoryStream memoria(copia.data(), copia.size());
-    if (lector.Parse<rapidjson::kParseNumbersAsStringsFlag>(memoria, textos).IsError()) return std::nullopt;
-    std::size_t i = 0, crecimiento = 0;
-    std::vector<const rapidjson::Value*> pendientes{&arbol};
-    while (!pendientes.empty()) {
-        const rapidjson::Value& v = *pendientes.back();
-        pendientes.pop_back();
-        if (v.IsNumber()) {
-            rapidjson::StringBuffer escrito;
-            rapidjson::Writer<rapidjson::StringBuffer> w(escrito);
-            Tarvo::librerias::lecturaJson::escribir(v, w);
-            if (i < textos.largos.size() && escrito.GetSize() > textos.largos[i]) crecimiento += escrito.GetSize() - textos.largos[i];
-            ++i;
-        } else if (v.IsArray()) {
-            for (rapidjson::SizeType k = v.Size(); k-- > 0;) pendientes.push_back(&v[k]);
-        } else if (v.IsObject()) {
-            for (rapidjson::SizeType k = v.MemberCount(); k-- > 0;) pendientes.push_back(&v.MemberBegin()[k].value);
-        }
-    }
-    if (i != textos.largos.size()) hallazgo("los números del árbol no son los del texto");
-    return crecimiento;
 }
 
 std::string leerArchivo(const std::string& ruta) {
@@ -196,16 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         hallazgo("lo leído no se puede guardar:", error);
     if (leerArchivo(e.ruta) != escrito) hallazgo("lo guardado no es el texto escrito");
     {
-        // What opens saves within the bound it opened in: on one line its texts and structure take no more
-        // than the file (a byte-order mark aside); only the writer's forms of numbers may add to it. The
-        // count of a save with its extra information as it stands is what the save writes, bound to that.
-        const std::string_view propio = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(texto);
-        if (const std::optional<std::size_t> crecimiento = crecimientoDeNumeros(propio, leido->raiz())) {
-            vadro::LimitesLectura suyo;
-            suyo.tamanoMaximo = propio.size() + *crecimiento;
-            if (const std::string error = errorDe([&] { leido->guardar(e.ruta, suyo); }); !error.empty())
-                hallazgo("no se guarda en lo que ocupaba:", error);
-        }
+        // What opens saves within the bound it opened in: on one line it takes no more than the file (a
+        // byte-order mark aside), its numbers included. The count of a save with its extra information as it
+        // stands is what the save writes, bound to that.
+        vadro::LimitesLectura suyo;
+        suyo.tamanoMaximo = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(texto).size();
+        if (const std::string error = errorDe([&] { leido->guardar(e.ruta, suyo); }); !error.empty())
+            hallazgo("no se guarda en lo que ocupaba:", error);
         if (const rapidjson::Value* ie = leido->informacionExtra(); ie && ie->IsArray()) {
             std::vector<std::pair<std::size_t, std::size_t>> registros;
             for (const rapidjson::Value& r : ie->GetArray())

@@ -175,9 +175,10 @@ public:
     // The stand-in's own, for the audit's opening: the bytes the application's save of its open document
     // would write on one line once this project's extra-information records are handed over, those named
     // `nombre` replaced by one last record whose text takes `informacionEscrita` bytes written as a JSON
-    // string; and the most a project file may take there. Counted, no text is made.
+    // string; the most a project file may take there; and the longest text the save writes. Counted, no
+    // text is made.
     struct TamanoGuardado {
-        std::size_t tamano = 0, maximo = 0;
+        std::size_t tamano = 0, maximo = 0, textoMaximo = 0;
     };
     TamanoGuardado tamanoGuardado(const std::string& nombre, std::size_t informacionEscrita) const;
 

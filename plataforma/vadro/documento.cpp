@@ -631,10 +631,6 @@ namespace {
 // The start of this process (near enough: when the stand-in's document library was loaded, at start-up).
 const fs::file_time_type kInicioProceso = fs::file_time_type::clock::now();
 
-// RapidJSON's writer makes room for a text as 2 + 6 × its length, counted in 32 bits: a longer text wraps
-// that count around and would be written past the end of the buffer.
-constexpr std::size_t kTextoMaximoEscribible = (std::numeric_limits<rapidjson::SizeType>::max() - 2) / 6;
-
 // The length of the longest text of the tree, keys included.
 std::size_t textoMasLargo(const Value& raiz) {
     std::size_t maximo = 0;
@@ -656,9 +652,9 @@ std::size_t textoMasLargo(const Value& raiz) {
 
 // The tree's texts must all fit the writers: the refusal comes before anything is written.
 void comprobarTextos(const Value& raiz) {
-    if (const std::size_t largo = textoMasLargo(raiz); largo > kTextoMaximoEscribible)
+    if (const std::size_t largo = textoMasLargo(raiz); largo > Documento::kTextoMaximoEscribible)
         throw ErrorDocumento("el proyecto tiene un texto de " + std::to_string(largo) + " bytes, más de los " +
-                             std::to_string(kTextoMaximoEscribible) + " que se pueden escribir");
+                             std::to_string(Documento::kTextoMaximoEscribible) + " que se pueden escribir");
 }
 
 // Writes the tree and (with `salto`) a final line break into a RapidJSON output stream, indented by two spaces

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,6 +110,10 @@ public:
     std::size_t tamanoEnUnaLinea(const std::vector<std::pair<std::size_t, std::size_t>>& informacionExtra) const;
     // The bytes a text takes written by a save as a JSON string, quotes included.
     static std::size_t largoComoTextoJson(std::string_view texto);
+    // The longest text, in bytes, a save writes: RapidJSON's writer makes room for a text as 2 + 6 × its
+    // length, counted in 32 bits, and a longer text would wrap that count around. A save of a longer one
+    // is refused.
+    static constexpr std::size_t kTextoMaximoEscribible = (std::numeric_limits<rapidjson::SizeType>::max() - 2) / 6;
 
     const rapidjson::Value& raiz() const { return dom_; }
     const rapidjson::Value& proyecto() const;

@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include <rapidjson/stringbuffer.h>
@@ -197,7 +199,7 @@ TEST(LecturaJson, LosNumerosQueSuValorNoGuardaLlevanSuTexto) {
         {d["a"][5], ""}, {d["a"][6], ""}, {d["a"][7], "18446744073709551616"}, {d["a"][8], "-9223372036854775809"},
         {d["b"]["c"], "Infinity"}, {d["b"]["d"], "-Infinity"}, {d["b"]["e"], "NaN"}, {d["b"]["x"][0], "0e400"},
         {d["b"]["x"][1], "-0E+400"}, {d["b"]["x"][2], "1e-400"}, {d["b"]["x"][3], ""}, {d["b"]["x"][4], ""},
-        {d["g"], "123456789012345678901234567890"}, {d["h"], ""},
+        {d["g"], "123456789012345678901234567890"}, {d["h"], "1.8446744073709552e19"},
     };
     for (const auto& c : casos) EXPECT_EQ(lj::textoLeido(c.v), c.texto) << c.texto;
     // Also where the only such number is one RapidJSON's range check stops at.
@@ -220,7 +222,7 @@ TEST(LecturaJson, LosNumerosQueSuValorNoGuardaLlevanSuTexto) {
     ASSERT_TRUE(lj::escribir(copia, w));
     EXPECT_EQ(std::string(b.GetString(), b.GetSize()),
               R"({"1e400":"1e400","a":[1e400,2,-1E+309,)" + largo +
-                  R"(,1e308,0.5,18446744073709551615,-9223372036854775809,18446744073709551616],"b":{"c":Infinity,"d":-Infinity,"e":NaN,"x":[0e400,-0E+400,1e-400,0.0,1.5e-323]},"f":"\"1e999","g":1e29,"h":18446744073709553000.0})");
+                  R"(,1e308,0.5,18446744073709551615,-9223372036854775809,18446744073709551616],"b":{"c":Infinity,"d":-Infinity,"e":NaN,"x":[0e400,-0E+400,1e-400,0.0,1.5e-323]},"f":"\"1e999","g":1e29,"h":1.8446744073709552e19})");
 }
 
 namespace {
@@ -253,6 +255,69 @@ void enSitioComoElTexto(const std::string& texto, const lj::OpcionesLectura& opc
 }
 
 }  // namespace
+
+namespace {
+// A double as RapidJSON's writer writes it.
+std::string escritoPorRapidJson(double x) {
+    rapidjson::StringBuffer b;
+    rapidjson::Writer<rapidjson::StringBuffer> w(b);
+    EXPECT_TRUE(w.Double(x));
+    return std::string(b.GetString(), b.GetSize());
+}
+}  // namespace
+
+// A decimal whose text is shorter than the writer's form of its double carries its text and is written as
+// read; any other is written in the writer's form, and so is a number set anew. Texts with an exponent, and
+// plain ones whose digits the writer does not give shortest.
+TEST(LecturaJson, UnDecimalMasCortoQueSuFormaEscritaSeEscribeComoSeLeyo) {
+    const struct {
+        const char* texto;
+        const char* escrito;  // "" for the text itself, which the number carries
+    } casos[] = {
+        {"1e5", ""},      {"1E5", ""},      {"1e+05", ""},      {"-1e5", ""},          {"9e20", ""},
+        {"1.5e3", ""},    {"2.5e-5", ""},   {"1.00605", ""},    {"-0.00000491", ""},   {"1.8446744073709552e19", ""},
+        {"1e21", "1e21"}, {"1e-7", "1e-7"}, {"1E-7", "1e-7"},   {"0e0", "0.0"},        {"-0e5", "-0.0"},
+        {"1e0", "1.0"},   {"123e-2", "1.23"}, {"1.2e1", "12.0"}, {"100000.0", "100000.0"}, {"1.5", "1.5"},
+        {"0.125", "0.125"}, {"1.0060500000000002", "1.0060500000000002"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        lj::ResultadoLectura r;
+        rapidjson::Document d = lista(c.texto, r);
+        ASSERT_TRUE(r.bien());
+        const bool lleva = *c.escrito == '\0';
+        EXPECT_EQ(lj::textoLeido(d[0]), lleva ? c.texto : "");
+        EXPECT_EQ(r.conTexto, lleva ? 1u : 0u);
+        EXPECT_EQ(comoTexto(d), std::string("[") + (lleva ? c.texto : c.escrito) + "]");
+        EXPECT_EQ(escritoPorRapidJson(d[0].GetDouble()).size() > std::strlen(c.texto), lleva);
+        d[0].SetDouble(d[0].GetDouble());
+        EXPECT_EQ(comoTexto(d), "[" + escritoPorRapidJson(d[0].GetDouble()) + "]");
+    }
+}
+
+// The reading does not write decimals of up to two digits, or of up to five and at least 1, to compare:
+// the writer gives every such text, with and without its sign, no more bytes than it has.
+TEST(LecturaJson, LosDecimalesDePocasCifrasNoCrecenAlEscribirse) {
+    std::size_t probados = 0;
+    auto probar = [&](unsigned cifras, unsigned decimales) {
+        std::string digitos = std::to_string(cifras);
+        if (digitos.size() <= decimales) digitos.insert(0, decimales + 1 - digitos.size(), '0');
+        const std::string texto = digitos.substr(0, digitos.size() - decimales) + "." + digitos.substr(digitos.size() - decimales);
+        for (const std::string& t : {texto, "-" + texto}) {
+            lj::Numero x;
+            ASSERT_TRUE(lj::convertirNumero(t, x)) << t;
+            ASSERT_LE(escritoPorRapidJson(x.decimal).size(), t.size()) << t;
+            ASSERT_FALSE(x.conTexto) << t;
+            ++probados;
+        }
+    };
+    for (unsigned cifras = 0; cifras < 100; ++cifras)
+        for (unsigned decimales = 1; decimales <= 22; ++decimales) probar(cifras, decimales);
+    for (unsigned cifras = 100; cifras < 100000; ++cifras)
+        for (unsigned decimales = 1, potencia = 10; decimales <= 4 && cifras >= potencia; ++decimales, potencia *= 10)
+            probar(cifras, decimales);
+    EXPECT_EQ(probados, 2u * (100 * 22 + 99900 + 99900 + 99000 + 90000));
+}
 
 // Strings are copied in blocks of sixteen bytes with their one-letter escapes: runs of every length around a
 // block, each escape, a \u escape, a control byte, a bad escape and the end of the text read as the reader

@@ -14,6 +14,7 @@
 #include <wx/notebook.h>
 #include <wx/string.h>
 
+#include "Tarvo/arranque.h"
 #include "Tarvo/librerias/numeros.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/puenteAnfitrion/models.h"
@@ -149,6 +150,32 @@ TEST_F(AuditoriaAcotada, UnaAuditoriaQueAlGuardarsePasariaDelMaximoNoSeAbreYElPr
     EXPECT_FALSE(arranque->hayProyecto());
     ventana->menu().destruirPaginasCerradas();
     soporte::procesarEventos();
+}
+
+// The opening's decision, on lengths alone: an audit whose own text is longer than the save writes does not
+// open, however little the whole save takes, and is told in a sentence of its own; at that length it opens.
+TEST_F(AuditoriaAcotada, UnaAuditoriaConUnTextoMasLargoDelQueSeGuardaNoSeAbre) {
+    namespace numeros = Tarvo::librerias::numeros;
+    puente::Proyecto::TamanoGuardado t{800'000'000, std::size_t{1} << 30, vadro::Documento::kTextoMaximoEscribible};
+    ASSERT_EQ(t.textoMaximo, 715'827'882u);
+    EXPECT_FALSE(Tarvo::arranque::rechazoAlAbrir(t, t.textoMaximo));
+    const auto texto = Tarvo::arranque::rechazoAlAbrir(t, t.textoMaximo + 1);
+    ASSERT_TRUE(texto);
+    const char* formato = kCatalan ? "L'auditoria no es pot obrir: el seu text ocuparia %s, més dels %s que pot tenir un "
+                                     "text d'un projecte. El projecte no ha canviat i es pot continuar desant."
+                                   : "La auditoría no se puede abrir: su texto ocuparía %s, más de los %s que puede tener "
+                                     "un texto de un proyecto. El proyecto no ha cambiado y se puede seguir guardando.";
+    EXPECT_EQ(texto->mensaje, wxString::Format(wxString::FromUTF8(formato), wxString::FromUTF8(numeros::textoMegabytes(715'827'883)),
+                                               wxString::FromUTF8(numeros::textoMegabytes(715'827'882)))
+                                  .utf8_string());
+    EXPECT_EQ(texto->registro,
+              "La auditoría no se abre: su texto ocuparía 715827883 bytes, más de los 715827882 que se pueden guardar");
+    // A save past the bound is told as before.
+    t.tamano = t.maximo + 1;
+    const auto tamano = Tarvo::arranque::rechazoAlAbrir(t, 1000);
+    ASSERT_TRUE(tamano);
+    const std::string enLaCaja = rechazo(t.tamano, t.maximo);
+    EXPECT_EQ(enLaCaja.substr(enLaCaja.find('\n') + 1), tamano->mensaje);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(DocumentoVadro, GuardaClavesDesconocidasNumerosYTextosTalCual) {
 TEST(DocumentoVadro, LosEnterosDeMasDe64BitsSeGuardanConSusCifras) {
     const std::string numeros[] = {"18446744073709551616", "18446744073709551617", "-9223372036854775809",
                                    "123456789012345678901234567890", "-1" + std::string(300, '0')};
-    std::string texto = R"({"formato": "vadro-standin", "version": 1, "decimal": 1.8446744073709552e19,
+    std::string texto = R"({"formato": "vadro-standin", "version": 1, "decimal": 18446744073709553000.0,
       "proyecto": {"nombre": "Casa", "programa": "Residencial", "superficie": 90.0})";
     for (std::size_t i = 0; i < std::size(numeros); ++i)
         texto += ", \"claveDelFuturo" + std::to_string(i) + "\": " + numeros[i];
@@ -479,6 +479,26 @@ TEST(DocumentoVadro, GuardarSoloLoQueSePuedeVolverALeer) {
     EXPECT_EQ(p.archivos(), 1);
 }
 
+// A project whose decimals the writer would write longer than its file has them (an exponent, digits the
+// writer does not give shortest) saves them as they were read: a file that fills the bound saves within it.
+TEST(DocumentoVadro, LosDecimalesSeGuardanComoSeLeyeronYElProyectoCabeEnLoQueOcupaba) {
+    std::string numeros;
+    for (int i = 0; i < 200; ++i)
+        for (const char* n : {"1e5", "1E5", "1e+05", "-1e5", "9e20", "1.5e3", "2.5e-5", "1.00605", "0.00000491", "1e-7", "1.5"})
+            numeros += std::string(numeros.empty() ? "" : ",") + n;
+    const std::string texto = R"({"formato":"vadro-standin","version":1,)"
+                              R"("proyecto":{"nombre":"Casa","programa":"Residencial","superficie":90.0},"n":[)" + numeros + "]}";
+    CarpetaTemporal carpeta;
+    const std::string ruta = carpeta / "casa.vadro";
+    std::ofstream(ruta, std::ios::binary) << texto;
+    vadro::LimitesLectura limites;
+    limites.tamanoMaximo = texto.size();
+    Documento d = Documento::leer(ruta, limites);
+    EXPECT_EQ(errorAlGuardar(d, ruta, limites), "(sin error)");
+    EXPECT_EQ(leerArchivo(ruta), texto);
+    EXPECT_EQ(Documento::leer(ruta, limites).raiz(), d.raiz());
+}
+
 // The count of a save on one line, with informacionExtra replaced by records given by their lengths, is what
 // the save writes once the records are handed over: a save bound to that count writes just that many bytes
 // (a byte more takes the final line break), and one bound a byte less refuses. The tree had no informacionExtra, null, or records of its own; the
@@ -505,11 +525,12 @@ TEST(DocumentoVadro, ElTamanoContadoEnUnaLineaEsElQueEscribeElGuardado) {
         const std::string ruta = carpeta / "casa.vadro";
         Documento d = Documento::desdeTexto(c.texto);
         std::vector<std::pair<std::size_t, std::size_t>> largos;
-        for (const auto& [nombre, informacion] : c.registros)
-            largos.emplace_back(Documento::largoComoTextoJson(nombre), Documento::largoComoTextoJson(informacion));
-        const std::size_t contado = d.tamanoEnUnaLinea(largos);
         vadro::RegistrosInformacionExtra registros;
-        for (const auto& [nombre, informacion] : c.registros) registros.emplace_back(nombre, informacion);
+        for (const auto& [nombre, informacion] : c.registros) {
+            largos.emplace_back(Documento::largoComoTextoJson(nombre), Documento::largoComoTextoJson(informacion));
+            registros.emplace_back(nombre, informacion);
+        }
+        const std::size_t contado = d.tamanoEnUnaLinea(largos);
         d.reemplazarInformacionExtra(std::move(registros));
         vadro::LimitesLectura limites;
         limites.tamanoMaximo = contado - 1;

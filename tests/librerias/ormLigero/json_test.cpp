@@ -263,6 +263,19 @@ TEST_F(Json, UnNumeroNoFinitoGuardadoSeLeeSinValorYSePuedeVolverAEscribir) {
     EXPECT_EQ(q->serializarInstanciaJson(), json);
 }
 
+// A decimal whose text is shorter than the writer's form of its value is written back as it was read, in a
+// field as in a member the audit does not read; the same value set anew is written in the writer's form.
+TEST_F(Json, UnDecimalMasCortoQueSuFormaEscritaSeVuelveAEscribirComoSeLeyo) {
+    auto p = orm::crear<Proyecto>();
+    p->loadDesdeJson(R"({"superficie": 1e5, "x": [1.5e3, 1.00605, 0.00000491, 123e-2], "y": -1E+05})");
+    EXPECT_EQ(p->get("superficie"), Valor(1e5));
+    const std::string json = p->serializarInstanciaJson();
+    EXPECT_NE(json.find(R"("superficie": 1e5,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("x": [1.5e3, 1.00605, 0.00000491, 1.23], "y": -1E+05)"), std::string::npos) << json;
+    p->set("superficie", Valor(1e5));
+    EXPECT_NE(p->serializarInstanciaJson().find(R"("superficie": 100000.0,)"), std::string::npos);
+}
+
 // Whole numbers beyond 64 bits and numbers too large for a double, bare or nested, are written back as
 // they were read: in members the audit does not read, in a record's fields and in its unknown members. A
 // field holding a number that is not finite, bare or nested, reads it as no value and is noted.
