@@ -396,6 +396,9 @@ void comprobarQueSePuedeGuardar() {
 }  // namespace
 
 std::optional<RechazoAlAbrir> rechazoAlAbrir(const puente::Proyecto::TamanoGuardado& t, std::size_t largoTexto) {
+    // An audit exported since the project's file was read or saved is the auditor's own work, which may be what
+    // grew past the bound: it opens, so that it can be reduced, and the save says whether it fits.
+    if (t.sinGuardar) return std::nullopt;
     auto megabytes = [](std::size_t bytes) { return wxString::FromUTF8(librerias::numeros::textoMegabytes(bytes)); };
     if (largoTexto > t.textoMaximo)
         return RechazoAlAbrir{"La auditoría no se abre: su texto ocuparía " + std::to_string(largoTexto) +

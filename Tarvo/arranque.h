@@ -40,7 +40,8 @@ rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario);
 
 // Why the audit does not open with the host project: the project's save with it (`guardado`) would pass the
 // bound a project opens within, or the audit's own text, `largoTexto` bytes, would be longer than the save
-// writes. The line for the log and the user's sentence; nothing when the project can be saved.
+// writes. The line for the log and the user's sentence; nothing when the project can be saved, or when the
+// host holds an audit exported since its file was read or saved.
 struct RechazoAlAbrir {
     std::string registro, mensaje;
 };

@@ -911,7 +911,8 @@ Proyecto::TamanoGuardado Proyecto::tamanoGuardado(const std::string& nombre, std
                                                                                            : r->getTexto("informacion")));
     }
     registros.emplace_back(vadro::Documento::largoComoTextoJson(nombre), informacionEscrita);
-    return {d->tamanoEnUnaLinea(registros), app.limites.tamanoMaximo, vadro::Documento::kTextoMaximoEscribible};
+    return {d->tamanoEnUnaLinea(registros), app.limites.tamanoMaximo, vadro::Documento::kTextoMaximoEscribible,
+            app.informacionExtraSinGuardar()};
 }
 
 double Proyecto::getCTE2020_HE1_K() const { return numeroDe(calculos.K, "getCTE2020_HE1_K"); }

@@ -177,8 +177,10 @@ public:
     // `nombre` replaced by one last record whose text takes `informacionEscrita` bytes written as a JSON
     // string; the most a project file may take there; and the longest text the save writes. Counted, no
     // text is made.
+    // `sinGuardar`: the host holds extra information handed over since its file was read or saved.
     struct TamanoGuardado {
         std::size_t tamano = 0, maximo = 0, textoMaximo = 0;
+        bool sinGuardar = false;
     };
     TamanoGuardado tamanoGuardado(const std::string& nombre, std::size_t informacionEscrita) const;
 

@@ -28,6 +28,7 @@ void Aplicacion::nuevo() {
     documento_ = Documento::nuevo();
     pendiente_.reset();
     modificado_ = false;
+    informacionExtraSinGuardar_ = false;
     avisarCambio();
 }
 
@@ -38,6 +39,7 @@ void Aplicacion::abrir(Documento leido) {
     documento_ = std::move(leido);
     pendiente_.reset();
     modificado_ = false;
+    informacionExtraSinGuardar_ = false;
     avisarCambio();
 }
 
@@ -46,6 +48,7 @@ void Aplicacion::guardar(const std::string& ruta) {
     documento_->guardar(ruta, limites);  // checks that what it writes reads back before it replaces anything
     documento_->establecerRutaArchivo(std::filesystem::absolute(ruta).lexically_normal().string());
     modificado_ = false;
+    informacionExtraSinGuardar_ = false;
     avisarCambio();
 }
 
@@ -67,6 +70,7 @@ void Aplicacion::cerrar() {
     documento_.reset();
     pendiente_.reset();
     modificado_ = false;
+    informacionExtraSinGuardar_ = false;
     avisarCambio();
 }
 
@@ -107,7 +111,9 @@ void Aplicacion::actualizarInformacionExtra() {
     const Comparacion c = comparar(documento_->informacionExtra(), *pendiente_);
     if (c != Comparacion::otroOrden) documento_->reemplazarInformacionExtra(std::move(*pendiente_));
     pendiente_.reset();
-    if (c == Comparacion::distintos) marcarModificado(true);
+    if (c != Comparacion::distintos) return;
+    informacionExtraSinGuardar_ = true;
+    marcarModificado(true);
 }
 
 namespace {

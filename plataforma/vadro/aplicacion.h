@@ -50,6 +50,9 @@ public:
     // commits it.
     void entregarInformacionExtra(RegistrosInformacionExtra registros) { pendiente_ = std::move(registros); }
     void actualizarInformacionExtra() override;
+    // Whether the document holds extra information handed over since its file was read or saved (work that
+    // the file does not hold yet).
+    bool informacionExtraSinGuardar() const { return informacionExtraSinGuardar_; }
 
     anfitrion::PrincipalVadro* main() override { return principal_; }
     void establecerPrincipal(anfitrion::PrincipalVadro* principal) { principal_ = principal; }
@@ -66,6 +69,7 @@ private:
     std::optional<Documento> documento_;
     std::optional<RegistrosInformacionExtra> pendiente_;
     bool modificado_ = false;
+    bool informacionExtraSinGuardar_ = false;
     anfitrion::PrincipalVadro* principal_ = nullptr;
 };
 

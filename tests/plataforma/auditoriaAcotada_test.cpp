@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace puente = Tarvo::librerias::puenteAnfitrion::models;
+namespace orm = Tarvo::librerias::ormLigero::models;
 
 #ifdef IDIOMA_PRUEBA_CATALAN
 constexpr bool kCatalan = true;
@@ -148,6 +149,40 @@ TEST_F(AuditoriaAcotada, UnaAuditoriaQueAlGuardarsePasariaDelMaximoNoSeAbreYElPr
     EXPECT_EQ(avisos.vistos().back().texto, rechazo(tamano, tamano - 1));
     EXPECT_FALSE(ventana->menu().auditoriaAbierta());
     EXPECT_FALSE(arranque->hayProyecto());
+
+    // The auditor's own work that passes the bound, kept in the project by closing the audit, opens again (so
+    // that it can be reduced); the save is refused and the file stays as it was.
+    app.limites.tamanoMaximo = tamano;
+    abrirAuditoria();
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    const std::string nombre(100, 'x');
+    {
+        const orm::Clase* equipos = orm::Clase::buscarRegistrada("Tarvo.models", "OtroEquipo");
+        ASSERT_TRUE(equipos);
+        const auto todos = const_cast<orm::Clase*>(equipos)->objects().all();
+        ASSERT_FALSE(todos->empty());
+        todos->front()->set("nombre", orm::Valor(nombre));
+    }
+    ventana->menu().cerrarConservandoCambios();   // "Cerrar auditoría"
+    ventana->menu().destruirPaginasCerradas();
+    ASSERT_FALSE(ventana->menu().auditoriaAbierta());
+    EXPECT_TRUE(app.modificado());
+    const std::size_t cerrada = avisos.vistos().size();
+    abrirAuditoria();
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    {
+        const auto todos = const_cast<orm::Clase*>(orm::Clase::buscarRegistrada("Tarvo.models", "OtroEquipo"))->objects().all();
+        ASSERT_FALSE(todos->empty());
+        EXPECT_EQ(todos->front()->get("nombre"), orm::Valor(nombre));
+    }
+    const std::size_t reabierta = avisos.vistos().size();
+    EXPECT_LE(reabierta, cerrada + 1);   // at most the box naming the records without a number
+    guardar();
+    ASSERT_EQ(avisos.vistos().size(), reabierta + 1);
+    EXPECT_NE(avisos.vistos().back().texto.find("el proyecto ocuparía"), std::string::npos)
+        << avisos.vistos().back().texto;
+    EXPECT_EQ(fs::file_size(desnudo), tamano);
+    EXPECT_TRUE(app.modificado());
     ventana->menu().destruirPaginasCerradas();
     soporte::procesarEventos();
 }
