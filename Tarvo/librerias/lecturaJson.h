@@ -25,6 +25,34 @@ struct FlujoTexto : rapidjson::MemoryStream {
     using rapidjson::MemoryStream::MemoryStream;
 };
 
+// What ends a plain run of a JSON string: its closing quote, an escape, or a control byte.
+inline bool especialEnCadena(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
+
+// The byte a one-letter escape (\" \\ \/ \b \f \n \r \t) stands for, given its letter; 0 for any other.
+inline char escapeDeUnaLetra(char e) {
+    switch (e) {
+        case '"': return '"';
+        case '\\': return '\\';
+        case '/': return '/';
+        case 'b': return '\b';
+        case 'f': return '\f';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        case 't': return '\t';
+        default: return 0;
+    }
+}
+
+#if defined(__SSE2__)
+// Of the sixteen bytes at `p`, those especialEnCadena takes, one bit each (bit 0 for the first).
+inline int especialesEnBloque(const char* p) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, _mm_set1_epi8('"')), _mm_cmpeq_epi8(s, _mm_set1_epi8('\\'))),
+                                   _mm_cmpeq_epi8(_mm_max_epu8(s, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F)));   // s <= 0x1F
+    return _mm_movemask_epi8(x);
+}
+#endif
+
 }  // namespace Tarvo::librerias::lecturaJson
 
 template <>
@@ -42,45 +70,25 @@ inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapid
     ScanCopyUnescapedString<Tarvo::librerias::lecturaJson::FlujoTexto,
                             rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::StackStream<char>>(
         Tarvo::librerias::lecturaJson::FlujoTexto& is, StackStream<char>& os) {
+    namespace lj = Tarvo::librerias::lecturaJson;
     const char* p = is.src_;
     const char* const fin = is.end_;
-    auto especial = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
-    auto escape = [](char e) -> char {
-        switch (e) {
-            case '"': return '"';
-            case '\\': return '\\';
-            case '/': return '/';
-            case 'b': return '\b';
-            case 'f': return '\f';
-            case 'n': return '\n';
-            case 'r': return '\r';
-            case 't': return '\t';
-            default: return 0;
-        }
-    };
     for (;;) {
         const char* const inicio = p;
 #if defined(__SSE2__)
-        const __m128i comilla = _mm_set1_epi8('"');
-        const __m128i barra = _mm_set1_epi8('\\');
-        const __m128i control = _mm_set1_epi8(0x1F);
-        for (; fin - p >= 16; p += 16) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i x = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, comilla), _mm_cmpeq_epi8(s, barra)),
-                                           _mm_cmpeq_epi8(_mm_max_epu8(s, control), control));   // s <= 0x1F
-            if (const int r = _mm_movemask_epi8(x)) {
+        for (; fin - p >= 16; p += 16)
+            if (const int r = lj::especialesEnBloque(p)) {
                 p += __builtin_ctz(static_cast<unsigned>(r));   // at that byte: the loop below stops there
                 break;
             }
-        }
 #endif
-        while (p != fin && !especial(*p)) ++p;
+        while (p != fin && !lj::especialEnCadena(*p)) ++p;
         if (p != inicio) {
             const auto n = static_cast<rapidjson::SizeType>(p - inicio);
             std::memcpy(os.Push(n), inicio, n);
         }
         if (p == fin || *p != '\\' || fin - p < 2) break;
-        const char e = escape(p[1]);
+        const char e = lj::escapeDeUnaLetra(p[1]);
         if (!e) break;
         os.Put(e);
         p += 2;
@@ -323,17 +331,11 @@ bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
     auto cadena = [&](bool clave) __attribute__((always_inline)) {
         char* const inicio = ++p;
         char* destino = p;
-        auto especial = [](char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; };
         for (;;) {
 #if defined(__SSE2__)
-            const __m128i comilla = _mm_set1_epi8('"');
-            const __m128i barra = _mm_set1_epi8('\\');
-            const __m128i control = _mm_set1_epi8(0x1F);
             while (fin - p >= 16) {
                 const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const __m128i x = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(s, comilla), _mm_cmpeq_epi8(s, barra)),
-                                               _mm_cmpeq_epi8(_mm_max_epu8(s, control), control));
-                if (const int r = _mm_movemask_epi8(x)) {
+                if (const int r = especialesEnBloque(p)) {
                     const int k = __builtin_ctz(static_cast<unsigned>(r));   // the run before that byte
                     if (p - destino >= 16)   // the whole block lands on bytes already read
                         _mm_storeu_si128(reinterpret_cast<__m128i*>(destino), s);
@@ -349,23 +351,13 @@ bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
             }
 #endif
             if (destino == p)
-                while (p != fin && !especial(*p)) destino = ++p;
+                while (p != fin && !especialEnCadena(*p)) destino = ++p;
             else
-                while (p != fin && !especial(*p)) *destino++ = *p++;
+                while (p != fin && !especialEnCadena(*p)) *destino++ = *p++;
             if (p == fin || *p != '\\') break;
             if (fin - p < 2) return false;
-            char e = 0;
-            switch (p[1]) {
-                case '"': e = '"'; break;
-                case '\\': e = '\\'; break;
-                case '/': e = '/'; break;
-                case 'b': e = '\b'; break;
-                case 'f': e = '\f'; break;
-                case 'n': e = '\n'; break;
-                case 'r': e = '\r'; break;
-                case 't': e = '\t'; break;
-                default: return false;
-            }
+            const char e = escapeDeUnaLetra(p[1]);
+            if (!e) return false;
             *destino++ = e;
             p += 2;
         }

@@ -881,17 +881,22 @@ void Proyecto::importarDeVadroConjuntos() {
     setAtributoPropio("conjuntos", listaValor(conjuntos));
 }
 
+namespace {
+// The extra-information records of `proyecto`, in register order.
+std::vector<std::shared_ptr<InformacionExtra>> informacionDe(const Proyecto& proyecto) {
+    const Valor yo(std::const_pointer_cast<orm::Objeto>(proyecto.shared_from_this()));
+    std::vector<std::shared_ptr<InformacionExtra>> propios;
+    for (const auto& m : *InformacionExtra::meta().objects().all())
+        if (auto r = std::dynamic_pointer_cast<InformacionExtra>(m); r && r->get("proyecto") == yo) propios.push_back(r);
+    return propios;
+}
+}  // namespace
+
 void Proyecto::exportarAAplicacionVadroInformacionExtra() {
     vadro::Aplicacion& app = aplicacionEnMarcha();
-    Valor yo(shared_from_this());
-    std::vector<std::shared_ptr<InformacionExtra>> propios;
+    const std::vector<std::shared_ptr<InformacionExtra>> propios = informacionDe(*this);
     vadro::RegistrosInformacionExtra registros;
-    for (const auto& m : *InformacionExtra::meta().objects().all()) {
-        auto r = std::dynamic_pointer_cast<InformacionExtra>(m);
-        if (!r || !(r->get("proyecto") == yo)) continue;
-        propios.push_back(r);
-        registros.emplace_back(r->getTexto("nombre"), r->get("informacion").comoTextoCompartido());
-    }
+    for (const auto& r : propios) registros.emplace_back(r->getTexto("nombre"), r->get("informacion").comoTextoCompartido());
     app.entregarInformacionExtra(std::move(registros));
     setAtributoPropio("informacionExtra", listaValor(propios));
 }
@@ -900,15 +905,12 @@ Proyecto::TamanoGuardado Proyecto::tamanoGuardado(const std::string& nombre, std
     vadro::Aplicacion& app = aplicacionEnMarcha();
     const vadro::Documento* d = app.documento();
     if (!d) throw std::runtime_error("no hay ningún proyecto abierto en VADRO3");
-    const Valor yo(std::const_pointer_cast<orm::Objeto>(shared_from_this()));
     std::vector<std::pair<std::size_t, std::size_t>> registros;
-    for (const auto& m : *InformacionExtra::meta().objects().all()) {
-        auto r = std::dynamic_pointer_cast<InformacionExtra>(m);
-        if (!r || !(r->get("proyecto") == yo) || r->get("nombre") == Valor(nombre)) continue;
-        const Valor informacion = r->get("informacion");
-        registros.emplace_back(vadro::Documento::largoComoTextoJson(r->getTexto("nombre")),
-                               vadro::Documento::largoComoTextoJson(informacion.esTexto() ? informacion.comoTexto()
-                                                                                           : r->getTexto("informacion")));
+    for (const auto& r : informacionDe(*this)) {
+        const std::string n = r->getTexto("nombre");
+        if (n == nombre) continue;
+        registros.emplace_back(vadro::Documento::largoComoTextoJson(n),
+                               vadro::Documento::largoComoTextoJson(r->get("informacion").comoTexto()));
     }
     registros.emplace_back(vadro::Documento::largoComoTextoJson(nombre), informacionEscrita);
     return {d->tamanoEnUnaLinea(registros), app.limites.tamanoMaximo, vadro::Documento::kTextoMaximoEscribible,
