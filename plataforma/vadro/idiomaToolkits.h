@@ -7,16 +7,21 @@
 
 namespace vadro {
 
-// The language the toolkits speak for the interface language `idioma`: the code itself when it is one, else "es".
-std::string idiomaParaToolkits(const std::string& idioma);
+// The language the interface speaks for the host's facilities (language, installation folder, developer flag):
+// that of the plug-in's catalogue opened for them, which is the Spanish one when the language has none ("fr"
+// gives "es", "ca_ES" gives "ca"); "es" when no catalogue opens, as the host's own texts then are Spanish.
+std::string idiomaDeLaInterfaz();
 
-// Gives the process's message catalogues (GTK's among them) the language `idioma`: LANGUAGE names it, and the
-// messages category, which gettext needs other than "C" for LANGUAGE to count, is "C.UTF-8" unless the
-// environment gives one (LC_ALL becomes LANG, so that the categories can differ). The environment is changed,
-// so that every later setlocale(LC_ALL, "") keeps it: call before the toolkit starts its threads.
+// Gives the process's message catalogues (GTK's among them) the language `idioma` (a value that is no
+// language code counts as "es"): LANGUAGE names it, and the messages category, which gettext needs other than
+// "C" for LANGUAGE to count, is "C.UTF-8" unless the environment gives one. Every other category keeps the
+// locale the environment gives it (LC_ALL, when set, becomes each category's own variable, so that the
+// messages one can differ). The environment is changed, so that every later setlocale(LC_ALL, "") keeps it:
+// call before the toolkit starts its threads.
 void idiomaDeMensajes(const std::string& idioma);
 
-// wxWidgets' own catalogue (wxstd) in `idioma`, as the process-wide translations.
+// wxWidgets' own catalogue (wxstd) in `idioma` (a value that is no language code counts as "es"), as the
+// process-wide translations.
 void idiomaDeWx(const std::string& idioma);
 
 }  // namespace vadro

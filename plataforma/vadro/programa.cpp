@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -55,6 +57,7 @@ private:
     void pasosSobreElProyecto();
 
     vadro::OpcionesVadro opciones_;
+    std::string idiomaToolkits_ = "es";  // the language the interface speaks, for the toolkits' own texts
     std::unique_ptr<vadro::Aplicacion> aplicacion_;
     std::unique_ptr<vadro::CargadorModulos> cargador_;
     vadro::VentanaPrincipalVadro* ventana_ = nullptr;
@@ -63,13 +66,20 @@ private:
     bool falloApertura_ = false;
 };
 
-// The language of GTK's texts is set before GTK starts (and its threads with it, which read the environment);
-// a command line in error is told by OnInit.
+// The facilities that choose the plug-in's catalogue are set, and the language of GTK's texts with them,
+// before GTK starts (and its threads with it, which read the environment); a command line in error is told
+// by OnInit.
 bool AppVadro::Initialize(int& argc, wxChar** argv) {
     std::vector<std::string> argumentos;
     for (int i = 1; i < argc; ++i) argumentos.emplace_back(wxString(argv[i]).utf8_str());
     try {
-        vadro::idiomaDeMensajes(vadro::analizarOpciones(argumentos).idioma);
+        const vadro::OpcionesVadro opciones = vadro::analizarOpciones(argumentos);
+        auto& f = anfitrion::facilidades();
+        f.modoDesarrollador = opciones.modoDesarrollador;
+        f.idioma = opciones.idioma;
+        f.directorio = opciones.directorio ? *opciones.directorio : carpetaInstalacionPorDefecto();
+        idiomaToolkits_ = vadro::idiomaDeLaInterfaz();
+        vadro::idiomaDeMensajes(idiomaToolkits_);
     } catch (const vadro::ErrorOpciones&) {
     }
     return wxApp::Initialize(argc, argv);
@@ -85,12 +95,9 @@ bool AppVadro::OnInit() {
         return false;
     }
 
-    // The facilities the plug-in reads once when it loads.
+    // The facilities the plug-in reads once when it loads (the language, folder and flag are set by Initialize).
     auto& f = anfitrion::facilidades();
-    f.modoDesarrollador = opciones_.modoDesarrollador;
-    f.idioma = opciones_.idioma;
-    vadro::idiomaDeWx(opciones_.idioma);
-    f.directorio = opciones_.directorio ? *opciones_.directorio : carpetaInstalacionPorDefecto();
+    vadro::idiomaDeWx(idiomaToolkits_);
     f.directorioDoc = opciones_.directorioDoc ? *opciones_.directorioDoc
                                               : std::string(wxStandardPaths::Get().GetDocumentsDir().utf8_str());
     if (f.directorioDoc.empty())
