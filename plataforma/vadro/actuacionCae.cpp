@@ -496,7 +496,7 @@ private:
 
     void enviar() {
         if (faltaParaEnviar_) {
-            Tarvo::librerias::avisos::mostrarAviso(*faltaParaEnviar_, "Aviso", wxOK | wxICON_INFORMATION, this);
+            Tarvo::librerias::avisos::mostrarAviso(*faltaParaEnviar_, rotulo("Aviso"), wxOK | wxICON_INFORMATION, this);
             return;
         }
         try {
@@ -516,7 +516,8 @@ private:
             fichas_->SetPage(wxString::FromUTF8(paginaFichas(*a)));
             if (auto fallo = textoFallo(r)) {
                 respuesta_->ChangeValue(wxString::FromUTF8(porQue + fallo->texto));
-                if (!fallo->avisado) Tarvo::librerias::avisos::mostrarAviso(fallo->texto, "Error", wxOK | wxICON_ERROR, this);
+                if (!fallo->avisado)
+                    Tarvo::librerias::avisos::mostrarAviso(fallo->texto, rotulo("Error"), wxOK | wxICON_ERROR, this);
                 return;
             }
             respuesta_->ChangeValue(wxString::FromUTF8(porQue + textoRespuesta(r)));

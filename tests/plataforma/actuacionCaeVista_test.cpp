@@ -244,6 +244,25 @@ TEST_F(VistaActuacionCae, UnaFichaAceptadaQueElProyectoGuardaSeMuestraConLasCifr
     }
 }
 
+// Without the settings, "Enviar" (disabled; its event still comes) says what sending needs in a box whose
+// title is in the interface's language.
+TEST_F(VistaActuacionCae, SinAjustesEnviarLoDiceEnElIdiomaDeLaInterfaz) {
+    const bool catalan = std::string(kIdioma) == "ca";
+    std::string ajustes;
+    soporte::ModalContestado contestado([&](wxDialog& d) {
+        ajustes = texto(dynamic_cast<wxStaticText*>(d.FindWindow("ajustesText"))->GetLabel());
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow("enviarButton")));
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
+    });
+    soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
+    EXPECT_EQ(contestado.vistos(), 1);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, catalan ? "Avís" : "Aviso");
+    std::string texto = avisos.vistos()[0].texto;
+    EXPECT_EQ(texto.rfind(catalan ? "Per enviar l'actuació cal configurar" : "Para enviar la actuación hay que configurar", 0), 0u)
+        << texto;
+}
+
 // A port of 127.0.0.1 that refuses connections: bound and closed at once.
 int puertoCerrado() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
