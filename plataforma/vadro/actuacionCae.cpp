@@ -400,14 +400,16 @@ private:
     // The action of the chosen set, computed the first time the window shows it, with the server's answers
     // that the project keeps for the set.
     // The entry of the document's "actuacionesCae" that belongs to the set at `posicion`, or null; whether the
-    // value is no list in `danado`.
-    const Value* entradaDelConjunto(std::size_t posicion, bool* danado = nullptr) const {
+    // value is no list in `danado`, and the set's further entries, which are not taken up, in `otras`.
+    const Value* entradaDelConjunto(std::size_t posicion, bool* danado = nullptr,
+                                    std::vector<const Value*>* otras = nullptr) const {
         const Documento* d = aplicacion_.documento();
         if (!d) return nullptr;
         std::vector<std::string> nombres;
         for (const auto& c : conjuntos_) nombres.push_back(c->getTexto("nombre"));
         vadro::actuacionesCae::Reparto r = vadro::actuacionesCae::repartir(d->actuacionesCae(), nombres);
         if (danado) *danado = r.danado;
+        if (otras && posicion < r.otrasPorConjunto.size()) *otras = r.otrasPorConjunto[posicion];
         return posicion < r.porConjunto.size() ? r.porConjunto[posicion] : nullptr;
     }
 
@@ -420,12 +422,27 @@ private:
             const auto posicion = static_cast<std::size_t>(i);
             const auto& conjunto = conjuntos_.at(posicion);
             bool danado = false;
-            const Value* guardada = entradaDelConjunto(posicion, &danado);
+            std::vector<const Value*> otras;
+            const Value* guardada = entradaDelConjunto(posicion, &danado, &otras);
             auto nueva = caes::Actuacion::crear();
             nueva->set("conjunto", orm::Valor(conjunto));
             nueva->calculo();
             std::vector<std::string> porQue;
             if (guardada) porQue = retomarAceptadas(*nueva, *guardada, kOpciones);
+            for (const auto& f : nueva->fichas()) {
+                if (f->aceptadaPorServidor()) continue;
+                const bool enOtra = std::any_of(otras.begin(), otras.end(), [&](const Value* e) {
+                    const Value* fichas = miembro(*e, "fichas");
+                    return fichas && fichas->IsArray() &&
+                           std::any_of(fichas->Begin(), fichas->End(),
+                                       [&](const Value& g) { return esTexto(miembro(g, "clase"), f->clase().nombre()); });
+                });
+                if (enOtra)
+                    porQue.push_back(conCodigo(N_("La ficha %s se vuelve a enviar: lo que el proyecto guarda de su "
+                                                  "aceptación está en otra entrada de este conjunto en actuacionesCae, "
+                                                  "que no se toma."),
+                                               *f));
+            }
             if (danado)
                 porQue.push_back(Tarvo::rotulosIdioma::texto(rotuloAnfitrion("El apartado actuacionesCae del proyecto no es una lista: no se toma de él "
                                         "ninguna ficha aceptada, no se guardará en él lo que acepte el servidor y se "

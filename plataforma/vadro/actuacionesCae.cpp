@@ -37,6 +37,7 @@ std::string descripcion(const Value& e, rapidjson::SizeType k) {
 Reparto repartir(const Value* lista, const std::vector<std::string>& nombres) {
     Reparto r;
     r.porConjunto.assign(nombres.size(), nullptr);
+    r.otrasPorConjunto.resize(nombres.size());
     if (!lista) return r;
     if (!lista->IsArray()) {
         r.danado = true;
@@ -74,14 +75,16 @@ Reparto repartir(const Value* lista, const std::vector<std::string>& nombres) {
     for (rapidjson::SizeType k = 0; k < entradas.Size(); ++k) {
         if (tomada[k]) continue;
         const auto nombre = textoDe(miembro(entradas[k], "conjunto"));
-        bool deUnConjunto = false;
+        std::optional<std::size_t> conjunto;
         if (nombre) {
             const auto s = delNombre(*nombre);
             const Value* p = miembro(entradas[k], "posicion");
-            deUnConjunto = s.size() == 1 || (p && p->IsUint64() && p->GetUint64() < nombres.size() &&
-                                             nombres[p->GetUint64()] == *nombre);
+            if (s.size() == 1) conjunto = s[0];
+            else if (p && p->IsUint64() && p->GetUint64() < nombres.size() && nombres[p->GetUint64()] == *nombre)
+                conjunto = static_cast<std::size_t>(p->GetUint64());
         }
-        (deUnConjunto ? r.segundas : r.sinConjunto).push_back(descripcion(entradas[k], k));
+        if (conjunto) r.otrasPorConjunto[*conjunto].push_back(&entradas[k]);
+        (conjunto ? r.segundas : r.sinConjunto).push_back(descripcion(entradas[k], k));
     }
     return r;
 }

@@ -25,6 +25,7 @@ struct Reparto {
     // The entries kept without being taken up, each as the log names it (its place in the list counted from 1).
     std::vector<std::string> sinConjunto;  // of no set of the project, or of another shape
     std::vector<std::string> segundas;     // a further entry of a set that has one already
+    std::vector<std::vector<const rapidjson::Value*>> otrasPorConjunto;  // one per set: those further entries
 };
 Reparto repartir(const rapidjson::Value* lista, const std::vector<std::string>& nombres);
 

@@ -682,6 +682,11 @@ TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
          "La ficha RES020 se vuelve a enviar: lo que el proyecto guarda de su aceptación está incompleto o dañado.\n"},
         {registro + "\"3\"" + cifras, false,
          "La ficha RES020 se vuelve a enviar: el servidor aceptó otros datos que los que lleva ahora.\n"},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": []}, )" + registro.substr(1) + "\"3\"" +
+             cifras,
+         false,
+         "La ficha RES020 se vuelve a enviar: lo que el proyecto guarda de su aceptación está en otra entrada de este "
+         "conjunto en actuacionesCae, que no se toma.\n"},
         {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": "ninguna"}])", false,
          "La ficha RES020 se vuelve a enviar: lo que el proyecto guarda de las fichas aceptadas de este conjunto no "
          "tiene la forma de una lista de fichas.\n"},
