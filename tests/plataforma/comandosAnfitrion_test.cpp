@@ -868,6 +868,7 @@ TEST_F(ActuacionCae, LoQueNoSeTomaDeLasAceptacionesSeNombraAlAbrirYSeGuardaTalCu
           "En el proyecto, la entrada 5 de actuacionesCae (conjunto «Aislamiento de la cubierta», posición 0) es otra "
           "entrada de un conjunto que ya tiene la suya: no se toma y se conserva tal como está."}},
         {"[" + entrada + "]", {}},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 0, "fichas": []}])", {}},  // a set that moved
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.guardado);
