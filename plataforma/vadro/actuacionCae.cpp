@@ -12,14 +12,14 @@
 
 #include <rapidjson/document.h>
 #include <wx/button.h>
-#include <wx/evtloop.h>
-#include <wx/utils.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/html/htmlwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/lecturaJson.h"
