@@ -6,7 +6,7 @@ tarvo_modulo(Tarvo.librerias.puenteAnfitrion.caes.auxiliares
   FUENTES Tarvo/librerias/puenteAnfitrion/caes/auxiliares.cpp)
 tarvo_modulo(Tarvo.librerias.puenteAnfitrion.caes.enlaceRemoto
   FUENTES Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.cpp
-  CARGA Tarvo.librerias.avisos Tarvo.librerias.numeros Tarvo.librerias.lecturaJson
+  CARGA Tarvo.librerias.avisos Tarvo.librerias.numeros Tarvo.librerias.lecturaJson Tarvo.rotulosIdioma
   ENLACES CURL::libcurl WX)
 target_include_directories(Tarvo.librerias.puenteAnfitrion.caes.enlaceRemoto SYSTEM PUBLIC ${RAPIDJSON_INCLUDE_DIRS})
 tarvo_modulo(Tarvo.librerias.ormLigero.enlaceRemoto

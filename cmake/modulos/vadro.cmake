@@ -3,6 +3,7 @@
 
 tarvo_modulo(Vadro.documento
   FUENTES plataforma/vadro/documento.cpp plataforma/vadro/documentoEnvolvente.cpp plataforma/vadro/aplicacion.cpp
+          plataforma/vadro/actuacionesCae.cpp
   CARGA Tarvo.librerias.puenteAnfitrion.ISO52016.meteoDatos Tarvo.librerias.lecturaJson Tarvo.rotulosIdioma
         Tarvo.librerias.numeros
   ENLACES anfitrion)
@@ -48,6 +49,7 @@ tarvo_modulo(Vadro.aislamientoEnvolvente
 tarvo_modulo(Vadro.actuacionCae
   FUENTES plataforma/vadro/actuacionCae.cpp
   CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models Tarvo.rotulosIdioma
+        Tarvo.librerias.numeros
   ENLACES Vadro.aplicacion WX)
 # libFuzzer target of the project reader (clang only: scripts/fuzz.sh vadro <seconds>).
 if(TARVO_FUZZ)

@@ -14,19 +14,23 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/html/htmlwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/lecturaJson.h"
+#include "Tarvo/librerias/numeros.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/enlaceRemoto.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/puenteAnfitrion/models.h"
 #include "plataforma/vadro/accionesAnfitrion.h"
+#include "plataforma/vadro/actuacionesCae.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "plataforma/vadro/proyectoPuente.h"
 
@@ -139,12 +143,15 @@ std::string textoRespuesta(const orm::Valor& r) {
 
 // ---- What the project keeps of the sheets the CAE server accepted ------------------------------------
 // The document's "actuacionesCae" holds one entry per set of the project that had a sheet accepted: the set
-// by its place and name in the project's list of sets, and for each sheet class what the upload carried and
-// what the server answered. What an upload carries holds no token or credential. What is of another shape is
-// never taken up; a new acceptance replaces the record of its sheet class (and an entry of its set whose
-// sheets are no list) and leaves everything else as it was, a value that is no list included.
+// by its name and place in the project's list of sets (see actuacionesCae.h for which entry is whose), and for
+// each sheet class what the upload carried and what the server answered. What an upload carries holds no
+// token or credential. What is of another shape is never taken up; a new acceptance replaces the record of its
+// sheet class (and an entry of its set whose sheets are no list) and leaves everything else as it was, with
+// every number as it was written: other entries, other records and the keys of the set's entry it does not
+// know. A value that is no list is never replaced.
 
 using rapidjson::Value;
+namespace lj = Tarvo::librerias::lecturaJson;
 
 const Value* miembro(const Value& o, const char* clave) {
     if (!o.IsObject()) return nullptr;
@@ -154,20 +161,6 @@ const Value* miembro(const Value& o, const char* clave) {
 
 bool esTexto(const Value* v, const std::string& t) {
     return v && v->IsString() && std::string_view(v->GetString(), v->GetStringLength()) == t;
-}
-
-bool esDelConjunto(const Value& e, std::size_t posicion, const std::string& nombre) {
-    const Value* p = miembro(e, "posicion");
-    return p && p->IsUint64() && p->GetUint64() == posicion && esTexto(miembro(e, "conjunto"), nombre);
-}
-
-// The entry of the set at `posicion` named `nombre`, or null.
-const Value* entradaDelConjunto(const Documento& d, std::size_t posicion, const std::string& nombre) {
-    const Value* lista = d.actuacionesCae();
-    if (!lista || !lista->IsArray()) return nullptr;
-    for (const Value& e : lista->GetArray())
-        if (esDelConjunto(e, posicion, nombre)) return &e;
-    return nullptr;
 }
 
 std::optional<caes::Envio> envioGuardado(const Value* v) {
@@ -202,13 +195,27 @@ bool mismoEnvio(const caes::Envio& guardado, const caes::Envio& ahora) {
     return true;
 }
 
+std::string conCodigo(const char* plantilla, const caes::Ficha& f) {
+    return Tarvo::rotulosIdioma::texto(
+        wxString::Format(rotuloAnfitrion(plantilla), wxString::FromUTF8(f.getTexto("codigo"))));
+}
+
 // The sheets of `a` that the server accepted with just what they would carry now take up its answer again.
-void retomarAceptadas(caes::Actuacion& a, const Value& entrada, const caes::OpcionesEnvio& opciones) {
+// For each sheet whose kept acceptance cannot be taken up, why it goes to the server again.
+std::vector<std::string> retomarAceptadas(caes::Actuacion& a, const Value& entrada, const caes::OpcionesEnvio& opciones) {
+    std::vector<std::string> porQue;
     const Value* guardadas = miembro(entrada, "fichas");
-    if (!guardadas || !guardadas->IsArray()) return;
-    for (const auto& f : a.fichas())
+    for (const auto& f : a.fichas()) {
+        if (!guardadas || !guardadas->IsArray()) {
+            porQue.push_back(conCodigo(N_("La ficha %s se vuelve a enviar: lo que el proyecto guarda de las fichas "
+                                       "aceptadas de este conjunto no tiene la forma de una lista de fichas."),
+                                       *f));
+            continue;
+        }
+        bool vista = false, tomada = false, distinta = false;
         for (const Value& g : guardadas->GetArray()) {
             if (!esTexto(miembro(g, "clase"), f->clase().nombre())) continue;
+            vista = true;
             const auto enviado = envioGuardado(miembro(g, "enviado"));
             const Value* id = miembro(g, "idEnServidor");
             const Value* precio = miembro(g, "preciokWh");
@@ -217,13 +224,26 @@ void retomarAceptadas(caes::Actuacion& a, const Value& entrada, const caes::Opci
                 !ahorro->IsNumber())
                 continue;
             caes::Envio ahora = a.envioDe(*f, opciones);
-            if (!mismoEnvio(*enviado, ahora)) continue;
+            if (!mismoEnvio(*enviado, ahora)) {
+                distinta = true;
+                continue;
+            }
             f->set("idEnServidor", orm::valorDeJson(*id));
             f->set("preciokWh", orm::valorDeJson(*precio));
             f->set("ahorroEnergetico", orm::valorDeJson(*ahorro));
             f->anotarAceptada(std::move(ahora));
+            tomada = true;
             break;
         }
+        if (tomada || !vista) continue;
+        porQue.push_back(distinta ? conCodigo(N_("La ficha %s se vuelve a enviar: el servidor aceptó otros datos que los "
+                                              "que lleva ahora."),
+                                              *f)
+                                  : conCodigo(N_("La ficha %s se vuelve a enviar: lo que el proyecto guarda de su "
+                                              "aceptación está incompleto o dañado."),
+                                              *f));
+    }
+    return porQue;
 }
 
 // A number or truth value of the server's answer as the document holds it.
@@ -237,19 +257,26 @@ Value textoJson(const std::string& t, rapidjson::Document::AllocatorType& al) {
     return Value(t.c_str(), static_cast<rapidjson::SizeType>(t.size()), al);
 }
 
-// Keeps in the document the sheets of `a` the server has accepted, in the entry of its set, beside what the
-// entry held for other sheet classes. Marks the project modified when that changes the document.
-void guardarAceptadas(Aplicacion& aplicacion, std::size_t posicion, const std::string& nombre, const caes::Actuacion& a) {
+// Sets the member `clave` of the object `o` to `v`, where it stands, or adds it at the end.
+void poner(Value& o, const char* clave, Value v, rapidjson::Document::AllocatorType& al) {
+    if (auto it = o.FindMember(clave); it != o.MemberEnd()) it->value = v;
+    else o.AddMember(Value(clave, al), v, al);
+}
+
+// Keeps in the document the sheets of `a` the server has accepted, in the entry `anterior` of its set (null
+// when it has none), beside what the entry held for other sheet classes. Marks the project modified when that
+// changes the document.
+void guardarAceptadas(Aplicacion& aplicacion, std::size_t posicion, const std::string& nombre, const Value* anterior,
+                      const caes::Actuacion& a) {
     Documento* d = aplicacion.documento();
     if (!d) return;
     const Value* antes = d->actuacionesCae();
     if (antes && !antes->IsArray()) return;  // not ours to replace
-    const Value* anterior = entradaDelConjunto(*d, posicion, nombre);
     rapidjson::Document lista(rapidjson::kArrayType);
     auto& al = lista.GetAllocator();
-    Value entrada(rapidjson::kObjectType);
-    entrada.AddMember("conjunto", textoJson(nombre, al), al);
-    entrada.AddMember("posicion", Value(static_cast<std::uint64_t>(posicion)), al);
+    Value entrada = anterior && anterior->IsObject() ? lj::copiar(*anterior, al) : Value(rapidjson::kObjectType);
+    poner(entrada, "conjunto", textoJson(nombre, al), al);
+    poner(entrada, "posicion", Value(static_cast<std::uint64_t>(posicion)), al);
     const Value* viejas = anterior ? miembro(*anterior, "fichas") : nullptr;
     if (viejas && !viejas->IsArray()) viejas = nullptr;
     // The kept record of the class of `f`, when `f` took that acceptance up again.
@@ -269,7 +296,7 @@ void guardarAceptadas(Aplicacion& aplicacion, std::size_t posicion, const std::s
         if (!f->aceptadaPorServidor() || !f->aceptadaCon()) continue;
         clases.push_back(f->clase().nombre());
         if (const Value* g = retomada(*f)) {  // what was sent then stays as it was written
-            fichas.PushBack(Tarvo::librerias::lecturaJson::copiar(*g, al), al);
+            fichas.PushBack(lj::copiar(*g, al), al);
             continue;
         }
         Value g(rapidjson::kObjectType), enviado(rapidjson::kObjectType);
@@ -283,19 +310,19 @@ void guardarAceptadas(Aplicacion& aplicacion, std::size_t posicion, const std::s
         for (const Value& g : viejas->GetArray()) {
             const Value* clase = miembro(g, "clase");
             if (!clase || !clase->IsString() || std::find(clases.begin(), clases.end(), clase->GetString()) == clases.end())
-                fichas.PushBack(Value(g, al), al);
+                fichas.PushBack(lj::copiar(g, al), al);
         }
     if (fichas.Empty()) return;
-    entrada.AddMember("fichas", fichas, al);
+    poner(entrada, "fichas", std::move(fichas), al);
     if (anterior && *anterior == entrada) return;
     bool puesta = false;
     if (antes)
         for (const Value& e : antes->GetArray()) {
             if (&e == anterior) {
-                lista.PushBack(Value(entrada, al), al);
+                lista.PushBack(entrada, al);  // moves it
                 puesta = true;
             } else {
-                lista.PushBack(Value(e, al), al);
+                lista.PushBack(lj::copiar(e, al), al);
             }
         }
     if (!puesta) lista.PushBack(entrada, al);
@@ -372,18 +399,55 @@ private:
 
     // The action of the chosen set, computed the first time the window shows it, with the server's answers
     // that the project keeps for the set.
+    // The entry of the document's "actuacionesCae" that belongs to the set at `posicion`, or null; whether the
+    // value is no list in `danado`, and the set's further entries, which are not taken up, in `otras`.
+    const Value* entradaDelConjunto(std::size_t posicion, bool* danado = nullptr,
+                                    std::vector<const Value*>* otras = nullptr) const {
+        const Documento* d = aplicacion_.documento();
+        if (!d) return nullptr;
+        std::vector<std::string> nombres;
+        for (const auto& c : conjuntos_) nombres.push_back(c->getTexto("nombre"));
+        vadro::actuacionesCae::Reparto r = vadro::actuacionesCae::repartir(d->actuacionesCae(), nombres);
+        if (danado) *danado = r.danado;
+        if (otras && posicion < r.otrasPorConjunto.size()) *otras = r.otrasPorConjunto[posicion];
+        return posicion < r.porConjunto.size() ? r.porConjunto[posicion] : nullptr;
+    }
+
+    // The action of the chosen set, computed the first time the window shows it, with the server's answers
+    // that the project keeps for the set.
     std::shared_ptr<caes::Actuacion> actuacion() {
         const int i = conjunto_->GetSelection();
         auto& a = actuaciones_[i];
         if (!a) {
             const auto posicion = static_cast<std::size_t>(i);
             const auto& conjunto = conjuntos_.at(posicion);
-            const Documento* d = aplicacion_.documento();
-            const Value* guardada = d ? entradaDelConjunto(*d, posicion, conjunto->getTexto("nombre")) : nullptr;
+            bool danado = false;
+            std::vector<const Value*> otras;
+            const Value* guardada = entradaDelConjunto(posicion, &danado, &otras);
             auto nueva = caes::Actuacion::crear();
             nueva->set("conjunto", orm::Valor(conjunto));
             nueva->calculo();
-            if (guardada) retomarAceptadas(*nueva, *guardada, kOpciones);
+            std::vector<std::string> porQue;
+            if (guardada) porQue = retomarAceptadas(*nueva, *guardada, kOpciones);
+            for (const auto& f : nueva->fichas()) {
+                if (f->aceptadaPorServidor()) continue;
+                const bool enOtra = std::any_of(otras.begin(), otras.end(), [&](const Value* e) {
+                    const Value* fichas = miembro(*e, "fichas");
+                    return fichas && fichas->IsArray() &&
+                           std::any_of(fichas->Begin(), fichas->End(),
+                                       [&](const Value& g) { return esTexto(miembro(g, "clase"), f->clase().nombre()); });
+                });
+                if (enOtra)
+                    porQue.push_back(conCodigo(N_("La ficha %s se vuelve a enviar: lo que el proyecto guarda de su "
+                                                  "aceptación está en otra entrada de este conjunto en actuacionesCae, "
+                                                  "que no se toma."),
+                                               *f));
+            }
+            if (danado)
+                porQue.push_back(Tarvo::rotulosIdioma::texto(rotuloAnfitrion("El apartado actuacionesCae del proyecto no es una lista: no se toma de él "
+                                        "ninguna ficha aceptada, no se guardará en él lo que acepte el servidor y se "
+                                        "conserva tal como está.")));
+            reenvios_[i] = std::move(porQue);
             a = std::move(nueva);
         }
         return a;
@@ -404,9 +468,52 @@ private:
         enviar_->Enable(hayFichas && !faltaParaEnviar_);
     }
 
+    // What the answer area says while the sheets of `a` not accepted yet go to the server: which, where, and
+    // how long the exchange may last at most (each of its requests, a token and an upload per sheet, ends at
+    // the settings' tiempoTotal).
+    static std::string textoEspera(const caes::Actuacion& a) {
+        const enlace::Ajustes aj = enlace::leerAjustes();
+        std::string codigos;
+        long peticiones = 0;
+        for (const auto& f : a.fichas())
+            if (!f->aceptadaPorServidor()) {
+                codigos += (codigos.empty() ? "" : ", ") + f->getTexto("codigo");
+                peticiones += 2;
+            }
+        auto segundos = [](long ms) {
+            return ms % 1000 == 0 ? std::to_string(ms / 1000) : Tarvo::librerias::numeros::textoDecimal(ms / 1000.0);
+        };
+        const wxString direccion = wxString::FromUTF8(enlace::direccionVisible(aj.serverCaes + "creacionActuacionCaeDesdeVadro/"));
+        return Tarvo::rotulosIdioma::texto(
+            wxString::Format(rotuloAnfitrion("Enviando al servidor CAE (%s): %s."), direccion, wxString::FromUTF8(codigos)) +
+            "\n" +
+            wxString::Format(rotuloAnfitrion("Se espera la respuesta como mucho %s s: cada petición, la del token de "
+                                             "acceso y la de cada ficha, acaba a los %s s (tiempoTotal)."),
+                             wxString::FromUTF8(segundos(peticiones * aj.tiempoTotalMs)),
+                             wxString::FromUTF8(segundos(aj.tiempoTotalMs))));
+    }
+
+    // The exchange with the servers runs on this thread until they answer or the time-outs end it. Meanwhile
+    // the window says what it waits for, shows the busy cursor and takes no input: what is clicked or typed in
+    // the meantime reaches disabled windows when the exchange ends, and is dropped there, instead of acting
+    // after the answer.
+    orm::Valor enviarEsperando(caes::Actuacion& a, const std::string& espera) {
+        struct EntradaDescartada {
+            ~EntradaDescartada() {
+                if (auto* bucle = wxEventLoopBase::GetActive()) bucle->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+            }
+        };
+        wxBusyCursor ocupado;
+        wxWindowDisabler desactivadas;
+        EntradaDescartada descartada;  // before the windows are enabled again
+        respuesta_->ChangeValue(wxString::FromUTF8(espera));
+        if (auto* bucle = wxEventLoopBase::GetActive()) bucle->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        return a.conexionServidorCaes(kOpciones);
+    }
+
     void enviar() {
         if (faltaParaEnviar_) {
-            Tarvo::librerias::avisos::mostrarAviso(*faltaParaEnviar_, "Aviso", wxOK | wxICON_INFORMATION, this);
+            Tarvo::librerias::avisos::mostrarAviso(*faltaParaEnviar_, rotulo("Aviso"), wxOK | wxICON_INFORMATION, this);
             return;
         }
         try {
@@ -417,17 +524,22 @@ private:
                                           "enviar nada."));
                 return;
             }
-            orm::Valor r = a->conexionServidorCaes(kOpciones);
+            // Why a sheet goes again although the project keeps something of an acceptance of it.
+            std::string porQue;
+            for (const std::string& motivo : reenvios_[conjunto_->GetSelection()]) porQue += motivo + "\n";
+            orm::Valor r = enviarEsperando(*a, porQue + textoEspera(*a));
             const auto posicion = static_cast<std::size_t>(conjunto_->GetSelection());
-            guardarAceptadas(aplicacion_, posicion, conjuntos_.at(posicion)->getTexto("nombre"), *a);
+            guardarAceptadas(aplicacion_, posicion, conjuntos_.at(posicion)->getTexto("nombre"), entradaDelConjunto(posicion), *a);
             fichas_->SetPage(wxString::FromUTF8(paginaFichas(*a)));
             if (auto fallo = textoFallo(r)) {
-                respuesta_->ChangeValue(wxString::FromUTF8(fallo->texto));
-                if (!fallo->avisado) Tarvo::librerias::avisos::mostrarAviso(fallo->texto, "Error", wxOK | wxICON_ERROR, this);
+                respuesta_->ChangeValue(wxString::FromUTF8(porQue + fallo->texto));
+                if (!fallo->avisado)
+                    Tarvo::librerias::avisos::mostrarAviso(fallo->texto, rotulo("Error"), wxOK | wxICON_ERROR, this);
                 return;
             }
-            respuesta_->ChangeValue(wxString::FromUTF8(textoRespuesta(r)));
+            respuesta_->ChangeValue(wxString::FromUTF8(porQue + textoRespuesta(r)));
         } catch (const std::exception& e) {
+            respuesta_->ChangeValue("");
             informarError("No se ha podido enviar la actuación.", e, this);
         }
     }
@@ -444,6 +556,7 @@ private:
     std::shared_ptr<puente::Proyecto> proyecto_;
     std::vector<std::shared_ptr<puente::ConjuntoMedidaMejora>> conjuntos_;
     std::map<int, std::shared_ptr<caes::Actuacion>> actuaciones_;
+    std::map<int, std::vector<std::string>> reenvios_;  // per set: why its sheets go to the server again
     const std::optional<std::string> faltaParaEnviar_;
     wxChoice* conjunto_ = nullptr;
     wxHtmlWindow* fichas_ = nullptr;

@@ -5,7 +5,10 @@
 // settings the window still computes and shows, and says that sending needs them. What the server accepted is
 // kept in the open document with its set (Documento::actuacionesCae), so that a sheet is shown with the server's
 // figures and not sent again, in this window or after the project is saved and opened, while an upload would
-// carry what was accepted. Loading the module registers the command under vadro::kAccionActuacionCae.
+// carry what was accepted. While "Enviar" waits for the servers (on the interface's thread), the answer area
+// says what is sent, where and how long the wait may last, the cursor is busy and no window takes input; when
+// a sheet goes again although the project keeps something of its acceptance, the answer says why first.
+// Loading the module registers the command under vadro::kAccionActuacionCae.
 //
 // Controls by window name: "conjuntoChoice", "fichasText", "ajustesText", "enviarButton", "respuestaText";
 // wxID_CANCEL "Cerrar".

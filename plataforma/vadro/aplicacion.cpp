@@ -9,6 +9,7 @@
 #include "Tarvo/librerias/puenteAnfitrion/ISO52016/meteoDatos.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
+#include "plataforma/vadro/actuacionesCae.h"
 
 namespace vadro {
 
@@ -37,6 +38,7 @@ void Aplicacion::abrir(const std::string& ruta) { abrir(Documento::leer(ruta, li
 void Aplicacion::abrir(Documento leido) {
     if (leido.rutaArchivo()) limpiarTemporales(*leido.rutaArchivo());
     documento_ = std::move(leido);
+    actuacionesCae::registrarAlAbrir(*documento_);
     pendiente_.reset();
     modificado_ = false;
     informacionExtraSinGuardar_ = false;

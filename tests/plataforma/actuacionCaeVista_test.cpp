@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <wx/button.h>
@@ -20,9 +24,11 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <rapidjson/document.h>
 
+#include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
 #include "plataforma/vadro/proyectoPuente.h"
 #include "plataforma/vadro/ventanaPrincipal.h"
@@ -236,6 +242,94 @@ TEST_F(VistaActuacionCae, UnaFichaAceptadaQueElProyectoGuardaSeMuestraConLasCifr
         EXPECT_GT(donde, antes) << t;
         antes = donde;
     }
+}
+
+// Without the settings, "Enviar" (disabled; its event still comes) says what sending needs in a box whose
+// title is in the interface's language.
+TEST_F(VistaActuacionCae, SinAjustesEnviarLoDiceEnElIdiomaDeLaInterfaz) {
+    const bool catalan = std::string(kIdioma) == "ca";
+    std::string ajustes;
+    soporte::ModalContestado contestado([&](wxDialog& d) {
+        ajustes = texto(dynamic_cast<wxStaticText*>(d.FindWindow("ajustesText"))->GetLabel());
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow("enviarButton")));
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
+    });
+    soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
+    EXPECT_EQ(contestado.vistos(), 1);
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_EQ(avisos.vistos()[0].titulo, catalan ? "Avís" : "Aviso");
+    std::string texto = avisos.vistos()[0].texto;
+    EXPECT_EQ(texto.rfind(catalan ? "Per enviar l'actuació cal configurar" : "Para enviar la actuación hay que configurar", 0), 0u)
+        << texto;
+}
+
+// A port of 127.0.0.1 that refuses connections: bound and closed at once.
+int puertoCerrado() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+    socklen_t largo = sizeof dir;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&dir), &largo);
+    ::close(fd);
+    return ntohs(dir.sin_port);
+}
+
+// With the settings in place and servers that refuse connections, "Enviar" on the example's first set: while
+// it waits the window says what it sends, where and for how long at most, in the interface's language, and
+// takes no input; the client's "Error" box, shown while it waits, names the sheet in that language too.
+TEST_F(VistaActuacionCae, MientrasEnviaLoDiceYElFalloNombraLaFichaEnElIdiomaDeLaInterfaz) {
+    const bool catalan = std::string(kIdioma) == "ca";
+    const std::string base = "http://127.0.0.1:" + std::to_string(puertoCerrado());
+    const fs::path ajustes = carpetaAjustes().ruta() / ".config" / "tarvo" / "caes.conf";
+    fs::create_directories(ajustes.parent_path());
+    {
+        std::ofstream f(ajustes, std::ios::trunc);
+        f << "server = " << base << "/\nserverCaes = " << base << "/gestion/\n"
+          << "client_id = cliente\nclient_secret = secreto\npasswordUsuarioConsulta = clave\n";
+    }
+    fs::permissions(ajustes, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    wxDialog* dialogo = nullptr;
+    std::vector<Tarvo::librerias::avisos::PeticionAviso> cajas;
+    std::string durante;
+    bool activa = true;
+    const fs::path capturas = fs::path(TARVO_BUILD) / "capturas";
+    fs::create_directories(capturas);
+    Tarvo::librerias::avisos::establecerRespondedorAviso([&](const Tarvo::librerias::avisos::PeticionAviso& p) {
+        cajas.push_back(p);
+        durante = texto(dynamic_cast<wxTextCtrl*>(dialogo->FindWindow("respuestaText"))->GetValue());
+        activa = dialogo->IsEnabled();
+        EXPECT_TRUE(soporte::capturarVentana(dialogo, (capturas / ("actuacionCae_esperando_" + std::string(kIdioma) + ".png")).string()));
+        return wxOK;
+    });
+    std::string despues;
+    soporte::ModalContestado contestado([&](wxDialog& d) {
+        dialogo = &d;
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow("enviarButton")));
+        despues = texto(dynamic_cast<wxTextCtrl*>(d.FindWindow("respuestaText"))->GetValue());
+        EXPECT_TRUE(soporte::capturarVentana(&d, (capturas / ("actuacionCae_fallo_" + std::string(kIdioma) + ".png")).string()));
+        soporte::pulsarBoton(dynamic_cast<wxButton*>(d.FindWindow(wxID_CANCEL)));
+    });
+    soporte::elegirEnMenu(ventana, catalan ? "Complements" : "Complementos", catalan ? "Actuació CAE…" : "Actuación CAE…");
+    Tarvo::librerias::avisos::establecerRespondedorAviso([](const Tarvo::librerias::avisos::PeticionAviso&) { return wxOK; });
+    fs::remove(ajustes);
+    EXPECT_EQ(contestado.vistos(), 1);
+
+    const std::string direccion = base + "/gestion/creacionActuacionCaeDesdeVadro/";
+    EXPECT_EQ(durante, catalan ? "S'està enviant al servidor CAE (" + direccion +
+                                     "): RES010.\nS'espera la resposta com a màxim 120 s: cada petició, la del testimoni "
+                                     "d'accés i la de cada fitxa, acaba als 60 s (tiempoTotal)."
+                               : "Enviando al servidor CAE (" + direccion +
+                                     "): RES010.\nSe espera la respuesta como mucho 120 s: cada petición, la del token de "
+                                     "acceso y la de cada ficha, acaba a los 60 s (tiempoTotal).");
+    EXPECT_FALSE(activa);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_EQ(cajas[0].titulo, "Error");
+    const std::string ficha = catalan ? "No s'ha pogut enviar la fitxa RES010 de l'actuació.\n"
+                                      : "No se ha podido enviar la ficha RES010 de la actuación.\n";
+    EXPECT_EQ(cajas[0].texto.rfind(ficha, 0), 0u) << cajas[0].texto;
+    EXPECT_EQ(despues, cajas[0].texto);
 }
 
 }  // namespace

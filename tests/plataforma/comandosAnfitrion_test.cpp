@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
+#include <thread>
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -21,7 +24,10 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"
 #include "plataforma/anfitrion/complemento.h"
@@ -656,19 +662,34 @@ TEST_F(ActuacionCae, LaAceptacionSeGuardaConElProyecto) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
-// Kept acceptances of another shape are never taken up: the sheet shows as not sent and goes; a value that
-// is no list stays as it was, a record of the sheet's class gives way to the new acceptance.
+// Kept acceptances of another shape are never taken up: the sheet shows as not sent and goes, and the answer
+// says first why it went again; a value that is no list stays as it was, a record of the sheet's class gives
+// way to the new acceptance.
 TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
     configurar();
+    const std::string registro = R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": [{"clase": )"
+                                 R"("Ficha_Res020_envolvente_reformaMenos25", "enviado": {"ficha": )";
+    const std::string cifras = R"(}, "idEnServidor": 77, "preciokWh": 0.012, "ahorroEnergetico": 1500.5}]}])";
     const struct {
-        const char* guardado;
+        std::string guardado;
         bool seConserva;
+        std::string porQue;
     } casos[] = {
-        {R"({"conjunto": "Aislamiento de la cubierta"})", true},
-        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": [{"clase": )"
-         R"("Ficha_Res020_envolvente_reformaMenos25", "enviado": {"ficha": 3}, "idEnServidor": 77, "preciokWh": 0.012, )"
-         R"("ahorroEnergetico": 1500.5}]}])",
-         false},
+        {R"({"conjunto": "Aislamiento de la cubierta"})", true,
+         "El apartado actuacionesCae del proyecto no es una lista: no se toma de él ninguna ficha aceptada, no se "
+         "guardará en él lo que acepte el servidor y se conserva tal como está.\n"},
+        {registro + "3" + cifras, false,
+         "La ficha RES020 se vuelve a enviar: lo que el proyecto guarda de su aceptación está incompleto o dañado.\n"},
+        {registro + "\"3\"" + cifras, false,
+         "La ficha RES020 se vuelve a enviar: el servidor aceptó otros datos que los que lleva ahora.\n"},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": []}, )" + registro.substr(1) + "\"3\"" +
+             cifras,
+         false,
+         "La ficha RES020 se vuelve a enviar: lo que el proyecto guarda de su aceptación está en otra entrada de este "
+         "conjunto en actuacionesCae, que no se toma.\n"},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": "ninguna"}])", false,
+         "La ficha RES020 se vuelve a enviar: lo que el proyecto guarda de las fichas aceptadas de este conjunto no "
+         "tiene la forma de una lista de fichas.\n"},
     };
     const fs::path ruta = carpeta / "otro.vadro";
     for (const auto& c : casos) {
@@ -685,16 +706,18 @@ TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
         antes.CopyFrom(*app.documento()->actuacionesCae(), antes.GetAllocator());
         responder(200, R"({"precioCAEkWh": 0.013, "ahorroEnergetico": 1600.0, "id": 78})");
         const std::size_t enviadas = envios().size();
-        Vista v;
+        Vista v, enviada;
         menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
             soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
             v = vista(d);
             soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+            enviada = vista(d);
             pulsar(d, wxID_CANCEL);
         });
         EXPECT_THAT(v.fichas, HasSubstr("RES020 – "));
         EXPECT_THAT(v.fichas, testing::Not(HasSubstr("ahorroEnergetico")));
         EXPECT_EQ(envios().size(), enviadas + 1);
+        EXPECT_EQ(enviada.respuesta, c.porQue + "Respuesta del servidor:\n  precioCAEkWh: 0.013\n  ahorroEnergetico: 1600.0\n  id: 78\n");
         const rapidjson::Value& despues = *app.documento()->actuacionesCae();
         EXPECT_EQ(despues == antes, c.seConserva);
         rapidjson::StringBuffer escrito;
@@ -705,6 +728,230 @@ TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
         }
     }
     EXPECT_TRUE(avisos.vistos().empty());
+}
+
+std::string leer(const fs::path& ruta) {
+    std::ifstream f(ruta);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The example project with `actuacionesCae` (a JSON text) under that key, written at `ruta`.
+void conActuaciones(const fs::path& origen, const fs::path& ruta, const std::string& actuacionesCae) {
+    std::string t = leer(origen);
+    t.insert(t.rfind('}'), ",\n  \"actuacionesCae\": " + actuacionesCae + "\n");
+    std::ofstream(ruta, std::ios::trunc) << t;
+}
+
+// The value of "actuacionesCae" in the project file at `ruta`, as its text there.
+std::string actuacionesEscritas(const fs::path& ruta) {
+    const std::string t = leer(ruta);
+    const auto i = t.find("\"actuacionesCae\"");
+    EXPECT_NE(i, std::string::npos) << ruta;
+    return i == std::string::npos ? std::string() : t.substr(i);
+}
+
+// "Enviar" keeps the other sets' entries and the sent set's own keys as they were written: its numbers
+// keep their digits through "Enviar", saving beside, opening that file and saving it again.
+TEST_F(ActuacionCae, EnviarConservaLasOtrasAceptacionesYLasClavesDelConjuntoComoSeEscribieron) {
+    configurar();
+    const fs::path ruta = carpeta / "cifras.vadro";
+    conActuaciones(carpeta / "almendros12.vadro", ruta,
+                   R"([{"conjunto": "Sustitución de ventanas", "posicion": 3, "fichas": [{"clase": "Otra", )"
+                   R"("enviado": {"ficha": "x"}, "idEnServidor": 18446744073709551617, "preciokWh": 1.00605, )"
+                   R"("ahorroEnergetico": 1e5, "cero": 0e400, "grande": 123456789012345678901234}]}, )"
+                   R"({"conjunto": "Aislamiento de la cubierta", "posicion": 2, "otra": {"a": [1, 2]}, )"
+                   R"("fichas": [{"clase": "Otra", "n": 1e5, "m": 18446744073709551617}]}])");
+    app.abrir(ruta.string());
+    responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(envios().size(), 1u);
+    const fs::path guardado = carpeta / "guardado.vadro", otraVez = carpeta / "otraVez.vadro";
+    ASSERT_TRUE(ventana->guardarArchivo(guardado.string()));
+    const std::string escrito = actuacionesEscritas(guardado);
+    for (const char* cifra : {"18446744073709551617", "1.00605", "1e5", "0e400", "123456789012345678901234"})
+        EXPECT_THAT(escrito, HasSubstr(cifra)) << escrito;
+    for (const char* otra : {"18446744073709553000", "1.0060500000000002", "100000.0", "1.2345678901234569e23"})
+        EXPECT_THAT(escrito, testing::Not(HasSubstr(otra))) << escrito;
+    rapidjson::Document d;
+    ASSERT_TRUE(Tarvo::librerias::lecturaJson::leerTexto<0>(
+                    escrito.substr(escrito.find('['), escrito.rfind(']') - escrito.find('[') + 1), d)
+                    .bien())
+        << escrito;
+    ASSERT_TRUE(d.IsArray() && d.Size() == 2u) << escrito;
+    const rapidjson::Value& propia = d[1];
+    EXPECT_EQ(std::string(propia["conjunto"].GetString()), "Aislamiento de la cubierta");
+    ASSERT_TRUE(propia.HasMember("otra")) << escrito;
+    rapidjson::Document otra;
+    otra.Parse(R"({"a": [1, 2]})");
+    EXPECT_TRUE(propia["otra"] == otra) << escrito;
+    ASSERT_TRUE(propia["fichas"].IsArray() && propia["fichas"].Size() == 2u) << escrito;
+    EXPECT_EQ(propia["fichas"][0]["idEnServidor"].GetInt(), 77);
+    EXPECT_EQ(std::string(propia["fichas"][1]["clase"].GetString()), "Otra");
+
+    app.abrir(guardado.string());
+    ASSERT_TRUE(ventana->guardarArchivo(otraVez.string()));
+    EXPECT_EQ(actuacionesEscritas(otraVez), escrito);
+}
+
+// The sets reordered: the set whose sheet the server accepted, now first, shows the server's figures and
+// "Enviar" sends nothing; its entry stays the only one.
+TEST_F(ActuacionCae, UnConjuntoQueSoloSeMueveConservaSuAceptacion) {
+    configurar();
+    responder(200, R"({"precioCAEkWh": 0.012, "ahorroEnergetico": 1500.5, "id": 77})");
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);  // "Aislamiento de la cubierta"
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(envios().size(), 1u);
+    const fs::path guardado = carpeta / "guardado.vadro", movido = carpeta / "movido.vadro";
+    ASSERT_TRUE(ventana->guardarArchivo(guardado.string()));
+    {
+        rapidjson::Document b;
+        b.Parse(leer(guardado).c_str());
+        ASSERT_FALSE(b.HasParseError());
+        auto& conjuntos = b["conjuntos"];
+        ASSERT_EQ(std::string(conjuntos[2]["nombre"].GetString()), "Aislamiento de la cubierta");
+        conjuntos[0].Swap(conjuntos[2]);
+        rapidjson::StringBuffer t;
+        rapidjson::Writer<rapidjson::StringBuffer> w(t);
+        b.Accept(w);
+        std::ofstream(movido) << t.GetString();
+    }
+    app.abrir(movido.string());
+    Vista antes, despues;
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 0);
+        antes = vista(d);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        despues = vista(d);
+        pulsar(d, wxID_CANCEL);
+    });
+    EXPECT_THAT(antes.fichas, HasSubstr("RES020 – "));
+    EXPECT_THAT(antes.fichas, HasSubstr("ahorroEnergetico: 1500.5\npreciokWh: 0.012\n"));
+    EXPECT_EQ(despues.respuesta, "El servidor ya ha aceptado las fichas de esta actuación: no se ha vuelto a enviar nada.");
+    EXPECT_EQ(envios().size(), 1u);
+    const rapidjson::Value* guardadas = app.documento()->actuacionesCae();
+    ASSERT_NE(guardadas, nullptr);
+    ASSERT_TRUE(guardadas->IsArray());
+    EXPECT_EQ(guardadas->Size(), 1u);
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
+// What the project keeps that belongs to no set, a second entry of a set and a value that is no list are
+// named in the log when the project opens, and saved as they were.
+TEST_F(ActuacionCae, LoQueNoSeTomaDeLasAceptacionesSeNombraAlAbrirYSeGuardaTalCual) {
+    std::vector<std::string> registro;
+    anfitrion::facilidades().sumidero = [&](anfitrion::Nivel n, const std::string& m, const std::string&) {
+        if (n == anfitrion::Nivel::aviso) registro.push_back(m);
+    };
+    const std::string entrada = R"({"conjunto": "Aislamiento de la cubierta", "posicion": 2, "fichas": []})";
+    const struct {
+        std::string guardado;
+        std::vector<std::string> lineas;
+    } casos[] = {
+        {R"("dañado")",
+         {"El apartado actuacionesCae del proyecto no es una lista: no se toma de él ninguna ficha aceptada por el "
+          "servidor CAE, no se guarda en él ninguna nueva y se conserva tal como está."}},
+        {"[" + entrada + R"(, {"conjunto": "No existe", "posicion": 7}, 5, )" + entrada + R"(, {"conjunto": )"
+         R"("Aislamiento de la cubierta", "posicion": 0}])",
+         {"En el proyecto, la entrada 2 de actuacionesCae (conjunto «No existe», posición 7) no corresponde a ningún "
+          "conjunto de medidas de mejora: no se toma y se conserva tal como está.",
+          "En el proyecto, la entrada 3 de actuacionesCae (sin el nombre de un conjunto) no corresponde a ningún "
+          "conjunto de medidas de mejora: no se toma y se conserva tal como está.",
+          "En el proyecto, la entrada 4 de actuacionesCae (conjunto «Aislamiento de la cubierta», posición 2) es otra "
+          "entrada de un conjunto que ya tiene la suya: no se toma y se conserva tal como está.",
+          "En el proyecto, la entrada 5 de actuacionesCae (conjunto «Aislamiento de la cubierta», posición 0) es otra "
+          "entrada de un conjunto que ya tiene la suya: no se toma y se conserva tal como está."}},
+        {"[" + entrada + "]", {}},
+        {R"([{"conjunto": "Aislamiento de la cubierta", "posicion": 0, "fichas": []}])", {}},  // a set that moved
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        const fs::path ruta = carpeta / "guardadas.vadro", guardado = carpeta / "guardado.vadro";
+        conActuaciones(carpeta / "almendros12.vadro", ruta, c.guardado);
+        registro.clear();
+        app.abrir(ruta.string());
+        EXPECT_EQ(registro, c.lineas);
+        ASSERT_TRUE(ventana->guardarArchivo(guardado.string()));
+        rapidjson::Document antes, despues;
+        antes.Parse(c.guardado.c_str());
+        const std::string escrito = actuacionesEscritas(guardado);
+        despues.Parse<rapidjson::kParseStopWhenDoneFlag>(escrito.substr(escrito.find(':') + 1).c_str());
+        EXPECT_TRUE(antes == despues) << escrito;
+    }
+}
+
+// A server that takes the upload and does not answer: while the window waits, its answer area says what goes
+// where and for how long at most, the cursor is busy and the window takes no input; a click on "Cerrar"
+// meanwhile does nothing once the time-out has ended the wait.
+TEST_F(ActuacionCae, MientrasEsperaAlServidorLaVentanaLoDiceYNoTomaClics) {
+    struct Durante {
+        std::string respuesta;
+        bool ventanaActiva = true, ocupado = false;
+        int clic = -1;
+    };
+    std::promise<Durante> durante;
+    wxDialog* dialogo = nullptr;
+    wxTextCtrl* area = nullptr;
+    wxPoint cerrar;
+    soporte::ServidorPrueba caes;
+    caes.srv.Post("/gestion/creacionActuacionCaeDesdeVadro/", [&](const httplib::Request& req, httplib::Response& res) {
+        caes.anotar(req);
+        // The window's thread is waiting for this very reply: what it shows now, it shows while it waits.
+        Durante d{texto(area->GetValue()), dialogo->IsEnabled(), wxIsBusy()};
+        // A click of the display's pointer on "Cerrar", from another process.
+        const std::string clic = "xdotool mousemove 0 0 mousemove --sync " + std::to_string(cerrar.x) + " " + std::to_string(cerrar.y) +
+                                 " click 1";
+        d.clic = std::system(clic.c_str());
+        durante.set_value(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // past the client's time-out
+        res.set_content("{}", "application/json");
+    });
+    caes.arrancar();
+    configurar();
+    servidorCaes = caes.base();
+    credenciales += "tiempoTotal = 1.5\n";
+    escribirAjustes();
+    Vista antes, despues;
+    bool abierta = false;
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        dialogo = &d;
+        area = control<wxTextCtrl>(d, "respuestaText");
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        area->ChangeValue("lo que dijo el envío anterior");
+        const fs::path capturas = fs::path(TARVO_BUILD) / "capturas";
+        fs::create_directories(capturas);
+        EXPECT_TRUE(soporte::capturarVentana(&d, (capturas / "actuacionCae_antesDeEnviar_es.png").string()));
+        wxWindow* boton = d.FindWindow(wxID_CANCEL);
+        cerrar = boton->ClientToScreen(wxPoint(boton->GetClientSize().x / 2, boton->GetClientSize().y / 2));
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        // Whatever reached the window while it waited is handled by now.
+        for (wxStopWatch reloj; reloj.Time() < 500;) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        abierta = d.IsShown();
+        despues = vista(d);
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(caes.recibidas().size(), 1u);
+    const Durante d = durante.get_future().get();
+    EXPECT_EQ(d.respuesta, "Enviando al servidor CAE (" + caes.base() +
+                               "/gestion/creacionActuacionCaeDesdeVadro/): RES020.\nSe espera la respuesta como mucho 3 s: "
+                               "cada petición, la del token de acceso y la de cada ficha, acaba a los 1.5 s (tiempoTotal).");
+    EXPECT_FALSE(d.ventanaActiva);
+    EXPECT_TRUE(d.ocupado);
+    EXPECT_EQ(d.clic, 0);
+    EXPECT_TRUE(abierta) << "the click made during the wait closed the window";
+    ASSERT_EQ(avisos.vistos().size(), 1u);
+    EXPECT_THAT(avisos.vistos()[0].texto, HasSubstr("el servidor no ha contestado a tiempo (tiempoConexion 5.0 s, tiempoTotal 1.5 s)"));
+    EXPECT_EQ(despues.respuesta, avisos.vistos()[0].texto);
+    EXPECT_FALSE(wxIsBusy());
 }
 
 TEST_F(ActuacionCae, SinAjustesCalculaYMuestraYDiceQueEnviarLosNecesita) {

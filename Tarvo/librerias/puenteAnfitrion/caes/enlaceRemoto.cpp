@@ -23,6 +23,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/numeros.h"
+#include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto {
 namespace {
@@ -319,18 +320,6 @@ rapidjson::Document peticionToken(const Ajustes& aj, const std::string& user, co
 
 // ---- what a failed action post tells the user ---------------------------------------------------------
 
-// An address as it may be shown: scheme, host, port and path; no user, password, query or fragment.
-std::string direccionVisible(const std::string& direccion) {
-    try {
-        Url u = analizar(direccion);
-        std::string s = u.parte(CURLUPART_SCHEME) + "://" + u.parte(CURLUPART_HOST);
-        if (std::string puerto = u.parte(CURLUPART_PORT); !puerto.empty()) s += ":" + puerto;
-        return s + u.parte(CURLUPART_PATH);
-    } catch (const std::exception&) {
-        return "(dirección no válida)";
-    }
-}
-
 std::string segundos(long ms) { return numeros::textoDecimal(static_cast<double>(ms) / 1000.0); }
 
 // Why a request failed, in words the user can act on, after the step that names the server.
@@ -397,12 +386,24 @@ std::string codigoFicha(const Campos& dicc) {
     return codigo != d.MemberEnd() && codigo->value.IsString() ? std::string(codigo->value.GetString()) : std::string();
 }
 
+// The account's first line, naming the sheet, in the interface's language; in Spanish when the catalogue
+// cannot be read, since the box must say what failed all the same.
+std::string lineaFicha(const std::string& ficha) {
+    const char* plantilla = N_("No se ha podido enviar la ficha %s de la actuación.");
+    wxString traducida;
+    try {
+        traducida = rotulosIdioma::_(plantilla);
+    } catch (const std::exception&) {
+        traducida = wxString::FromUTF8(plantilla);
+    }
+    return rotulosIdioma::texto(wxString::Format(traducida, wxString::FromUTF8(ficha)));
+}
+
 // What the user is told of a failed action post: the sheet it carried, then the step that failed, where and why;
 // with every secret masked. It is written to the standard output and shown in the modal "Error" box.
 std::string avisarFallo(const Campos& dicc, const std::string& paso, const Ajustes& aj, const std::string& portador) {
     const std::string ficha = codigoFicha(dicc);
-    const std::string texto =
-        sinSecretos((ficha.empty() ? "" : "No se ha podido enviar la ficha " + ficha + " de la actuación.\n") + paso, aj, portador);
+    const std::string texto = sinSecretos((ficha.empty() ? "" : lineaFicha(ficha) + "\n") + paso, aj, portador);
     std::cout << texto << std::endl;
     avisos::mostrarAviso(texto, "Error", wxOK | wxICON_ERROR);
     return texto;
@@ -463,6 +464,17 @@ std::optional<rapidjson::Document> conexionContada(const Campos& dicc, const std
 }
 
 }  // namespace
+
+std::string direccionVisible(const std::string& direccion) {
+    try {
+        Url u = analizar(direccion);
+        std::string s = u.parte(CURLUPART_SCHEME) + "://" + u.parte(CURLUPART_HOST);
+        if (std::string puerto = u.parte(CURLUPART_PORT); !puerto.empty()) s += ":" + puerto;
+        return s + u.parte(CURLUPART_PATH);
+    } catch (const std::exception&) {
+        return "(dirección no válida)";
+    }
+}
 
 Ajustes leerAjustes() {
     std::map<std::string, std::string> valores;

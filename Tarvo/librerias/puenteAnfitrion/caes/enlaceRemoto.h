@@ -48,6 +48,9 @@ struct Ajustes {
 };
 Ajustes leerAjustes();  // throws ErrorEnlace for a settings file that others can read or a bad value
 
+// An address as it may be shown: scheme, host, port and path; no user, password, query or fragment.
+std::string direccionVisible(const std::string& direccion);
+
 // The token text on success; otherwise the identity server's reply map, or the connection-failure map
 // {"error_description": "Problema con la conexión con el servidor"} when the server cannot be reached.
 // Throws ErrorEnlace for a reply that is not JSON, or an error reply without "error_description".
