@@ -220,6 +220,7 @@ std::pair<double, bool> VistaDetalle::marcarMeses() {
 }
 
 void VistaDetalle::cogerDatosTabla(Registro& instancia) {
+    controlesBase::tablaEditable::confirmarEdicion(listaCoste);
     for (const CeldaValor& celda : kCeldasValor) {
         const wxString valor = listaCoste->GetCellValue(celda.fila, celda.columna);
         if (const auto numero = leerNumero(valor)) instancia.set(celda.campo, *numero);
@@ -260,6 +261,7 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<Registro>& instancia) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+    controlesBase::tablaEditable::confirmarEdicion(listaCoste);
     ListadoErrores listadoErrores;
     listadoErrores.comprobar(nombre);
     listadoErrores.comprobar(descripcion);
