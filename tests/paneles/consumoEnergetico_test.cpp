@@ -453,9 +453,19 @@ TEST_F(PanelConsumo, LasCeldasVaciasRechazadasSeVenMarcadas) {
     EXPECT_EQ(fondoPintado(grid, 1, 0), rojo);
     EXPECT_EQ(fondoPintado(grid, 2, 0), blanco);
     EXPECT_EQ(fondoPintado(grid, 0, 3), blanco);
+    // The marked texts stay readable, a month that is no number (red of its own) among them.
+    editar(0, 7, "x");
+    EXPECT_EQ(fondoPintado(grid, 0, 7), rojo);
+    for (const auto& [fila, columna] : {std::pair{0, 7}, std::pair{3, 0}, std::pair{0, 4}})
+        EXPECT_EQ(grid->GetCellTextColour(fila, columna), *wxWHITE) << fila << "," << columna;
+    editar(0, 7, "5");
+    EXPECT_EQ(fondoPintado(grid, 0, 7), blanco);
+    EXPECT_EQ(grid->GetCellTextColour(0, 7), grid->GetDefaultCellTextColour());
+    editar(0, 7, "x");
 
     editar(3, 0, "1200");   // the total follows the months again, so it is filled too
     EXPECT_EQ(fondoPintado(grid, 3, 0), blanco);
+    EXPECT_EQ(grid->GetCellTextColour(3, 0), grid->GetDefaultCellTextColour());
     EXPECT_EQ(fondoPintado(grid, 1, 0), gris);
     EXPECT_EQ(fondoPintado(grid, 0, 4), rojo);
     panel->cargarDatos(nullptr);

@@ -118,7 +118,8 @@ private:
     // did not or the sum is out of range.
     std::pair<double, bool> marcarMeses();
     // Takes the red mark off every value cell that holds a number; with `marcar`, gives it to every refused
-    // one (celdaRechazada: the widget check's refusal). Loading a record takes every mark off.
+    // one (celdaRechazada: the widget check's refusal). A marked cell's text is white, whatever colour it had.
+    // Loading a record takes every mark off.
     void marcarVacias(bool marcar);
 };
 
