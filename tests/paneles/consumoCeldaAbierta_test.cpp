@@ -219,6 +219,28 @@ TEST_F(CeldaAbierta, ElegirOtroRegistroMuestraElSuyo) {
     EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
 }
 
+// "Cerrar auditoría" with a cell's editor open closes the pages without a word; what was typed and not stored
+// goes with the form, and the audit opened again shows the record as it was stored.
+TEST_F(CeldaAbierta, CerrarLaAuditoriaConLaCeldaAbierta) {
+    const auto registro = consumoGuardado();
+    ASSERT_NE(registro, nullptr);
+    const long long id = registro->getEntero("id");
+    ASSERT_NO_FATAL_FAILURE(teclearEnCelda(2, 0, "0.77"));
+    soporte::elegirEnMenu(ventana, kCatalan ? "Complements" : "Complementos",
+                          kCatalan ? "Tancar l'auditoria" : "Cerrar auditoría");
+    soporte::procesarEventos();
+    ASSERT_FALSE(ventana->menu().auditoriaAbierta());
+    ventana->menu().destruirPaginasCerradas();  // as the main loop does when idle
+    soporte::procesarEventos();
+    EXPECT_TRUE(avisos.vistos().empty()) << avisos.vistos().front().texto;
+    soporte::elegirEnMenu(ventana, kCatalan ? "Complements" : "Complementos",
+                          kCatalan ? "Obrir l'auditoria" : "Abrir auditoría");
+    ASSERT_TRUE(ventana->menu().auditoriaAbierta()) << ventana->menu().ultimoError();
+    ASSERT_EQ(consumos().size(), 1u);
+    EXPECT_EQ(consumos()[0]->getEntero("id"), id);
+    EXPECT_EQ(consumos()[0]->get("costeFijoMensual"), orm::Valor(0.18));
+}
+
 // Ctrl+S pressed after "Modificar", the price cell's editor left open before it, writes the typed price.
 TEST_F(CeldaAbierta, GuardarEscribeLoTecleadoEnLaCeldaAbierta) {
     const auto registro = consumoGuardado();
