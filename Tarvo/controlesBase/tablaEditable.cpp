@@ -51,10 +51,34 @@ void tabularPorCeldas(wxGrid* rejilla) {
     });
 }
 
+void confirmarAlSalir(wxGrid* rejilla) {
+    // An editor's control is made once per grid, the first time the editor is shown, and lives with the grid.
+    rejilla->Bind(wxEVT_GRID_EDITOR_CREATED, [rejilla](wxGridEditorCreatedEvent& creado) {
+        creado.Skip();
+        wxWindow* editor = creado.GetWindow();
+        if (!editor) return;
+        editor->Bind(wxEVT_KILL_FOCUS, [rejilla](wxFocusEvent& foco) {
+            foco.Skip();  // the toolkit's own handling closes the editor later; its text is already in the cell
+            if (rejilla->IsCellEditControlShown()) rejilla->SaveEditControlValue();
+        });
+    });
+}
+
+void confirmarEdicion(wxGrid* rejilla) {
+    if (rejilla && rejilla->IsCellEditControlEnabled()) rejilla->DisableCellEditControl();
+}
+
+void confirmarEdiciones(wxWindow* ventana) {
+    if (!ventana) return;
+    confirmarEdicion(dynamic_cast<wxGrid*>(ventana));
+    for (wxWindow* hijo : ventana->GetChildren()) confirmarEdiciones(hijo);
+}
+
 MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxGrid(parent, id, pos, size, style) {
     letraFormularios::aplicarLetraRejilla(this);
     tabularPorCeldas(this);
+    confirmarAlSalir(this);
     Bind(wxEVT_KEY_DOWN, &MyGrid::Key, this);
 }
 

@@ -1,6 +1,6 @@
 // The editable table of the detail panels: a wxGrid with Ctrl+C / Ctrl+V of tab- and line-feed-separated
 // text through the clipboard, and a map between the labels cells show and the texts the program stores. Here
-// also the Tab key of every grid of the forms.
+// also the Tab key of every grid of the forms, and the end of a cell's editing when the user turns elsewhere.
 #pragma once
 
 #include <map>
@@ -15,6 +15,17 @@ namespace Tarvo::controlesBase::tablaEditable {
 // passed over. Tab at the grid's last cell and Shift+Tab at its first move the focus on to the next and the
 // previous control.
 void tabularPorCeldas(wxGrid* rejilla);
+
+// What is typed into a cell counts as soon as the user turns to anything else: the moment the cell's editor
+// loses the focus (a click on a button, the tree, a tab of the notebook, another field, another cell), its
+// text goes into the cell, with the grid's cell-change events, before the click itself is handled. The
+// toolkit's grid would only do so at its next idle time, after the handler of the click had read the old text.
+void confirmarAlSalir(wxGrid* rejilla);
+// Ends the editing of the open cell of `rejilla`, if one is open: its text goes into the cell, with the grid's
+// cell-change events, and the editor closes, as Return does. Whatever reads or leaves the grid calls it first.
+void confirmarEdicion(wxGrid* rejilla);
+// The same for every grid that is `ventana` or lies under it.
+void confirmarEdiciones(wxWindow* ventana);
 
 class MyGrid : public wxGrid {
 public:

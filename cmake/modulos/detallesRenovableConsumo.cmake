@@ -25,3 +25,13 @@ tarvo_prueba(pruebas_renovable FUENTES tests/paneles/renovable_test.cpp ${soport
              ENLACES Tarvo.paneles.renovable.vistaDetalle Tarvo.arranque Vadro.documento GUI)
 tarvo_prueba(pruebas_consumoEnergetico FUENTES tests/paneles/consumoEnergetico_test.cpp ${soporte}
              ENLACES Tarvo.paneles.consumoEnergetico.vistaDetalle Tarvo.arranque Vadro.documento GUI)
+# The consumption page inside the host with the plug-in's real modules, driven with the display's own pointer and
+# keyboard, in Spanish and in Catalan (one process each: the language is read once).
+foreach(_idioma es ca)
+  set(_prueba pruebas_consumoCeldaAbierta_${_idioma})
+  tarvo_prueba(${_prueba} FUENTES tests/paneles/consumoCeldaAbierta_test.cpp
+               ENLACES Tarvo.paneles.hojaConsumos Tarvo.arranque Vadro.aplicacion GUI IDIOMA ${_idioma})
+  if(TARVO_PRUEBAS)
+    add_dependencies(${_prueba} Tarvo.arranque Tarvo.paneles.hojaPortada Tarvo.paneles.hojaLuz)
+  endif()
+endforeach()

@@ -13,7 +13,7 @@ tarvo_modulo(Vadro.aplicacion
   FUENTES plataforma/vadro/opciones.cpp plataforma/vadro/idiomaToolkits.cpp plataforma/vadro/cargador.cpp
           plataforma/vadro/menuTarvo.cpp
           plataforma/vadro/accionesAnfitrion.cpp plataforma/vadro/ventanaPrincipal.cpp
-  CARGA Vadro.documento Tarvo.librerias.avisos Tarvo.librerias.numeros
+  CARGA Vadro.documento Tarvo.librerias.avisos Tarvo.librerias.numeros Tarvo.controlesBase.tablaEditable
   ENLACES anfitrion
   WX)
 target_compile_definitions(Vadro.aplicacion PRIVATE VADRO_RUTA_MODULOS_DEFECTO="${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")

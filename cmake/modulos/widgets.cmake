@@ -53,7 +53,8 @@ tarvo_prueba(pruebas_widgets_plataforma FUENTES tests/plataforma/widgets_test.cp
 tarvo_prueba(pruebas_controlesBase FUENTES tests/controlesBase/tablaEditable_test.cpp
              tests/controlesBase/arbolFoco_test.cpp tests/controlesBase/campoEntero_test.cpp
              tests/controlesBase/ventanas_test.cpp
-             ENLACES Tarvo.controlesBase.tablaEditable Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.campoEntero
+             ENLACES Tarvo.controlesBase.tablaEditable KitVentanas.tablaEditable Tarvo.controlesBase.arbolFoco
+                     Tarvo.controlesBase.campoEntero
                      Tarvo.controlesBase.marcoBase Tarvo.controlesBase.barraAvance Tarvo.controlesBase.asistentePasos
                      Tarvo.controlesBase.asistenteLlano GUI)
 tarvo_prueba(pruebas_franjaTitulo FUENTES tests/paneles/franjaTitulo_test.cpp

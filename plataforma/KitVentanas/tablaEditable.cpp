@@ -9,6 +9,7 @@ MyGrid::MyGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize
     : wxGrid(parent, id, pos, size, style) {
     Tarvo::controlesBase::letraFormularios::aplicarLetraRejilla(this);
     Tarvo::controlesBase::tablaEditable::tabularPorCeldas(this);
+    Tarvo::controlesBase::tablaEditable::confirmarAlSalir(this);
 }
 
 void MyGrid::ClearGrid() {

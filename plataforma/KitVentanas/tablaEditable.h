@@ -1,6 +1,7 @@
 // The read-only listing grid of the summary: a wxGrid in the forms' font, whose Tab key walks its cells and leaves
-// it at either end as in the forms' grids. It counts its ClearGrid and DeleteRows calls so that tests can tell a
-// cleared listing from a refilled one.
+// it at either end as in the forms' grids, and whose cells, where editing is on, take what is typed as soon as
+// the user turns elsewhere, as the forms' grids do. It counts its ClearGrid and DeleteRows calls so that tests can
+// tell a cleared listing from a refilled one.
 #pragma once
 
 #include <wx/grid.h>

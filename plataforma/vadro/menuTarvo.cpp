@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 
+#include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/complemento.h"
@@ -70,6 +71,7 @@ void MenuComplementoTarvo::retirar(const std::vector<wxWindow*>& paginas) {
 void MenuComplementoTarvo::cerrarPanelesComplemento() {
     llamadas_.push_back({"cerrar", false});
     if (paginas_.empty()) return;
+    for (wxWindow* pagina : paginas_) Tarvo::controlesBase::tablaEditable::confirmarEdiciones(pagina);
     std::vector<wxWindow*> paginas;
     paginas.swap(paginas_);
     retirar(paginas);
@@ -80,6 +82,7 @@ void MenuComplementoTarvo::exportarAuditoria() {
     const anfitrion::ArranqueComplemento* arranque = anfitrion::arranque();
     if (!auditoriaAbierta() || !arranque || !arranque->hayProyecto || !arranque->hayProyecto()) return;
     if (!arranque->exportarAInterfazVadro) throw std::runtime_error("el arranque no ofrece la exportación de la auditoría");
+    for (wxWindow* pagina : paginas_) Tarvo::controlesBase::tablaEditable::confirmarEdiciones(pagina);
     try {
         arranque->exportarAInterfazVadro();
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
+#include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/rotulosIdioma.h"
@@ -44,7 +45,15 @@ void informarRechazo(const wxString& que, const std::exception& e, wxWindow* ven
 }  // namespace
 
 NotebookVadro::NotebookVadro(wxWindow* parent, anfitrion::ConPadreTarvo* padreTarvo)
-    : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebookVadro"), padreTarvo_(padreTarvo) {}
+    : wxNotebook(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "notebookVadro"), padreTarvo_(padreTarvo) {
+    // A cell still being edited on the page left takes what was typed into it before the page goes. The changes
+    // of a notebook inside a page come here too: those are its own.
+    Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& evento) {
+        evento.Skip();
+        if (evento.GetEventObject() == this)
+            Tarvo::controlesBase::tablaEditable::confirmarEdiciones(GetCurrentPage());
+    });
+}
 
 VentanaPrincipalVadro::VentanaPrincipalVadro(Aplicacion& aplicacion, CargadorModulos& cargador)
     : wxFrame(nullptr, wxID_ANY, "VADRO3", wxDefaultPosition, wxSize(1060, 820)),

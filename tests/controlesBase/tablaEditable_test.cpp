@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include "plataforma/KitVentanas/tablaEditable.h"
 #include "soporte/gui.h"
 
 using Tarvo::controlesBase::tablaEditable::MyGrid;
@@ -297,6 +298,64 @@ TEST_F(TabuladorEnLaTabla, LoEscritoEnUnaCeldaQueCubreLaFilaSeQuedaAlSeguir) {
     EXPECT_FALSE(tabla->IsCellEditControlShown());
     EXPECT_EQ(tabla->GetCellValue(2, 0), "42");
     EXPECT_EQ(tabla->currentcell(), std::make_pair(3, 0));
+}
+
+// A button clicked on the display while a cell's editor is open: the click's handler finds what was typed in the
+// cell, in the forms' grid and in the toolkit's.
+TEST_F(TabuladorEnLaTabla, UnClicFueraDeLaCeldaAbiertaLaEncuentraGuardada) {
+    auto* deKit = new KitVentanas::tablaEditable::MyGrid(tabla->GetParent(), wxID_ANY, wxPoint(5, 40), wxSize(400, 150));
+    deKit->CreateGrid(4, 3);
+    wxGrid* rejilla = nullptr;
+    std::string leido;
+    despues->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { leido = rejilla->GetCellValue(1, 1).utf8_string(); });
+    for (wxGrid* probada : {static_cast<wxGrid*>(tabla), static_cast<wxGrid*>(deKit)}) {
+        SCOPED_TRACE(probada == tabla ? "forms" : "toolkit");
+        rejilla = probada;
+        for (wxGrid* otra : {static_cast<wxGrid*>(tabla), static_cast<wxGrid*>(deKit)}) otra->Show(otra == rejilla);
+        leido.clear();
+        rejilla->SetFocus();
+        rejilla->SetGridCursor(1, 1);
+        ASSERT_NO_FATAL_FAILURE(soporte::escribirEnPantalla(rejilla, "42"));
+        ASSERT_TRUE(rejilla->IsCellEditControlShown());
+        ASSERT_NO_FATAL_FAILURE(soporte::clicEnPantalla(despues));
+        EXPECT_EQ(leido, "42");
+        soporte::procesarEventos();
+        EXPECT_FALSE(rejilla->IsCellEditControlShown());
+        EXPECT_EQ(rejilla->GetCellValue(1, 1), "42");
+    }
+}
+
+// Every cell still being edited under a window is ended, once, with the grid's cell-change event.
+TEST_F(TabuladorEnLaTabla, ConfirmarEdicionesTerminaLasEdicionesAbiertas) {
+    int cambios = 0;
+    tabla->Bind(wxEVT_GRID_CELL_CHANGED, [&](wxGridEvent& e) {
+        ++cambios;
+        e.Skip();
+    });
+    tabla->SetFocus();
+    tabla->SetGridCursor(0, 2);
+    ASSERT_NO_FATAL_FAILURE(soporte::escribirEnPantalla(tabla, "7"));
+    ASSERT_TRUE(tabla->IsCellEditControlShown());
+    Tarvo::controlesBase::tablaEditable::confirmarEdiciones(marco);
+    EXPECT_FALSE(tabla->IsCellEditControlEnabled());
+    EXPECT_EQ(tabla->GetCellValue(0, 2), "7");
+    EXPECT_EQ(cambios, 1);
+    Tarvo::controlesBase::tablaEditable::confirmarEdiciones(marco);  // nothing open: nothing changes
+    Tarvo::controlesBase::tablaEditable::confirmarEdiciones(nullptr);
+    EXPECT_EQ(cambios, 1);
+}
+
+// Escape still gives the cell back as it was, the focus leaving the editor with it.
+TEST_F(TabuladorEnLaTabla, EscapeDejaLaCeldaComoEstaba) {
+    tabla->SetCellValue(1, 1, "5");
+    tabla->SetFocus();
+    tabla->SetGridCursor(1, 1);
+    ASSERT_NO_FATAL_FAILURE(soporte::escribirEnPantalla(tabla, "9"));
+    ASSERT_TRUE(tabla->IsCellEditControlShown());
+    soporte::teclaEnPantalla(tabla, WXK_ESCAPE);
+    soporte::procesarEventos();
+    EXPECT_FALSE(tabla->IsCellEditControlEnabled());
+    EXPECT_EQ(tabla->GetCellValue(1, 1), "5");
 }
 
 // A grid without rows (a listing emptied by a failure) has no cell to walk: Tab and Shift+Tab go on at once.

@@ -16,6 +16,7 @@
 #include <wx/dcmemory.h>
 #include <wx/grid.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
 
 #include "Tarvo/controlesBase/tablaEditable.h"
 #include "Tarvo/estadoComun.h"
@@ -452,14 +453,57 @@ TEST_F(PanelConsumo, LasCeldasVaciasRechazadasSeVenMarcadas) {
     EXPECT_EQ(fondoPintado(grid, 1, 0), rojo);
     EXPECT_EQ(fondoPintado(grid, 2, 0), blanco);
     EXPECT_EQ(fondoPintado(grid, 0, 3), blanco);
+    // The marked texts stay readable, a month that is no number (red of its own) among them.
+    editar(0, 7, "x");
+    EXPECT_EQ(fondoPintado(grid, 0, 7), rojo);
+    for (const auto& [fila, columna] : {std::pair{0, 7}, std::pair{3, 0}, std::pair{0, 4}})
+        EXPECT_EQ(grid->GetCellTextColour(fila, columna), *wxWHITE) << fila << "," << columna;
+    editar(0, 7, "5");
+    EXPECT_EQ(fondoPintado(grid, 0, 7), blanco);
+    EXPECT_EQ(grid->GetCellTextColour(0, 7), grid->GetDefaultCellTextColour());
+    editar(0, 7, "x");
 
     editar(3, 0, "1200");   // the total follows the months again, so it is filled too
     EXPECT_EQ(fondoPintado(grid, 3, 0), blanco);
+    EXPECT_EQ(grid->GetCellTextColour(3, 0), grid->GetDefaultCellTextColour());
     EXPECT_EQ(fondoPintado(grid, 1, 0), gris);
     EXPECT_EQ(fondoPintado(grid, 0, 4), rojo);
     panel->cargarDatos(nullptr);
     EXPECT_EQ(fondoPintado(grid, 0, 4), blanco);
     EXPECT_EQ(fondoPintado(grid, 1, 0), gris);
+}
+
+// A cell whose editor is still open counts with what was typed into it, for the check and for the store: its
+// editing is ended first.
+TEST_F(PanelConsumo, LaCeldaQueSeEstaEditandoCuentaConLoTecleado) {
+    const auto abrirEditor = [&](int fila, int columna, const char* texto) {
+        grid->SetGridCursor(fila, columna);
+        grid->EnableCellEditControl();
+        ASSERT_TRUE(grid->IsCellEditControlShown());
+        wxGridCellEditor* editor = grid->GetCellEditor(fila, columna);
+        auto* campo = dynamic_cast<wxTextCtrl*>(editor->GetControl());
+        editor->DecRef();
+        ASSERT_NE(campo, nullptr);
+        campo->SetValue(texto);
+    };
+    rellenarValido();
+    grid->SetCellValue(2, 0, "0,18");
+    ASSERT_NO_FATAL_FAILURE(abrirEditor(0, 3, "abc"));
+    EXPECT_EQ(panel->comprobarDatos("modificarBoton"),
+              std::make_pair(false, std::string("  - Consumo energético: Revise los valores de la tabla")));
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_EQ(celda(0, 3), "abc");
+    EXPECT_EQ(celda(1, 0), "1100.0");   // the total follows the month, as after Tab
+
+    grid->SetCellValue(0, 3, "100");
+    ASSERT_NO_FATAL_FAILURE(abrirEditor(2, 0, "0.77"));
+    EXPECT_TRUE(panel->comprobarDatos("modificarBoton").first);
+    auto r = consumo({});
+    ASSERT_NO_FATAL_FAILURE(abrirEditor(3, 0, "216"));
+    panel->cogerDatosTabla(*r);
+    EXPECT_FALSE(grid->IsCellEditControlEnabled());
+    EXPECT_EQ(r->get("costeFijoMensual"), orm::Valor(0.77));
+    EXPECT_EQ(r->get("costeAnual"), orm::Valor(216.0));
 }
 
 TEST_F(PanelConsumo, AnadirYModificarGuardanElFormulario) {

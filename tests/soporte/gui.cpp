@@ -1,6 +1,7 @@
 #include "soporte/gui.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -214,28 +215,68 @@ public:
 private:
     int codigo_;
 };
-}  // namespace
 
-void teclaEnPantalla(wxWindow* ventana, int codigo, int modificadores) {
-    auto* marco = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(ventana));
-    ASSERT_NE(marco, nullptr);
-    wxUIActionSimulator simulador;
-    if (!marco->IsActive()) {
-        marco->Raise();
-        simulador.MouseMove(marco->ClientToScreen(wxPoint(marco->GetClientSize().x - 5, 5)));
-        for (wxStopWatch reloj; !marco->IsActive() && reloj.Time() < 5000;) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(5);
-        }
-        ASSERT_TRUE(marco->IsActive()) << "the frame never got the display's keyboard";
+// Sees the release of the pointer's left button, whichever window gets it.
+class SueltaBoton : public wxEventFilter {
+public:
+    SueltaBoton() { wxEvtHandler::AddFilter(this); }
+    ~SueltaBoton() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& evento) override {
+        if (evento.GetEventType() == wxEVT_LEFT_UP) vista = true;
+        return Event_Skip;
     }
-    SueltaTecla suelta(codigo);
-    simulador.Char(codigo, modificadores);
-    for (wxStopWatch reloj; !suelta.vista && reloj.Time() < 5000;) {
+    bool vista = false;
+};
+
+// Runs the display's events until `hecho` holds; false after five seconds.
+template <class Condicion>
+bool esperarPantalla(Condicion hecho) {
+    for (wxStopWatch reloj; !hecho() && reloj.Time() < 5000;) {
         wxTheApp->Yield(true);
         wxMilliSleep(2);
     }
-    EXPECT_TRUE(suelta.vista) << "key " << codigo << " never came back from the display";
+    return hecho();
+}
+
+// The frame of `ventana` raised, with the display's keyboard.
+void activarMarco(wxWindow* ventana) {
+    auto* marco = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(ventana));
+    ASSERT_NE(marco, nullptr);
+    if (marco->IsActive()) return;
+    marco->Raise();
+    wxUIActionSimulator().MouseMove(marco->ClientToScreen(wxPoint(marco->GetClientSize().x - 5, 5)));
+    ASSERT_TRUE(esperarPantalla([&] { return marco->IsActive(); })) << "the frame never got the display's keyboard";
+}
+}  // namespace
+
+void teclaEnPantalla(wxWindow* ventana, int codigo, int modificadores) {
+    ASSERT_NO_FATAL_FAILURE(activarMarco(ventana));
+    SueltaTecla suelta(codigo);
+    wxUIActionSimulator().Char(codigo, modificadores);
+    EXPECT_TRUE(esperarPantalla([&] { return suelta.vista; })) << "key " << codigo << " never came back from the display";
+}
+
+void escribirEnPantalla(wxWindow* ventana, const std::string& texto) {
+    for (char c : texto) {
+        // A letter's key events carry its capital.
+        ASSERT_NO_FATAL_FAILURE(activarMarco(ventana));
+        SueltaTecla suelta(std::toupper(static_cast<unsigned char>(c)));
+        ASSERT_TRUE(wxUIActionSimulator().Char(c));
+        ASSERT_TRUE(esperarPantalla([&] { return suelta.vista; })) << "key " << c << " never came back from the display";
+    }
+}
+
+void clicEnPantalla(wxWindow* ventana, wxPoint punto) {
+    ASSERT_NO_FATAL_FAILURE(activarMarco(ventana));
+    if (punto == wxDefaultPosition) punto = wxPoint(ventana->GetClientSize().x / 2, ventana->GetClientSize().y / 2);
+    const wxPoint enPantalla = ventana->ClientToScreen(punto);
+    wxUIActionSimulator simulador;
+    simulador.MouseMove(enPantalla);
+    ASSERT_TRUE(esperarPantalla([&] { return wxGetMousePosition() == enPantalla; }))
+        << "the pointer never reached " << enPantalla.x << "," << enPantalla.y;
+    SueltaBoton suelta;
+    ASSERT_TRUE(simulador.MouseClick());
+    ASSERT_TRUE(esperarPantalla([&] { return suelta.vista; })) << "the click never came back from the display";
 }
 
 void cerrarConAspa(wxWindow* ventana) { ventana->Close(); }

@@ -93,6 +93,12 @@ void enfocar(wxWindow* ventana);                                   // wxEVT_SET_
 // raised, which gives it the display's keyboard, and the call returns once the key's release has reached the
 // application; a key that never comes back fails the test.
 void teclaEnPantalla(wxWindow* ventana, int codigo, int modificadores = 0);
+// Text typed on the display the same way, key after key, into whichever window of that frame holds the keyboard.
+void escribirEnPantalla(wxWindow* ventana, const std::string& texto);
+// The display's pointer brought onto `punto` of `ventana` (its middle when not given) and its left button pressed
+// and released there at once, as the user clicks, once the window's frame is raised; the call returns once the
+// release has been handled.
+void clicEnPantalla(wxWindow* ventana, wxPoint punto = wxDefaultPosition);
 void cerrarConAspa(wxWindow* ventana);                             // the title bar's close box
 // The entry `entrada` of the menu `barra` of the frame's menu bar (wxEVT_MENU); a missing entry fails the test.
 void elegirEnMenu(wxFrame* ventana, const std::string& barra, const std::string& entrada);

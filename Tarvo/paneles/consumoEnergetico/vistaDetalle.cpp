@@ -172,6 +172,7 @@ void VistaDetalle::formateaTabla() {
     for (const CeldaValor& celda : kCeldasValor) {
         listaCoste->SetCellAlignment(celda.fila, celda.columna, wxALIGN_CENTRE, wxALIGN_CENTRE);
         listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, listaCoste->GetDefaultCellBackgroundColour());
+        listaCoste->SetCellTextColour(celda.fila, celda.columna, listaCoste->GetDefaultCellTextColour());
     }
     listaCoste->SetCellBackgroundColour(1, 0, *wxLIGHT_GREY);
 }
@@ -183,11 +184,18 @@ bool VistaDetalle::celdaRechazada(int fila, int columna) const {
 void VistaDetalle::marcarVacias(bool marcar) {
     for (const CeldaValor& celda : kCeldasValor) {
         const bool rechazada = celdaRechazada(celda.fila, celda.columna);
-        if (rechazada && marcar) listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, *wxRED);
-        else if (!rechazada)
+        const bool marcada = listaCoste->GetCellBackgroundColour(celda.fila, celda.columna) == *wxRED;
+        if (rechazada && (marcar || marcada)) {
+            // The text of a marked cell stays readable: the red it may have of its own would not show on the mark.
+            listaCoste->SetCellBackgroundColour(celda.fila, celda.columna, *wxRED);
+            listaCoste->SetCellTextColour(celda.fila, celda.columna, *wxWHITE);
+        } else if (!rechazada) {
             listaCoste->SetCellBackgroundColour(celda.fila, celda.columna,
                                                 celda.fila == 1 ? *wxLIGHT_GREY
                                                                 : listaCoste->GetDefaultCellBackgroundColour());
+            if (listaCoste->GetCellTextColour(celda.fila, celda.columna) == *wxWHITE)
+                listaCoste->SetCellTextColour(celda.fila, celda.columna, listaCoste->GetDefaultCellTextColour());
+        }
     }
     listaCoste->ForceRefresh();
 }
@@ -220,6 +228,7 @@ std::pair<double, bool> VistaDetalle::marcarMeses() {
 }
 
 void VistaDetalle::cogerDatosTabla(Registro& instancia) {
+    controlesBase::tablaEditable::confirmarEdicion(listaCoste);
     for (const CeldaValor& celda : kCeldasValor) {
         const wxString valor = listaCoste->GetCellValue(celda.fila, celda.columna);
         if (const auto numero = leerNumero(valor)) instancia.set(celda.campo, *numero);
@@ -260,6 +269,7 @@ void VistaDetalle::cargarDatos(const std::shared_ptr<Registro>& instancia) {
 }
 
 std::pair<bool, std::string> VistaDetalle::comprobarDatos(const std::string&) {
+    controlesBase::tablaEditable::confirmarEdicion(listaCoste);
     ListadoErrores listadoErrores;
     listadoErrores.comprobar(nombre);
     listadoErrores.comprobar(descripcion);

@@ -67,11 +67,13 @@ public:
                  const wxString& name, wxWindow* real_parent = nullptr);
 
     // The widget check: (every check passes, the list of failures), name, description, energy, grid; the
-    // grid's value cells that are empty or do not read as a number are refused and marked red.
+    // grid's value cells that are empty or do not read as a number are refused and marked red. A cell still
+    // being edited counts with what was typed into it: its editing is ended first.
     std::pair<bool, std::string> comprobarDatos(const std::string& accion) override;
     // Whether one of the fifteen value cells is the empty text (blanks are not empty).
     bool hayValoresTablaVacios() const;
-    // The fifteen cells into the record: numbers as decimals, other texts unchanged.
+    // The fifteen cells into the record: numbers as decimals, other texts unchanged; a cell still being
+    // edited with what was typed into it.
     void cogerDatosTabla(Registro& instancia);
     // Shows a Consumo, or clears the form (null) with the host's electricity price offered.
     void cargarDatos(const std::shared_ptr<Registro>& instancia) override;
@@ -116,7 +118,8 @@ private:
     // did not or the sum is out of range.
     std::pair<double, bool> marcarMeses();
     // Takes the red mark off every value cell that holds a number; with `marcar`, gives it to every refused
-    // one (celdaRechazada: the widget check's refusal). Loading a record takes every mark off.
+    // one (celdaRechazada: the widget check's refusal). A marked cell's text is white, whatever colour it had.
+    // Loading a record takes every mark off.
     void marcarVacias(bool marcar);
 };
 
