@@ -595,16 +595,16 @@ Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites
         return ErrorDocumento(ruta + ": no se puede abrir (" + std::strerror(error) + ")", mensajeLectura(ruta, error));
     };
     {
-        // Built from the file as it is read. A read that ends any other way than well (an error to place in
-        // the text, numbers that keep their text, a file grown past the bound) is read again from the
-        // whole text below, which tells it as every text is told.
+        // Built from the file as it is read, each number that keeps its text given it there. A read that
+        // ends any other way than well (an error to place in the text, a number RapidJSON refuses, a file
+        // grown past the bound) is read again from the whole text below, which tells it as every text is told.
         const std::unique_ptr<std::FILE, CerrarArchivo> archivo(std::fopen(ruta.c_str(), "rb"));
         if (!archivo) throw noSePuedeAbrir(errno);
         Documento d;
         FlujoArchivo flujo(archivo.get(), limites.tamanoMaximo);
         const lj::ResultadoLectura r =
             lj::leerDocumento<kBanderas>(flujo, d.dom_, lj::OpcionesLectura{limites.profundidadMaxima, false});
-        if (r.bien() && !r.conTexto && flujo.completo()) {
+        if (r.bien() && flujo.completo()) {
             d.comprobarLeido(ruta);
             d.rutaArchivo_ = fs::absolute(ruta, ec).lexically_normal().string();
             return d;
