@@ -269,6 +269,40 @@ std::string escritoPorRapidJson(double x) {
 // A decimal whose text is shorter than the writer's form of its double carries its text and is written as
 // read; any other is written in the writer's form, and so is a number set anew. Texts with an exponent, and
 // plain ones whose digits the writer does not give shortest.
+// A read from a stream, which never holds the whole text, gives each number that needs it its text where
+// its value is built: through a plain MemoryStream (byte by byte), the blocks of FlujoTexto, and in place,
+// the same texts as the read of the whole text, each number its own wherever it stands.
+TEST(LecturaJson, LeerUnFlujoDaSuTextoACadaNumero) {
+    const std::string texto = R"({"a": [1.00605, 2.5, 1e5], "b": {"c": 0.00000491, "d": 18446744073709551617},)"
+                              R"( "e": "1.00605", "f": [[-1.00605e0], 7]})";
+    const auto comprobar = [&](const rapidjson::Document& d) {
+        EXPECT_EQ(lj::textoLeido(d["a"][0]), "1.00605");
+        EXPECT_EQ(lj::textoLeido(d["a"][1]), "");
+        EXPECT_EQ(lj::textoLeido(d["a"][2]), "1e5");
+        EXPECT_EQ(lj::textoLeido(d["b"]["c"]), "0.00000491");
+        EXPECT_EQ(lj::textoLeido(d["b"]["d"]), "18446744073709551617");
+        EXPECT_EQ(lj::textoLeido(d["f"][0][0]), "-1.00605e0");
+        EXPECT_EQ(lj::textoLeido(d["f"][1]), "");
+        EXPECT_EQ(comoTexto(d), R"({"a":[1.00605,2.5,1e5],"b":{"c":0.00000491,"d":18446744073709551617},"e":"1.00605",)"
+                                R"("f":[[-1.00605e0],7]})");
+    };
+    rapidjson::Document porBytes, porBloques, enSitio;
+    rapidjson::MemoryStream bytes(texto.data(), texto.size());
+    ASSERT_TRUE(lj::leerDocumento<kBanderas>(bytes, porBytes).bien());
+    comprobar(porBytes);
+    lj::FlujoTexto bloques(texto.data(), texto.size());
+    ASSERT_TRUE(lj::leerDocumento<kBanderas>(bloques, porBloques).bien());
+    comprobar(porBloques);
+    std::vector<char> copia;
+    ASSERT_TRUE(lj::leerTextoEnSitio<kBanderas>(texto, copia, enSitio).bien());
+    comprobar(enSitio);
+    // A number alone is the document's root.
+    rapidjson::Document solo;
+    rapidjson::MemoryStream uno("1.00605", 7);
+    ASSERT_TRUE(lj::leerDocumento<kBanderas>(uno, solo).bien());
+    EXPECT_EQ(lj::textoLeido(solo), "1.00605");
+}
+
 TEST(LecturaJson, UnDecimalMasCortoQueSuFormaEscritaSeEscribeComoSeLeyo) {
     const struct {
         const char* texto;
