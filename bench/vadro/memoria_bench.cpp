@@ -7,9 +7,9 @@
 // the project file, "pico_MB" the process's peak, "MB_por_MB" what the peak exceeds the peak of opening the
 // example (the program itself, its modules and a small project) by, per MB that the file exceeds the
 // example's file by, "veces_abrir" the peak of opening and saving over the peak of opening alone.
-// AbrirEdificioConNumeroAjeno opens the building with one number among its host's decimals written as another
-// program writes it (1.00605, which the writer would write 1.0060500000000002), each open of the two done
-// in turn in the same run: "veces_tiempo" and "veces_pico" are its time and peak over those of the same file
+// AbrirEdificioConNumeroAjeno/300/<1 or 0> opens the building (with its audit, or the host's part alone) with
+// one number among its host's decimals written as another program writes it (1.00605, which the writer
+// would write 1.0060500000000002), each open of the two done in turn in the same run: "veces_tiempo" and "veces_pico" are its time and peak over those of the same file
 // without that number, each counted as the excess over opening the example. TARVO_VADRO names another vadro
 // to measure (an older build, for a before and after).
 #include <benchmark/benchmark.h>
@@ -66,8 +66,9 @@ std::string json(const rapidjson::Value& v) {
 
 // Runs vadro on `proyecto` with the audit opened (and saved to `guardarComo` when given), then exits; the
 // peak resident memory of that process in MB. A run that fails throws.
-double picoVadro(const fs::path& proyecto, const std::string& guardarComo = {}) {
-    std::vector<std::string> argumentos{kVadro, proyecto.string(), "--abrir-auditoria", "--salir"};
+double picoVadro(const fs::path& proyecto, const std::string& guardarComo = {}, bool auditoria = true) {
+    std::vector<std::string> argumentos{kVadro, proyecto.string(), "--salir"};
+    if (auditoria) argumentos.insert(argumentos.begin() + 2, "--abrir-auditoria");
     if (!guardarComo.empty()) argumentos.push_back("--guardar-como=" + guardarComo);
     std::vector<char*> argv;
     for (auto& a : argumentos) argv.push_back(a.data());
@@ -95,6 +96,7 @@ struct Proyectos {
 
     double picoBase = 0;      // opening the example with its audit
     double tiempoBase = 0;    // s, the least of three
+    double picoBaseAnfitrion = 0, tiempoBaseAnfitrion = 0;   // the same without opening the audit (when measured)
     double archivoBase = 0;
 
     Proyectos() {
@@ -192,11 +194,11 @@ void BM_AbrirYGuardarSueltos(benchmark::State& e) { medir(e, proyectos().sueltos
 void BM_AbrirEdificio(benchmark::State& e) { medir(e, proyectos().edificio(static_cast<int>(e.range(0))), false); }
 void BM_AbrirYGuardarEdificio(benchmark::State& e) { medir(e, proyectos().edificio(static_cast<int>(e.range(0))), true); }
 
-// The time (s) and peak (MB) of opening the project, the least of `veces` opens.
-std::pair<double, double> abrir(const fs::path& proyecto, int veces, std::pair<double, double> menor = {1e300, 1e300}) {
-    for (int i = 0; i < veces; ++i) {
+// The time (s) and peak (MB) of opening the project (with its audit or not), the least of this and `menor`.
+std::pair<double, double> abrir(const fs::path& proyecto, bool auditoria, std::pair<double, double> menor) {
+    {
         const auto inicio = std::chrono::steady_clock::now();
-        const double pico = picoVadro(proyecto);
+        const double pico = picoVadro(proyecto, {}, auditoria);
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
         menor = {std::min(menor.first, t), std::min(menor.second, pico)};
     }
@@ -205,30 +207,41 @@ std::pair<double, double> abrir(const fs::path& proyecto, int veces, std::pair<d
 
 void BM_AbrirEdificioConNumeroAjeno(benchmark::State& estado) {
     const int unidades = static_cast<int>(estado.range(0));
+    const bool auditoria = estado.range(1) != 0;
     const fs::path ajeno = proyectos().edificioConNumeroAjeno(unidades), propio = proyectos().edificio(unidades);
+    Proyectos& p = proyectos();
+    if (!auditoria && p.picoBaseAnfitrion == 0) {
+        p.tiempoBaseAnfitrion = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            const auto [t, pico] = abrir(p.base, false, {1e300, 1e300});
+            p.tiempoBaseAnfitrion = std::min(p.tiempoBaseAnfitrion, t);
+            p.picoBaseAnfitrion = pico;
+        }
+    }
+    const double tiempoBase = auditoria ? p.tiempoBase : p.tiempoBaseAnfitrion;
+    const double picoBase = auditoria ? p.picoBase : p.picoBaseAnfitrion;
     std::pair<double, double> conNumero{1e300, 1e300}, sinNumero{1e300, 1e300};
     for (auto _ : estado) {
         // In turn, so that whatever the machine does meanwhile weighs on both.
         for (int i = 0; i < 3; ++i) {
-            sinNumero = abrir(propio, 1, sinNumero);
-            conNumero = abrir(ajeno, 1, conNumero);
+            sinNumero = abrir(propio, auditoria, sinNumero);
+            conNumero = abrir(ajeno, auditoria, conNumero);
         }
         estado.SetIterationTime(conNumero.first);
     }
-    const Proyectos& p = proyectos();
     estado.counters["archivo_MB"] = static_cast<double>(fs::file_size(ajeno)) / 1e6;
     estado.counters["s_sin_numero"] = sinNumero.first;
     estado.counters["s_con_numero"] = conNumero.first;
     estado.counters["pico_MB_sin_numero"] = sinNumero.second;
     estado.counters["pico_MB_con_numero"] = conNumero.second;
-    estado.counters["veces_tiempo"] = (conNumero.first - p.tiempoBase) / (sinNumero.first - p.tiempoBase);
-    estado.counters["veces_pico"] = (conNumero.second - p.picoBase) / (sinNumero.second - p.picoBase);
+    estado.counters["veces_tiempo"] = (conNumero.first - tiempoBase) / (sinNumero.first - tiempoBase);
+    estado.counters["veces_pico"] = (conNumero.second - picoBase) / (sinNumero.second - picoBase);
 }
 
 BENCHMARK(BM_AbrirSueltos)->Arg(500000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbrirYGuardarSueltos)->Arg(500000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbrirEdificio)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbrirYGuardarEdificio)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_AbrirEdificioConNumeroAjeno)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AbrirEdificioConNumeroAjeno)->Args({300, 1})->Args({300, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
