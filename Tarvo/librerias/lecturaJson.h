@@ -285,24 +285,9 @@ public:
             reescrito_ ? original_.substr(reescrito_->Tell() - n, n) : std::string_view(s, n);
         Numero x;
         if (!convertirNumero(texto, x)) return false;
-        conTexto_ += x.conTexto;
-        bool bien = false;
-        switch (x.tipo) {
-            case Numero::Tipo::entero: bien = m_.Int64(x.entero); break;
-            case Numero::Tipo::natural: bien = m_.Uint64(x.natural); break;
-            case Numero::Tipo::decimal: bien = m_.Double(x.decimal); break;
-            case Numero::Tipo::desbordado:
-                if (!o_.admiteNoFinitos) {
-                    desbordado_ = true;
-                    return false;
-                }
-                bien = m_.Double(x.decimal);
-                break;
-        }
-        if constexpr (std::is_same_v<Manejador, rapidjson::Document>)
-            if (bien && x.conTexto)
-                if (rapidjson::Value* v = ultimoValor(m_)) ponerTextoLeido(*v, texto);
-        return bien;
+        if (x.conTexto) [[unlikely]]
+            return conSuTexto(x, texto);
+        return numero(x);
     }
     // The text read is a copy of `original` in which reescribirFueraDeRango rewrote numbers, read through
     // `flujo` (a plain MemoryStream, which the reader reads as it is, so that its place at a number's end
@@ -322,6 +307,25 @@ public:
     }
 
 private:
+    bool numero(const Numero& x) {
+        switch (x.tipo) {
+            case Numero::Tipo::entero: return m_.Int64(x.entero);
+            case Numero::Tipo::natural: return m_.Uint64(x.natural);
+            case Numero::Tipo::decimal: return m_.Double(x.decimal);
+            case Numero::Tipo::desbordado: break;
+        }
+        if (o_.admiteNoFinitos) return m_.Double(x.decimal);
+        desbordado_ = true;
+        return false;
+    }
+    // Out of the way of the common numbers, which carry no text.
+    __attribute__((noinline)) bool conSuTexto(const Numero& x, std::string_view texto) {
+        ++conTexto_;
+        if (!numero(x)) return false;
+        if constexpr (std::is_same_v<Manejador, rapidjson::Document>)
+            if (rapidjson::Value* v = ultimoValor(m_)) ponerTextoLeido(*v, texto);
+        return true;
+    }
     bool sinSustitutos(const char* s, rapidjson::SizeType n) {
         const char* fin = s + n;
         auto sustituto = [&](const char* p) { return p + 1 < fin && static_cast<unsigned char>(p[1]) >= 0xA0; };
@@ -418,7 +422,7 @@ bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
         return clave ? h.Key(inicio, largo, false) : h.String(inicio, largo, false);
     };
     // A key at its opening quote, with its colon.
-    auto clave = [&] {
+    auto clave = [&]() __attribute__((always_inline)) {
         if (p == fin || *p != '"' || !cadena(true)) return false;
         blanco();
         if (p == fin || *p != ':') return false;
