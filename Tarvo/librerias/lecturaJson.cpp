@@ -360,7 +360,6 @@ std::string_view textoLeido(const rapidjson::Value& v) {
     return n <= t.textos.size() ? std::string_view(t.textos[n - 1]) : std::string_view();
 }
 
-namespace {
 void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto) {
     TextosLeidos& t = textosLeidos();
     std::uint64_t n = 0;
@@ -376,7 +375,6 @@ void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto) {
     }
     std::memcpy(reinterpret_cast<unsigned char*>(&numero) + kDesplazamientoTexto, &n, kBytesTexto);
 }
-}  // namespace
 
 rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& a) {
     if (v.IsObject()) {
@@ -391,32 +389,6 @@ rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocato
         return r;
     }
     return rapidjson::Value(v, a);   // a number is copied whole, its text with it
-}
-
-void ponerTextosLeidos(rapidjson::Value& raiz, std::string_view texto) {
-    // The ordinals, among the numbers of the text, of those that carry their text.
-    std::vector<std::pair<std::size_t, std::string_view>> conTexto;
-    std::size_t ordinal = 0;
-    recorrerNumeros(texto.data(), texto.size(), [&](std::size_t i, const Token& k) {
-        const std::string_view t = texto.substr(i, k.fin - i);
-        Numero x;
-        if (convertirNumero(t, x) && x.conTexto) conTexto.emplace_back(ordinal, t);
-        ++ordinal;
-    });
-    if (conTexto.empty()) return;
-    std::size_t siguiente = 0, contados = 0;
-    std::vector<rapidjson::Value*> pendientes{&raiz};
-    while (!pendientes.empty() && siguiente < conTexto.size()) {
-        rapidjson::Value* v = pendientes.back();
-        pendientes.pop_back();
-        if (v->IsNumber()) {
-            if (contados++ == conTexto[siguiente].first) ponerTextoLeido(*v, conTexto[siguiente++].second);
-        } else if (v->IsArray()) {
-            for (rapidjson::SizeType i = v->Size(); i-- > 0;) pendientes.push_back(&(*v)[i]);
-        } else if (v->IsObject()) {
-            for (rapidjson::SizeType i = v->MemberCount(); i-- > 0;) pendientes.push_back(&v->MemberBegin()[i].value);
-        }
-    }
 }
 
 }  // namespace Tarvo::librerias::lecturaJson

@@ -1,6 +1,8 @@
-// JSON reading shared by every reader of the system: RapidJSON checks the grammar, but each number is
-// converted from its own text with std::from_chars (exact, locale-independent), and nesting is bounded
-// while the tree is built. Input streams are bounded (a MemoryStream over the text), never read past it.
+// JSON reading shared by every reader of the system: RapidJSON's reader (or, for the common form of a
+// text, leerComunEnSitio below) walks the text and calls a SAX handler; each number reaches it as its text
+// and is converted with std::from_chars (exact, locale-independent), a number whose value does not hold its
+// text gets that text where its value is built, and nesting is bounded while the tree is built. Input
+// streams are bounded (a MemoryStream over the text), never read past it.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -60,7 +63,8 @@ struct rapidjson::StreamTraits<Tarvo::librerias::lecturaJson::FlujoTexto> {
     enum { copyOptimization = 1 };
 };
 
-// The plain runs of a string are copied in blocks, and its one-letter escapes (\" \\ \/ \b \f \n \r \t)
+// The plain runs of a string are found sixteen bytes at a time (unaligned loads, none past the text's end)
+// and copied whole, and its one-letter escapes (\" \\ \/ \b \f \n \r \t)
 // written as the reader writes them; the scan stops at the closing quote, a \u or invalid escape, a
 // control byte or the end of the text, which the reader then handles as it always does (the same
 // result and errors). Loads never pass the text's end.
@@ -154,9 +158,35 @@ inline bool llevaTexto(const rapidjson::Value& v) {
 // A deep copy that keeps the texts (RapidJSON's own copy of arrays and objects drops them).
 rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& asignador);
 
-// Gives each number of a document read from `texto` that needs it its text (see textoLeido): the numbers
-// of the tree in document order are those of the text in text order (a text without comments).
-void ponerTextosLeidos(rapidjson::Value& raiz, std::string_view texto);
+// Gives the number value the text it was read with (see textoLeido).
+void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto);
+
+// The value a document's SAX handler built last (the top of the document's stack, which RapidJSON keeps
+// to itself): see ultimoValor below.
+struct UltimoValor {
+    rapidjson::Value* valor = nullptr;
+};
+
+}  // namespace Tarvo::librerias::lecturaJson
+
+// A member of the document is the only way to its stack: Populate with an UltimoValor builds nothing and
+// points it at the value the handler calls made last.
+template <>
+template <>
+inline rapidjson::Document& rapidjson::Document::Populate<Tarvo::librerias::lecturaJson::UltimoValor>(
+    Tarvo::librerias::lecturaJson::UltimoValor& u) {
+    u.valor = stack_.GetSize() >= sizeof(ValueType) ? stack_.template Top<ValueType>() : nullptr;
+    return *this;
+}
+
+namespace Tarvo::librerias::lecturaJson {
+
+// The value the document's handler calls (Double, Int64, …) made last; null before any.
+inline rapidjson::Value* ultimoValor(rapidjson::Document& d) {
+    UltimoValor u;
+    d.Populate(u);
+    return u.valor;
+}
 
 // Writes a value through a RapidJSON writer, each number that carries its text as that text.
 template <class Escritor>
@@ -249,19 +279,22 @@ public:
     bool EndObject(rapidjson::SizeType n) { --nivel_; return m_.EndObject(n); }
     bool StartArray() { return entrar() && m_.StartArray(); }
     bool EndArray(rapidjson::SizeType n) { --nivel_; return m_.EndArray(n); }
+    // Each number is converted from its text; a document's value that does not hold the text gets it at once.
     bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+        const std::string_view texto =
+            reescrito_ ? original_.substr(reescrito_->Tell() - n, n) : std::string_view(s, n);
         Numero x;
-        if (!convertirNumero(std::string_view(s, n), x)) return false;
-        conTexto_ += x.conTexto;
-        switch (x.tipo) {
-            case Numero::Tipo::entero: return m_.Int64(x.entero);
-            case Numero::Tipo::natural: return m_.Uint64(x.natural);
-            case Numero::Tipo::decimal: return m_.Double(x.decimal);
-            case Numero::Tipo::desbordado: break;
-        }
-        if (o_.admiteNoFinitos) return m_.Double(x.decimal);
-        desbordado_ = true;
-        return false;
+        if (!convertirNumero(texto, x)) return false;
+        if (x.conTexto) [[unlikely]]
+            return conSuTexto(x, texto);
+        return numero(x);
+    }
+    // The text read is a copy of `original` in which reescribirFueraDeRango rewrote numbers, read through
+    // `flujo` (a plain MemoryStream, which the reader reads as it is, so that its place at a number's end
+    // is the number's end): each number is taken from `original` at that place, as it was written.
+    void leerReescrito(const rapidjson::MemoryStream& flujo, std::string_view original) {
+        reescrito_ = &flujo;
+        original_ = original;
     }
 
     bool profundidadExcedida() const { return profundo_; }
@@ -274,6 +307,25 @@ public:
     }
 
 private:
+    bool numero(const Numero& x) {
+        switch (x.tipo) {
+            case Numero::Tipo::entero: return m_.Int64(x.entero);
+            case Numero::Tipo::natural: return m_.Uint64(x.natural);
+            case Numero::Tipo::decimal: return m_.Double(x.decimal);
+            case Numero::Tipo::desbordado: break;
+        }
+        if (o_.admiteNoFinitos) return m_.Double(x.decimal);
+        desbordado_ = true;
+        return false;
+    }
+    // Out of the way of the common numbers, which carry no text.
+    __attribute__((noinline)) bool conSuTexto(const Numero& x, std::string_view texto) {
+        ++conTexto_;
+        if (!numero(x)) return false;
+        if constexpr (std::is_same_v<Manejador, rapidjson::Document>)
+            if (rapidjson::Value* v = ultimoValor(m_)) ponerTextoLeido(*v, texto);
+        return true;
+    }
     bool sinSustitutos(const char* s, rapidjson::SizeType n) {
         const char* fin = s + n;
         auto sustituto = [&](const char* p) { return p + 1 < fin && static_cast<unsigned char>(p[1]) >= 0xA0; };
@@ -304,6 +356,8 @@ private:
     const OpcionesLectura& o_;
     unsigned nivel_ = 0;
     std::size_t conTexto_ = 0;
+    const rapidjson::MemoryStream* reescrito_ = nullptr;
+    std::string_view original_;
     bool profundo_ = false;
     bool desbordado_ = false;
     bool sustituto_ = false;
@@ -368,7 +422,7 @@ bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
         return clave ? h.Key(inicio, largo, false) : h.String(inicio, largo, false);
     };
     // A key at its opening quote, with its colon.
-    auto clave = [&] {
+    auto clave = [&]() __attribute__((always_inline)) {
         if (p == fin || *p != '"' || !cadena(true)) return false;
         blanco();
         if (p == fin || *p != ':') return false;
@@ -424,18 +478,23 @@ bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
             default: {
                 char* const inicio = p;
                 if (*p == '-') ++p;
+                char* const cifras = p;
                 if (p != fin && *p == '0') ++p;
                 else if (cifra())
                     while (cifra()) ++p;
                 else
                     return false;
+                // RapidJSON's range check can refuse an integer part of over 308 digits: such a number
+                // goes the general way (which reads it as leerTexto does).
+                if (p - cifras > 308) return false;
                 if (p != fin && *p == '.') {
                     ++p;
                     if (!cifra()) return false;
                     while (cifra()) ++p;
                 }
-                // An exponent, or a number long enough for RapidJSON's own range checks, goes the general way.
-                if ((p != fin && (*p == 'e' || *p == 'E')) || p - inicio > 24) return false;
+                // So does an exponent, which this reader does not take. Without one, a fraction of any length
+                // passes RapidJSON's range checks, and the number gets the same call as there.
+                if (p != fin && (*p == 'e' || *p == 'E')) return false;
                 if (!h.RawNumber(inicio, static_cast<rapidjson::SizeType>(p - inicio), false)) return false;
             }
         }
@@ -464,22 +523,27 @@ bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
 }
 
 // Reads one JSON text from the stream into `manejador` (a SAX handler) with the given RapidJSON flags.
+// `original`, when given, is the text the stream's (a rewrite of it: see NumerosExactos::leerReescrito).
 template <unsigned banderas, class Flujo, class Manejador>
-ResultadoLectura leerSax(Flujo& flujo, Manejador& manejador, const OpcionesLectura& opciones = {}) {
+ResultadoLectura leerSax(Flujo& flujo, Manejador& manejador, const OpcionesLectura& opciones = {},
+                         const std::string_view* original = nullptr) {
     NumerosExactos<Manejador> exactos(manejador, opciones);
+    if constexpr (std::is_same_v<Flujo, rapidjson::MemoryStream>)
+        if (original) exactos.leerReescrito(flujo, *original);
     rapidjson::Reader lector;
     rapidjson::ParseResult r = lector.Parse<(banderas & ~rapidjson::kParseFullPrecisionFlag) |
                                             rapidjson::kParseNumbersAsStringsFlag>(flujo, exactos);
     return ResultadoLectura{exactos.codigo(r.Code()), r.Offset(), exactos.profundidadExcedida(), exactos.conTexto()};
 }
 
-// Reads one JSON text from the stream into the document (replacing what it held). The numbers carry no
-// text: that takes the whole text (leerTexto).
+// Reads one JSON text from the stream into the document (replacing what it held), each number that needs
+// it with its text as read (see textoLeido).
 template <unsigned banderas, class Flujo>
-ResultadoLectura leerDocumento(Flujo& flujo, rapidjson::Document& documento, const OpcionesLectura& opciones = {}) {
+ResultadoLectura leerDocumento(Flujo& flujo, rapidjson::Document& documento, const OpcionesLectura& opciones = {},
+                               const std::string_view* original = nullptr) {
     ResultadoLectura salida;
     auto generador = [&](rapidjson::Document& d) {
-        salida = leerSax<banderas>(flujo, d, opciones);
+        salida = leerSax<banderas>(flujo, d, opciones, original);
         return salida.bien();
     };
     documento.Populate(generador);
@@ -493,18 +557,17 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
                            const OpcionesLectura& opciones = {}) {
     FlujoTexto flujo(texto.data(), texto.size());
     ResultadoLectura r = leerDocumento<banderas>(flujo, documento, opciones);
-    bool reescrito = false;   // a rewritten number keeps the text it has in `texto`
     if (r.codigo == rapidjson::kParseErrorNumberTooBig) {
+        // Read again with the numbers RapidJSON refuses rewritten, each number taken from `texto`.
         std::string copia(texto);
-        if ((reescrito = reescribirFueraDeRango(copia.data(), copia.size()))) {
-            FlujoTexto otro(copia.data(), copia.size());
-            r = leerDocumento<banderas>(otro, documento, opciones);
+        if (reescribirFueraDeRango(copia.data(), copia.size())) {
+            rapidjson::MemoryStream otro(copia.data(), copia.size());
+            r = leerDocumento<banderas>(otro, documento, opciones, &texto);
         }
         const rapidjson::ParseResult e = errorDeNumero(texto, rapidjson::ParseResult(r.codigo, r.posicion));
         r.codigo = e.Code();
         r.posicion = e.Offset();
     }
-    if (r.bien() && (r.conTexto || reescrito)) ponerTextosLeidos(documento, texto);
     return r;
 }
 
@@ -515,9 +578,9 @@ ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& document
 template <unsigned banderas>
 ResultadoLectura leerTextoEnSitio(std::string_view texto, std::vector<char>& copia, rapidjson::Document& documento,
                                   const OpcionesLectura& opciones = {}) {
-    // Ends in a null byte, and sixteen more: the in-place scan reads whole aligned blocks.
+    // Ends in a null byte, where RapidJSON's in-place stream ends; no scan loads a byte past the text.
     copia.assign(texto.begin(), texto.end());
-    copia.resize(texto.size() + 17, '\0');
+    copia.push_back('\0');
     if constexpr (!(banderas & rapidjson::kParseValidateEncodingFlag)) {
         bool leido = false;
         std::size_t conTexto = 0;
@@ -529,7 +592,6 @@ ResultadoLectura leerTextoEnSitio(std::string_view texto, std::vector<char>& cop
         };
         documento.Populate(comun);
         if (leido) {
-            if (conTexto) ponerTextosLeidos(documento, texto);
             ResultadoLectura r;
             r.conTexto = conTexto;
             return r;
@@ -538,10 +600,7 @@ ResultadoLectura leerTextoEnSitio(std::string_view texto, std::vector<char>& cop
     }
     rapidjson::InsituStringStream flujo(copia.data());
     const ResultadoLectura r = leerDocumento<banderas | rapidjson::kParseInsituFlag>(flujo, documento, opciones);
-    if (r.bien() && flujo.Tell() == texto.size()) {
-        if (r.conTexto) ponerTextosLeidos(documento, texto);
-        return r;
-    }
+    if (r.bien() && flujo.Tell() == texto.size()) return r;
     return leerTexto<banderas>(texto, documento, opciones);
 }
 

@@ -7,6 +7,11 @@
 // the project file, "pico_MB" the process's peak, "MB_por_MB" what the peak exceeds the peak of opening the
 // example (the program itself, its modules and a small project) by, per MB that the file exceeds the
 // example's file by, "veces_abrir" the peak of opening and saving over the peak of opening alone.
+// AbrirEdificioConNumeroAjeno/300/<1 or 0> opens the building (with its audit, or the host's part alone) with
+// one number among its host's decimals written as another program writes it (1.00605, which the writer
+// would write 1.0060500000000002), each open of the two done in turn in the same run: "veces_tiempo" and "veces_pico" are its time and peak over those of the same file
+// without that number, each counted as the excess over opening the example. TARVO_VADRO names another vadro
+// to measure (an older build, for a before and after).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -17,7 +22,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <utility>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -34,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kVadro = std::string(TARVO_BUILD) + "/bin/vadro";
+const std::string kVadro = std::getenv("TARVO_VADRO") ? std::getenv("TARVO_VADRO") : std::string(TARVO_BUILD) + "/bin/vadro";
 const std::string kEjemplo = std::string(TARVO_FUENTES) + "/ejemplos/almendros12.vadro";
 
 std::string leer(const fs::path& ruta) {
@@ -59,8 +66,9 @@ std::string json(const rapidjson::Value& v) {
 
 // Runs vadro on `proyecto` with the audit opened (and saved to `guardarComo` when given), then exits; the
 // peak resident memory of that process in MB. A run that fails throws.
-double picoVadro(const fs::path& proyecto, const std::string& guardarComo = {}) {
-    std::vector<std::string> argumentos{kVadro, proyecto.string(), "--abrir-auditoria", "--salir"};
+double picoVadro(const fs::path& proyecto, const std::string& guardarComo = {}, bool auditoria = true) {
+    std::vector<std::string> argumentos{kVadro, proyecto.string(), "--salir"};
+    if (auditoria) argumentos.insert(argumentos.begin() + 2, "--abrir-auditoria");
     if (!guardarComo.empty()) argumentos.push_back("--guardar-como=" + guardarComo);
     std::vector<char*> argv;
     for (auto& a : argumentos) argv.push_back(a.data());
@@ -87,12 +95,20 @@ struct Proyectos {
     fs::path base = carpeta.ruta() / "base.vadro";
 
     double picoBase = 0;      // opening the example with its audit
+    double tiempoBase = 0;    // s, the least of three
+    double picoBaseAnfitrion = 0, tiempoBaseAnfitrion = 0;   // the same without opening the audit (when measured)
     double archivoBase = 0;
 
     Proyectos() {
         fs::copy_file(kEjemplo, carpeta.ruta() / "ejemplo.vadro");
         picoVadro(carpeta.ruta() / "ejemplo.vadro", base.string());
         picoBase = picoVadro(base);
+        for (int i = 0; i < 3; ++i) {
+            const auto inicio = std::chrono::steady_clock::now();
+            picoVadro(base);
+            const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+            tiempoBase = i == 0 ? t : std::min(tiempoBase, t);
+        }
         archivoBase = static_cast<double>(fs::file_size(base)) / 1e6;
     }
 
@@ -130,6 +146,20 @@ struct Proyectos {
         fs::remove(escalado);
         return ruta;
     }
+
+    // The building `unidades` times with the project's "superficie" followed by a key this host does not
+    // know, holding 1.00605 as another program writes it.
+    fs::path edificioConNumeroAjeno(int unidades) {
+        const fs::path ruta = carpeta.ruta() / ("edificioAjeno" + std::to_string(unidades) + ".vadro");
+        if (fs::exists(ruta)) return ruta;
+        std::string texto = leer(edificio(unidades));
+        const std::size_t superficie = texto.find("\"superficie\"");
+        const std::size_t fin = superficie == std::string::npos ? superficie : texto.find_first_of(",}", superficie);
+        if (fin == std::string::npos) throw std::runtime_error("no superficie in the building");
+        texto.insert(fin, ", \"escalaDeOtroPrograma\": 1.00605");
+        escribir(ruta, texto);
+        return ruta;
+    }
 };
 
 Proyectos& proyectos() {
@@ -164,9 +194,54 @@ void BM_AbrirYGuardarSueltos(benchmark::State& e) { medir(e, proyectos().sueltos
 void BM_AbrirEdificio(benchmark::State& e) { medir(e, proyectos().edificio(static_cast<int>(e.range(0))), false); }
 void BM_AbrirYGuardarEdificio(benchmark::State& e) { medir(e, proyectos().edificio(static_cast<int>(e.range(0))), true); }
 
+// The time (s) and peak (MB) of opening the project (with its audit or not), the least of this and `menor`.
+std::pair<double, double> abrir(const fs::path& proyecto, bool auditoria, std::pair<double, double> menor) {
+    {
+        const auto inicio = std::chrono::steady_clock::now();
+        const double pico = picoVadro(proyecto, {}, auditoria);
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+        menor = {std::min(menor.first, t), std::min(menor.second, pico)};
+    }
+    return menor;
+}
+
+void BM_AbrirEdificioConNumeroAjeno(benchmark::State& estado) {
+    const int unidades = static_cast<int>(estado.range(0));
+    const bool auditoria = estado.range(1) != 0;
+    const fs::path ajeno = proyectos().edificioConNumeroAjeno(unidades), propio = proyectos().edificio(unidades);
+    Proyectos& p = proyectos();
+    if (!auditoria && p.picoBaseAnfitrion == 0) {
+        p.tiempoBaseAnfitrion = 1e300;
+        for (int i = 0; i < 3; ++i) {
+            const auto [t, pico] = abrir(p.base, false, {1e300, 1e300});
+            p.tiempoBaseAnfitrion = std::min(p.tiempoBaseAnfitrion, t);
+            p.picoBaseAnfitrion = pico;
+        }
+    }
+    const double tiempoBase = auditoria ? p.tiempoBase : p.tiempoBaseAnfitrion;
+    const double picoBase = auditoria ? p.picoBase : p.picoBaseAnfitrion;
+    std::pair<double, double> conNumero{1e300, 1e300}, sinNumero{1e300, 1e300};
+    for (auto _ : estado) {
+        // In turn, so that whatever the machine does meanwhile weighs on both.
+        for (int i = 0; i < 3; ++i) {
+            sinNumero = abrir(propio, auditoria, sinNumero);
+            conNumero = abrir(ajeno, auditoria, conNumero);
+        }
+        estado.SetIterationTime(conNumero.first);
+    }
+    estado.counters["archivo_MB"] = static_cast<double>(fs::file_size(ajeno)) / 1e6;
+    estado.counters["s_sin_numero"] = sinNumero.first;
+    estado.counters["s_con_numero"] = conNumero.first;
+    estado.counters["pico_MB_sin_numero"] = sinNumero.second;
+    estado.counters["pico_MB_con_numero"] = conNumero.second;
+    estado.counters["veces_tiempo"] = (conNumero.first - tiempoBase) / (sinNumero.first - tiempoBase);
+    estado.counters["veces_pico"] = (conNumero.second - picoBase) / (sinNumero.second - picoBase);
+}
+
 BENCHMARK(BM_AbrirSueltos)->Arg(500000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbrirYGuardarSueltos)->Arg(500000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbrirEdificio)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_AbrirYGuardarEdificio)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AbrirEdificioConNumeroAjeno)->Args({300, 1})->Args({300, 0})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

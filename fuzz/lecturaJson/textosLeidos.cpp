@@ -7,7 +7,8 @@
 // the writer writes reads back with the same texts and is written again the same. The reading of strings
 // in blocks is checked against RapidJSON's own reading of them byte by byte (the same handler over a plain
 // MemoryStream): the same result, error and place, and the same tree; the reading in place against the
-// plain reading of the whole text.
+// plain reading of the whole text, and the reading of a stream, which gives each number its text where
+// its value is built, against the reading of the whole text.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -134,6 +135,8 @@ void compararLecturas(const std::string& texto, const lj::OpcionesLectura& opcio
     const lj::ResultadoLectura e = lj::leerTextoEnSitio<kBanderas>(texto, copia, enSitio, opciones);
     if (!igual(c, e)) __builtin_trap();
     if (c.bien() && escribir(entero) != escribir(enSitio)) __builtin_trap();
+    // A read of the stream gives each number its text as the read of the whole text does.
+    if (a.bien() && (!c.bien() || escribir(porBloques) != escribir(entero))) __builtin_trap();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // ErrorDocumento or a document that is written and whose text reads back to the same tree and bytes;
 // nothing may crash, hang, leak or write what cannot be read. Saving writes those bytes, and, with the same
 // bytes as an audit text, refuses just what the reader refuses in the text written, in the reader's words.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -120,6 +121,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const std::string delArchivo = resultado([&] { return vadro::Documento::leer(e.ruta); });
     const std::string delTexto = resultado([&] { return vadro::Documento::desdeTexto(texto, e.ruta); });
     if (delArchivo != delTexto) hallazgo("el archivo no se lee como su texto:", delArchivo.substr(0, 300) + " / " + delTexto.substr(0, 300));
+    {
+        // With the bound on texts lowered, the file and the text are refused alike; a project that opens
+        // with the usual bound is refused, naming its longest text, just when RapidJSON's own reading of it
+        // finds a key or string longer than the bound, and else reads as it did.
+        vadro::LimitesLectura corto;
+        corto.textoMaximo = 8;
+        const std::string archivo = resultado([&] { return vadro::Documento::leer(e.ruta, corto); });
+        const std::string acotado = resultado([&] { return vadro::Documento::desdeTexto(texto, e.ruta, corto); });
+        if (archivo != acotado) hallazgo("con textos acotados, el archivo no se lee como su texto:", archivo.substr(0, 300) + " / " + acotado.substr(0, 300));
+        rapidjson::Document d;
+        d.Parse(texto.data(), texto.size());
+        if (delTexto.rfind("leído: ", 0) == 0 && !d.HasParseError()) {
+            std::size_t largo = 0;
+            std::vector<const rapidjson::Value*> pendientes{&d};
+            while (!pendientes.empty()) {
+                const rapidjson::Value& v = *pendientes.back();
+                pendientes.pop_back();
+                if (v.IsString()) largo = std::max<std::size_t>(largo, v.GetStringLength());
+                else if (v.IsArray())
+                    for (const auto& x : v.GetArray()) pendientes.push_back(&x);
+                else if (v.IsObject())
+                    for (const auto& m : v.GetObject()) {
+                        largo = std::max<std::size_t>(largo, m.name.GetStringLength());
+                        pendientes.push_back(&m.value);
+                    }
+            }
+            const std::string esperado = largo > corto.textoMaximo
+                                             ? "error: " + e.ruta + ": tiene un texto de " + std::to_string(largo) + " bytes"
+                                             : delTexto;
+            if (acotado.compare(0, esperado.size(), esperado) != 0) hallazgo("el texto largo no se rechaza así:", acotado.substr(0, 300) + " / " + esperado.substr(0, 300));
+        }
+    }
     {
         // The save reads back from its file what the reader of a whole text reads.
         vadro::Documento d = vadro::Documento::nuevo();

@@ -103,6 +103,33 @@ std::string mensajeDemasiadoGrande(const std::string& origen, std::uintmax_t tam
                                  ww(origen), ww(numeros::textoMegabytes(tam)), ww(numeros::textoMegabytes(maximo))));
 }
 
+// The length of the longest text of the tree, keys included.
+std::size_t textoMasLargo(const Value& raiz) {
+    std::size_t maximo = 0;
+    std::vector<const Value*> pendientes{&raiz};
+    while (!pendientes.empty()) {
+        const Value& v = *pendientes.back();
+        pendientes.pop_back();
+        if (v.IsString()) maximo = std::max<std::size_t>(maximo, v.GetStringLength());
+        else if (v.IsArray())
+            for (const Value& e : v.GetArray()) pendientes.push_back(&e);
+        else if (v.IsObject())
+            for (const auto& m : v.GetObject()) {
+                maximo = std::max<std::size_t>(maximo, m.name.GetStringLength());
+                pendientes.push_back(&m.value);
+            }
+    }
+    return maximo;
+}
+
+std::string mensajeTextoDemasiadoLargo(const std::string& origen, std::size_t largo, std::size_t maximo) {
+    return utf8(wxString::Format(rotuloAnfitrion("El archivo «%s» no se puede abrir: tiene un texto de %s, más de los "
+                                                 "%s que puede tener un texto de un proyecto, y no se podría guardar. "
+                                                 "Compruebe que ha elegido el archivo del proyecto o abra una copia "
+                                                 "anterior."),
+                                 ww(origen), ww(numeros::textoMegabytes(largo)), ww(numeros::textoMegabytes(maximo))));
+}
+
 // A file that the system did not let this process read.
 std::string mensajeLectura(const std::string& ruta, int error) {
     const char* formato;
@@ -506,16 +533,22 @@ Documento Documento::desdeTexto(const std::string& textoLeido, const std::string
                                  std::to_string(columna) + ": " + r.descripcion(opciones),
                              mensaje);
     }
-    d.comprobarLeido(origen);
+    d.comprobarLeido(origen, texto.size(), limites);
     return d;
 }
 
-void Documento::comprobarLeido(const std::string& origen) const {
+void Documento::comprobarLeido(const std::string& origen, std::size_t leidos, const LimitesLectura& limites) const {
     try {
         comprobar();
     } catch (const ErrorDocumento& e) {
         throw ErrorDocumento(origen + ": " + e.what(), mensajeNoEsProyecto(origen, e.what()));
     }
+    // A text takes at least its length in the file (an escape is never shorter than what it stands for).
+    if (leidos <= limites.textoMaximo) return;
+    if (const std::size_t largo = textoMasLargo(dom_); largo > limites.textoMaximo)
+        throw ErrorDocumento(origen + ": tiene un texto de " + std::to_string(largo) + " bytes, más de los " +
+                                 std::to_string(limites.textoMaximo) + " que se pueden guardar",
+                             mensajeTextoDemasiadoLargo(origen, largo, limites.textoMaximo));
 }
 
 namespace {
@@ -595,17 +628,17 @@ Documento Documento::leer(const std::string& ruta, const LimitesLectura& limites
         return ErrorDocumento(ruta + ": no se puede abrir (" + std::strerror(error) + ")", mensajeLectura(ruta, error));
     };
     {
-        // Built from the file as it is read. A read that ends any other way than well (an error to place in
-        // the text, numbers that keep their text, a file grown past the bound) is read again from the
-        // whole text below, which tells it as every text is told.
+        // Built from the file as it is read, each number that keeps its text given it there. A read that
+        // ends any other way than well (an error to place in the text, a number RapidJSON refuses, a file
+        // grown past the bound) is read again from the whole text below, which tells it as every text is told.
         const std::unique_ptr<std::FILE, CerrarArchivo> archivo(std::fopen(ruta.c_str(), "rb"));
         if (!archivo) throw noSePuedeAbrir(errno);
         Documento d;
         FlujoArchivo flujo(archivo.get(), limites.tamanoMaximo);
         const lj::ResultadoLectura r =
             lj::leerDocumento<kBanderas>(flujo, d.dom_, lj::OpcionesLectura{limites.profundidadMaxima, false});
-        if (r.bien() && !r.conTexto && flujo.completo()) {
-            d.comprobarLeido(ruta);
+        if (r.bien() && flujo.completo()) {
+            d.comprobarLeido(ruta, flujo.Tell(), limites);
             d.rutaArchivo_ = fs::absolute(ruta, ec).lexically_normal().string();
             return d;
         }
@@ -630,25 +663,6 @@ namespace {
 
 // The start of this process (near enough: when the stand-in's document library was loaded, at start-up).
 const fs::file_time_type kInicioProceso = fs::file_time_type::clock::now();
-
-// The length of the longest text of the tree, keys included.
-std::size_t textoMasLargo(const Value& raiz) {
-    std::size_t maximo = 0;
-    std::vector<const Value*> pendientes{&raiz};
-    while (!pendientes.empty()) {
-        const Value& v = *pendientes.back();
-        pendientes.pop_back();
-        if (v.IsString()) maximo = std::max<std::size_t>(maximo, v.GetStringLength());
-        else if (v.IsArray())
-            for (const Value& e : v.GetArray()) pendientes.push_back(&e);
-        else if (v.IsObject())
-            for (const auto& m : v.GetObject()) {
-                maximo = std::max<std::size_t>(maximo, m.name.GetStringLength());
-                pendientes.push_back(&m.value);
-            }
-    }
-    return maximo;
-}
 
 // The tree's texts must all fit the writers: the refusal comes before anything is written.
 void comprobarTextos(const Value& raiz) {

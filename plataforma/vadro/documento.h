@@ -36,6 +36,10 @@ private:
 inline constexpr const char* kFormatoDocumento = "vadro-standin";
 inline constexpr int kVersionDocumento = 1;
 
+// The longest text, in bytes, a save writes: RapidJSON's writer makes room for a text as 2 + 6 × its length,
+// counted in 32 bits, and a longer text would wrap that count around.
+inline constexpr std::size_t kTextoMaximoEscribible = (std::numeric_limits<rapidjson::SizeType>::max() - 2) / 6;
+
 // Limits of the strict reader. The same size bounds opening and saving, so what is saved opens again. A
 // save can write much more than was read: the audit writes every field of its records, so a stored audit
 // of bare records comes back several times larger; its opening counts what the save would write
@@ -43,6 +47,9 @@ inline constexpr int kVersionDocumento = 1;
 struct LimitesLectura {
     std::size_t tamanoMaximo = std::size_t{1} << 30;  // bytes
     unsigned profundidadMaxima = 64;       // nesting of objects and arrays
+    // The longest text (a key or a string, in bytes) a project opens with: what a save can write. A file
+    // holding a longer one is refused at opening, since no save of it could be written.
+    std::size_t textoMaximo = kTextoMaximoEscribible;
 };
 
 // One extra-information record as the host keeps it: its name, and its text held once, shared with
@@ -110,10 +117,8 @@ public:
     std::size_t tamanoEnUnaLinea(const std::vector<std::pair<std::size_t, std::size_t>>& informacionExtra) const;
     // The bytes a text takes written by a save as a JSON string, quotes included.
     static std::size_t largoComoTextoJson(std::string_view texto);
-    // The longest text, in bytes, a save writes: RapidJSON's writer makes room for a text as 2 + 6 × its
-    // length, counted in 32 bits, and a longer text would wrap that count around. A save of a longer one
-    // is refused.
-    static constexpr std::size_t kTextoMaximoEscribible = (std::numeric_limits<rapidjson::SizeType>::max() - 2) / 6;
+    // The longest text a save writes (see vadro::kTextoMaximoEscribible); a save of a longer one is refused.
+    static constexpr std::size_t kTextoMaximoEscribible = vadro::kTextoMaximoEscribible;
 
     const rapidjson::Value& raiz() const { return dom_; }
     const rapidjson::Value& proyecto() const;
@@ -166,8 +171,9 @@ private:
 
     Documento() = default;
     void comprobar() const;
-    // comprobar(), its failure told as a text `origen` that is not a project.
-    void comprobarLeido(const std::string& origen) const;
+    // comprobar(), its failure told as a text `origen` that is not a project; and, for a text of `leidos`
+    // bytes, that each of its texts fits limites.textoMaximo.
+    void comprobarLeido(const std::string& origen, std::size_t leidos, const LimitesLectura& limites) const;
     // Puts the apartado's value under `clave`, in its place or last; the rest of the tree stays as it is.
     void ponerApartado(const char* clave, std::shared_ptr<Apartado> apartado);
     // Takes the other document's member `clave` as it stands (absent or present).

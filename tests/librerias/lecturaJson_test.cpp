@@ -269,6 +269,40 @@ std::string escritoPorRapidJson(double x) {
 // A decimal whose text is shorter than the writer's form of its double carries its text and is written as
 // read; any other is written in the writer's form, and so is a number set anew. Texts with an exponent, and
 // plain ones whose digits the writer does not give shortest.
+// A read from a stream, which never holds the whole text, gives each number that needs it its text where
+// its value is built: through a plain MemoryStream (byte by byte), the blocks of FlujoTexto, and in place,
+// the same texts as the read of the whole text, each number its own wherever it stands.
+TEST(LecturaJson, LeerUnFlujoDaSuTextoACadaNumero) {
+    const std::string texto = R"({"a": [1.00605, 2.5, 1e5], "b": {"c": 0.00000491, "d": 18446744073709551617},)"
+                              R"( "e": "1.00605", "f": [[-1.00605e0], 7]})";
+    const auto comprobar = [&](const rapidjson::Document& d) {
+        EXPECT_EQ(lj::textoLeido(d["a"][0]), "1.00605");
+        EXPECT_EQ(lj::textoLeido(d["a"][1]), "");
+        EXPECT_EQ(lj::textoLeido(d["a"][2]), "1e5");
+        EXPECT_EQ(lj::textoLeido(d["b"]["c"]), "0.00000491");
+        EXPECT_EQ(lj::textoLeido(d["b"]["d"]), "18446744073709551617");
+        EXPECT_EQ(lj::textoLeido(d["f"][0][0]), "-1.00605e0");
+        EXPECT_EQ(lj::textoLeido(d["f"][1]), "");
+        EXPECT_EQ(comoTexto(d), R"({"a":[1.00605,2.5,1e5],"b":{"c":0.00000491,"d":18446744073709551617},"e":"1.00605",)"
+                                R"("f":[[-1.00605e0],7]})");
+    };
+    rapidjson::Document porBytes, porBloques, enSitio;
+    rapidjson::MemoryStream bytes(texto.data(), texto.size());
+    ASSERT_TRUE(lj::leerDocumento<kBanderas>(bytes, porBytes).bien());
+    comprobar(porBytes);
+    lj::FlujoTexto bloques(texto.data(), texto.size());
+    ASSERT_TRUE(lj::leerDocumento<kBanderas>(bloques, porBloques).bien());
+    comprobar(porBloques);
+    std::vector<char> copia;
+    ASSERT_TRUE(lj::leerTextoEnSitio<kBanderas>(texto, copia, enSitio).bien());
+    comprobar(enSitio);
+    // A number alone is the document's root.
+    rapidjson::Document solo;
+    rapidjson::MemoryStream uno("1.00605", 7);
+    ASSERT_TRUE(lj::leerDocumento<kBanderas>(uno, solo).bien());
+    EXPECT_EQ(lj::textoLeido(solo), "1.00605");
+}
+
 TEST(LecturaJson, UnDecimalMasCortoQueSuFormaEscritaSeEscribeComoSeLeyo) {
     const struct {
         const char* texto;
@@ -389,17 +423,14 @@ namespace {
 // it (false when it left it to the general reader).
 bool leerComun(const std::string& texto, std::vector<char>& copia, rapidjson::Document& d, const lj::OpcionesLectura& o) {
     copia.assign(texto.begin(), texto.end());
-    copia.resize(texto.size() + 17, '\0');
+    copia.push_back('\0');
     bool leido = false;
-    std::size_t conTexto = 0;
     auto comun = [&](rapidjson::Document& documento) {
         lj::NumerosExactos<rapidjson::Document> exactos(documento, o);
         leido = lj::leerComunEnSitio(copia.data(), texto.size(), exactos);
-        conTexto = exactos.conTexto();
         return leido;
     };
     d.Populate(comun);
-    if (leido && conTexto) lj::ponerTextosLeidos(d, texto);
     return leido;
 }
 
@@ -415,6 +446,9 @@ TEST(LecturaJson, LaFormaComunSeLeeSinElLectorGeneralYDaElMismoArbol) {
         "{}", "[]", " \t\n\r{ \"a\" :\n[ 1 , 2 ] ,\"b\":{ } } \n", R"([[], {}, [[]], {"a": {}}])",
         R"({"a": 1, "b": -0, "c": 0.5, "d": -12.25, "e": 123456789012345678, "f": 18446744073709551615})",
         R"([99999999999999999999, -9223372036854775809, 0.1, 3.14159265358979323])",   // texts carried
+        // Long numbers: a fraction of any length, the writer's longest form, an integer part of 308 digits.
+        "[1234567890.123456789012345, -0.0000012345678901234567, 0." + std::string(400, '7') + "]",
+        "[" + std::string(308, '9') + ", -" + std::string(308, '9') + ".5]",
         R"({"t": true, "f": false, "n": null, "v": [true, false, null]})",
         R"({"className": "Equipo", "nombre": "Descripción del número 7 \"ñ€\"", "x": "a\"b\\c\/d\be\ff\ng\rh\ti"})",
         anidado(64),
@@ -430,7 +464,7 @@ TEST(LecturaJson, LaFormaComunSeLeeSinElLectorGeneralYDaElMismoArbol) {
     const std::vector<std::string> otros = {
         R"(["\u00e9"])", "[NaN]", "[-Infinity]", "[1e5]", "[1E5]", "[01]", "[-]", "[1.]", "[.5]", "[tru]", "[nul]",
         "[1,]", R"({"a": 1,})", R"({"a" 1})", "{1: 2}", "[1] x", "[1]]", "[\"a\x01\"]", std::string("[\"x\0y\"]", 7),
-        std::string("[1]\0", 4), R"(["\uDC00"])", "[\"a\xED\xA0\x80\"]", "[1234567890.123456789012345]", "[",
+        std::string("[1]\0", 4), R"(["\uDC00"])", "[\"a\xED\xA0\x80\"]", "[" + std::string(309, '9') + "]", "[",
         "[\"abc", "[\"a\\", R"(["a\x"])", "", "  ", anidado(65),
     };
     const lj::OpcionesLectura opciones{0, true};

@@ -39,26 +39,36 @@ TEST(MemoriaDocumento, LasClavesRepetidasSeBuscanSinAsignarPorNodo) {
     EXPECT_LT(asignaciones, 100u);
 }
 
-// Reading a file builds the tree as the file is read, without holding its text; a file whose numbers keep
-// their text (a whole number beyond 64 bits) is read again as a whole text, held once: not in a stream's
-// buffer and a copy of it besides. Both read as their text does.
+// Reading a file builds the tree as the file is read, without holding its text, numbers that keep their
+// text (a whole number beyond 64 bits, decimals the writer would write otherwise) given it as they are
+// read; only a number RapidJSON refuses ("0e400") has the file read again as a whole text, held once with
+// the copy in which such numbers are rewritten, not in a stream's buffer besides. Each reads as its text
+// does, each number written as read.
 TEST(MemoriaDocumento, LeerUnArchivoNoGuardaSuTextoSalvoQueLoNecesite) {
     soporte::CarpetaTemporal carpeta("vadro-memoria-");
-    for (const bool conCifras : {false, true}) {
-        const std::string texto = proyectoCon(50000, conCifras ? R"({"a": 123456789012345678901234567890})" : R"({"a": 1})");
+    const struct {
+        const char* numero;
+        bool entero;   // the whole text is held
+    } casos[] = {{"1", false}, {"123456789012345678901234567890", false}, {"1.00605", false}, {"1e5", false},
+                 {"0.00000491", false}, {"0e400", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        const std::string texto = proyectoCon(50000, std::string(R"({"a": )") + c.numero + "}");
         const std::string ruta = (carpeta.ruta() / "casa.vadro").string();
         std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
         enUso = pico = 0;
         contando = true;
         Documento d = Documento::leer(ruta);
         contando = false;
-        if (conCifras) {
+        if (c.entero) {
             EXPECT_GT(pico, texto.size());
-            EXPECT_LT(pico, 2 * texto.size());
+            EXPECT_LT(pico, 3 * texto.size());
         } else {
             EXPECT_LT(pico, texto.size() / 8);
         }
-        EXPECT_EQ(d.texto(), Documento::desdeTexto(texto).texto()) << conCifras;
+        const std::string escrito = d.texto();
+        EXPECT_EQ(escrito, Documento::desdeTexto(texto).texto());
+        EXPECT_NE(escrito.find(std::string("\"a\": ") + c.numero + "\n"), std::string::npos);
     }
 }
 

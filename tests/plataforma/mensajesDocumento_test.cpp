@@ -140,6 +140,42 @@ TEST(RechazoDocumento, UnArchivoDemasiadoGrande) {
     }
 }
 
+// A text longer than a save can write (the bound lowered to 1 MB here, the writer's 715,827,882 bytes
+// otherwise), as a string or as a key, read from a text or from a file: the project does not open, with a
+// sentence that says so in MB and what to do. A text of the bound itself opens.
+TEST(RechazoDocumento, UnTextoMasLargoDeLoQueSeGuardaNoSeAbre) {
+    EXPECT_EQ(vadro::LimitesLectura{}.textoMaximo, 715'827'882u);
+    vadro::LimitesLectura limites;
+    limites.textoMaximo = std::size_t{1} << 20;
+    const std::string vacio = Documento::nuevo().texto();
+    const auto conTexto = [&](const std::string& miembro) { return "{" + miembro + ", " + vacio.substr(1); };
+    const std::string largo(3 * limites.textoMaximo, 'x'), justo(limites.textoMaximo, 'x');
+    soporte::CarpetaTemporal carpeta("vadro-texto-largo-");
+    const std::string ruta = (carpeta.ruta() / "casa.vadro").string();
+    for (const std::string& texto : {conTexto("\"otro\": \"" + largo + "\""), conTexto("\"" + largo + "\": 1")}) {
+        std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+        for (const bool archivo : {false, true}) {
+            SCOPED_TRACE(archivo);
+            try {
+                archivo ? Documento::leer(ruta, limites) : Documento::desdeTexto(texto, ruta, limites);
+                ADD_FAILURE() << "opened";
+            } catch (const ErrorDocumento& e) {
+                EXPECT_EQ(e.mensaje(), (kCatalan ? "El fitxer «" + ruta + "» no es pot obrir: té un text de 3 MB, més dels 1 MB que "
+                                                   "pot tenir un text d'un projecte, i no es podria desar. Comproveu que heu "
+                                                   "triat el fitxer del projecte o obriu-ne una còpia anterior."
+                                                 : "El archivo «" + ruta + "» no se puede abrir: tiene un texto de 3 MB, más de "
+                                                   "los 1 MB que puede tener un texto de un proyecto, y no se podría guardar. "
+                                                   "Compruebe que ha elegido el archivo del proyecto o abra una copia anterior."));
+                EXPECT_EQ(std::string(e.what()), ruta + ": tiene un texto de 3145728 bytes, más de los 1048576 que se pueden guardar");
+            }
+        }
+    }
+    const std::string texto = conTexto("\"otro\": \"" + justo + "\"");
+    std::ofstream(ruta, std::ios::binary | std::ios::trunc) << texto;
+    EXPECT_EQ(Documento::leer(ruta, limites).raiz()["otro"].GetStringLength(), limites.textoMaximo);
+    EXPECT_EQ(Documento::desdeTexto(texto, ruta, limites).raiz()["otro"].GetStringLength(), limites.textoMaximo);
+}
+
 // The message of reading or saving `ruta` ("(sin error)" when it works).
 std::string alLeer(const std::string& ruta) {
     try {
