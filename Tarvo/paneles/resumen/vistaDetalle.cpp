@@ -180,8 +180,10 @@ public:
         }
         ultima(columna) = kTexto | it->second;
     }
-    // A text cell's content, to give several rows (see repetir).
+    // A text cell's content, to give several rows (see repetir and celda).
     std::uint64_t celdaTexto(const wxString& t) { return kTexto | indice(t); }
+    std::uint64_t celdaTexto(const char* t) { return celdaTexto(wxString::FromUTF8(t)); }
+    void celda(int columna, std::uint64_t contenido) { ultima(columna) = contenido; }
     // New rows copied from the `cuantas` rows at `desde`, column 0 of each holding `primera`.
     void repetir(int desde, int cuantas, std::uint64_t primera) {
         const std::size_t inicio = posicion(desde, 0), cuantasCeldas = static_cast<std::size_t>(cuantas) * columnas_;
@@ -832,40 +834,52 @@ void VistaDetalle::cargarDatosSinAgrupar() {
                           instalacion->getDecimal("consumo") * factor);
     }
 
-    auto filaRegistro = [&](const orm::Model& registro, const char* servicio, const wxString& combustible,
-                            const std::optional<double>& consumo) {
+    // A record's row: its name, its service twice, its fuel (its key translated, or the one given), the
+    // figure, factor 1 and "No". The cells that are the same for every record are made once.
+    const std::uint64_t no = f.celdaTexto("No");
+    auto filaRegistro = [&](const orm::Model& registro, std::uint64_t servicio, const orm::Valor* tipoEnergia,
+                            std::uint64_t combustible, const std::optional<double>& consumo) {
         f.nueva();
-        f.texto(0, textoCelda(registro.get("nombre")));
-        f.texto(1, f.traducido(f.traducido(servicio)));
-        f.texto(2, f.traducido(f.traducido(servicio)));
-        f.texto(3, combustible);
+        f.celdaDe(0, registro.get("nombre"), false);
+        f.celda(1, servicio);
+        f.celda(2, servicio);
+        if (tipoEnergia) f.celdaDe(3, *tipoEnergia, true);
+        else f.celda(3, combustible);
         if (consumo) f.numero(4, *consumo);
         f.numero(5, 1.0);
-        f.texto(6, "No");
+        f.celda(6, no);
     };
+    auto servicio = [&](const char* rotulo) { return f.celdaTexto(f.traducido(f.traducido(rotulo))); };
     const auto equipos = delProyecto(models::OtroEquipo::meta());
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
     // A record without the number leaves its cell empty.
+    const std::uint64_t otrosEquipos = servicio("Otros Equipos");
     for (const auto& equipo : *equipos) {
         std::optional<double> consumo = numeroDeRegistro(*equipo, "consumoTotal");
         if (consumo) consumo = std::trunc(*consumo);  // whole kWh
-        filaRegistro(*equipo, "Otros Equipos", f.traducido(textoCelda(equipo->get("tipoEnergia"))), consumo);
+        const orm::Valor tipo = equipo->get("tipoEnergia");
+        filaRegistro(*equipo, otrosEquipos, &tipo, 0, consumo);
     }
-    for (const auto& vehiculo : *vehiculos)
-        filaRegistro(*vehiculo, "Movilidad", f.traducido(textoCelda(vehiculo->get("tipoEnergia"))),
-                     numeroDeRegistro(*vehiculo, "consumoEnergiaFinal"));
+    const std::uint64_t movilidad = servicio("Movilidad");
+    for (const auto& vehiculo : *vehiculos) {
+        const orm::Valor tipo = vehiculo->get("tipoEnergia");
+        filaRegistro(*vehiculo, movilidad, &tipo, 0, numeroDeRegistro(*vehiculo, "consumoEnergiaFinal"));
+    }
+    const std::uint64_t renovable_ = servicio("Renovable");
     for (const auto& renovable : *renovables) {
         std::optional<double> generada = numeroDeRegistro(*renovable, "energiaGenerada");
         if (generada) generada = -*generada;
-        filaRegistro(*renovable, "Renovable", f.traducido(textoCelda(renovable->get("tipoEnergia"))), generada);
+        const orm::Valor tipo = renovable->get("tipoEnergia");
+        filaRegistro(*renovable, renovable_, &tipo, 0, generada);
     }
+    const std::uint64_t iluminacion_ = servicio("Iluminación"), electricidad = f.celdaTexto(f.traducido("Electricidad"));
     for (const auto& iluminacion : *luces) {
         const std::optional<double> horas = numeroDeRegistro(*iluminacion, "numeroHoras");
         std::optional<double> consumo = numeroDeRegistro(*iluminacion, "potenciaInstalada");
         if (consumo) consumo = *consumo * (horas && *horas != 0.0 ? *horas : 1.0) / 1000.0;
-        filaRegistro(*iluminacion, "Iluminación", f.traducido("Electricidad"), consumo);
+        filaRegistro(*iluminacion, iluminacion_, nullptr, electricidad, consumo);
     }
 
     mostrarFilas(t, std::move(f));
