@@ -1,6 +1,7 @@
 // The summary's listings of the example with the shipped message catalogues in place of the empty ones: the
 // texts their cells hold in the interface's language, and no cell or heading showing the catalogue's header
 // entry. Built twice: with the host's language "es" and with "ca".
+#include <algorithm>
 #include <clocale>
 #include <optional>
 #include <string>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
@@ -136,6 +139,29 @@ TEST_F(ResumenCatalogos, NingunListadoMuestraLaCabeceraDelCatalogo) {
                     << "row " << f << ", column " << c;
         }
     }
+}
+
+// The widest listing shown and scrolled to its last row and column, in the interface's language: each column
+// is wider than every one of its translated cells and heading lines, measured as the grid draws them, and the
+// page is captured for a look ("resumen-<language>.png").
+TEST_F(ResumenCatalogos, ElListadoMasAnchoNoCortaSusTextosTraducidos) {
+    soporte::elegirOpcion(vista->instalacionPorMejoras);
+    Tabla* t = vista->listadoInstalacionPorMejoras;
+    ASSERT_GT(t->GetNumberRows(), 1);
+    wxClientDC dc(t);
+    for (int c = 0; c < t->GetNumberCols(); ++c) {
+        int ancho = 0;
+        dc.SetFont(t->GetDefaultCellFont());
+        for (int f = 0; f < t->GetNumberRows(); ++f) ancho = std::max(ancho, dc.GetTextExtent(t->GetCellValue(f, c)).x);
+        dc.SetFont(t->GetLabelFont());
+        for (const wxString& linea : wxSplit(t->GetColLabelValue(c), '\n', '\0'))
+            ancho = std::max(ancho, dc.GetTextExtent(linea).x);
+        EXPECT_LT(ancho, t->GetColSize(c)) << "column " << c;
+    }
+    marco->Show();
+    t->MakeCellVisible(t->GetNumberRows() - 1, t->GetNumberCols() - 1);
+    soporte::procesarEventos();
+    EXPECT_TRUE(soporte::capturarVentana(marco, std::string("resumen-") + IDIOMA_PRUEBA + ".png"));
 }
 
 }  // namespace

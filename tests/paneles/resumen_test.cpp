@@ -4,6 +4,8 @@
 // inside the button's handler, the old panel usable until the handler returns).
 #include <algorithm>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -288,6 +290,49 @@ TEST_F(Resumen, NingunListadoCortaSusTextos) {
         ASSERT_GT(t->GetNumberRows(), 1);
         for (int c = 0; c < t->GetNumberCols(); ++c)
             EXPECT_LT(anchoDelTexto(t, c), t->GetColSize(c)) << utf8(boton->GetLabel()) << ", column " << c;
+    }
+}
+
+// A listing of many rows whose texts differ in their glyphs, with many more distinct texts than the column
+// measures exactly and numbers of every size and sign, under a locale that groups digits: every column is
+// wider than each of its cells and its heading by the grid's margin, and no more than a few pixels wider.
+TEST_F(Resumen, LosAnchosCubrenElTextoMasAnchoDeCadaColumna) {
+    const soporte::LocaleComa espanol(LC_NUMERIC);
+    const orm::Valor p(vg.proyecto);
+    const wxString letras = wxString::FromUTF8("iIl1.,:;|'jftrWMmw@%ÆŒ—ÑÁáéíóúàèòçÇ·ïüAVTaToLTPYfifl  ");
+    const char* energias[] = {"Electricidad", "Gas Natural", "Gasóleo-C", "Biomasa/Renovable"};
+    std::uint32_t semilla = 12345;
+    auto azar = [&](std::uint32_t n) {
+        semilla = semilla * 1664525u + 1013904223u;
+        return (semilla >> 8) % n;
+    };
+    for (int i = 0; i < 1500; ++i) {
+        // Short names of any glyphs, and many longer ones that differ only in their digits, which are as wide
+        // as each other: more than the column measures, all with the same bound.
+        wxString nombre = wxString::FromUTF8("Climatizadora de la planta baja número ") + wxString::Format("%d", 1000 + i);
+        if (i % 5 != 0) {
+            nombre.clear();
+            const std::uint32_t largo = 1 + azar(16);
+            for (std::uint32_t k = 0; k < largo; ++k) nombre += letras[azar(static_cast<std::uint32_t>(letras.size()))];
+        }
+        // Magnitudes from tenths to billions, both signs, some that round up to one digit more.
+        double consumo = std::pow(10.0, static_cast<double>(azar(10))) * (1.0 + azar(1000) / 1000.0);
+        if (i % 7 == 0) consumo = 9999.96;
+        if (i % 3 == 0) consumo = -consumo;
+        orm::crear<Tarvo::models::OtroEquipo>({{"nombre", nombre.utf8_string()},
+                                               {"tipoEnergia", energias[azar(4)]},
+                                               {"consumoTotal", consumo},
+                                               {"proyecto", p}});
+    }
+    soporte::pulsarBoton(vista->actualizarButton);
+    Tabla* t = vista->listadoResumenSinAgrupar;
+    ASSERT_GT(t->GetNumberRows(), 1500);
+    const int dados[] = {114, 100, 124, 90, 80, 80, 80};
+    for (int c = 0; c < t->GetNumberCols(); ++c) {
+        const int texto = anchoDelTexto(t, c), ancho = t->GetColSize(c);
+        // The grid's margin of 10 px beside the widest text, as when it sizes a column to its contents.
+        EXPECT_LE(texto + 10, ancho) << "column " << c;
+        EXPECT_LE(ancho, std::max(dados[c], texto + 30)) << "column " << c;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <map>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/dynlib.h>
 #include <wx/font.h>
 #include <wx/grid.h>
@@ -126,17 +128,6 @@ std::shared_ptr<orm::ListaModelos> delProyecto(const orm::Clase& clase, const or
     return clase.objects().filter(criterios);
 }
 
-// A listing's column widths, each widened where its longest text (heading or cell) needs more, so that no
-// text is cut.
-void anchos(Tabla* t, std::initializer_list<int> columnas) {
-    t->ForceRefresh();
-    int columna = 0;
-    for (int ancho : columnas) {
-        t->AutoSizeColumn(columna, false);
-        t->SetColSize(columna, std::max(ancho, t->GetColSize(columna)));
-        ++columna;
-    }
-}
 
 // A read-only listing is one stop of the panel's Tab order: Tab and Shift+Tab leave it at once from any
 // cell, and the arrow keys move the cursor inside it. Bound after the grid's own handler of the key, which
@@ -189,8 +180,10 @@ public:
         }
         ultima(columna) = kTexto | it->second;
     }
-    // A text cell's content, to give several rows (see repetir).
+    // A text cell's content, to give several rows (see repetir and celda).
     std::uint64_t celdaTexto(const wxString& t) { return kTexto | indice(t); }
+    std::uint64_t celdaTexto(const char* t) { return celdaTexto(wxString::FromUTF8(t)); }
+    void celda(int columna, std::uint64_t contenido) { ultima(columna) = contenido; }
     // New rows copied from the `cuantas` rows at `desde`, column 0 of each holding `primera`.
     void repetir(int desde, int cuantas, std::uint64_t primera) {
         const std::size_t inicio = posicion(desde, 0), cuantasCeldas = static_cast<std::size_t>(cuantas) * columnas_;
@@ -228,6 +221,45 @@ public:
         celdas_.erase(desde, desde + static_cast<std::ptrdiff_t>(cuantas) * columnas_);
     }
 
+    // What the widest cell of a column can be: the distinct texts it shows (each once) and, of its numbers,
+    // the largest one that is not negative, the most negative one and those that are no finite number.
+    struct Extremos {
+        std::vector<const wxString*> textos;
+        std::optional<double> mayor, menor;
+        std::vector<double> noFinitos;
+    };
+    // Every column's, in one pass over the cells.
+    std::vector<Extremos> extremos() const {
+        std::vector<Extremos> r(static_cast<std::size_t>(columnas_));
+        std::vector<std::vector<bool>> vistos(r.size(), std::vector<bool>(textos_.size()));
+        std::size_t columna = 0;
+        for (const std::uint64_t c : celdas_) {
+            Extremos& e = r[columna];
+            if ((c & kMascara) == kTexto) {
+                const std::uint64_t i = c & ~kMascara;
+                if (!vistos[columna][i]) {
+                    vistos[columna][i] = true;
+                    e.textos.push_back(&textos_[i]);
+                }
+            } else {
+                double v;
+                std::memcpy(&v, &c, sizeof v);
+                if (!std::isfinite(v)) {
+                    if (std::find_if(e.noFinitos.begin(), e.noFinitos.end(), [&](double o) {
+                            return std::signbit(o) == std::signbit(v) && std::isnan(o) == std::isnan(v);
+                        }) == e.noFinitos.end())
+                        e.noFinitos.push_back(v);
+                } else if (v < 0) {
+                    if (!e.menor || v < *e.menor) e.menor = v;
+                } else if (!e.mayor || v > *e.mayor) {
+                    e.mayor = v;
+                }
+            }
+            if (++columna == r.size()) columna = 0;
+        }
+        return r;
+    }
+
 private:
     static constexpr std::uint64_t kMascara = 0xFFFF000000000000ull;
     static constexpr std::uint64_t kTexto = kMascara;  // index 0: the empty text
@@ -253,7 +285,8 @@ private:
     std::uint64_t& ultima(int columna) { return celdas_[celdas_.size() - columnas_ + columna]; }
 
     int columnas_;
-    std::vector<std::uint64_t> celdas_;
+    // In blocks of a few hundred bytes: growing never copies the rows built, nor holds them twice.
+    std::deque<std::uint64_t> celdas_;
     std::vector<wxString> textos_;
     std::unordered_map<wxString, std::uint64_t, wxStringHash, wxStringEqual> indices_;
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> traducciones_;
@@ -292,6 +325,7 @@ public:
     wxString GetColLabelValue(int columna) override { return rotulos_[columna]; }
     void SetColLabelValue(int columna, const wxString& rotulo) override { rotulos_[columna] = rotulo; }
 
+    const Filas& filas() const { return filas_; }
     // The rows of a new listing in place of the ones shown.
     void mostrar(Filas&& nuevas) {
         const int antes = filas_.filas();
@@ -329,6 +363,112 @@ void cabeceras(Tabla* t, std::initializer_list<wxString> textos, std::initialize
 void mostrarFilas(Tabla* t, Filas&& filas) {
     filas.nueva();
     static_cast<TablaListado*>(t->GetTable())->mostrar(std::move(filas));
+}
+
+// Text widths in one font on one window, as the grid lays its cells out. A text's exact width takes a
+// layout of its own (some 15-30 µs); its bound is a sum of the advances of its characters, each measured once
+// for the font in the process.
+class Medidor {
+public:
+    Medidor(wxWindow* ventana, const wxFont& letra) : dc_(ventana), avances_(avancesDe(letra)) { dc_.SetFont(letra); }
+
+    int ancho(const wxString& texto) {
+        wxCoord ancho = 0, alto = 0;
+        dc_.GetMultiLineTextExtent(texto, &ancho, &alto);
+        return ancho;
+    }
+    // No narrower than the text's width: the widest line's advances, plus 2 px and a quarter of a pixel a
+    // character for the kerning between neighbours and the rounding of each advance (the laid-out widths of
+    // texts of up to 60 characters exceed the plain sum by at most 3.5 px in the toolkit's fonts).
+    double cota(const wxString& texto) {
+        std::int64_t mayor = 0, linea = 0;  // sixteenths of a pixel: the sum is exact in any order
+        auto cerrar = [&](std::int64_t caracteres) { mayor = std::max(mayor, linea + 32 + 4 * caracteres); };
+        std::int64_t caracteres = 0;
+        for (const wchar_t* c = texto.wc_str(); *c; ++c) {
+            if (*c == L'\n') {
+                cerrar(caracteres);
+                linea = 0;
+                caracteres = 0;
+                continue;
+            }
+            linea += avance(*c);
+            ++caracteres;
+        }
+        cerrar(caracteres);
+        return static_cast<double>(mayor) / 16.0;
+    }
+    // A number's text with every digit made the font's widest: no number of as many digits is wider.
+    wxString conDigitosAnchos(const wxString& texto) {
+        wchar_t ancho = L'0';
+        for (wchar_t d = L'1'; d <= L'9'; ++d)
+            if (avance(d) > avance(ancho)) ancho = d;
+        wxString r = texto;
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (*it >= '0' && *it <= '9') *it = ancho;
+        return r;
+    }
+
+private:
+    // The advances of one font, in sixteenths of a pixel (0: not measured yet).
+    using Avances = std::unordered_map<wchar_t, std::int64_t>;
+    static Avances& avancesDe(const wxFont& letra) {
+        static std::map<wxString, Avances> porLetra;
+        return porLetra[letra.GetNativeFontInfoDesc()];
+    }
+    std::int64_t avance(wchar_t c) {
+        std::int64_t& a = avances_[c];
+        // Sixteen in a row, for the fraction of a pixel that one alone would round away.
+        if (a == 0) a = std::max<std::int64_t>(1, ancho(wxString(c, 16)));
+        return a;
+    }
+
+    wxClientDC dc_;
+    Avances& avances_;
+};
+
+// The width of a column's widest cell. Every number's text is no wider than that of the column's largest
+// or most negative number with its digits widened; texts are measured widest bound first, until the next
+// bound is no wider than a text measured, and past kMedidos texts the next bound stands for the rest.
+int anchoDeCeldas(Medidor& m, const Filas::Extremos& e) {
+    int mayor = 0;
+    std::vector<double> numeros = e.noFinitos;
+    if (e.mayor) numeros.push_back(*e.mayor);
+    if (e.menor) numeros.push_back(*e.menor);
+    for (double v : numeros) mayor = std::max(mayor, m.ancho(m.conDigitosAnchos(textoConsumo(v))));
+
+    constexpr std::size_t kMedidos = 64;
+    std::vector<std::pair<double, const wxString*>> cotas;
+    cotas.reserve(e.textos.size());
+    for (const wxString* t : e.textos)
+        if (!t->empty()) cotas.emplace_back(m.cota(*t), t);
+    const auto primeros = cotas.begin() + static_cast<std::ptrdiff_t>(std::min(cotas.size(), kMedidos + 1));
+    const auto mayorCota = [](const auto& a, const auto& b) { return a.first > b.first; };
+    std::partial_sort(cotas.begin(), primeros, cotas.end(), mayorCota);
+    for (std::size_t i = 0; i < cotas.size() && cotas[i].first > mayor; ++i) {
+        if (i == kMedidos) {
+            mayor = std::max(mayor, static_cast<int>(std::ceil(cotas[i].first)));
+            break;
+        }
+        mayor = std::max(mayor, m.ancho(*cotas[i].second));
+    }
+    return mayor;
+}
+
+// A listing's column widths, each widened where its longest text (heading or cell) needs more, so that no
+// text is cut: to that text and a margin of 10 px, as the grid sizes a column to its contents. The cost
+// follows the distinct texts of the listing and not its rows.
+void anchos(Tabla* t, std::initializer_list<int> columnas) {
+    t->ForceRefresh();
+    const auto extremos = static_cast<TablaListado*>(t->GetTable())->filas().extremos();
+    Medidor celdas(t->GetGridWindow(), t->GetDefaultCellFont());
+    Medidor rotulos(t->GetGridWindow(), t->GetLabelFont());
+    int columna = 0;
+    for (int ancho : columnas) {
+        const int texto = std::max(anchoDeCeldas(celdas, extremos[static_cast<std::size_t>(columna)]),
+                                   rotulos.ancho(t->GetColLabelValue(columna)));
+        t->SetColSize(columna, std::max(ancho, texto == 0 ? t->GetDefaultColSize() : texto + 10));
+        ++columna;
+    }
 }
 
 // A contribution's figure: none (0) when the value is absent or is not a number.
@@ -694,40 +834,52 @@ void VistaDetalle::cargarDatosSinAgrupar() {
                           instalacion->getDecimal("consumo") * factor);
     }
 
-    auto filaRegistro = [&](const orm::Model& registro, const char* servicio, const wxString& combustible,
-                            const std::optional<double>& consumo) {
+    // A record's row: its name, its service twice, its fuel (its key translated, or the one given), the
+    // figure, factor 1 and "No". The cells that are the same for every record are made once.
+    const std::uint64_t no = f.celdaTexto("No");
+    auto filaRegistro = [&](const orm::Model& registro, std::uint64_t servicio, const orm::Valor* tipoEnergia,
+                            std::uint64_t combustible, const std::optional<double>& consumo) {
         f.nueva();
-        f.texto(0, textoCelda(registro.get("nombre")));
-        f.texto(1, f.traducido(f.traducido(servicio)));
-        f.texto(2, f.traducido(f.traducido(servicio)));
-        f.texto(3, combustible);
+        f.celdaDe(0, registro.get("nombre"), false);
+        f.celda(1, servicio);
+        f.celda(2, servicio);
+        if (tipoEnergia) f.celdaDe(3, *tipoEnergia, true);
+        else f.celda(3, combustible);
         if (consumo) f.numero(4, *consumo);
         f.numero(5, 1.0);
-        f.texto(6, "No");
+        f.celda(6, no);
     };
+    auto servicio = [&](const char* rotulo) { return f.celdaTexto(f.traducido(f.traducido(rotulo))); };
     const auto equipos = delProyecto(models::OtroEquipo::meta());
     const auto vehiculos = delProyecto(models::Vehiculo::meta());
     const auto renovables = delProyecto(models::Renovable::meta());
     const auto luces = delProyecto(models::Iluminacion::meta());
     // A record without the number leaves its cell empty.
+    const std::uint64_t otrosEquipos = servicio("Otros Equipos");
     for (const auto& equipo : *equipos) {
         std::optional<double> consumo = numeroDeRegistro(*equipo, "consumoTotal");
         if (consumo) consumo = std::trunc(*consumo);  // whole kWh
-        filaRegistro(*equipo, "Otros Equipos", f.traducido(textoCelda(equipo->get("tipoEnergia"))), consumo);
+        const orm::Valor tipo = equipo->get("tipoEnergia");
+        filaRegistro(*equipo, otrosEquipos, &tipo, 0, consumo);
     }
-    for (const auto& vehiculo : *vehiculos)
-        filaRegistro(*vehiculo, "Movilidad", f.traducido(textoCelda(vehiculo->get("tipoEnergia"))),
-                     numeroDeRegistro(*vehiculo, "consumoEnergiaFinal"));
+    const std::uint64_t movilidad = servicio("Movilidad");
+    for (const auto& vehiculo : *vehiculos) {
+        const orm::Valor tipo = vehiculo->get("tipoEnergia");
+        filaRegistro(*vehiculo, movilidad, &tipo, 0, numeroDeRegistro(*vehiculo, "consumoEnergiaFinal"));
+    }
+    const std::uint64_t renovable_ = servicio("Renovable");
     for (const auto& renovable : *renovables) {
         std::optional<double> generada = numeroDeRegistro(*renovable, "energiaGenerada");
         if (generada) generada = -*generada;
-        filaRegistro(*renovable, "Renovable", f.traducido(textoCelda(renovable->get("tipoEnergia"))), generada);
+        const orm::Valor tipo = renovable->get("tipoEnergia");
+        filaRegistro(*renovable, renovable_, &tipo, 0, generada);
     }
+    const std::uint64_t iluminacion_ = servicio("Iluminación"), electricidad = f.celdaTexto(f.traducido("Electricidad"));
     for (const auto& iluminacion : *luces) {
         const std::optional<double> horas = numeroDeRegistro(*iluminacion, "numeroHoras");
         std::optional<double> consumo = numeroDeRegistro(*iluminacion, "potenciaInstalada");
         if (consumo) consumo = *consumo * (horas && *horas != 0.0 ? *horas : 1.0) / 1000.0;
-        filaRegistro(*iluminacion, "Iluminación", f.traducido("Electricidad"), consumo);
+        filaRegistro(*iluminacion, iluminacion_, nullptr, electricidad, consumo);
     }
 
     mostrarFilas(t, std::move(f));
