@@ -310,6 +310,8 @@ TEST_F(PanelInstalaciones, LaComprobacionDelModeloListaLosCamposYConservaLaInsta
     EXPECT_TRUE(avisos.vistos().empty());
 
     vg.proyecto->proyectoInterfazVadro()->set("programa", "Terciario");
+    panel->descripcion->SetValue("Portal revisado");
+    panel->factorAjuste->SetValue("0.8");
     panel->cogerDatos("modificarBoton", portal);
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
@@ -317,7 +319,9 @@ TEST_F(PanelInstalaciones, LaComprobacionDelModeloListaLosCamposYConservaLaInsta
     EXPECT_EQ(texto.rfind("Revise los siguientes campos:\n- Tipo de iluminación: ", 0), 0u) << texto;
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 2);
     EXPECT_EQ(portal->getTexto("tipoIluminacion"), "");
-    EXPECT_EQ(portal->getTexto("descripcion"), "Caldera revisada");
+    // The installation holds what the controls held, though its own check refused it.
+    EXPECT_EQ(portal->getTexto("descripcion"), "Portal revisado");
+    EXPECT_DOUBLE_EQ(portal->getDecimal("factorAjuste"), 0.8);
     EXPECT_EQ(vg.proyecto->listaDe<InstalacionTermica>("instalacionesTermicas").size(), 8u);
 }
 
