@@ -165,6 +165,43 @@ TEST_F(PanelInstalaciones, CadaTipoDeInstalacionTieneSuDisposicion) {
     EXPECT_EQ(panel->iluminacionChoice->GetPosition(), wxPoint(150, 305));
 }
 
+// Going from an installation to another of the same kind shows, hides or moves no control: each such change
+// has the toolkit lay out and draw the whole window again, at every click in the tree.
+TEST_F(PanelInstalaciones, OtraInstalacionDelMismoTipoNoMueveNiMuestraNada) {
+    std::vector<std::string> cambios;
+    bool mirando = false;
+    for (wxWindow* hijo : panel->GetChildren()) {
+        hijo->Bind(wxEVT_SHOW, [&, hijo](wxShowEvent& e) {
+            if (mirando) cambios.push_back(pruebaSecciones::utf8(hijo->GetName()) + (e.IsShown() ? " mostrado" : " oculto"));
+            e.Skip();
+        });
+        hijo->Bind(wxEVT_MOVE, [&, hijo](wxMoveEvent& e) {
+            if (mirando) cambios.push_back(pruebaSecciones::utf8(hijo->GetName()) + " movido");
+            e.Skip();
+        });
+    }
+    const struct {
+        const char* primera;
+        const char* segunda;
+    } casos[] = {{kCaldera, "Bomba circuladora de calefacción"}, {kCaldera, kCaldera}, {kPortal, kTrasteros}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.primera) + " -> " + c.segunda);
+        panel->cargarDatos(ejemplo.instalacion(c.primera));
+        soporte::procesarEventos();
+        cambios.clear();
+        mirando = true;
+        panel->cargarDatos(ejemplo.instalacion(c.segunda));
+        soporte::procesarEventos();
+        mirando = false;
+        EXPECT_EQ(cambios, std::vector<std::string>{});
+    }
+    // A change of kind still moves and shows what it must.
+    mirando = true;
+    panel->cargarDatos(ejemplo.instalacion(kCaldera));
+    mirando = false;
+    EXPECT_NE(std::find(cambios.begin(), cambios.end(), "iluminacionChoice oculto"), cambios.end());
+}
+
 TEST_F(PanelInstalaciones, CargarMuestraElRegistroYVaciarLoLimpia) {
     auto caldera = ejemplo.instalacion(kCaldera);
     caldera->set("descripcion", "Caldera atmosférica de 70 kW");
