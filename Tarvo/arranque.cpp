@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -77,15 +78,19 @@ Tarvo::librerias::lecturaJson::ResultadoLectura leerJson(std::string_view texto,
 }
 
 // One stored list rewritten: the auditor's entries, then the host's that the host still has (of a name
-// the host has k objects of, the first k in stored order); the texts are kept as they were stored.
+// the host has k objects of, the first k in stored order); the texts are kept as they were stored. A copy
+// dropped is logged under the list it was stored in, which `origenes` gives by place (empty: `clave`).
 void corregirLista(rapidjson::Document& doc, const char* clave, const char* bandera,
-                   std::unordered_map<std::string, std::size_t> nombres) {
+                   std::unordered_map<std::string, std::size_t> nombres, const std::vector<std::string>& origenes) {
     auto& a = doc.GetAllocator();
     std::vector<Value*> propias, delHost;
     auto it = doc.FindMember(clave);
     if (it != doc.MemberEnd()) {
         if (!it->value.IsArray()) documentoMalo(std::string(clave) + " no es una lista");
+        std::size_t lugar = 0;
         for (Value& e : it->value.GetArray()) {
+            const std::string& guardadaEn = lugar < origenes.size() ? origenes[lugar] : std::string(clave);
+            ++lugar;
             rapidjson::Document registro;
             if (!e.IsString() || !leerJson(std::string_view(e.GetString(), e.GetStringLength()), registro).bien() ||
                 !registro.IsObject()) {
@@ -107,8 +112,8 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
                 --quedan->second;
                 delHost.push_back(&e);
             } else if (quedan != nombres.end()) {
-                anfitrion::registro(anfitrion::Nivel::aviso, "Se descarta una copia de '" + nombre + "' guardada en '" + clave +
-                                                                 "': el proyecto no tiene más con ese nombre");
+                anfitrion::registro(anfitrion::Nivel::aviso, "Se descarta una copia de '" + nombre + "' guardada en '" +
+                                                                 guardadaEn + "': el proyecto no tiene más con ese nombre");
             }
         }
     }
@@ -120,9 +125,14 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
     else doc.AddMember(Value(clave, a), nueva, a);
 }
 
+// The list each entry of a stored list was stored in, by place, for the lists that records were moved into
+// or out of (reunirEnLista); a list it does not name holds only what was stored in it.
+using Origenes = std::map<std::string, std::vector<std::string>, std::less<>>;
+
 // Moves the records of `clase` stored in the audit's other lists into its list `clave`, after its own: the
-// loader attaches each to that list through its relation, so the correction must see them there.
-void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase& clase) {
+// loader attaches each to that list through its relation, so the correction must see them there. `origenes`
+// follows the moves.
+void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase& clase, Origenes& origenes) {
     auto& a = doc.GetAllocator();
     auto esDeLaClase = [&](const Value& e) {
         if (!e.IsString()) return false;
@@ -137,24 +147,41 @@ void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase
         };
         return miembro("className") == clase.nombre() && miembro("classModuleName") == clase.modulo();
     };
+    // Where the entries of a list were stored, by place: as `origenes` has it, or the list itself.
+    auto origenesDe = [&origenes](std::string_view lista, std::size_t cuantas) {
+        auto o = origenes.find(lista);
+        return o != origenes.end() ? o->second : std::vector<std::string>(cuantas, std::string(lista));
+    };
     Value llegados(rapidjson::kArrayType);
+    std::vector<std::string> deDonde;  // where each of `llegados` was stored
     std::vector<bool> deLaClase;
     for (auto& m : doc.GetObject()) {
-        if (!m.value.IsArray() || std::string_view(m.name.GetString(), m.name.GetStringLength()) == clave) continue;
+        const std::string_view lista(m.name.GetString(), m.name.GetStringLength());
+        if (!m.value.IsArray() || lista == clave) continue;
         deLaClase.clear();
         for (const Value& e : m.value.GetArray()) deLaClase.push_back(esDeLaClase(e));
         if (std::find(deLaClase.begin(), deLaClase.end(), true) == deLaClase.end()) continue;
+        const std::vector<std::string> antes = origenesDe(lista, m.value.Size());
+        std::vector<std::string> siguen;
         Value quedan(rapidjson::kArrayType);
-        for (rapidjson::SizeType i = 0; i < m.value.Size(); ++i) (deLaClase[i] ? llegados : quedan).PushBack(m.value[i].Move(), a);
+        for (rapidjson::SizeType i = 0; i < m.value.Size(); ++i) {
+            (deLaClase[i] ? llegados : quedan).PushBack(m.value[i].Move(), a);
+            (deLaClase[i] ? deDonde : siguen).push_back(antes[i]);
+        }
         m.value = quedan;
+        origenes.insert_or_assign(std::string(lista), std::move(siguen));
     }
     if (llegados.Empty()) return;
     auto it = doc.FindMember(clave);
     if (it == doc.MemberEnd()) {
         doc.AddMember(Value(clave, a), llegados, a);
+        origenes.insert_or_assign(clave, std::move(deDonde));
         return;
     }
     if (!it->value.IsArray()) documentoMalo(std::string(clave) + " no es una lista");
+    std::vector<std::string> todas = origenesDe(clave, it->value.Size());
+    todas.insert(todas.end(), deDonde.begin(), deDonde.end());
+    origenes.insert_or_assign(clave, std::move(todas));
     for (Value& e : llegados.GetArray()) it->value.PushBack(e.Move(), a);
 }
 
@@ -193,16 +220,14 @@ std::string apartar(const std::shared_ptr<puente::Proyecto>& host, const orm::Te
 std::string utf8(const wxString& s) { return s.utf8_string(); }
 
 // A list for a box, each line after a line break and `vineta`: as many lines as a screen holds, each cut to
-// a line's width, then how many more there are. The log takes the whole list.
+// a line's width (acortarLinea, keeping whole what starts at the last `finFijo`), then how many more there
+// are. The log takes the whole list.
 constexpr std::size_t kLineasAviso = 15, kAnchoLineaAviso = 80;
 
-wxString listaAcotada(const std::vector<std::string>& lineas, const char* vineta) {
+wxString listaAcotada(const std::vector<std::string>& lineas, const char* vineta, const char* finFijo = nullptr) {
     wxString texto;
-    for (std::size_t i = 0; i < lineas.size() && i < kLineasAviso; ++i) {
-        const wxString linea = wxString::FromUTF8(lineas[i]);
-        texto += "\n" + wxString(vineta) +
-                 (linea.length() > kAnchoLineaAviso ? linea.Left(kAnchoLineaAviso - 1) + wxString::FromUTF8("…") : linea);
-    }
+    for (std::size_t i = 0; i < lineas.size() && i < kLineasAviso; ++i)
+        texto += "\n" + wxString(vineta) + wxString::FromUTF8(acortarLinea(lineas[i], kAnchoLineaAviso, finFijo));
     if (lineas.size() > kLineasAviso)
         texto += "\n" + wxString::Format(_("… y %d más."), static_cast<int>(lineas.size() - kLineasAviso));
     return texto;
@@ -372,7 +397,9 @@ void avisarRegistrosSinNumero() {
     for (const std::string& l : lineas) todas += (todas.empty() ? "" : "\n") + l;
     const std::string_view mensaje(kSinNumero);
     anfitrion::registro(anfitrion::Nivel::aviso, std::string(mensaje.substr(0, mensaje.size() - 1)), todas);
-    librerias::avisos::mostrarAviso(utf8(_(kSinNumero) + listaAcotada(lineas, "")), utf8(_("Aviso")), wxOK | wxCENTRE);
+    // Each line is "«name»: field": the field stays whole, the name gives way in its middle.
+    librerias::avisos::mostrarAviso(utf8(_(kSinNumero) + listaAcotada(lineas, "", "»: ")), utf8(_("Aviso")),
+                                    wxOK | wxCENTRE);
 }
 
 // The project as its save would write it once the audit is exported must open again: when it would pass
@@ -517,14 +544,29 @@ void getDiccInformacionExtra() {
     apartados.avisar();
 }
 
+std::string acortarLinea(const std::string& lineaUtf8, std::size_t ancho, const char* finFijo) {
+    const wxString linea = wxString::FromUTF8(lineaUtf8);
+    if (linea.length() <= ancho) return lineaUtf8;
+    const std::size_t corte = finFijo ? linea.rfind(wxString::FromUTF8(finFijo)) : wxString::npos;
+    const wxString cuerpo = corte == wxString::npos ? linea : linea.Left(corte);
+    const wxString fin = corte == wxString::npos ? wxString() : linea.Mid(corte);
+    const std::size_t sitio = std::max(ancho > fin.length() ? ancho - fin.length() : 0, kMinimoAcortado);
+    if (cuerpo.length() <= sitio) return lineaUtf8;
+    const std::size_t quedan = sitio - 1;  // one for "…"
+    return utf8(cuerpo.Left((quedan + 1) / 2) + wxString::FromUTF8("…") + cuerpo.Right(quedan / 2) + fin);
+}
+
 rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario) {
     if (!diccionario.IsObject()) documentoMalo("no es un mapa");
     auto host = vg.proyecto->proyectoInterfazVadro();
     if (!host) throw orm::ErrorAtributo("'NoneType' object has no attribute 'instalaciones'");
-    reunirEnLista(diccionario, "instalacionesTermicas", models::InstalacionTermica::meta());
-    reunirEnLista(diccionario, "medidasMejora", models::MedidaMejora::meta());
-    corregirLista(diccionario, "instalacionesTermicas", "existeEnVadro", nombresHost(*host, "instalaciones"));
-    corregirLista(diccionario, "medidasMejora", "esMedidaVadro", nombresHost(*host, "conjuntos"));
+    Origenes origenes;
+    reunirEnLista(diccionario, "instalacionesTermicas", models::InstalacionTermica::meta(), origenes);
+    reunirEnLista(diccionario, "medidasMejora", models::MedidaMejora::meta(), origenes);
+    corregirLista(diccionario, "instalacionesTermicas", "existeEnVadro", nombresHost(*host, "instalaciones"),
+                  origenes["instalacionesTermicas"]);
+    corregirLista(diccionario, "medidasMejora", "esMedidaVadro", nombresHost(*host, "conjuntos"),
+                  origenes["medidasMejora"]);
     return diccionario;
 }
 

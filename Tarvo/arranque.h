@@ -48,6 +48,14 @@ struct RechazoAlAbrir {
 std::optional<RechazoAlAbrir> rechazoAlAbrir(const Tarvo::librerias::puenteAnfitrion::models::Proyecto::TamanoGuardado& guardado,
                                              std::size_t largoTexto);
 
+// A line of a message box's list cut to `ancho` characters: the line as it is when it fits; otherwise the
+// middle of the part before the last `finFijo` (the whole line when it has none, or `finFijo` is null) gives
+// way to "…", keeping as much of its start as of its end, and from `finFijo` on the line is kept whole, so
+// that records whose names differ only at their end or start stay told apart and keep what follows them.
+// The part cut keeps at least `kMinimoAcortado` characters, though the line is then longer than `ancho`.
+constexpr std::size_t kMinimoAcortado = 24;
+std::string acortarLinea(const std::string& lineaUtf8, std::size_t ancho, const char* finFijo = nullptr);
+
 // The older vocabularies of the restored records mapped to the current ones.
 void correccionOtrosEquipos();
 void correccionMedidasMejora();

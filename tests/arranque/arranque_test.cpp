@@ -573,7 +573,7 @@ TEST_F(Reconciliacion, UnRegistroEnOtraListaDelProyectoVaALaSuya) {
 
 // An installation or measure stored in another list of the project is corrected with those of its own list,
 // where the opening puts it: a second opening exports what the first exported, and a second copy of a name
-// the host has once is dropped by the first opening already, named in the log.
+// the host has once is dropped by the first opening already, named in the log with the list it was stored in.
 TEST_F(Arranque, UnRegistroDelAnfitrionEnOtraListaSeCorrigeConLosDeLaSuya) {
     auto registroGuardado = [](const char* clase, const char* nombre, const char* bandera, bool delHost, double factor) {
         return cadena(std::string("{\"className\": \"") + clase + "\", \"classModuleName\": \"Tarvo.models\", \"nombre\": \"" +
@@ -585,19 +585,25 @@ TEST_F(Arranque, UnRegistroDelAnfitrionEnOtraListaSeCorrigeConLosDeLaSuya) {
     };
     struct Caso {
         const char* nombre;
-        std::string otro;                      // the record stored in "otrosEquipos"
+        std::string otro;                      // the record stored in `guardadoEn`
         const char* lista;                     // the list it belongs in
         std::vector<std::string> esperados;    // that list after the opening
         const char* descartado;                // the copy the log names, if any
+        const char* guardadoEn = "otrosEquipos";
     };
     const Caso casos[] = {
         {"una instalación del anfitrión", instalacion("X", true, 0.5), "instalacionesTermicas", {"A", "X", "B"}, nullptr},
         {"una instalación propia con el nombre de una del anfitrión", instalacion("X", false, 0.5), "instalacionesTermicas",
          {"X", "A", "B"}, nullptr},
         {"otra copia de una instalación", instalacion("A", true, 0.7), "instalacionesTermicas", {"A", "X", "B"},
-         "Se descarta una copia de 'A' guardada en 'instalacionesTermicas': el proyecto no tiene más con ese nombre"},
+         "Se descarta una copia de 'A' guardada en 'otrosEquipos': el proyecto no tiene más con ese nombre"},
         {"otra copia de una medida", registroGuardado("MedidaMejora", "BdC", "esMedidaVadro", true, 0.7), "medidasMejora",
-         {"BdC"}, "Se descarta una copia de 'BdC' guardada en 'medidasMejora': el proyecto no tiene más con ese nombre"},
+         {"BdC"}, "Se descarta una copia de 'BdC' guardada en 'otrosEquipos': el proyecto no tiene más con ese nombre"},
+        // Stored among the installations, after one: it leaves that list before the installations are corrected.
+        {"otra copia de una medida entre las instalaciones", registroGuardado("MedidaMejora", "BdC", "esMedidaVadro", true, 0.7),
+         "medidasMejora", {"BdC"},
+         "Se descarta una copia de 'BdC' guardada en 'instalacionesTermicas': el proyecto no tiene más con ese nombre",
+         "instalacionesTermicas"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -606,10 +612,12 @@ TEST_F(Arranque, UnRegistroDelAnfitrionEnOtraListaSeCorrigeConLosDeLaSuya) {
                           pruebaArranque::instalacion("InstalacionIluminacion", "B", "iluminacion",
                                                       "\"potenciaReal\": 250.0, \"tipoLampara\": \"LED\"") +
                           "]";
+        const bool entreInstalaciones = std::string(c.guardadoEn) == "instalacionesTermicas";
         const std::string auditoria =
             "{\"className\": \"Proyecto\", \"classModuleName\": \"Tarvo.models\", \"instalacionesTermicas\": [" +
-            instalacion("A", true, 0.5) + "], \"medidasMejora\": [" +
-            registroGuardado("MedidaMejora", "BdC", "esMedidaVadro", true, 0.5) + "], \"otrosEquipos\": [" + c.otro + "]}";
+            instalacion("A", true, 0.5) + (entreInstalaciones ? ", " + c.otro : "") + "], \"medidasMejora\": [" +
+            registroGuardado("MedidaMejora", "BdC", "esMedidaVadro", true, 0.5) + "], \"otrosEquipos\": [" +
+            (entreInstalaciones ? "" : c.otro) + "]}";
         p.informacionExtra = "[{\"nombre\": \"Tarvo\", \"informacion\": " + cadena(auditoria) + "}]";
         h.registro.clear();
         h.abrir(pruebaArranque::documento(p));
@@ -913,7 +921,7 @@ TEST_F(Arranque, LosRegistrosSinUnNumeroSeNombranAlAbrirEnUnaCajaAcotada) {
         lineas.push_back("«" + nombre + "»: Consumo Total (kWh)");
     }
     exportarYReabrir();
-    std::string caja = kSinNumero + ":\n«" + std::string(78, 'L') + "…";
+    std::string caja = kSinNumero + ":\n«" + std::string(28, 'L') + "…" + std::string(28, 'L') + "»: Consumo Total (kWh)";
     for (int i = 1; i < 15; ++i) caja += "\n" + lineas[i];
     caja += "\n… y 25 más.";
     EXPECT_EQ(mostrados, std::vector<std::string>{caja});
@@ -923,6 +931,53 @@ TEST_F(Arranque, LosRegistrosSinUnNumeroSeNombranAlAbrirEnUnaCajaAcotada) {
     for (const auto& e : h.registro)
         if (e.nivel == anfitrion::Nivel::aviso) enElRegistro.push_back(e.mensaje + " | " + e.detalle);
     EXPECT_EQ(enElRegistro, std::vector<std::string>{kSinNumero + " | " + todas});
+}
+
+// Records whose long names differ only at their end stay told apart in the box, each with its field.
+TEST_F(Arranque, LosNombresLargosQueSoloDifierenAlFinalSeDistinguenEnLaCaja) {
+    h.abrir(pruebaArranque::documento(partes("[]")));
+    ar::inicializarProyecto();
+    const std::string comun = "Alumbrado de emergencia de la escalera principal del edificio de oficinas, planta ";
+    for (const char* planta : {"primera", "segunda", "tercera"})
+        orm::crear<m::OtroEquipo>({{"nombre", comun + planta}, {"tipoEnergia", "Electricidad"}})
+            ->set("proyecto", Valor(vg.proyecto));
+    exportarYReabrir();
+    ASSERT_EQ(mostrados.size(), 1u);
+    std::string caja = kSinNumero + ":";
+    for (const char* planta : {"primera", "segunda", "tercera"})
+        caja += "\n«Alumbrado de emergencia de l… de oficinas, planta " + std::string(planta) + "»: Consumo Total (kWh)";
+    EXPECT_EQ(mostrados[0], caja);
+}
+
+// How a line is cut: the middle of what stands before the kept end gives way, the kept end never.
+TEST(AcortarLinea, CortaElMedioYGuardaElFinal) {
+    const struct {
+        const char* linea;
+        std::size_t ancho;
+        const char* finFijo;
+        const char* esperada;
+    } casos[] = {
+        // Fits: as it is, however it ends.
+        {"«Caldera»: Factor de ajuste", 80, "»: ", "«Caldera»: Factor de ajuste"},
+        {"«0123456789»: campo", 19, "»: ", "«0123456789»: campo"},
+        // One over: the name gives way in its middle, the field stays.
+        {"«0123456789abcdefghijklmnopqrstuvwxyz»: campo", 44, "»: ", "«0123456789abcdefg…jklmnopqrstuvwxyz»: campo"},
+        // No kept end: the whole line gives way in its middle.
+        {"0123456789abcdefghijklmnopqrstuvwxyz0123456789", 30, nullptr, "0123456789abcde…wxyz0123456789"},
+        {"0123456789abcdefghijklmnopqrstuvwxyz0123456789", 30, "»: ", "0123456789abcde…wxyz0123456789"},
+        // The last mark starts the kept end (a name may hold the mark itself), and the name keeps its least.
+        {"«a»: b 0123456789012345678901234567890»: campo", 30, "»: ", "«a»: b 01234…01234567890»: campo"},
+        // Characters, not bytes: accents and the guillemets count one each.
+        {"«ññññññññññááááááááááéééééééééé»: año", 30, "»: ", "«ññññññññññá…áéééééééééé»: año"},
+        // A kept end too long for the width: the name keeps its least, the end stays whole.
+        {"«0123456789abcdefghijklmnopqrstuvwxyz»: un campo con un rótulo muy largo de verdad", 40, "»: ",
+         "«0123456789a…pqrstuvwxyz»: un campo con un rótulo muy largo de verdad"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linea);
+        const std::string r = ar::acortarLinea(c.linea, c.ancho, c.finFijo);
+        EXPECT_EQ(r, c.esperada);
+    }
 }
 
 TEST_F(Arranque, ElProyectoDeEjemploSeAbreYSeReabre) {

@@ -3,6 +3,8 @@
 // refusal of a form that fails its checks.
 #include "Tarvo/paneles/hojaLuz.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -163,6 +165,54 @@ TEST_F(PaginaLuz, LaBarraAnadeYModifica) {
     ASSERT_EQ(registros().size(), 1u);
     EXPECT_EQ(registro->getTexto("nombre"), "Focos del huerto");
     EXPECT_EQ(textosHijos(arbol), std::vector<std::string>{"Focos del huerto"});
+}
+
+// A modify the record's own check refuses (the name of another record) names the repeated name, and the
+// record keeps what was written and stays selected in the tree with the form as typed; pressed with the mouse
+// and with the keyboard.
+TEST_F(PaginaLuz, UnNombreRepetidoSeAvisaYElRegistroGuardaLoEscrito) {
+    const struct {
+        const char* como;
+        std::function<void(wxButton*)> pulsar;
+    } formas[] = {{"clic", [](wxButton* b) { soporte::pulsarBoton(b); }},
+                  {"teclado", [](wxButton* b) {
+                       b->SetFocus();
+                       soporte::teclaEnPantalla(b, WXK_RETURN);
+                   }}};
+    for (const auto& forma : formas) {
+        SCOPED_TRACE(forma.como);
+        for (const auto& r : registros()) r->delete_();
+        auto garaje = nueva("Garaje");
+        garaje->set("potenciaInstalada", 300.0);
+        garaje->set("numeroHoras", 2000.0);
+        auto portal = nueva("Portal");
+        hoja->cargarArbol(arbol);
+        const std::size_t vistos = avisos.vistos().size();
+        soporte::seleccionarElemento(arbol, arbol->diccElementos.at(garaje->getEntero("id")));
+        ASSERT_EQ(utf8(hoja->vistaDetalle->nombre->GetValue()), "Garaje");
+        rellenarValido("Portal");  // 1500 h, 400 W
+        forma.pulsar(hoja->barraAcciones->modificarBoton);
+        ASSERT_EQ(avisos.vistos().size(), vistos + 1);
+        EXPECT_EQ(avisos.vistos().back().titulo, "Aviso");
+        EXPECT_NE(avisos.vistos().back().texto.find("- Nombre de la iluminación: El atributo 'nombre' con el valor "
+                                                    "'Portal'se encuentra repetido 2 veces"),
+                  std::string::npos)
+            << avisos.vistos().back().texto;
+        EXPECT_EQ(garaje->getTexto("nombre"), "Portal");
+        EXPECT_DOUBLE_EQ(garaje->getDecimal("numeroHoras"), 1500.0);
+        EXPECT_DOUBLE_EQ(garaje->getDecimal("potenciaInstalada"), 400.0);
+        EXPECT_EQ(registros().size(), 2u);
+        EXPECT_EQ(textosHijos(arbol), (std::vector<std::string>{"Portal", "Portal"}));
+        EXPECT_EQ(arbol->GetSelection(), arbol->diccElementos.at(garaje->getEntero("id")));
+        EXPECT_EQ(utf8(hoja->vistaDetalle->nombre->GetValue()), "Portal");
+        EXPECT_EQ(utf8(hoja->vistaDetalle->numeroHoras->wxTextCtrl::GetValue()), "1500");
+        // Put right, the same press stores it.
+        soporte::escribirTexto(hoja->vistaDetalle->nombre, "Garaje y portal");
+        forma.pulsar(hoja->barraAcciones->modificarBoton);
+        EXPECT_EQ(avisos.vistos().size(), vistos + 1);
+        EXPECT_EQ(garaje->getTexto("nombre"), "Garaje y portal");
+        EXPECT_EQ(textosHijos(arbol), (std::vector<std::string>{"Garaje y portal", "Portal"}));
+    }
 }
 
 TEST_F(PaginaLuz, ElRechazoNombraLaAccionYNoGuardaNada) {

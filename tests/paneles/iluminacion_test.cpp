@@ -259,9 +259,10 @@ TEST_F(PanelIluminacion, ModificarCambiaElRegistroYLoConservaConErrores) {
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_NE(avisos.vistos()[0].texto.find("- Nombre de la iluminación: "), std::string::npos);
     EXPECT_NE(avisos.vistos()[0].texto.find("- Número de horas equivalente: "), std::string::npos);
-    // The refused record stays, with what it held.
+    // The record stays in the project with the values written, for the auditor to put right.
     EXPECT_EQ(iluminaciones().size(), 2u);
-    EXPECT_EQ(pista->getTexto("nombre"), "Pista");
+    EXPECT_EQ(pista->getTexto("nombre"), "Jardín");
+    EXPECT_EQ(pista->get("numeroHoras").numero(), 9000.0);
     EXPECT_EQ(pista->get("potenciaInstalada").numero(), 250.0);
     EXPECT_EQ(pista->get("superficie").numero(), 0.0);  // never written by the panel
 }

@@ -165,6 +165,43 @@ TEST_F(PanelInstalaciones, CadaTipoDeInstalacionTieneSuDisposicion) {
     EXPECT_EQ(panel->iluminacionChoice->GetPosition(), wxPoint(150, 305));
 }
 
+// Going from an installation to another of the same kind shows, hides or moves no control: each such change
+// has the toolkit lay out and draw the whole window again, at every click in the tree.
+TEST_F(PanelInstalaciones, OtraInstalacionDelMismoTipoNoMueveNiMuestraNada) {
+    std::vector<std::string> cambios;
+    bool mirando = false;
+    for (wxWindow* hijo : panel->GetChildren()) {
+        hijo->Bind(wxEVT_SHOW, [&, hijo](wxShowEvent& e) {
+            if (mirando) cambios.push_back(pruebaSecciones::utf8(hijo->GetName()) + (e.IsShown() ? " mostrado" : " oculto"));
+            e.Skip();
+        });
+        hijo->Bind(wxEVT_MOVE, [&, hijo](wxMoveEvent& e) {
+            if (mirando) cambios.push_back(pruebaSecciones::utf8(hijo->GetName()) + " movido");
+            e.Skip();
+        });
+    }
+    const struct {
+        const char* primera;
+        const char* segunda;
+    } casos[] = {{kCaldera, "Bomba circuladora de calefacción"}, {kCaldera, kCaldera}, {kPortal, kTrasteros}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.primera) + " -> " + c.segunda);
+        panel->cargarDatos(ejemplo.instalacion(c.primera));
+        soporte::procesarEventos();
+        cambios.clear();
+        mirando = true;
+        panel->cargarDatos(ejemplo.instalacion(c.segunda));
+        soporte::procesarEventos();
+        mirando = false;
+        EXPECT_EQ(cambios, std::vector<std::string>{});
+    }
+    // A change of kind still moves and shows what it must.
+    mirando = true;
+    panel->cargarDatos(ejemplo.instalacion(kCaldera));
+    mirando = false;
+    EXPECT_NE(std::find(cambios.begin(), cambios.end(), "iluminacionChoice oculto"), cambios.end());
+}
+
 TEST_F(PanelInstalaciones, CargarMuestraElRegistroYVaciarLoLimpia) {
     auto caldera = ejemplo.instalacion(kCaldera);
     caldera->set("descripcion", "Caldera atmosférica de 70 kW");
@@ -310,6 +347,8 @@ TEST_F(PanelInstalaciones, LaComprobacionDelModeloListaLosCamposYConservaLaInsta
     EXPECT_TRUE(avisos.vistos().empty());
 
     vg.proyecto->proyectoInterfazVadro()->set("programa", "Terciario");
+    panel->descripcion->SetValue("Portal revisado");
+    panel->factorAjuste->SetValue("0.8");
     panel->cogerDatos("modificarBoton", portal);
     ASSERT_EQ(avisos.vistos().size(), 1u);
     EXPECT_EQ(avisos.vistos()[0].titulo, "Aviso");
@@ -317,7 +356,9 @@ TEST_F(PanelInstalaciones, LaComprobacionDelModeloListaLosCamposYConservaLaInsta
     EXPECT_EQ(texto.rfind("Revise los siguientes campos:\n- Tipo de iluminación: ", 0), 0u) << texto;
     EXPECT_EQ(std::count(texto.begin(), texto.end(), '\n'), 2);
     EXPECT_EQ(portal->getTexto("tipoIluminacion"), "");
-    EXPECT_EQ(portal->getTexto("descripcion"), "Caldera revisada");
+    // The installation holds what the controls held, though its own check refused it.
+    EXPECT_EQ(portal->getTexto("descripcion"), "Portal revisado");
+    EXPECT_DOUBLE_EQ(portal->getDecimal("factorAjuste"), 0.8);
     EXPECT_EQ(vg.proyecto->listaDe<InstalacionTermica>("instalacionesTermicas").size(), 8u);
 }
 

@@ -93,6 +93,9 @@ public:
 private:
     // The form into the record (a new Iluminacion for "anadirBoton").
     void escribirDatos(orm::Model& registro) override;
+    // A modified record that its own check refuses (a repeated name, too many hours) keeps what was written
+    // and stays in the tree; a new one is deleted.
+    bool conservaLoEscrito() const override { return true; }
     // Keeps consumoAnual = hours × power / 1000 (kWh/año); empty when either is no number as typed.
     void OnCambioConsumo(wxCommandEvent& event);
     // "Ver imagen" and "Borrar imagen" enabled exactly while a picture is held.

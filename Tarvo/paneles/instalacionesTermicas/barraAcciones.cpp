@@ -86,9 +86,10 @@ void PanelSeccion::cogerDatos(const std::string& accion, const std::shared_ptr<o
         registro->set("proyecto", vg.proyecto);
     }
     if (!registro) return;  // a modification needs the record to store into
-    // What the record held, to give it back when its own check refuses the store.
+    // What the record held, to give it back when its own check refuses the store (on the panels that do not
+    // keep what was written).
     std::vector<std::pair<std::string, orm::Valor>> anteriores;
-    if (!crear)
+    if (!crear && !conservaLoEscrito())
         for (const std::string& nombre : registro->nombresAtributosPropios())
             anteriores.emplace_back(nombre, *registro->atributoPropio(nombre));
     escribirDatos(*registro);
@@ -104,7 +105,7 @@ void PanelSeccion::comprobarDatosNivelModels(const std::shared_ptr<orm::Model>& 
         mensaje += "- " + entrada.verbose_name + ": " + entrada.error.front() + "\n";
     if (creado) {
         instancia->delete_();
-    } else {
+    } else if (!conservaLoEscrito()) {
         for (const std::string& nombre : instancia->nombresAtributosPropios())
             if (std::none_of(anteriores.begin(), anteriores.end(), [&](const auto& a) { return a.first == nombre; }))
                 instancia->quitarAtributoPropio(nombre);

@@ -13,8 +13,8 @@
 //  4. When a control fails, the refusal is shown (mostrarRechazo); nothing is stored.
 //  5. Otherwise the panel stores its controls (cogerDatos): into a new record of the open project for
 //     "anadirBoton", into the looked-up record otherwise; then, on the sections whose records check
-//     themselves, the record's own check, and a store it refuses is undone (a new record deleted, an
-//     existing one given back what it held).
+//     themselves, the record's own check: a new record it refuses is deleted; an existing one keeps what was
+//     written on the sections whose panels say so (conservaLoEscrito), and gets back what it held on the others.
 //  6. The bar has the page rebuild its tree and selects again what was selected, or the added record.
 // Its bars: the thermal-installations bar has one button, "Modificar", which stores the detail panel into the
 // installation selected in the page's tree; the add, modify and delete bar of the consumption and renewable
@@ -82,8 +82,9 @@ public:
     // open project, std::runtime_error when none is open; otherwise `instancia`, nothing for none), then, on
     // a section whose records check themselves, the record's own check: when the record has errors, a box
     // "Aviso" lists each failing field with its first error ("Revise los siguientes campos:\n", then
-    // "- {verbose_name}: {error}\n" per field, as the model gives them), shown once the refused store is
-    // undone: a record it created is deleted, a record that existed gets back exactly what it held.
+    // "- {verbose_name}: {error}\n" per field, as the model gives them), shown once a record the store created
+    // is deleted; a record that existed keeps what was written when the panel's conservaLoEscrito says so, and
+    // otherwise gets back exactly what it held.
     void cogerDatos(const std::string& accion = {}, const std::shared_ptr<orm::Model>& instancia = nullptr);
 
 protected:
@@ -93,6 +94,9 @@ protected:
         : clase_(clase), compruebaRegistros_(compruebaRegistros) {}
     // The panel's own part of a store: its controls into `registro`.
     virtual void escribirDatos(orm::Model& registro) = 0;
+    // Whether an existing record that its own check refuses keeps the values just written (and the box names
+    // what to put right) rather than getting back what it held before the store.
+    virtual bool conservaLoEscrito() const { return false; }
 
     // The answer of a widget check being built: each failing control adds "{0}: {1}" of its window name (or
     // the subject given) and its message, the first after "  - ", each further one after "\n   - ".

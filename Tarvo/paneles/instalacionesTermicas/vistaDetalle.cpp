@@ -209,11 +209,14 @@ void VistaDetalle::OnMostrarIluminacion(const std::shared_ptr<orm::Model>& insta
         else iluminacionChoice->Disable();
         return;
     }
+    // Only what changes is touched: hiding and showing again a control that stays (or moving it where it
+    // is) has the toolkit lay out and draw the whole window anew, at every selection in the tree.
     for (wxWindow* w : iluminacion) w->Hide();
     for (int i = 0; i < 6; ++i) {
-        grupo[i]->Hide();
-        grupo[i]->SetPosition(otra[i]);
-        if (grupo[i] != claseFuncionText && grupo[i] != claseFuncionChoice) grupo[i]->Show();
+        const bool queda = grupo[i] != claseFuncionText && grupo[i] != claseFuncionChoice;
+        if (!queda) grupo[i]->Hide();
+        if (grupo[i]->GetPosition() != otra[i]) grupo[i]->SetPosition(otra[i]);
+        if (queda) grupo[i]->Show();
     }
 }
 

@@ -87,6 +87,8 @@ public:
 private:
     // The form into the installation. Installations are never added here.
     void escribirDatos(orm::Model& instancia) override;
+    // After a store the installation holds what the controls held, whether or not its own check passed.
+    bool conservaLoEscrito() const override { return true; }
     // Lays out the lighting and control-system groups for the record's kind (null: no record).
     void OnMostrarIluminacion(const std::shared_ptr<orm::Model>& instancia = nullptr);
     void habilitarBoton();
