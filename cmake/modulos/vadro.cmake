@@ -51,6 +51,9 @@ tarvo_modulo(Vadro.actuacionCae
   CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models Tarvo.rotulosIdioma
         Tarvo.librerias.numeros
   ENLACES Vadro.aplicacion WX)
+# Until its stored acceptances are copied with lecturaJson::copiar, the CAE window still copies them with
+# RapidJSON's own copy (Tarvo/librerias/documentoJson.h).
+set_source_files_properties(plataforma/vadro/actuacionCae.cpp PROPERTIES COMPILE_DEFINITIONS TARVO_COPIA_RAPIDJSON_ADMITIDA)
 # libFuzzer target of the project reader (clang only: scripts/fuzz.sh vadro <seconds>).
 if(TARVO_FUZZ)
   foreach(objetivo Vadro.documento Tarvo.librerias.lecturaJson Tarvo.librerias.puenteAnfitrion.models)
@@ -104,6 +107,7 @@ if(TARVO_PRUEBAS)
   vadro_guion(LosEnterosDeMasDe64BitsSeGuardanConSusCifras 120)
   vadro_guion(LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez 120)
   vadro_guion(LasCifrasDeLaAuditoriaSeGuardanComoSeLeyeron 120)
+  vadro_guion(LasCifrasDelAnfitrionPasanALaAuditoriaComoSeLeyeron 120)
   vadro_guion(UnaCopiaDeUnaInstalacionEnOtraListaSeDescartaYSeDice 120)
   vadro_guion(UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan 300)
   vadro_guion(GuardarComoSinExtensionAnadeLaDeLosProyectos 120)
@@ -155,7 +159,7 @@ endif()
 
 # Peak memory of the host opening and saving large projects with their audit, each run in a process of its own.
 tarvo_bench(bench_memoria FUENTES bench/vadro/memoria_bench.cpp bench/resumen/proyectoEscalado.cpp
-  tests/soporte/carpetaTemporal.cpp)
+  tests/soporte/carpetaTemporal.cpp ENLACES Tarvo.librerias.lecturaJson)
 if(TARVO_BENCH)
   target_compile_definitions(bench_memoria PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
   target_include_directories(bench_memoria PRIVATE ${CMAKE_SOURCE_DIR}/tests)

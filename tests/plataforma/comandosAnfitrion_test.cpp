@@ -564,7 +564,7 @@ TEST_F(ActuacionCae, UnaFichaAceptadaDeUnProyectoNoApareceEnOtro) {
     }
     auto& conjuntos = b["conjuntos"];
     ASSERT_EQ(std::string(conjuntos[5]["nombre"].GetString()), "Alumbrado LED de las zonas comunes");
-    conjuntos[2].CopyFrom(conjuntos[5], b.GetAllocator());
+    conjuntos[2] = Tarvo::librerias::lecturaJson::copiar(conjuntos[5], b.GetAllocator());
     conjuntos[2]["nombre"].SetString("Aislamiento de la cubierta", b.GetAllocator());
     rapidjson::StringBuffer texto;
     rapidjson::Writer<rapidjson::StringBuffer> w(texto);
@@ -703,7 +703,8 @@ TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
         std::ofstream(ruta, std::ios::trunc) << t;
         app.abrir(ruta.string());
         rapidjson::Document antes;
-        antes.CopyFrom(*app.documento()->actuacionesCae(), antes.GetAllocator());
+        static_cast<rapidjson::Value&>(antes) =
+            Tarvo::librerias::lecturaJson::copiar(*app.documento()->actuacionesCae(), antes.GetAllocator());
         responder(200, R"({"precioCAEkWh": 0.013, "ahorroEnergetico": 1600.0, "id": 78})");
         const std::size_t enviadas = envios().size();
         Vista v, enviada;
