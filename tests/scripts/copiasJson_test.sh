@@ -15,7 +15,8 @@ s=$t/fuentes
 mkdir -p "$s/Tarvo/librerias/ormLigero" "$s/plataforma/vadro" "$s/cmake/modulos"
 cp "$proyecto/Tarvo/librerias/documentoJson.h" "$s/Tarvo/librerias/"
 
-# The header keeps RapidJSON's copy from compiling, and lets a string be copied from its characters.
+# The header keeps RapidJSON's copy from compiling in each of its forms, and lets a string be copied from its
+# characters.
 cat >"$t/copia.cpp" <<'FIN'
 #include "Tarvo/librerias/documentoJson.h"
 int main() {
@@ -25,15 +26,24 @@ int main() {
 #ifdef COPIA
     rapidjson::Value u(s, d.GetAllocator());
 #endif
+#ifdef COPIA_DE
+    d.CopyFrom(s, d.GetAllocator());
+#endif
+#ifdef ACEPTAR
+    rapidjson::Document e;
+    s.Accept(e);
+#endif
     return t.IsString() ? 0 : 1;
 }
 FIN
 c++ -std=c++20 -fsyntax-only -I"$s" "$t/copia.cpp"
-if c++ -std=c++20 -fsyntax-only -DCOPIA -I"$s" "$t/copia.cpp" >"$t/copia.log" 2>&1; then
-    echo "RapidJSON's copy of a value compiles past documentoJson.h"
-    exit 1
-fi
-grep -q "deleted function" "$t/copia.log"
+for forma in COPIA COPIA_DE ACEPTAR; do
+    if c++ -std=c++20 -fsyntax-only -D$forma -I"$s" "$t/copia.cpp" >"$t/copia.log" 2>&1; then
+        echo "RapidJSON's copy of a value ($forma) compiles past documentoJson.h"
+        exit 1
+    fi
+    grep -q "deleted function" "$t/copia.log" || { cat "$t/copia.log"; exit 1; }
+done
 
 printf '#include "Tarvo/librerias/documentoJson.h"\nint propia() { rapidjson::Document d; return d.IsNull(); }\n' \
     >"$s/Tarvo/propia.cpp"

@@ -81,7 +81,8 @@ VersionComprobada comprobarVersionActualComplemento(const std::string& versionAc
         auto direccion = d.FindMember("urlVersionActual");
         if (direccion == d.MemberEnd()) throw std::out_of_range("urlVersionActual");
         VersionComprobada r;
-        static_cast<rapidjson::Value&>(r.esVersionActual) = lecturaJson::copiar(actual->value, r.esVersionActual.GetAllocator());
+        static_cast<rapidjson::Value&>(r.esVersionActual) =
+            lecturaJson::copiar(actual->value, r.esVersionActual.GetAllocator());
         static_cast<rapidjson::Value&>(r.urlVersionActual) =
             lecturaJson::copiar(direccion->value, r.urlVersionActual.GetAllocator());
         return r;
