@@ -4,7 +4,7 @@
 # string's copy does; each way around the one copy and the one conversion is found (a source that reads
 # RapidJSON's document without the header, directly or through a header of its own, a CopyFrom, a build file
 # that lets the copy through for another source, a value of the object model made from a number's double, an
-# object not built yet), and the sources that keep to them (the admitted exception among them) are not named.
+# object not built yet), and the sources that keep to them are not named.
 # Usage: sh tests/scripts/copiasJson_test.sh <scripts/copiasJson.sh> <source dir of the project>
 set -eu
 guion=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -62,7 +62,7 @@ printf 'Valor valorDeJson(const rapidjson::Value& v) { return Valor(v.GetDouble(
     >"$s/Tarvo/librerias/ormLigero/json.cpp"
 printf 'double superficie(const rapidjson::Value& v) { return v["superficie"].GetDouble(); }\n' >"$s/Tarvo/calculo.cpp"
 cat >"$s/cmake/modulos/vadro.cmake" <<'FIN'
-set_source_files_properties(plataforma/vadro/actuacionCae.cpp PROPERTIES COMPILE_DEFINITIONS TARVO_COPIA_RAPIDJSON_ADMITIDA)
+include(otro.cmake)
 set_source_files_properties(plataforma/vadro/otra.cpp PROPERTIES COMPILE_DEFINITIONS TARVO_COPIA_RAPIDJSON_ADMITIDA)
 FIN
 cat >"$s/CMakeLists.txt" <<'FIN'
