@@ -23,9 +23,8 @@ fi
 trabajo=$(mktemp -d) || exit 2
 trap 'rm -rf "$trabajo"' EXIT
 
-# Files that may still let RapidJSON's copy through, each with the source it names there. The CAE window
-# copies its stored acceptances with it until they go through lecturaJson::copiar.
-admitidas='cmake/modulos/vadro.cmake plataforma/vadro/actuacionCae.cpp'
+# Files that may let RapidJSON's copy through, each with the source it names there (pairs; none today).
+admitidas=''
 
 # The objects of the build, with the headers the compiler read for each.
 (cd "$build" && ninja -t deps) >"$trabajo/deps" || exit 2

@@ -51,9 +51,6 @@ tarvo_modulo(Vadro.actuacionCae
   CARGA Tarvo.librerias.puenteAnfitrion.caes.models Tarvo.librerias.puenteAnfitrion.models Tarvo.rotulosIdioma
         Tarvo.librerias.numeros
   ENLACES Vadro.aplicacion WX)
-# Until its stored acceptances are copied with lecturaJson::copiar, the CAE window still copies them with
-# RapidJSON's own copy (Tarvo/librerias/documentoJson.h).
-set_source_files_properties(plataforma/vadro/actuacionCae.cpp PROPERTIES COMPILE_DEFINITIONS TARVO_COPIA_RAPIDJSON_ADMITIDA)
 # libFuzzer target of the project reader (clang only: scripts/fuzz.sh vadro <seconds>).
 if(TARVO_FUZZ)
   foreach(objetivo Vadro.documento Tarvo.librerias.lecturaJson Tarvo.librerias.puenteAnfitrion.models)

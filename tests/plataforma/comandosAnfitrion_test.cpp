@@ -539,6 +539,22 @@ TEST_F(ActuacionCae, UnaFichaAceptadaNoSeEnviaOtraVezAlAbrirDeNuevoLaVentana) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
+// The server's numbers are kept in the project as the server wrote them, digits no double holds among them.
+TEST_F(ActuacionCae, LasCifrasDelServidorSeGuardanComoLasEscribio) {
+    configurar();
+    responder(200, R"({"precioCAEkWh": 1.00605, "ahorroEnergetico": 123456789012345678901234, "id": 77})");
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(envios().size(), 1u);
+    const std::string texto = app.documento()->texto();
+    EXPECT_THAT(texto, HasSubstr("\"preciokWh\": 1.00605,"));
+    EXPECT_THAT(texto, HasSubstr("\"ahorroEnergetico\": 123456789012345678901234"));
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
 // The user's way through the window: choose the set, read the sheets, press "Enviar", read what it says.
 struct Envio {
     std::string antes, despues, respuesta;
