@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 #include "plataforma/puenteAnfitrion/models.h"
 

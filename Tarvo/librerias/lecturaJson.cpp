@@ -377,18 +377,28 @@ void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto) {
 }
 
 rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& a) {
-    if (v.IsObject()) {
-        rapidjson::Value r(rapidjson::kObjectType);
-        for (const auto& m : v.GetObject()) r.AddMember(rapidjson::Value(m.name, a), copiar(m.value, a), a);
-        return r;
+    switch (v.GetType()) {
+        case rapidjson::kObjectType: {
+            rapidjson::Value r(rapidjson::kObjectType);
+            for (const auto& m : v.GetObject())
+                r.AddMember(rapidjson::Value(m.name.GetString(), m.name.GetStringLength(), a), copiar(m.value, a), a);
+            return r;
+        }
+        case rapidjson::kArrayType: {
+            rapidjson::Value r(rapidjson::kArrayType);
+            r.Reserve(v.Size(), a);
+            for (const auto& e : v.GetArray()) r.PushBack(copiar(e, a), a);
+            return r;
+        }
+        case rapidjson::kStringType: return rapidjson::Value(v.GetString(), v.GetStringLength(), a);
+        default: {
+            // Null, a truth value or a number owns nothing: its sixteen bytes are the value, a number's text
+            // with them (as RapidJSON copies such a value).
+            rapidjson::Value r;
+            std::memcpy(static_cast<void*>(&r), static_cast<const void*>(&v), sizeof r);
+            return r;
+        }
     }
-    if (v.IsArray()) {
-        rapidjson::Value r(rapidjson::kArrayType);
-        r.Reserve(v.Size(), a);
-        for (const auto& e : v.GetArray()) r.PushBack(copiar(e, a), a);
-        return r;
-    }
-    return rapidjson::Value(v, a);   // a number is copied whole, its text with it
 }
 
 }  // namespace Tarvo::librerias::lecturaJson

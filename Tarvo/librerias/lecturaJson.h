@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #if defined(__SSE2__)

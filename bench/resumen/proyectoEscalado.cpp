@@ -3,15 +3,17 @@
 
 #include <stdexcept>
 
-#include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "Tarvo/librerias/lecturaJson.h"
 
 namespace benchResumen {
 
 namespace {
 
 using rapidjson::Value;
+using Tarvo::librerias::lecturaJson::copiar;
 
 std::string sufijo(int unidad) { return unidad == 0 ? std::string() : " (" + std::to_string(unidad + 1) + ")"; }
 
@@ -30,13 +32,13 @@ std::string proyectoEscalado(const std::string& ejemplo, int unidades) {
     d.Parse(ejemplo.c_str(), ejemplo.size());
     if (d.HasParseError() || !d.IsObject()) throw std::runtime_error("the example project is not JSON");
     auto& a = d.GetAllocator();
-    const Value instalacionesBase(d["instalaciones"], a);
-    const Value conjuntosBase(d["conjuntos"], a);
+    const Value instalacionesBase = copiar(d["instalaciones"], a);
+    const Value conjuntosBase = copiar(d["conjuntos"], a);
 
     Value instalaciones(rapidjson::kArrayType);
     for (int u = 0; u < unidades; ++u)
         for (const auto& i : instalacionesBase.GetArray()) {
-            Value copia(i, a);
+            Value copia = copiar(i, a);
             renombrar(copia, "nombre", sufijo(u), a);
             instalaciones.PushBack(copia, a);
         }
@@ -44,7 +46,7 @@ std::string proyectoEscalado(const std::string& ejemplo, int unidades) {
     Value conjuntos(rapidjson::kArrayType);
     for (int k = 0; k < unidades; ++k)
         for (const auto& c : conjuntosBase.GetArray()) {
-            Value copia(c, a);
+            Value copia = copiar(c, a);
             renombrar(copia, "nombre", sufijo(k), a);
             auto lista = copia.FindMember("instalaciones");
             if (lista != copia.MemberEnd() && lista->value.IsArray()) {
@@ -52,7 +54,7 @@ std::string proyectoEscalado(const std::string& ejemplo, int unidades) {
                 for (int u = 0; u < unidades; ++u) {
                     if (u == k) {
                         for (const auto& e : lista->value.GetArray()) {
-                            Value propia(e, a);
+                            Value propia = copiar(e, a);
                             for (const char* clave : {"nombre", "igualQue", "basadaEn"}) renombrar(propia, clave, sufijo(u), a);
                             nueva.PushBack(propia, a);
                         }

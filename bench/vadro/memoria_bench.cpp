@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -128,7 +128,7 @@ struct Proyectos {
             if (!auditoria.HasMember("otrosEquipos")) auditoria.AddMember("otrosEquipos", rapidjson::Value(rapidjson::kArrayType), aa);
             rapidjson::Value& lista = auditoria["otrosEquipos"];
             const rapidjson::Value suelto(R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models"})", aa);
-            for (int i = 0; i < registros; ++i) lista.PushBack(rapidjson::Value(suelto, aa), aa);
+            for (int i = 0; i < registros; ++i) lista.PushBack(rapidjson::Value(suelto.GetString(), suelto.GetStringLength(), aa), aa);
             const std::string texto = json(auditoria);
             informacion.SetString(texto.c_str(), static_cast<rapidjson::SizeType>(texto.size()), a);
         }

@@ -16,6 +16,14 @@ if(TARVO_PRUEBAS)
     add_test(NAME limite_anfitrion
              COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   endif()
+  # The one copy of a JSON tree and the one conversion of a JSON value to the object model's values, which keep
+  # the texts of numbers, from what this build read and from the sources; the check itself on a tree of its own.
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    add_test(NAME copias_json COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/copiasJson.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  endif()
+  add_test(NAME copias_json_comprobacion
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/copiasJson_test.sh ${CMAKE_SOURCE_DIR}/scripts/copiasJson.sh
+                   ${CMAKE_SOURCE_DIR})
   add_test(NAME limite_anfitrion_comprobacion
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/limiteAnfitrion_test.sh
                    ${CMAKE_SOURCE_DIR}/scripts/limiteAnfitrion.sh)
@@ -23,5 +31,6 @@ if(TARVO_PRUEBAS)
            COMMAND sh ${CMAKE_SOURCE_DIR}/tests/scripts/tablaModulos_test.sh ${CMAKE_SOURCE_DIR})
   add_test(NAME nombres_pruebas COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
                                         -P ${CMAKE_SOURCE_DIR}/tests/scripts/nombresPruebas.cmake)
-  set_tests_properties(limite_anfitrion_comprobacion tabla_modulos_comprobacion nombres_pruebas PROPERTIES TIMEOUT 300)
+  set_tests_properties(limite_anfitrion_comprobacion tabla_modulos_comprobacion nombres_pruebas copias_json_comprobacion
+                       PROPERTIES TIMEOUT 300)
 endif()

@@ -104,6 +104,7 @@ if(TARVO_PRUEBAS)
   vadro_guion(LosEnterosDeMasDe64BitsSeGuardanConSusCifras 120)
   vadro_guion(LoQueNoSeLeeDeLaAuditoriaSeConservaYSeDiceUnaVez 120)
   vadro_guion(LasCifrasDeLaAuditoriaSeGuardanComoSeLeyeron 120)
+  vadro_guion(LasCifrasDelAnfitrionPasanALaAuditoriaComoSeLeyeron 120)
   vadro_guion(UnaCopiaDeUnaInstalacionEnOtraListaSeDescartaYSeDice 120)
   vadro_guion(UnProyectoQueAbreSeGuardaAunqueSusRegistrosCrezcan 300)
   vadro_guion(GuardarComoSinExtensionAnadeLaDeLosProyectos 120)
@@ -155,7 +156,7 @@ endif()
 
 # Peak memory of the host opening and saving large projects with their audit, each run in a process of its own.
 tarvo_bench(bench_memoria FUENTES bench/vadro/memoria_bench.cpp bench/resumen/proyectoEscalado.cpp
-  tests/soporte/carpetaTemporal.cpp)
+  tests/soporte/carpetaTemporal.cpp ENLACES Tarvo.librerias.lecturaJson)
 if(TARVO_BENCH)
   target_compile_definitions(bench_memoria PRIVATE TARVO_FUENTES="${CMAKE_SOURCE_DIR}" TARVO_BUILD="${CMAKE_BINARY_DIR}")
   target_include_directories(bench_memoria PRIVATE ${CMAKE_SOURCE_DIR}/tests)

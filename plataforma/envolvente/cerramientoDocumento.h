@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 #include "plataforma/envolvente/cerramiento.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -249,7 +249,11 @@ std::vector<std::string> retomarAceptadas(caes::Actuacion& a, const Value& entra
 // A number or truth value of the server's answer as the document holds it.
 Value cifra(const orm::Valor& v) {
     if (v.esEntero()) return Value(static_cast<std::int64_t>(v.comoEntero()));
-    if (v.esDecimal()) return Value(v.comoDecimal());
+    if (v.esDecimal()) {
+        Value r(v.comoDecimal());   // with the text the number was read with, which is written again
+        if (const std::string* t = v.textoLeido()) Tarvo::librerias::lecturaJson::ponerTextoLeido(r, *t);
+        return r;
+    }
     return Value(orm::verdadero(v));
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 namespace vadro {
 class Documento;

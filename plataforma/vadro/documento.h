@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 namespace vadro {
 

@@ -25,7 +25,7 @@ Value entradaCompleta(const Value& base, const Value* propia, Asignador& a) {
         for (const auto& m : propia->GetObject()) {
             if (m.name == "basadaEn") continue;
             if (Value* v = miembro(r, m.name.GetString())) *v = copiar(m.value, a);
-            else r.AddMember(Value(m.name, a), copiar(m.value, a), a);
+            else r.AddMember(Value(m.name.GetString(), m.name.GetStringLength(), a), copiar(m.value, a), a);
         }
     return r;
 }
@@ -57,7 +57,7 @@ void Documento::reemplazarCerramiento(std::size_t indice, const Value& entrada) 
                         continue;
                     }
                     Value referencia(rapidjson::kObjectType);
-                    referencia.AddMember("igualQue", Value(e["nombre"], a), a);
+                    referencia.AddMember("igualQue", copiar(e["nombre"], a), a);
                     lista.PushBack(std::move(referencia), a);
                 }
                 if (!env) {

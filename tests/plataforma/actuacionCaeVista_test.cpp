@@ -26,7 +26,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/librerias/puenteAnfitrion/caes/models.h"

@@ -539,6 +539,22 @@ TEST_F(ActuacionCae, UnaFichaAceptadaNoSeEnviaOtraVezAlAbrirDeNuevoLaVentana) {
     EXPECT_TRUE(avisos.vistos().empty());
 }
 
+// The server's numbers are kept in the project as the server wrote them, digits no double holds among them.
+TEST_F(ActuacionCae, LasCifrasDelServidorSeGuardanComoLasEscribio) {
+    configurar();
+    responder(200, R"({"precioCAEkWh": 1.00605, "ahorroEnergetico": 123456789012345678901234, "id": 77})");
+    menu("Complementos", "Actuación CAE…", [&](wxDialog& d) {
+        soporte::elegirEnLista(control<wxChoice>(d, "conjuntoChoice"), 2);
+        soporte::pulsarBoton(control<wxButton>(d, "enviarButton"));
+        pulsar(d, wxID_CANCEL);
+    });
+    ASSERT_EQ(envios().size(), 1u);
+    const std::string texto = app.documento()->texto();
+    EXPECT_THAT(texto, HasSubstr("\"preciokWh\": 1.00605,"));
+    EXPECT_THAT(texto, HasSubstr("\"ahorroEnergetico\": 123456789012345678901234"));
+    EXPECT_TRUE(avisos.vistos().empty());
+}
+
 // The user's way through the window: choose the set, read the sheets, press "Enviar", read what it says.
 struct Envio {
     std::string antes, despues, respuesta;
@@ -564,7 +580,7 @@ TEST_F(ActuacionCae, UnaFichaAceptadaDeUnProyectoNoApareceEnOtro) {
     }
     auto& conjuntos = b["conjuntos"];
     ASSERT_EQ(std::string(conjuntos[5]["nombre"].GetString()), "Alumbrado LED de las zonas comunes");
-    conjuntos[2].CopyFrom(conjuntos[5], b.GetAllocator());
+    conjuntos[2] = Tarvo::librerias::lecturaJson::copiar(conjuntos[5], b.GetAllocator());
     conjuntos[2]["nombre"].SetString("Aislamiento de la cubierta", b.GetAllocator());
     rapidjson::StringBuffer texto;
     rapidjson::Writer<rapidjson::StringBuffer> w(texto);
@@ -703,7 +719,8 @@ TEST_F(ActuacionCae, UnaAceptacionGuardadaDeOtraFormaNoSeTomaYNoSePierdeNada) {
         std::ofstream(ruta, std::ios::trunc) << t;
         app.abrir(ruta.string());
         rapidjson::Document antes;
-        antes.CopyFrom(*app.documento()->actuacionesCae(), antes.GetAllocator());
+        static_cast<rapidjson::Value&>(antes) =
+            Tarvo::librerias::lecturaJson::copiar(*app.documento()->actuacionesCae(), antes.GetAllocator());
         responder(200, R"({"precioCAEkWh": 0.013, "ahorroEnergetico": 1600.0, "id": 78})");
         const std::size_t enviadas = envios().size();
         Vista v, enviada;

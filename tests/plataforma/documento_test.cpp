@@ -131,7 +131,8 @@ TEST(DocumentoVadro, LasCifrasSiguenASuNumeroCuandoElArbolCambia) {
       "conjuntos": [{"nombre": "Mejora"}]})";
     const std::string otro = R"({"formato": "vadro-standin", "version": 1,
       "proyecto": {"nombre": "Otra", "programa": "Residencial", "superficie": 90.0},
-      "informacionExtra": [{"nombre": "Tarvo", "informacion": "{}", "nota": )" + n3 + "}]}";
+      "informacionExtra": [{"nombre": "Tarvo", "informacion": "{}", "nota": )" + n3 + R"(}],
+      "actuacionesCae": [{"conjunto": "Mejora", "fichas": [{"idEnServidor": )" + n4 + "}]}]}";
     const struct {
         const char* nombre;
         std::function<void(Documento&)> cambio;
@@ -147,6 +148,8 @@ TEST(DocumentoVadro, LasCifrasSiguenASuNumeroCuandoElArbolCambia) {
           "\"nombre\":\"A\",\"superficie\":10.0,\"U\":1.5,\"nota\":" + n2}},
         {"copiarInformacionExtraDe", [&](Documento& d) { d.copiarInformacionExtraDe(Documento::desdeTexto(otro)); },
          {"\"nota\":" + n2, "\"nota\":" + n1, "\"nota\":" + n3}},
+        {"copiarActuacionesCaeDe", [&](Documento& d) { d.copiarActuacionesCaeDe(Documento::desdeTexto(otro)); },
+         {"\"nota\":" + n4, "\"nota\":" + n2, "\"nota\":" + n1, "\"idEnServidor\":" + n4}},
         {"reemplazarInformacionExtra", [](Documento& d) { d.reemplazarInformacionExtra({{"Tarvo", "{}"}}); },
          {"\"nota\":" + n2, "\"nota\":" + n1}},
     };

@@ -81,8 +81,10 @@ VersionComprobada comprobarVersionActualComplemento(const std::string& versionAc
         auto direccion = d.FindMember("urlVersionActual");
         if (direccion == d.MemberEnd()) throw std::out_of_range("urlVersionActual");
         VersionComprobada r;
-        r.esVersionActual.CopyFrom(actual->value, r.esVersionActual.GetAllocator());
-        r.urlVersionActual.CopyFrom(direccion->value, r.urlVersionActual.GetAllocator());
+        static_cast<rapidjson::Value&>(r.esVersionActual) =
+            lecturaJson::copiar(actual->value, r.esVersionActual.GetAllocator());
+        static_cast<rapidjson::Value&>(r.urlVersionActual) =
+            lecturaJson::copiar(direccion->value, r.urlVersionActual.GetAllocator());
         return r;
     } catch (const std::exception& e) {
         anfitrion::registro(anfitrion::Nivel::aviso, "Exception",

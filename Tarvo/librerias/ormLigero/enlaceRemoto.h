@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 namespace Tarvo::librerias::ormLigero::enlaceRemoto {
 

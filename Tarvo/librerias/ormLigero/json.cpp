@@ -8,7 +8,7 @@
 #elif defined(__SSE2__)
 #define RAPIDJSON_SSE2
 #endif
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -282,6 +282,12 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
         case rapidjson::kNumberType: {
             if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
             const double d = v.GetDouble();
+            if (v.IsUint64()) {
+                // Beyond a 64-bit integer: a decimal that keeps the digits.
+                char cifras[24];
+                const char* fin = std::to_chars(cifras, cifras + sizeof cifras, v.GetUint64()).ptr;
+                return Valor::decimalLeido(d, std::string_view(cifras, static_cast<std::size_t>(fin - cifras)));
+            }
             if (vaciado && !std::isfinite(d)) {
                 *vaciado = true;
                 return Valor();
@@ -700,6 +706,8 @@ void cargarDocumento(Model& duenio, const rapidjson::Value& documento) {
 }
 
 }  // namespace
+
+Valor valorDeJson(const rapidjson::Value& v) { return desdeJson(v); }
 
 namespace {
 // The parts of a class's documents that depend only on the class, written once by the JSON writer.

@@ -81,6 +81,15 @@
 #include <variant>
 #include <vector>
 
+// RapidJSON's value, named without its headers (only the modules that read JSON see RapidJSON).
+namespace rapidjson {
+template <typename CharType> struct UTF8;
+class CrtAllocator;
+template <typename BaseAllocator> class MemoryPoolAllocator;
+template <typename Encoding, typename Allocator> class GenericValue;
+using Value = GenericValue<UTF8<char>, MemoryPoolAllocator<CrtAllocator>>;
+}  // namespace rapidjson
+
 namespace Tarvo::librerias::ormLigero::models {
 
 class Objeto;
@@ -328,30 +337,13 @@ std::string textoDe(const Valor& v);
 // A date as day/month/year with two, two and four digits ("05/03/2021").
 std::string textoFecha(const Fecha& f);
 
-// A RapidJSON value (or any value with its reading interface) as a value of the object model: null as no
-// value, numbers that fit a 64-bit integer as integers and the other numbers as decimals, strings as
-// Unicode text, arrays as lists and objects as maps in member order (a repeated name keeps its first
-// place and takes the last value). A template, so that only the modules that read JSON see RapidJSON.
-template <class Json>
-Valor valorDeJson(const Json& v, int profundidad = 0) {
-    // A reply or document nested deeper than any this system writes is refused, not walked to a stack overflow.
-    if (profundidad > 128) throw ErrorValor("JSON anidado demasiado profundo");
-    if (v.IsNull()) return Valor();
-    if (v.IsBool()) return Valor(v.GetBool());
-    if (v.IsInt64()) return Valor(static_cast<std::int64_t>(v.GetInt64()));
-    if (v.IsNumber()) return Valor(v.GetDouble());
-    if (v.IsString()) return Valor(std::string(v.GetString(), v.GetStringLength()));
-    if (v.IsArray()) {
-        auto l = std::make_shared<std::vector<Valor>>();
-        l->reserve(v.Size());
-        for (const auto& e : v.GetArray()) l->push_back(valorDeJson(e, profundidad + 1));
-        return Valor(Lista(std::move(l)));
-    }
-    auto m = std::make_shared<Tabla>();
-    for (const auto& e : v.GetObject())
-        m->poner(std::string_view(e.name.GetString(), e.name.GetStringLength()), valorDeJson(e.value, profundidad + 1));
-    return Valor(Mapa(std::move(m)));
-}
+// A RapidJSON value as a value of the object model: null as no value, numbers that fit a 64-bit integer as
+// integers and the other numbers as decimals, strings as Unicode text, arrays as lists and objects as maps
+// in member order (a repeated name keeps its first place and takes the last value). A decimal keeps the
+// text its number was read with (see Valor::textoLeido), and one of a whole number beyond a 64-bit integer
+// its digits, so that it is written back as it was read. The one conversion from JSON to values: a value
+// taken from a JSON number by any other way loses that text.
+Valor valorDeJson(const rapidjson::Value& v);
 
 // The entries of `in_dict` (a map) with every Unicode text value turned into byte text of its UTF-8
 // encoding; only the top level. Keys are already UTF-8 text in this library and stay as they are.

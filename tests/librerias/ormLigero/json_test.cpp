@@ -10,11 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "librerias/ormLigero/clasesPrueba.h"
 #include "soporte/numerosFueraDeRango.h"
 
@@ -103,6 +104,44 @@ TEST(ValorDeJson, UnAnidamientoSinFinEsUnErrorNoUnDesbordamiento) {
     const std::string justo = std::string(100, '[') + std::string(100, ']');
     d.Parse(justo.c_str(), justo.size());
     EXPECT_TRUE(orm::valorDeJson(d).esLista());
+}
+
+// A number read from a text no double holds as written, or one shorter than the writer's form, becomes a
+// value that keeps that text wherever the number stands in the tree, read or copied, and a record writes it
+// back with its digits.
+TEST_F(Json, UnNumeroLeidoConservaSuTextoAlPasarAValor) {
+    namespace lj = Tarvo::librerias::lecturaJson;
+    const std::string textos[] = {"18446744073709551617", "1e5", "1.00605", "0e400", "123456789012345678901234",
+                                  "18446744073709551615", "-9223372036854775809", "1e400"};
+    using Extraer = std::function<Valor(const rapidjson::Value&)>;
+    const std::pair<const char*, Extraer> lugares[] = {
+        {"el número solo", [](const rapidjson::Value& d) { return orm::valorDeJson(d["x"]); }},
+        {"un miembro", [](const rapidjson::Value& d) { return orm::valorDeJson(d).comoMapa()->at("x"); }},
+        {"un elemento", [](const rapidjson::Value& d) { return orm::valorDeJson(d).comoMapa()->at("l").comoLista()->at(0); }},
+        {"una lista en una lista",
+         [](const rapidjson::Value& d) {
+             return orm::valorDeJson(d).comoMapa()->at("l").comoLista()->at(1).comoLista()->at(0);
+         }},
+        {"un objeto en un objeto",
+         [](const rapidjson::Value& d) { return orm::valorDeJson(d["m"]).comoMapa()->at("y"); }},
+    };
+    for (const std::string& t : textos) {
+        const std::string json = "{\"x\": " + t + ", \"l\": [" + t + ", [" + t + "]], \"m\": {\"y\": " + t + "}}";
+        rapidjson::Document d;
+        ASSERT_TRUE(lj::leerTexto<rapidjson::kParseIterativeFlag>(json, d, {0, true}).bien()) << t;
+        rapidjson::Document otro;
+        const rapidjson::Value copia = lj::copiar(d, otro.GetAllocator());
+        for (const auto* arbol : {static_cast<const rapidjson::Value*>(&d), &copia})
+            for (const auto& [lugar, extraer] : lugares) {
+                const std::string caso = t + " en " + lugar + (arbol == &d ? "" : " de una copia");
+                const Valor v = extraer(*arbol);
+                ASSERT_TRUE(v.esDecimal()) << caso;
+                ASSERT_NE(v.textoLeido(), nullptr) << caso;
+                EXPECT_EQ(*v.textoLeido(), t) << caso;
+                auto p = orm::crear<Proyecto>({{"superficie", v}});
+                EXPECT_NE(p->serializarInstanciaJson().find("\"superficie\": " + t + ","), std::string::npos) << caso;
+            }
+    }
 }
 
 TEST_F(Json, UnProyectoConDosConsumosVuelveAUnProyectoNuevo) {

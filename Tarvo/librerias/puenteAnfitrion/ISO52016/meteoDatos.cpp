@@ -4,7 +4,7 @@
 #include "Tarvo/librerias/numeros.h"
 #include "plataforma/anfitrion/facilidades.h"
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/memorystream.h>
 
 #include <filesystem>

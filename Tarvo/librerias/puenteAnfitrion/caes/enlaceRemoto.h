@@ -23,7 +23,7 @@
 #include <string>
 #include <variant>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 namespace Tarvo::librerias::puenteAnfitrion::caes::enlaceRemoto {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 

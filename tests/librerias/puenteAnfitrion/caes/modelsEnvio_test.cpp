@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 
 #include "librerias/puenteAnfitrion/caes/modelsAnfitrion.h"
 #include "librerias/puenteAnfitrion/caes/servidorPrueba.h"

@@ -1,0 +1,47 @@
+# The host's `inversion` of each set's first measure becomes the new audit's `coste` at opening: numbers no
+# double holds as written (beyond 64 bits, above 2^63, too large for a double, a zero with an exponent beyond
+# 308) and numbers whose text is shorter than the writer's form keep that text. Opened with its audit, saved
+# beside, that opened and saved again: each `coste` is its `inversion` as the host read it, and the second
+# save is the first byte for byte.
+set(carpeta "${BUILD}/prueba-vadro-guion-cifrasAnfitrion")
+file(REMOVE_RECURSE "${carpeta}")
+file(MAKE_DIRECTORY "${carpeta}")
+file(READ "${EJEMPLO}" proyecto)
+set(cifras 46500.0 18446744073709551617 38000.0 1e5 8800.0 1.00605 32400.0 0e400 9500.0 123456789012345678901234
+           2100.0 18446744073709551615)
+set(textos)
+while(cifras)
+  list(POP_FRONT cifras antes despues)
+  string(REPLACE "\"inversion\": ${antes}" "\"inversion\": ${despues}" nuevo "${proyecto}")
+  if(nuevo STREQUAL proyecto)
+    message(FATAL_ERROR "el ejemplo no tiene la inversión ${antes}")
+  endif()
+  set(proyecto "${nuevo}")
+  list(APPEND textos ${despues})
+endwhile()
+file(WRITE "${carpeta}/proyecto.vadro" "${proyecto}")
+set(anterior proyecto)
+foreach(archivo guardado guardado2)
+  execute_process(COMMAND "${VADRO}" "${carpeta}/${anterior}.vadro" --abrir-auditoria "--guardar-como=${carpeta}/${archivo}.vadro"
+                          --salir "--registro=${carpeta}/registro.txt" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${anterior}.vadro: vadro terminó con ${rc}")
+  endif()
+  set(anterior ${archivo})
+endforeach()
+file(READ "${carpeta}/guardado.vadro" primero)
+file(READ "${carpeta}/guardado2.vadro" segundo)
+if(NOT primero STREQUAL segundo)
+  message(FATAL_ERROR "el segundo guardado cambia lo que escribió el primero")
+endif()
+# The audit's records stand in the project file as texts within a text: a quote is written \\\".
+foreach(texto ${textos})
+  string(CONCAT coste [==[\\\"coste\\\": ]==] "${texto},")
+  foreach(esperado "\"inversion\": ${texto}" "${coste}")
+    string(FIND "${primero}" "${esperado}" donde)
+    if(donde EQUAL -1)
+      string(REGEX MATCHALL [==[\\\\\\"coste\\\\\\": [^,]*]==] costes "${primero}")
+      message(FATAL_ERROR "el proyecto guardado no lleva ${esperado}; los costes de la auditoría son: ${costes}")
+    endif()
+  endforeach()
+endforeach()
