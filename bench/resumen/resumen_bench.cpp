@@ -29,7 +29,7 @@
 #include <wx/modalhook.h>
 #include <wx/radiobut.h>
 
-#include <rapidjson/document.h>
+#include "Tarvo/librerias/documentoJson.h"
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -171,7 +171,8 @@ public:
                 auditoria.AddMember("otrosEquipos", rapidjson::Value(rapidjson::kArrayType), aa);
             rapidjson::Value& lista = auditoria["otrosEquipos"];
             const rapidjson::Value suelto(R"({"className": "OtroEquipo", "classModuleName": "Tarvo.models"})", aa);
-            for (int i = 0; i < sueltos; ++i) lista.PushBack(rapidjson::Value(suelto, aa), aa);
+            for (int i = 0; i < sueltos; ++i)
+                lista.PushBack(rapidjson::Value(suelto.GetString(), suelto.GetStringLength(), aa), aa);
             rapidjson::StringBuffer b;
             rapidjson::Writer<rapidjson::StringBuffer> w(b);
             auditoria.Accept(w);
