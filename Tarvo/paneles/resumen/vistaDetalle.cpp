@@ -1264,7 +1264,7 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     };
 
     models::MedidaMejora::MemoriaListado memoria;
-    std::unordered_map<const orm::Tabla*, std::pair<int, int>> filasDe;  // a record's rows: the first, how many
+    std::vector<std::pair<int, int>> filasDe;  // by record number, its kept rows: the first, how many (-1: none yet)
     for (const auto& medida : medidasDelProyecto()) {
         if (!medida->get("esMedidaVadro").esVerdadero()) {
             auto numeroOGuion = [&](int columna, const std::optional<double>& valor) {
@@ -1295,11 +1295,12 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
         if (!conjunto.esVerdadero()) continue;
         const wxString nombreConjunto = textoCelda(conjunto.comoObjeto()->get("nombre"));
         const std::uint64_t primera = f.celdaTexto(f.traducido(nombreConjunto));
-        // A record that an earlier measure had gives the same rows: they are copied, not built again.
-        medida->recorrerInstalaciones(memoria, [&](const orm::Tabla& registro) {
-            auto [filas, nuevo] = filasDe.try_emplace(&registro);
-            if (!nuevo) {
-                f.repetir(filas->second.first, filas->second.second, primera);
+        // A record that an earlier measure had gives the same rows: the kept ones are shown again, not built again.
+        medida->recorrerInstalaciones(memoria, [&](const orm::Tabla& registro, std::size_t numero) {
+            if (numero >= filasDe.size()) filasDe.resize(numero + 1, {-1, 0});
+            auto& filas = filasDe[numero];
+            if (filas.first >= 0) {
+                f.repetir(filas.first, filas.second, primera);
                 return;
             }
             const int desde = f.filasGuardadas();
@@ -1312,7 +1313,7 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
                 if (b.servicio) diccionario.poner("servicio", diccionario.at(b.servicio));
                 filaGenerica(f, nombreConjunto, diccionario, antes, despues, porcentaje);
             }
-            filas->second = {desde, f.filasGuardadas() - desde};
+            filasDe[numero] = {desde, f.filasGuardadas() - desde};
         });
     }
 
