@@ -127,11 +127,21 @@ public:
         }
     }
 
-    // The whole opening: the host file read, then the audit with its pages, and what they leave pending.
-    void abrirTodo() {
+    // The whole opening: the host file read, then the audit with its pages, and what they leave pending;
+    // the seconds of each of the three when asked.
+    void abrirTodo(double* fases = nullptr) {
+        auto inicio = std::chrono::steady_clock::now();
+        auto fase = [&](int i) {
+            const auto ahora = std::chrono::steady_clock::now();
+            if (fases) fases[i] = std::chrono::duration<double>(ahora - inicio).count();
+            inicio = ahora;
+        };
         if (!ventana->abrirArchivo(archivo)) throw std::runtime_error("the project could not be opened");
+        fase(0);
         abrir();
+        fase(1);
         procesarEventos();
+        fase(2);
     }
     ~Anfitrion() {
         ventana->cerrarAuditoria();
@@ -305,7 +315,7 @@ void BM_AbrirAuditoria(benchmark::State& state) {
 void BM_AbrirSueltos(benchmark::State& state) {
     Anfitrion& h = anfitrionDe(1, static_cast<int>(state.range(0)));
     const double python = segundosPython(h.archivo);
-    double mejor = 0;
+    double mejor = 0, fases[3] = {}, fasesMejor[3] = {};
     for (auto _ : state) {
         state.PauseTiming();
         h.ventana->cerrarAuditoria();
@@ -313,9 +323,12 @@ void BM_AbrirSueltos(benchmark::State& state) {
         wx().gancho.vistos = 0;
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
-        h.abrirTodo();
+        h.abrirTodo(fases);
         const double s = segundosDesde(inicio);
-        if (mejor == 0 || s < mejor) mejor = s;
+        if (mejor == 0 || s < mejor) {
+            mejor = s;
+            std::copy(fases, fases + 3, fasesMejor);
+        }
         state.PauseTiming();
         if (wx().gancho.vistos != 1) state.SkipWithError("the opening did not show the one box of records without a number");
         wx().gancho.vistos = 0;
@@ -324,6 +337,11 @@ void BM_AbrirSueltos(benchmark::State& state) {
     state.counters["MB"] = megasResidentes();
     state.counters["archivo_MB"] = static_cast<double>(fs::file_size(h.archivo)) / 1e6;
     state.counters["filas"] = h.vista()->listadoResumenSinAgrupar->GetNumberRows();
+    // The best opening's parts: the host file, the audit with its pages, what was pending after them.
+    state.counters["archivo_s"] = fasesMejor[0];
+    state.counters["auditoria_s"] = fasesMejor[1];
+    state.counters["pendiente_s"] = fasesMejor[2];
+    state.counters["python_s"] = python;
     if (python == 0) state.SkipWithError("/usr/bin/python3 could not be run");
     else state.counters["vecesPython"] = mejor / python;
 }
