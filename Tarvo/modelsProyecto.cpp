@@ -8,8 +8,10 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -793,6 +795,18 @@ std::vector<std::string> Proyecto::registrosSinNumero() const {
         {"medidasMejora", {"energiaAhorrada", "factorAjuste", "incrementoConsumo"}, "incrementoConsumo"},
     };
     std::vector<std::string> lineas;
+    // A field's label, read once for each class and field (a class's declarations do not change while
+    // the list is made).
+    std::map<std::pair<const orm::Clase*, const char*>, std::string> etiquetas;
+    auto etiquetaDe = [&](const orm::Clase& clase, const char* campo) -> const std::string& {
+        auto [it, nueva] = etiquetas.try_emplace({&clase, campo}, campo);
+        if (nueva)
+            if (const orm::Miembro* m = clase.buscarMiembro(campo); m && m->descriptor && m->descriptor->tiene("verbose_name")) {
+                const Valor rotulo = m->descriptor->get("verbose_name");
+                if (rotulo.esTexto()) it->second = rotulo.comoTexto();
+            }
+        return it->second;
+    };
     for (const Numeros& n : numeros) {
         for (const auto& registro : listaDe<orm::Model>(n.lista)) {
             std::string nombre;
@@ -803,13 +817,11 @@ std::vector<std::string> Proyecto::registrosSinNumero() const {
                     const Valor v = registro->tiene("nombre") ? registro->get("nombre") : Valor();
                     nombre = "«" + (v.esTexto() ? v.comoTexto() : orm::textoDe(v)) + "»: ";
                 }
-                std::string etiqueta = campo;
-                if (const orm::Miembro* m = registro->clase().buscarMiembro(campo);
-                    m && m->descriptor && m->descriptor->tiene("verbose_name")) {
-                    const Valor rotulo = m->descriptor->get("verbose_name");
-                    if (rotulo.esTexto()) etiqueta = rotulo.comoTexto();
-                }
-                lineas.push_back(nombre + etiqueta);
+                const std::string& etiqueta = etiquetaDe(registro->clase(), campo);
+                std::string linea;
+                linea.reserve(nombre.size() + etiqueta.size());
+                linea.append(nombre).append(etiqueta);
+                lineas.push_back(std::move(linea));
             }
         }
     }
