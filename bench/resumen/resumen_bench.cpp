@@ -4,7 +4,7 @@
 // resumen" on each; and the whole opening (file and audit) of the example with 489,000 bare other-equipment
 // records, against Debian's Python reading the same file and each extra-information record's text.
 // Run under a display (xvfb-run -a bin/bench_resumen). The counter "MB" is the resident memory after the
-// action, "filas" the rows of the listing, "vecesApertura" the action's time over the audit's opening at the
+// action, "filas" the rows of the listing, "bytes" what its grid holds for them, "vecesApertura" the action's time over the audit's opening at the
 // same scale measured in the same run, "vecesPython" the opening over Python's read.
 #include <benchmark/benchmark.h>
 
@@ -284,9 +284,11 @@ const Listado listados[] = {
     {&VistaDetalle::instalacionPorMejoras, &VistaDetalle::listadoInstalacionPorMejoras},
 };
 
-// `segundos` the action's time, given over the opening at the same scale when that ran before.
-void terminar(benchmark::State& state, int filas = -1, double segundos = 0) {
+// `segundos` the action's time, given over the opening at the same scale when that ran before; "bytes" the
+// bytes the listing's grid holds for its rows.
+void terminar(benchmark::State& state, int filas = -1, double segundos = 0, Tabla* tabla = nullptr) {
     state.counters["MB"] = megasResidentes();
+    if (tabla) state.counters["bytes"] = static_cast<double>(Tarvo::paneles::resumen::vistaDetalle::bytesDeFilas(tabla));
     if (filas >= 0) state.counters["filas"] = filas;
     const auto apertura = aperturas().find(static_cast<int>(state.range(0)));
     if (segundos > 0 && apertura != aperturas().end()) state.counters["vecesApertura"] = segundos / apertura->second;
@@ -364,7 +366,7 @@ void BM_ListadoPrimeraVez(benchmark::State& state) {
         if (mejor == 0 || s < mejor) mejor = s;
         filas = (v->*l.tabla)->GetNumberRows();
     }
-    terminar(state, filas, mejor);
+    terminar(state, filas, mejor, h.vista()->*l.tabla);
 }
 
 void BM_ListadoOtraVez(benchmark::State& state) {
@@ -379,7 +381,7 @@ void BM_ListadoOtraVez(benchmark::State& state) {
         const double s = segundosDesde(inicio);
         if (mejor == 0 || s < mejor) mejor = s;
     }
-    terminar(state, (v->*l.tabla)->GetNumberRows(), mejor);
+    terminar(state, (v->*l.tabla)->GetNumberRows(), mejor, v->*l.tabla);
 }
 
 void BM_ActualizarResumen(benchmark::State& state) {
