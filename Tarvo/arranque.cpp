@@ -137,6 +137,10 @@ void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase
     auto esDeLaClase = [&](const Value& e) {
         if (!e.IsString()) return false;
         const std::string_view texto(e.GetString(), e.GetStringLength());
+        // A record's text that holds neither its class's name nor an escape cannot name that class: it is
+        // not read (a list of other records is the common case, and reading every one costs the opening).
+        if (texto.find(clase.nombre()) == std::string_view::npos && texto.find('\\') == std::string_view::npos)
+            return false;
         rapidjson::Document registro;
         if (!leerJson(texto, registro).bien() || !registro.IsObject()) return false;
         auto miembro = [&registro](const char* k) {   // empty when absent or not a text

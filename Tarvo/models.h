@@ -179,8 +179,12 @@ public:
         std::unique_ptr<Datos> datos;
     };
     // The records of listadoInstalaciones(), in its order, each handed to `visitar`; a record that another
-    // measure of the same `memoria` already had is the same object (its address tells it apart).
+    // measure of the same `memoria` already had is the same object (its address tells it apart). Each host
+    // installation's name is read once for the `memoria`.
     void recorrerInstalaciones(MemoriaListado& memoria, const std::function<void(const orm::Tabla&)>& visitar) const;
+    // The same, each record with its number in the `memoria`: 0, 1, 2… in the order the records were first made.
+    void recorrerInstalaciones(MemoriaListado& memoria,
+                               const std::function<void(const orm::Tabla&, std::size_t numero)>& visitar) const;
     // Adds the members above by name to the measure's class `c` (done on the first use of the project's
     // exchange; safe to call from the class's own declaration, and more than once).
     static void declararAhorrosPorNombre(orm::Clase& c);

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -793,6 +795,18 @@ std::vector<std::string> Proyecto::registrosSinNumero() const {
         {"medidasMejora", {"energiaAhorrada", "factorAjuste", "incrementoConsumo"}, "incrementoConsumo"},
     };
     std::vector<std::string> lineas;
+    // A field's label, read once for each class and field (a class's declarations do not change while
+    // the list is made).
+    std::map<std::pair<const orm::Clase*, const char*>, std::string> etiquetas;
+    auto etiquetaDe = [&](const orm::Clase& clase, const char* campo) -> const std::string& {
+        auto [it, nueva] = etiquetas.try_emplace({&clase, campo}, campo);
+        if (nueva)
+            if (const orm::Miembro* m = clase.buscarMiembro(campo); m && m->descriptor && m->descriptor->tiene("verbose_name")) {
+                const Valor rotulo = m->descriptor->get("verbose_name");
+                if (rotulo.esTexto()) it->second = rotulo.comoTexto();
+            }
+        return it->second;
+    };
     for (const Numeros& n : numeros) {
         for (const auto& registro : listaDe<orm::Model>(n.lista)) {
             std::string nombre;
@@ -803,13 +817,11 @@ std::vector<std::string> Proyecto::registrosSinNumero() const {
                     const Valor v = registro->tiene("nombre") ? registro->get("nombre") : Valor();
                     nombre = "«" + (v.esTexto() ? v.comoTexto() : orm::textoDe(v)) + "»: ";
                 }
-                std::string etiqueta = campo;
-                if (const orm::Miembro* m = registro->clase().buscarMiembro(campo);
-                    m && m->descriptor && m->descriptor->tiene("verbose_name")) {
-                    const Valor rotulo = m->descriptor->get("verbose_name");
-                    if (rotulo.esTexto()) etiqueta = rotulo.comoTexto();
-                }
-                lineas.push_back(nombre + etiqueta);
+                const std::string& etiqueta = etiquetaDe(registro->clase(), campo);
+                std::string linea;
+                linea.reserve(nombre.size() + etiqueta.size());
+                linea.append(nombre).append(etiqueta);
+                lineas.push_back(std::move(linea));
             }
         }
     }
@@ -889,8 +901,36 @@ struct MedidaMejora::MemoriaListado::Datos {
     struct Registro {
         std::shared_ptr<InstalacionInterfazVadro> delConjunto, base;
         orm::Tabla tabla;
+        std::size_t numero;
     };
-    std::optional<PorNombre> base;
+    std::size_t numerar() { return registros.size() + sueltos.size(); }
+
+    // Each installation name seen, numbered in the order first seen, and each host installation met with
+    // the number of its name, read once (held here, so that no other object takes its address).
+    struct Nombrada {
+        std::shared_ptr<InstalacionInterfazVadro> instalacion;
+        int nombre;
+    };
+    std::vector<std::string> nombres;
+    std::unordered_map<std::string, int> numeroDeNombre;
+    std::unordered_map<const orm::Objeto*, Nombrada> porObjeto;
+    int numeroDe(std::string nombre) {
+        auto [it, nuevo] = numeroDeNombre.try_emplace(nombre, static_cast<int>(nombres.size()));
+        if (nuevo) {
+            nombres.push_back(std::move(nombre));
+            enBase.push_back(-1);
+            enConjunto.push_back({0, 0});
+        }
+        return it->second;
+    }
+
+    // The base case's installations by name in their order, read once; by name number, the place of each
+    // in it (-1: none) and, for the set being walked (its turn), the place of its installation of that name.
+    std::optional<std::vector<std::pair<int, std::shared_ptr<InstalacionInterfazVadro>>>> base;
+    std::vector<int> enBase;
+    std::vector<std::pair<std::uint64_t, std::size_t>> enConjunto;
+    std::uint64_t turno = 0;
+
     std::unordered_map<Clave, Registro, Hash> registros;
     std::deque<Registro> sueltos;  // the records of sets whose ratios could not be read, one per installation
 };
@@ -907,22 +947,53 @@ std::vector<orm::Tabla> MedidaMejora::listadoInstalaciones() const {
 
 void MedidaMejora::recorrerInstalaciones(MemoriaListado& memoria,
                                          const std::function<void(const orm::Tabla&)>& visitar) const {
+    recorrerInstalaciones(memoria, [&](const orm::Tabla& registro, std::size_t) { visitar(registro); });
+}
+
+void MedidaMejora::recorrerInstalaciones(MemoriaListado& memoria,
+                                         const std::function<void(const orm::Tabla&, std::size_t)>& visitar) const {
     auto conjunto = conjuntoDe(*this, "instalaciones");
     const auto& proyecto = estadoComun::vg.proyecto;
     if (!proyecto) sinAtributo("dictInstalaciones");
     MemoriaListado::Datos& datos = *memoria.datos;
-    if (!datos.base) datos.base = instalacionesPorNombre(*proyecto);
-    const PorNombre& base = *datos.base;
-    PorNombre delConjunto;
-    for (const Valor& v : *listaValor(conjunto->get("instalaciones"))) {
-        auto instalacion = std::dynamic_pointer_cast<InstalacionInterfazVadro>(objetoDe(v, "nombre"));
-        if (!instalacion) sinAtributo("nombre");
-        delConjunto.poner(instalacion->getTexto("nombre"), instalacion);
+    if (!datos.base) {
+        std::vector<std::pair<int, std::shared_ptr<InstalacionInterfazVadro>>> base;
+        for (const auto& [nombre, instalacion] : instalacionesPorNombre(*proyecto)) {
+            const int n = datos.numeroDe(nombre);
+            datos.enBase[static_cast<std::size_t>(n)] = static_cast<int>(base.size());
+            base.emplace_back(n, instalacion);
+        }
+        datos.base = std::move(base);
     }
-    std::vector<const std::string*> nombres;
-    for (const auto& [nombre, instalacion] : base) nombres.push_back(&nombre);
-    for (const auto& [nombre, instalacion] : delConjunto)
-        if (!base.buscar(nombre)) nombres.push_back(&nombre);
+    const auto& base = *datos.base;
+    // The set's installations by name, in the order first seen, a later one of a name in the earlier
+    // one's place: numbers of names and places marked with this walk's turn.
+    const std::uint64_t turno = ++datos.turno;
+    std::vector<std::pair<int, const std::shared_ptr<InstalacionInterfazVadro>*>> delConjunto;
+    for (const Valor& v : *listaValor(conjunto->get("instalaciones"))) {
+        if (!v.esObjeto()) sinAtributo("nombre");
+        const orm::RefObjeto& objeto = v.comoObjeto();
+        auto it = datos.porObjeto.find(objeto.get());
+        if (it == datos.porObjeto.end()) {
+            auto instalacion = std::dynamic_pointer_cast<InstalacionInterfazVadro>(objeto);
+            if (!instalacion) sinAtributo("nombre");
+            const int n = datos.numeroDe(instalacion->getTexto("nombre"));
+            it = datos.porObjeto.emplace(objeto.get(), MemoriaListado::Datos::Nombrada{std::move(instalacion), n}).first;
+        }
+        const int n = it->second.nombre;
+        auto& marca = datos.enConjunto[static_cast<std::size_t>(n)];
+        if (marca.first == turno) {
+            delConjunto[marca.second].second = &it->second.instalacion;
+        } else {
+            marca = {turno, delConjunto.size()};
+            delConjunto.emplace_back(n, &it->second.instalacion);
+        }
+    }
+    std::vector<int> nombres;
+    nombres.reserve(base.size() + delConjunto.size());
+    for (const auto& entrada : base) nombres.push_back(entrada.first);
+    for (const auto& entrada : delConjunto)
+        if (datos.enBase[static_cast<std::size_t>(entrada.first)] < 0) nombres.push_back(entrada.first);
     const double A = proyecto->superficie().numero();
     orm::RefObjeto resBase = objetoDe(proyecto->resultados(), "ddaNetaCal");
     orm::RefObjeto resConjunto = objetoDe(conjunto->get("resultados"), "ddaNetaCal");
@@ -943,20 +1014,27 @@ void MedidaMejora::recorrerInstalaciones(MemoriaListado& memoria,
     };
     const void* anfitrion = conjunto->proyecto().get();
     const std::shared_ptr<InstalacionInterfazVadro> ninguna;
-    for (const std::string* nombre : nombres) {
-        const auto* s = delConjunto.buscar(*nombre);
-        const auto* b = base.buscar(*nombre);
-        const auto& S = s ? *s : ninguna;
-        const auto& B = b ? *b : ninguna;
-        auto calcular = [&] { return registroInstalacion(*nombre, *conjunto, S, B, A, *resBase, *resConjunto); };
+    for (const int n : nombres) {
+        const auto& marca = datos.enConjunto[static_cast<std::size_t>(n)];
+        const int enBase = datos.enBase[static_cast<std::size_t>(n)];
+        const auto& S = marca.first == turno ? *delConjunto[marca.second].second : ninguna;
+        const auto& B = enBase >= 0 ? base[static_cast<std::size_t>(enBase)].second : ninguna;
+        auto calcular = [&] {
+            return registroInstalacion(datos.nombres[static_cast<std::size_t>(n)], *conjunto, S, B, A, *resBase, *resConjunto);
+        };
         if (!factores) {
-            visitar(datos.sueltos.emplace_back(MemoriaListado::Datos::Registro{S, B, calcular()}).tabla);
+            auto& r = datos.sueltos.emplace_back(MemoriaListado::Datos::Registro{S, B, calcular(), datos.numerar()});
+            visitar(r.tabla, r.numero);
             continue;
         }
         const MemoriaListado::Datos::Clave clave{S.get(), B.get(), bits(factores->first), bits(factores->second), anfitrion};
         auto it = datos.registros.find(clave);
-        if (it == datos.registros.end()) it = datos.registros.emplace(clave, MemoriaListado::Datos::Registro{S, B, calcular()}).first;
-        visitar(it->second.tabla);
+        if (it == datos.registros.end()) {
+            orm::Tabla tabla = calcular();
+            const std::size_t numero = datos.numerar();
+            it = datos.registros.emplace(clave, MemoriaListado::Datos::Registro{S, B, std::move(tabla), numero}).first;
+        }
+        visitar(it->second.tabla, it->second.numero);
     }
 }
 

@@ -4,7 +4,7 @@
 // resumen" on each; and the whole opening (file and audit) of the example with 489,000 bare other-equipment
 // records, against Debian's Python reading the same file and each extra-information record's text.
 // Run under a display (xvfb-run -a bin/bench_resumen). The counter "MB" is the resident memory after the
-// action, "filas" the rows of the listing, "vecesApertura" the action's time over the audit's opening at the
+// action, "filas" the rows of the listing, "bytes" what its grid holds for them, "vecesApertura" the action's time over the audit's opening at the
 // same scale measured in the same run, "vecesPython" the opening over Python's read.
 #include <benchmark/benchmark.h>
 
@@ -127,11 +127,21 @@ public:
         }
     }
 
-    // The whole opening: the host file read, then the audit with its pages, and what they leave pending.
-    void abrirTodo() {
+    // The whole opening: the host file read, then the audit with its pages, and what they leave pending;
+    // the seconds of each of the three when asked.
+    void abrirTodo(double* fases = nullptr) {
+        auto inicio = std::chrono::steady_clock::now();
+        auto fase = [&](int i) {
+            const auto ahora = std::chrono::steady_clock::now();
+            if (fases) fases[i] = std::chrono::duration<double>(ahora - inicio).count();
+            inicio = ahora;
+        };
         if (!ventana->abrirArchivo(archivo)) throw std::runtime_error("the project could not be opened");
+        fase(0);
         abrir();
+        fase(1);
         procesarEventos();
+        fase(2);
     }
     ~Anfitrion() {
         ventana->cerrarAuditoria();
@@ -275,9 +285,11 @@ const Listado listados[] = {
     {&VistaDetalle::instalacionPorMejoras, &VistaDetalle::listadoInstalacionPorMejoras},
 };
 
-// `segundos` the action's time, given over the opening at the same scale when that ran before.
-void terminar(benchmark::State& state, int filas = -1, double segundos = 0) {
+// `segundos` the action's time, given over the opening at the same scale when that ran before; "bytes" the
+// bytes the listing's grid holds for its rows.
+void terminar(benchmark::State& state, int filas = -1, double segundos = 0, Tabla* tabla = nullptr) {
     state.counters["MB"] = megasResidentes();
+    if (tabla) state.counters["bytes"] = static_cast<double>(Tarvo::paneles::resumen::vistaDetalle::bytesDeFilas(tabla));
     if (filas >= 0) state.counters["filas"] = filas;
     const auto apertura = aperturas().find(static_cast<int>(state.range(0)));
     if (segundos > 0 && apertura != aperturas().end()) state.counters["vecesApertura"] = segundos / apertura->second;
@@ -306,7 +318,7 @@ void BM_AbrirAuditoria(benchmark::State& state) {
 void BM_AbrirSueltos(benchmark::State& state) {
     Anfitrion& h = anfitrionDe(1, static_cast<int>(state.range(0)));
     const double python = segundosPython(h.archivo);
-    double mejor = 0;
+    double mejor = 0, fases[3] = {}, fasesMejor[3] = {};
     for (auto _ : state) {
         state.PauseTiming();
         h.ventana->cerrarAuditoria();
@@ -314,9 +326,12 @@ void BM_AbrirSueltos(benchmark::State& state) {
         wx().gancho.vistos = 0;
         state.ResumeTiming();
         const auto inicio = std::chrono::steady_clock::now();
-        h.abrirTodo();
+        h.abrirTodo(fases);
         const double s = segundosDesde(inicio);
-        if (mejor == 0 || s < mejor) mejor = s;
+        if (mejor == 0 || s < mejor) {
+            mejor = s;
+            std::copy(fases, fases + 3, fasesMejor);
+        }
         state.PauseTiming();
         if (wx().gancho.vistos != 1) state.SkipWithError("the opening did not show the one box of records without a number");
         wx().gancho.vistos = 0;
@@ -325,6 +340,11 @@ void BM_AbrirSueltos(benchmark::State& state) {
     state.counters["MB"] = megasResidentes();
     state.counters["archivo_MB"] = static_cast<double>(fs::file_size(h.archivo)) / 1e6;
     state.counters["filas"] = h.vista()->listadoResumenSinAgrupar->GetNumberRows();
+    // The best opening's parts: the host file, the audit with its pages, what was pending after them.
+    state.counters["archivo_s"] = fasesMejor[0];
+    state.counters["auditoria_s"] = fasesMejor[1];
+    state.counters["pendiente_s"] = fasesMejor[2];
+    state.counters["python_s"] = python;
     if (python == 0) state.SkipWithError("/usr/bin/python3 could not be run");
     else state.counters["vecesPython"] = mejor / python;
 }
@@ -347,7 +367,7 @@ void BM_ListadoPrimeraVez(benchmark::State& state) {
         if (mejor == 0 || s < mejor) mejor = s;
         filas = (v->*l.tabla)->GetNumberRows();
     }
-    terminar(state, filas, mejor);
+    terminar(state, filas, mejor, h.vista()->*l.tabla);
 }
 
 void BM_ListadoOtraVez(benchmark::State& state) {
@@ -362,7 +382,7 @@ void BM_ListadoOtraVez(benchmark::State& state) {
         const double s = segundosDesde(inicio);
         if (mejor == 0 || s < mejor) mejor = s;
     }
-    terminar(state, (v->*l.tabla)->GetNumberRows(), mejor);
+    terminar(state, (v->*l.tabla)->GetNumberRows(), mejor, v->*l.tabla);
 }
 
 void BM_ActualizarResumen(benchmark::State& state) {

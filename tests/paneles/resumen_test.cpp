@@ -534,6 +534,94 @@ TEST_F(Resumen, MedidasPorInstalacionDelEjemplo) {
 }
 
 
+// The full listing of the host measures, row by row as it was written before repeated rows were shared:
+// for each host measure its set's installation records (each a fresh list), one row per service present.
+Filas filasDeMedidasDelAnfitrion() {
+    namespace m = Tarvo::models;
+    static const char* const bloques[][4] = {
+        {"porcAhorroConsumoTotalACS", "consumoTotalProyectoACS", "consumoTotalACS", "servicioACS"},
+        {"porcAhorroConsumoTotalCal", "consumoTotalProyectoCal", "consumoTotalCal", "servicioCal"},
+        {"porcAhorroConsumoTotalRef", "consumoTotalProyectoRef", "consumoTotalRef", "servicioRef"},
+        {"porcAhorroEnergiaGenerada", "energiaGeneradaProyecto", "energiaGenerada", nullptr},
+        {"porcAhorroEnergiaConsumida", "energiaConsumidaProyecto", "energiaConsumida", nullptr},
+        {"porcAhorroConsumoTotalIluminacion", "consumoTotalProyectoIluminacion", "consumoTotalIluminacion", nullptr},
+        {"porcAhorroConsumoTotalVentilador", "consumoTotalProyectoVentilador", "consumoTotalVentilador", nullptr},
+        {"porcAhorroConsumoTotalBombas", "consumoTotalProyectoBombas", "consumoTotalBombas", nullptr},
+    };
+    auto texto = [](const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : orm::textoDe(v); };
+    auto numero = [](const orm::Valor& v) { return utf8(textoConsumo(v.numero())); };
+    Filas r;
+    const auto medidas = m::MedidaMejora::meta().objects().filter({{"proyecto", orm::Valor(vg.proyecto)}});
+    for (const auto& registro : *medidas) {
+        const auto medida = std::dynamic_pointer_cast<m::MedidaMejora>(registro);
+        if (!medida->get("esMedidaVadro").esVerdadero() || !medida->get("medidaMejoraInterfazVadro").esVerdadero())
+            continue;
+        const std::string conjunto = texto(medida->get("medidaMejoraInterfazVadro").comoObjeto()->get("nombre"));
+        for (const orm::Tabla& d : medida->listadoInstalaciones())
+            for (const auto& b : bloques) {
+                if (!d.contiene(b[0])) continue;
+                const orm::Valor& factor = d.at("factorAjuste");
+                r.push_back({conjunto, texto(d.at("nombre")), texto(d.at(b[3] ? b[3] : "servicio")),
+                             texto(d.at("tipologia")), texto(d.at("combustible")), numero(d.at(b[1])),
+                             numero(d.at(b[2])), numero(d.at(b[0])), factor.esNada() ? "-" : numero(factor), "Sí"});
+            }
+    }
+    return r;
+}
+
+// More host measures on the sets of the example's: `veces` more of each, named after it.
+void repetirMedidasDelAnfitrion(int veces) {
+    namespace m = Tarvo::models;
+    const orm::Valor p(vg.proyecto);
+    std::vector<orm::Valor> conjuntos;
+    const auto medidas = m::MedidaMejora::meta().objects().filter({{"proyecto", p}});
+    for (const auto& medida : *medidas)
+        if (medida->get("esMedidaVadro").esVerdadero()) conjuntos.push_back(medida->get("medidaMejoraInterfazVadro"));
+    for (int i = 0; i < veces; ++i)
+        for (const orm::Valor& conjunto : conjuntos)
+            orm::crear<m::MedidaMejora>({{"nombre", "Repetida " + std::to_string(i)}, {"esMedidaVadro", true},
+                                         {"medidaMejoraInterfazVadro", conjunto}, {"factorAjuste", 1.0},
+                                         {"proyecto", p}});
+}
+
+// The rows of the host measures in the listing by installation and measure are those of the full listing,
+// cell by cell, with each set once or several times over.
+TEST_F(Resumen, MedidasPorInstalacionSonLasDelListadoCompleto) {
+    int anadidas = 0;
+    for (int veces : {0, 1, 3}) {
+        SCOPED_TRACE("repeated " + std::to_string(veces));
+        repetirMedidasDelAnfitrion(veces - anadidas);
+        anadidas = veces;
+        soporte::elegirOpcion(vista->instalacionPorMejoras);
+        const Filas esperadas = filasDeMedidasDelAnfitrion();
+        // The auditor's own measures' rows, which do not come from the host ("No"), left out.
+        Filas mostradas = filas(vista->listadoInstalacionPorMejoras);
+        std::erase_if(mostradas, [](const std::vector<std::string>& f) { return f.back() == "No"; });
+        ASSERT_EQ(mostradas.size(), esperadas.size());
+        for (std::size_t i = 0; i < esperadas.size(); ++i)
+            ASSERT_EQ(mostradas[i], esperadas[i]) << "row " << i;
+        esperarAnchos(vista->listadoInstalacionPorMejoras, {114, 120, 100, 114, 90, 110, 110, 55, 50, 70});
+    }
+}
+
+// Rows that repeat earlier ones hold no cells of their own: forty more copies of each host measure add
+// hundreds of rows and no more than a few bytes each.
+TEST_F(Resumen, LasFilasRepetidasNoOcupanMemoria) {
+    repetirMedidasDelAnfitrion(1);
+    soporte::elegirOpcion(vista->instalacionPorMejoras);
+    Tabla* t = vista->listadoInstalacionPorMejoras;
+    const int filasAntes = t->GetNumberRows();
+    const std::size_t bytesAntes = Tarvo::paneles::resumen::vistaDetalle::bytesDeFilas(t);
+    ASSERT_GT(bytesAntes, 0u);
+    repetirMedidasDelAnfitrion(40);
+    soporte::elegirOpcion(vista->instalacionPorMejoras);
+    const int nuevas = t->GetNumberRows() - filasAntes;
+    const std::size_t crecidos = Tarvo::paneles::resumen::vistaDetalle::bytesDeFilas(t) - bytesAntes;
+    ASSERT_GT(nuevas, 40 * 50);
+    // A row of this listing is ten cells of eight bytes.
+    EXPECT_LT(crecidos, static_cast<std::size_t>(nuevas) * 8) << nuevas << " rows";
+}
+
 // The host's installations as the listings read them.
 std::shared_ptr<Tarvo::models::InstalacionInterfazVadro> anfitriona(const std::string& nombre) {
     for (const auto& i :

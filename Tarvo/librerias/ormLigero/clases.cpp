@@ -69,10 +69,18 @@ Clase& Clase::registrar(std::string nombre, std::string modulo, const Clase* bas
     return *c;
 }
 
+// A document names the same few classes record after record: the last class found is kept (a declared
+// class is never removed nor replaced), and only another name is looked up.
 const Clase* Clase::buscarRegistrada(std::string_view modulo, std::string_view nombre) {
+    thread_local std::pair<std::string, std::string> ultimaClave;
+    thread_local const Clase* ultima = nullptr;
+    if (ultima && ultimaClave.first == modulo && ultimaClave.second == nombre) return ultima;
     Registro& r = registroClases();
     auto it = r.porNombre.find(std::make_pair(std::string(modulo), std::string(nombre)));
-    return it == r.porNombre.end() ? nullptr : it->second;
+    if (it == r.porNombre.end()) return nullptr;
+    ultimaClave = it->first;
+    ultima = it->second;
+    return ultima;
 }
 
 Clase& Clase::declararMiembro(std::string nombre, Miembro m) {

@@ -158,15 +158,26 @@ void barrasVisibles(Tabla* t) {
 
 // A cell holds a number (shown with textoConsumo when drawn) or, as a NaN whose top bits no arithmetic
 // gives, the index of a text in the listing's pool: eight bytes a cell, each distinct text kept once.
+// The cells are kept once for each distinct row; the listing is a sequence of runs of kept rows, so rows
+// that repeat earlier ones (the same installation records under another measure set) cost one run and not
+// their cells, and a cell is found when the grid asks for it.
 class Filas {
 public:
     explicit Filas(int columnas) : columnas_(columnas) { indice(wxString()); }
 
     int columnas() const { return columnas_; }
-    int filas() const { return static_cast<int>(celdas_.size() / columnas_); }
+    int filas() const { return static_cast<int>(filas_); }
+    // The rows whose cells are kept (repeated rows are not).
+    int filasGuardadas() const { return static_cast<int>(celdas_.size() / columnas_); }
+    // Bytes held by the cells and the runs (the texts aside, each kept once).
+    std::size_t bytesRetenidos() const { return celdas_.size() * sizeof(std::uint64_t) + tramos_.size() * sizeof(Tramo); }
 
     // Starts a new row, all its cells empty.
-    void nueva() { celdas_.resize(celdas_.size() + columnas_, kTexto); }
+    void nueva() {
+        const int guardada = filasGuardadas();
+        celdas_.resize(celdas_.size() + columnas_, kTexto);
+        anadirTramo(guardada, 1, std::nullopt);
+    }
     void texto(int columna, const wxString& t) { ultima(columna) = kTexto | indice(t); }
     void numero(int columna, double v) { ultima(columna) = bitsDe(v); }
     // A value's text cell (texts as they stand, other values in their text form), through the translation
@@ -180,18 +191,14 @@ public:
         }
         ultima(columna) = kTexto | it->second;
     }
-    // A text cell's content, to give several rows (see repetir and celda).
+    // A text cell's content, to give several rows (see repetir).
     std::uint64_t celdaTexto(const wxString& t) { return kTexto | indice(t); }
     std::uint64_t celdaTexto(const char* t) { return celdaTexto(wxString::FromUTF8(t)); }
     void celda(int columna, std::uint64_t contenido) { ultima(columna) = contenido; }
-    // New rows copied from the `cuantas` rows at `desde`, column 0 of each holding `primera`.
+    // The `cuantas` kept rows at `desde` (see filasGuardadas) once more at the end of the listing, column 0
+    // of each showing `primera`; nothing is copied.
     void repetir(int desde, int cuantas, std::uint64_t primera) {
-        const std::size_t inicio = posicion(desde, 0), cuantasCeldas = static_cast<std::size_t>(cuantas) * columnas_;
-        const std::size_t antes = celdas_.size();
-        celdas_.resize(antes + cuantasCeldas);
-        std::copy_n(celdas_.begin() + static_cast<std::ptrdiff_t>(inicio), cuantasCeldas,
-                    celdas_.begin() + static_cast<std::ptrdiff_t>(antes));
-        for (std::size_t p = antes; p < celdas_.size(); p += columnas_) celdas_[p] = primera;
+        if (cuantas > 0) anadirTramo(desde, cuantas, primera);
     }
     // A label through the translation, once for each distinct label of the listing.
     const wxString& traducido(const wxString& rotulo) {
@@ -203,22 +210,39 @@ public:
     const wxString& traducido(const char* rotulo) { return traducido(wxString::FromUTF8(rotulo)); }
 
     wxString valor(int fila, int columna) const {
-        const std::uint64_t c = celda(fila, columna);
+        const std::uint64_t c = leer(fila, columna);
         if ((c & kMascara) == kTexto) return textos_[c & ~kMascara];
         double v;
         std::memcpy(&v, &c, sizeof v);
         return textoConsumo(v);
     }
-    bool vacia(int fila, int columna) const { return celda(fila, columna) == kTexto; }
-    void poner(int fila, int columna, const wxString& t) { celdas_[posicion(fila, columna)] = kTexto | indice(t); }
-    void vaciarCeldas() { std::fill(celdas_.begin(), celdas_.end(), kTexto); }
+    bool vacia(int fila, int columna) const { return leer(fila, columna) == kTexto; }
+    void poner(int fila, int columna, const wxString& t) {
+        aplanar();
+        celdas_[posicion(fila, columna)] = kTexto | indice(t);
+    }
+    void vaciarCeldas() {
+        std::fill(celdas_.begin(), celdas_.end(), kTexto);
+        for (Tramo& t : tramos_)
+            if (t.primera) t.primera = kTexto;
+    }
     void insertar(int fila, int cuantas) {
+        aplanar();
         celdas_.insert(celdas_.begin() + static_cast<std::ptrdiff_t>(fila) * columnas_,
                        static_cast<std::size_t>(cuantas) * columnas_, kTexto);
+        unTramo();
     }
     void quitar(int fila, int cuantas) {
+        if (fila == 0 && cuantas == filas()) {
+            celdas_.clear();
+            tramos_.clear();
+            filas_ = 0;
+            return;
+        }
+        aplanar();
         const auto desde = celdas_.begin() + static_cast<std::ptrdiff_t>(fila) * columnas_;
         celdas_.erase(desde, desde + static_cast<std::ptrdiff_t>(cuantas) * columnas_);
+        unTramo();
     }
 
     // What the widest cell of a column can be: the distinct texts it shows (each once) and, of its numbers,
@@ -228,12 +252,12 @@ public:
         std::optional<double> mayor, menor;
         std::vector<double> noFinitos;
     };
-    // Every column's, in one pass over the cells.
+    // Every column's, in one pass over the kept cells and the runs' first cells: every row shown is a kept
+    // row, or one with another first cell.
     std::vector<Extremos> extremos() const {
         std::vector<Extremos> r(static_cast<std::size_t>(columnas_));
         std::vector<std::vector<bool>> vistos(r.size(), std::vector<bool>(textos_.size()));
-        std::size_t columna = 0;
-        for (const std::uint64_t c : celdas_) {
+        auto contar = [&](std::size_t columna, std::uint64_t c) {
             Extremos& e = r[columna];
             if ((c & kMascara) == kTexto) {
                 const std::uint64_t i = c & ~kMascara;
@@ -255,14 +279,28 @@ public:
                     e.mayor = v;
                 }
             }
+        };
+        std::size_t columna = 0;
+        for (const std::uint64_t c : celdas_) {
+            contar(columna, c);
             if (++columna == r.size()) columna = 0;
         }
+        for (const Tramo& t : tramos_)
+            if (t.primera) contar(0, *t.primera);
         return r;
     }
 
 private:
     static constexpr std::uint64_t kMascara = 0xFFFF000000000000ull;
     static constexpr std::uint64_t kTexto = kMascara;  // index 0: the empty text
+
+    // `cuantas` kept rows from `desde`, the listing's rows from `inicio`; `primera`, when given, in place
+    // of their column 0.
+    struct Tramo {
+        std::size_t inicio;
+        int desde, cuantas;
+        std::optional<std::uint64_t> primera;
+    };
 
     static std::uint64_t bitsDe(double v) {
         std::uint64_t b;
@@ -278,15 +316,63 @@ private:
         }
         return it->second;
     }
+    // A run that follows on from the last one in the kept rows, with the same first cell, lengthens it.
+    void anadirTramo(int desde, int cuantas, std::optional<std::uint64_t> primera) {
+        if (!tramos_.empty()) {
+            Tramo& u = tramos_.back();
+            if (u.desde + u.cuantas == desde && u.primera == primera) {
+                u.cuantas += cuantas;
+                filas_ += static_cast<std::size_t>(cuantas);
+                return;
+            }
+        }
+        tramos_.push_back({filas_, desde, cuantas, primera});
+        filas_ += static_cast<std::size_t>(cuantas);
+    }
+    // The kept rows as the listing: each row of the listing kept once, in its order (before an edit).
+    void aplanar() {
+        if (tramos_.size() == 1 && !tramos_[0].primera && tramos_[0].desde == 0 &&
+            static_cast<std::size_t>(tramos_[0].cuantas) * columnas_ == celdas_.size())
+            return;
+        std::deque<std::uint64_t> todas;
+        for (int f = 0; f < filas(); ++f)
+            for (int c = 0; c < columnas_; ++c) todas.push_back(leer(f, c));
+        celdas_ = std::move(todas);
+        unTramo();
+    }
+    void unTramo() {
+        tramos_.clear();
+        filas_ = 0;
+        if (filasGuardadas() > 0) anadirTramo(0, filasGuardadas(), std::nullopt);
+    }
     std::size_t posicion(int fila, int columna) const {
         return static_cast<std::size_t>(fila) * columnas_ + static_cast<std::size_t>(columna);
     }
-    std::uint64_t celda(int fila, int columna) const { return celdas_[posicion(fila, columna)]; }
+    // The run of a row of the listing: the last one found when the row is in it (the grid asks for rows
+    // in order), else by halving.
+    const Tramo& tramoDe(std::size_t fila) const {
+        if (ultimoTramo_ < tramos_.size()) {
+            const Tramo& t = tramos_[ultimoTramo_];
+            if (fila >= t.inicio && fila < t.inicio + static_cast<std::size_t>(t.cuantas)) return t;
+        }
+        const auto it = std::upper_bound(tramos_.begin(), tramos_.end(), fila,
+                                         [](std::size_t f, const Tramo& t) { return f < t.inicio; });
+        ultimoTramo_ = static_cast<std::size_t>(it - tramos_.begin()) - 1;
+        return tramos_[ultimoTramo_];
+    }
+    std::uint64_t leer(int fila, int columna) const {
+        const Tramo& t = tramoDe(static_cast<std::size_t>(fila));
+        if (columna == 0 && t.primera) return *t.primera;
+        return celdas_[posicion(t.desde + static_cast<int>(static_cast<std::size_t>(fila) - t.inicio), columna)];
+    }
     std::uint64_t& ultima(int columna) { return celdas_[celdas_.size() - columnas_ + columna]; }
 
     int columnas_;
     // In blocks of a few hundred bytes: growing never copies the rows built, nor holds them twice.
     std::deque<std::uint64_t> celdas_;
+    std::vector<Tramo> tramos_;
+    std::size_t filas_ = 0;
+    mutable std::size_t ultimoTramo_ = 0;
     std::vector<wxString> textos_;
     std::unordered_map<wxString, std::uint64_t, wxStringHash, wxStringEqual> indices_;
     std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual> traducciones_;
@@ -557,6 +643,11 @@ const Identificadores& identificadores() {
     static const Identificadores ids{reservados[0], reservados[1], reservados[2], reservados[3], reservados[4],
                                      reservados[5], reservados[6], reservados[7], reservados[8], reservados[9]};
     return ids;
+}
+
+std::size_t bytesDeFilas(Tabla* tabla) {
+    const auto* listado = dynamic_cast<const TablaListado*>(tabla->GetTable());
+    return listado ? listado->filas().bytesRetenidos() : 0;
 }
 
 wxString textoConsumo(double valor) {
@@ -1173,7 +1264,7 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
     };
 
     models::MedidaMejora::MemoriaListado memoria;
-    std::unordered_map<const orm::Tabla*, std::pair<int, int>> filasDe;  // a record's rows: the first, how many
+    std::vector<std::pair<int, int>> filasDe;  // by record number, its kept rows: the first, how many (-1: none yet)
     for (const auto& medida : medidasDelProyecto()) {
         if (!medida->get("esMedidaVadro").esVerdadero()) {
             auto numeroOGuion = [&](int columna, const std::optional<double>& valor) {
@@ -1204,14 +1295,15 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
         if (!conjunto.esVerdadero()) continue;
         const wxString nombreConjunto = textoCelda(conjunto.comoObjeto()->get("nombre"));
         const std::uint64_t primera = f.celdaTexto(f.traducido(nombreConjunto));
-        // A record that an earlier measure had gives the same rows: they are copied, not built again.
-        medida->recorrerInstalaciones(memoria, [&](const orm::Tabla& registro) {
-            auto [filas, nuevo] = filasDe.try_emplace(&registro);
-            if (!nuevo) {
-                f.repetir(filas->second.first, filas->second.second, primera);
+        // A record that an earlier measure had gives the same rows: the kept ones are shown again, not built again.
+        medida->recorrerInstalaciones(memoria, [&](const orm::Tabla& registro, std::size_t numero) {
+            if (numero >= filasDe.size()) filasDe.resize(numero + 1, {-1, 0});
+            auto& filas = filasDe[numero];
+            if (filas.first >= 0) {
+                f.repetir(filas.first, filas.second, primera);
                 return;
             }
-            const int desde = f.filas();
+            const int desde = f.filasGuardadas();
             orm::Tabla diccionario = registro;
             for (const Bloque& b : bloques) {
                 if (!diccionario.contiene(b.porcentaje)) continue;
@@ -1221,7 +1313,7 @@ void VistaDetalle::cargarDatosInstalacionPorMejoras(bool actualizar) {
                 if (b.servicio) diccionario.poner("servicio", diccionario.at(b.servicio));
                 filaGenerica(f, nombreConjunto, diccionario, antes, despues, porcentaje);
             }
-            filas->second = {desde, f.filas() - desde};
+            filasDe[numero] = {desde, f.filasGuardadas() - desde};
         });
     }
 

@@ -8,6 +8,7 @@
 // that locale (they use Tarvo/librerias/numeros.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ const Identificadores& identificadores();
 wxString textoConsumo(double valor);
 
 using Tabla = KitVentanas::tablaEditable::MyGrid;
+
+// The bytes a listing's grid holds for its rows: the cells of its distinct rows and one entry for each run
+// of rows that repeat kept ones (its texts, each kept once, aside). Zero for a grid that is not a listing.
+std::size_t bytesDeFilas(Tabla* tabla);
 
 // The rows of one listing as it is built (defined with the listings).
 class Filas;
