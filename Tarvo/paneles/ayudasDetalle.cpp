@@ -16,14 +16,14 @@
 #include <wx/window.h>
 
 #include "Tarvo/librerias/avisos.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/paneles/visorFoto.h"
 #include "Tarvo/rotulosIdioma.h"
 
 namespace Tarvo::paneles::ayudasDetalle {
 
 namespace avisos = Tarvo::librerias::avisos;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using controlesBase::campoDecimal::ValorCampo;
 using controlesBase::selectorLista::Clave;
 using controlesBase::selectorLista::Opciones;

@@ -20,7 +20,7 @@ namespace Tarvo::paneles::hojaAparatos {
 namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::arbolFoco::ArbolFoco;
 using estadoComun::vg;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::OtroEquipo;
 
 namespace {

@@ -29,7 +29,7 @@ namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::arbolFoco::ArbolFoco;
 using estadoComun::vg;
 using instalacionesTermicas::barraAcciones::BarraAcciones;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using instalacionesTermicas::vistaDetalle::VistaDetalle;
 using models::InstalacionTermica;
 using paginaRegistros::anadirRegistro;

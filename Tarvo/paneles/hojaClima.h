@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 #include "Tarvo/paneles/paginaRegistros.h"
 
 class wxTreeEvent;

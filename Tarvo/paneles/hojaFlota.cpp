@@ -20,7 +20,7 @@ namespace Tarvo::paneles::hojaFlota {
 namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::arbolFoco::ArbolFoco;
 using estadoComun::vg;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::Vehiculo;
 
 namespace {

@@ -24,7 +24,7 @@ using controlesBase::arbolFoco::ArbolFoco;
 using estadoComun::vg;
 using iluminacion::barraAcciones::BarraAcciones;
 using iluminacion::vistaDetalle::VistaDetalle;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::Iluminacion;
 using paginaRegistros::Reconstruyendo;
 using paginaRegistros::registroElegido;

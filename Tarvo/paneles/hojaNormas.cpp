@@ -27,7 +27,7 @@ using controlesBase::arbolFoco::ArbolFoco;
 using estadoComun::vg;
 using estandaresGestion::barraAcciones::BarraAcciones;
 using estandaresGestion::vistaDetalle::VistaDetalle;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::EstandaresGestion;
 
 namespace {

@@ -26,7 +26,7 @@ using controlesBase::arbolFoco::ArbolFoco;
 using datosGenerales::barraAcciones::BarraAcciones;
 using datosGenerales::vistaDetalle::VistaDetalle;
 using estadoComun::vg;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::DatosGenerales;
 
 namespace {

@@ -25,7 +25,7 @@ namespace Tarvo::paneles::hojaPropuestas {
 namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::arbolFoco::ArbolFoco;
 using estadoComun::vg;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::MedidaMejora;
 
 namespace {

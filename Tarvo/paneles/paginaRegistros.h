@@ -15,7 +15,7 @@
 #include <wx/windowid.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "plataforma/anfitrion/complemento.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
@@ -111,7 +111,7 @@ void soltarArbol(controlesBase::arbolFoco::ArbolFoco* arbol, bool& reconstruyend
 // What a record page of the section protocol holds besides its own children.
 class PaginaRegistros : public controlesBase::lienzoBase::LienzoBase,
                         public anfitrion::PaginaTarvo,
-                        public instalacionesTermicas::barraAcciones::PaginaSeccion {
+                        public protocoloSeccion::PaginaSeccion {
 public:
     // The notebook caption.
     std::string nombre() const override { return nombre_; }

@@ -33,7 +33,7 @@
 #include <wx/utils.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "bench/resumen/proyectoEscalado.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/anfitrion/ventanas.h"
@@ -47,7 +47,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Tarvo::controlesBase::arbolFoco::ArbolFoco;
-using Tarvo::paneles::instalacionesTermicas::barraAcciones::PaginaSeccion;
+using Tarvo::paneles::protocoloSeccion::PaginaSeccion;
 
 // A modal box during a benchmark is a failure: it is closed at once and counted.
 struct GanchoModal : wxModalDialogHook {

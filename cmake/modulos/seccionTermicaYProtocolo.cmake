@@ -16,8 +16,10 @@ tarvo_modulo(Tarvo.paneles.instalacionesTermicas.vistaDetalle
         Tarvo.paneles.instalacionesTermicas.barraAcciones Tarvo.paneles.visorFoto Tarvo.rotulosIdioma
   ENLACES Tarvo.models ${controles} Tarvo.librerias.avisos anfitrion
   WX)
+# The thermal bar, with the section protocol (Tarvo/paneles/protocoloSeccion.h) that every section's pages, panels
+# and bars load through this module.
 tarvo_modulo(Tarvo.paneles.instalacionesTermicas.barraAcciones
-  FUENTES Tarvo/paneles/instalacionesTermicas/barraAcciones.cpp
+  FUENTES Tarvo/paneles/instalacionesTermicas/barraAcciones.cpp Tarvo/paneles/protocoloSeccion.cpp
   CARGA Tarvo.estadoComun Tarvo.models Tarvo.rotulosIdioma
   ENLACES Tarvo.paneles.avisoSiNo Tarvo.controlesBase.arbolFoco Tarvo.controlesBase.lienzoBase
           Tarvo.librerias.avisos anfitrion

@@ -16,7 +16,7 @@
 
 namespace vadro::secciones::hojaSencilla {
 
-namespace barras = Tarvo::paneles::instalacionesTermicas::barraAcciones;
+namespace barras = Tarvo::paneles::protocoloSeccion;
 namespace paginas = Tarvo::paneles::paginaRegistros;
 using Tarvo::controlesBase::arbolFoco::ArbolFoco;
 using Tarvo::estadoComun::vg;

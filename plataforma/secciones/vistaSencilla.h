@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "Tarvo/librerias/ormLigero/models.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -24,7 +24,7 @@ namespace vadro::secciones::vistaSencilla {
 // must outlive the panel.
 class VistaSencilla : public Tarvo::controlesBase::lienzoBase::LienzoBase,
                       public anfitrion::ConPadreTarvo,
-                      public Tarvo::paneles::instalacionesTermicas::barraAcciones::PanelSeccion {
+                      public Tarvo::paneles::protocoloSeccion::PanelSeccion {
 public:
     VistaSencilla(const hojaSencilla::Seccion& seccion, wxWindow* parent, wxWindowID id, const wxPoint& pos,
                   const wxSize& size, long style, const wxString& name);

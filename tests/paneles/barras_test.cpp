@@ -33,7 +33,7 @@
 namespace {
 
 namespace orm = Tarvo::librerias::ormLigero::models;
-using barras = Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar;
+using barras = Tarvo::paneles::protocoloSeccion::BarraAnadirModificarBorrar;
 using pruebaSecciones::hijoConTexto;
 using pruebaSecciones::textosHijos;
 using pruebaSecciones::utf8;

@@ -19,7 +19,7 @@
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/estadoComun.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "paneles/secciones_soporte.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/anfitrion/ventanas.h"
@@ -81,7 +81,7 @@ struct Intermedio : anfitrion::ConPadreTarvo {
 // shown in the panel, and the panel at its place.
 class PaginaPrueba : public wxPanel,
                      public anfitrion::ConPadreTarvo,
-                     public Tarvo::paneles::instalacionesTermicas::barraAcciones::PaginaSeccion {
+                     public Tarvo::paneles::protocoloSeccion::PaginaSeccion {
 public:
     PaginaPrueba(wxWindow* padre, anfitrion::ConPadreTarvo* arriba)
         : wxPanel(padre, wxID_ANY, wxPoint(0, 0), wxSize(1000, 700)), arriba_(arriba) {

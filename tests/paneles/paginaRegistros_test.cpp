@@ -50,7 +50,7 @@ namespace {
 namespace orm = Tarvo::librerias::ormLigero::models;
 using Tarvo::controlesBase::arbolFoco::ArbolFoco;
 using Tarvo::estadoComun::vg;
-using Tarvo::paneles::instalacionesTermicas::barraAcciones::PaginaSeccion;
+using Tarvo::paneles::protocoloSeccion::PaginaSeccion;
 using pruebaSecciones::utf8;
 
 wxTextCtrl* texto(wxWindow* w) { return dynamic_cast<wxTextCtrl*>(w); }

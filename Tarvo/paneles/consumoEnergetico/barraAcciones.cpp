@@ -6,7 +6,7 @@ namespace Tarvo::paneles::consumoEnergetico::barraAcciones {
 
 const Identificadores& identificadores() {
     static const Identificadores ids =
-        instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::reservarIdentificadores();
+        protocoloSeccion::BarraAnadirModificarBorrar::reservarIdentificadores();
     return ids;
 }
 

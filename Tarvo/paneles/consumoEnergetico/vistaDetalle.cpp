@@ -18,7 +18,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/controlesBase/campoTexto.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -293,7 +293,7 @@ void VistaDetalle::escribirDatos(Registro& instancia) {
 // Handlers.
 
 void VistaDetalle::OnCambioCombustible(wxCommandEvent&) {
-    instalacionesTermicas::barraAcciones::protegerManejador("No se ha podido poner el precio del combustible.", [this] {
+    protocoloSeccion::protegerManejador("No se ha podido poner el precio del combustible.", [this] {
         const std::string combustibleEscogido = textoClave(tipoEnergiaChoice->GetStringSelection());
         listados::Diccionario<wxString> diccionarioConCostesVADRO3;
         for (const PrecioCombustible& p : kPrecios)
@@ -306,7 +306,7 @@ void VistaDetalle::OnCambioCombustible(wxCommandEvent&) {
 }
 
 void VistaDetalle::OnListaCoste(wxGridEvent&) {
-    instalacionesTermicas::barraAcciones::protegerManejador("No se ha podido sumar el consumo anual.", [this] {
+    protocoloSeccion::protegerManejador("No se ha podido sumar el consumo anual.", [this] {
         const auto [consumoTotal, falta] = marcarMeses();
         listaCoste->SetCellValue(1, 0, wxString::FromUTF8(librerias::numeros::textoDecimal(consumoTotal)));
         listaCoste->SetCellTextColour(1, 0, falta ? *wxRED : listaCoste->GetDefaultCellTextColour());

@@ -12,7 +12,7 @@
 #include <wx/string.h>
 
 #include "Tarvo/paneles/controlesDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -57,7 +57,7 @@ inline constexpr CeldaValor kCeldasValor[15] = {
 
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
                      public anfitrion::ConPadreTarvo,
-                     public instalacionesTermicas::barraAcciones::PanelSeccion {
+                     public protocoloSeccion::PanelSeccion {
 public:
     using Registro = librerias::ormLigero::models::Model;
 

@@ -8,7 +8,7 @@
 
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoTexto.h"
@@ -21,7 +21,7 @@ using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoGuardado;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::DatosGenerales;
 
 namespace {

@@ -16,7 +16,7 @@
 #include "Tarvo/librerias/numeros.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
@@ -42,7 +42,7 @@ using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
 using ayudasDetalle::NombreProvisional;
 using ayudasDetalle::valorDe;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::Iluminacion;
 
 const Identificadores& identificadores() {

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "Tarvo/paneles/controlesDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -37,7 +37,7 @@ const std::string& Directorio();
 
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
                      public anfitrion::ConPadreTarvo,
-                     public instalacionesTermicas::barraAcciones::PanelSeccion {
+                     public protocoloSeccion::PanelSeccion {
 public:
     // `id` is not used: every panel has the id wxID_PANEL1. `real_parent` is the logical owner kept in
     // `parent` (the window parent when null). The page builds it with itself as parent, id -1, (230, 83),

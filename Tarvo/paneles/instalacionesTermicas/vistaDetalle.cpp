@@ -20,7 +20,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -45,7 +45,7 @@ using ayudasDetalle::opcionesDe;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
 using ayudasDetalle::valorDe;
-using barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 
 namespace {
 
@@ -297,7 +297,7 @@ void VistaDetalle::habilitarBoton() { ayudasDetalle::habilitarBotonesImagen(imag
 // Writes the audit into the host project and has the host's plug-in menu close every plug-in page and open
 // the audit again. The menu removes the pages now and destroys them once this handler has returned.
 void VistaDetalle::OnActualizarInstalacionesVADRO3Button(wxCommandEvent&) {
-    barraAcciones::actualizarDesdeAnfitrion(this, "instalacionesTermicas",
+    protocoloSeccion::actualizarDesdeAnfitrion(this, "instalacionesTermicas",
                                             N_("No se ha podido actualizar el listado de instalaciones."));
 }
 

@@ -18,7 +18,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/campoDecimal.h"
@@ -47,7 +47,7 @@ using ayudasDetalle::textoCampo;
 using ayudasDetalle::textoClave;
 using ayudasDetalle::textoGuardado;
 using ayudasDetalle::valorDe;
-using instalacionesTermicas::barraAcciones::protegerManejador;
+using protocoloSeccion::protegerManejador;
 using models::MedidaMejora;
 
 namespace {
@@ -80,7 +80,7 @@ std::optional<double> comoNumero(const orm::Valor& v) {
 // The measure selected in the tree of the page `pagina`: every key whose item is the selected one is looked
 // up, the last lookup standing; none for the root, no selection, or a page that offers no tree.
 std::shared_ptr<orm::Model> medidaSeleccionada(wxWindow* pagina) {
-    auto* seccion = dynamic_cast<instalacionesTermicas::barraAcciones::PaginaSeccion*>(pagina);
+    auto* seccion = dynamic_cast<protocoloSeccion::PaginaSeccion*>(pagina);
     controlesBase::arbolFoco::ArbolFoco* arbol = seccion ? seccion->arbolSeccion() : nullptr;
     if (!arbol) return nullptr;
     const wxTreeItemId elemento = arbol->GetSelection();
@@ -516,7 +516,7 @@ void VistaDetalle::OnCategoria2Event(wxCommandEvent*) {
 // the audit again, on the improvement-measures section. The menu removes the pages now and destroys them
 // once this handler has returned.
 void VistaDetalle::OnActualizarConjuntosVADRO3Button(wxCommandEvent*) {
-    instalacionesTermicas::barraAcciones::actualizarDesdeAnfitrion(
+    protocoloSeccion::actualizarDesdeAnfitrion(
         this, "mejoras", N_("No se ha podido actualizar la lista de medidas de mejora."));
 }
 

@@ -13,7 +13,7 @@
 
 #include "Tarvo/listados.h"
 #include "Tarvo/paneles/controlesDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -45,7 +45,7 @@ std::string claveFuente(const std::string& guardada);
 // increase the form holds before the factor, while the page's tree has a measure selected.
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
                      public anfitrion::ConPadreTarvo,
-                     public instalacionesTermicas::barraAcciones::PanelSeccion {
+                     public protocoloSeccion::PanelSeccion {
 public:
     using Medida = std::shared_ptr<librerias::ormLigero::models::Model>;  // a MedidaMejora
 

@@ -6,7 +6,7 @@ namespace Tarvo::paneles::renovable::barraAcciones {
 
 const Identificadores& identificadores() {
     static const Identificadores ids =
-        instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::reservarIdentificadores();
+        protocoloSeccion::BarraAnadirModificarBorrar::reservarIdentificadores();
     return ids;
 }
 

@@ -6,13 +6,13 @@
 
 namespace Tarvo::paneles::renovable::barraAcciones {
 
-using Identificadores = instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar::Identificadores;
+using Identificadores = protocoloSeccion::BarraAnadirModificarBorrar::Identificadores;
 // The module's window ids, drawn once in this order: wxID_PANEL1 (no window), add, delete, modify.
 const Identificadores& identificadores();
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar {
+class BarraAcciones : public protocoloSeccion::BarraAnadirModificarBorrar {
 public:
-    // `parent` is the section page, which offers instalacionesTermicas::barraAcciones::PaginaSeccion.
+    // `parent` is the section page, which offers protocoloSeccion::PaginaSeccion.
     BarraAcciones(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                   const wxString& name);
 };

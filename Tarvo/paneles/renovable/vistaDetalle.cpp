@@ -20,7 +20,7 @@
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/ayudasDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -260,7 +260,7 @@ void VistaDetalle::OnTipoEnergiaChoice(wxCommandEvent*) {
 void VistaDetalle::OnBateriasCheck(wxCommandEvent&) { mostrarBaterias(baterias->GetValue()); }
 
 void VistaDetalle::cambioEnergiaGenerada(wxCommandEvent&) {
-    instalacionesTermicas::barraAcciones::protegerManejador(
+    protocoloSeccion::protegerManejador(
         "Exception", [this] { energiaGenerada->SetForegroundColour(wxColour(0, 0, 0)); },
         anfitrion::Nivel::informacion);
 }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "Tarvo/paneles/controlesDetalle.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/controlesBase/lienzoBase.h"
 
@@ -37,7 +37,7 @@ const std::string& Directorio();
 
 class VistaDetalle : public controlesBase::lienzoBase::LienzoBase,
                      public anfitrion::ConPadreTarvo,
-                     public instalacionesTermicas::barraAcciones::PanelSeccion {
+                     public protocoloSeccion::PanelSeccion {
 public:
     using Registro = librerias::ormLigero::models::Model;
 

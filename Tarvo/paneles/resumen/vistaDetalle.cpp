@@ -32,7 +32,7 @@
 #include "Tarvo/librerias/avisos.h"
 #include "Tarvo/listados.h"
 #include "Tarvo/models.h"
-#include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
+#include "Tarvo/paneles/protocoloSeccion.h"
 #include "Tarvo/rotulosIdioma.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/controlesBase/rotuloFijo.h"
@@ -853,7 +853,7 @@ bool VistaDetalle::exportarYReabrir() {
     const auto botones = radios();
     for (std::size_t i = 0; i < botones.size(); ++i)
         if (botones[i]->GetValue()) listadoTrasReabrir = static_cast<int>(i);
-    instalacionesTermicas::barraAcciones::actualizarDesdeAnfitrion(this, "resumen",
+    protocoloSeccion::actualizarDesdeAnfitrion(this, "resumen",
                                                                    "No se ha podido actualizar el resumen.");
     const bool reabierto = !listadoTrasReabrir;
     listadoTrasReabrir.reset();

@@ -4,12 +4,12 @@
 
 namespace Tarvo::paneles::datosGenerales::barraAcciones {
 
-void sinBorrar(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra) {
+void sinBorrar(protocoloSeccion::BarraAnadirModificarBorrar& barra) {
     barra.borrarBoton->Destroy();
     barra.borrarBoton = nullptr;
 }
 
 }  // namespace Tarvo::paneles::datosGenerales::barraAcciones
 
-template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::DatosGenerales::meta, &Tarvo::paneles::datosGenerales::barraAcciones::sinBorrar>;

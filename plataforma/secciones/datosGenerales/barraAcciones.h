@@ -8,15 +8,15 @@
 
 namespace Tarvo::paneles::datosGenerales::barraAcciones {
 // What the section changes on the bar it has built: no delete button.
-void sinBorrar(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra);
+void sinBorrar(protocoloSeccion::BarraAnadirModificarBorrar& barra);
 }
 
-extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+extern template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::DatosGenerales::meta, &Tarvo::paneles::datosGenerales::barraAcciones::sinBorrar>;
 
 namespace Tarvo::paneles::datosGenerales::barraAcciones {
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<
+class BarraAcciones : public protocoloSeccion::BarraDeSeccion<
                           &models::DatosGenerales::meta, &sinBorrar> {
 public:
     using BarraDeSeccion::BarraDeSeccion;

@@ -1,4 +1,4 @@
 #include "plataforma/secciones/estandaresGestion/barraAcciones.h"
 
-template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::EstandaresGestion::meta>;

@@ -5,12 +5,12 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
-extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+extern template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::EstandaresGestion::meta>;
 
 namespace Tarvo::paneles::estandaresGestion::barraAcciones {
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<&models::EstandaresGestion::meta> {
+class BarraAcciones : public protocoloSeccion::BarraDeSeccion<&models::EstandaresGestion::meta> {
 public:
     using BarraDeSeccion::BarraDeSeccion;
 };

@@ -1,3 +1,3 @@
 #include "plataforma/secciones/iluminacion/barraAcciones.h"
 
-template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<&Tarvo::models::Iluminacion::meta>;
+template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<&Tarvo::models::Iluminacion::meta>;

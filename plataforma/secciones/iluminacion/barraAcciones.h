@@ -5,12 +5,12 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
-extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+extern template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::Iluminacion::meta>;
 
 namespace Tarvo::paneles::iluminacion::barraAcciones {
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<&models::Iluminacion::meta> {
+class BarraAcciones : public protocoloSeccion::BarraDeSeccion<&models::Iluminacion::meta> {
 public:
     using BarraDeSeccion::BarraDeSeccion;
 };

@@ -8,14 +8,14 @@
 
 namespace Tarvo::paneles::medidasMejora::barraAcciones {
 
-void protegerMedidasDelCertificado(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra) {
+void protegerMedidasDelCertificado(protocoloSeccion::BarraAnadirModificarBorrar& barra) {
     // Bound after the bar's own delete handler, so it runs first and lets the event go on only for the
     // auditor's own measures.
     barra.borrarBoton->Bind(
         wxEVT_BUTTON,
         [&barra](wxCommandEvent& event) {
             bool deLaCertificacion = false;
-            instalacionesTermicas::barraAcciones::protegerManejador("No se ha podido borrar la medida.", [&] {
+            protocoloSeccion::protegerManejador("No se ha podido borrar la medida.", [&] {
                 auto medida = barra.registroSeleccionado();
                 deLaCertificacion = medida && medida->get("esMedidaVadro").esNumero() &&
                                     medida->get("esMedidaVadro").numero() != 0.0;
@@ -34,5 +34,5 @@ void protegerMedidasDelCertificado(instalacionesTermicas::barraAcciones::BarraAn
 
 }  // namespace Tarvo::paneles::medidasMejora::barraAcciones
 
-template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::MedidaMejora::meta, &Tarvo::paneles::medidasMejora::barraAcciones::protegerMedidasDelCertificado>;

@@ -9,15 +9,15 @@
 
 namespace Tarvo::paneles::medidasMejora::barraAcciones {
 // What the section changes on the bar it has built: the delete button's guard.
-void protegerMedidasDelCertificado(instalacionesTermicas::barraAcciones::BarraAnadirModificarBorrar& barra);
+void protegerMedidasDelCertificado(protocoloSeccion::BarraAnadirModificarBorrar& barra);
 }
 
-extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+extern template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::MedidaMejora::meta, &Tarvo::paneles::medidasMejora::barraAcciones::protegerMedidasDelCertificado>;
 
 namespace Tarvo::paneles::medidasMejora::barraAcciones {
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<
+class BarraAcciones : public protocoloSeccion::BarraDeSeccion<
                           &models::MedidaMejora::meta, &protegerMedidasDelCertificado> {
 public:
     using BarraDeSeccion::BarraDeSeccion;

@@ -1,3 +1,3 @@
 #include "plataforma/secciones/movilidad/barraAcciones.h"
 
-template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<&Tarvo::models::Vehiculo::meta>;
+template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<&Tarvo::models::Vehiculo::meta>;

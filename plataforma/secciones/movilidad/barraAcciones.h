@@ -5,12 +5,12 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
-extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+extern template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::Vehiculo::meta>;
 
 namespace Tarvo::paneles::movilidad::barraAcciones {
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<&models::Vehiculo::meta> {
+class BarraAcciones : public protocoloSeccion::BarraDeSeccion<&models::Vehiculo::meta> {
 public:
     using BarraDeSeccion::BarraDeSeccion;
 };

@@ -1,3 +1,3 @@
 #include "plataforma/secciones/otrosEquipos/barraAcciones.h"
 
-template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<&Tarvo::models::OtroEquipo::meta>;
+template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<&Tarvo::models::OtroEquipo::meta>;

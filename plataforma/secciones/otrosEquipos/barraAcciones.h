@@ -5,12 +5,12 @@
 #include "Tarvo/models.h"
 #include "Tarvo/paneles/instalacionesTermicas/barraAcciones.h"
 
-extern template class Tarvo::paneles::instalacionesTermicas::barraAcciones::BarraDeSeccion<
+extern template class Tarvo::paneles::protocoloSeccion::BarraDeSeccion<
     &Tarvo::models::OtroEquipo::meta>;
 
 namespace Tarvo::paneles::otrosEquipos::barraAcciones {
 
-class BarraAcciones : public instalacionesTermicas::barraAcciones::BarraDeSeccion<&models::OtroEquipo::meta> {
+class BarraAcciones : public protocoloSeccion::BarraDeSeccion<&models::OtroEquipo::meta> {
 public:
     using BarraDeSeccion::BarraDeSeccion;
 };
