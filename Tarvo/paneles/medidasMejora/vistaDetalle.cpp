@@ -91,6 +91,22 @@ std::shared_ptr<orm::Model> medidaSeleccionada(wxWindow* pagina) {
     return instancia;
 }
 
+// A choice's entries become `opciones`, with the entry `seleccion` selected (none: wxNOT_FOUND). Each time a
+// choice's entries are set, even to the same ones, or its selection changes, the toolkit lays out and draws
+// the whole window anew: a choice that already offers these keeps them and goes straight to the selection.
+void ponerOpciones(SelectorLista* selector, const Opciones& opciones, int seleccion) {
+    if (selector->choices != opciones || selector->GetCount() != opciones.size()) selector->SetItems(opciones);
+    if (selector->GetSelection() != seleccion) selector->SetSelection(seleccion);
+}
+
+// A caption in bold or in the normal weight; a caption already so is left alone, since setting the weight
+// measures its text twice.
+void ponerNegrita(RotuloFijo* r, bool negrita) {
+    if ((r->GetFont().GetWeight() == wxFONTWEIGHT_BOLD) == negrita) return;
+    if (negrita) r->SetFormatoTextoNormalNegrita();
+    else r->SetFormatoTextoNormal();
+}
+
 RotuloFijo* rotulo(wxWindow* padre, wxWindowID id, const wxString& etiqueta, const wxPoint& pos, const wxSize& tam,
                    const char* nombre, bool negrita) {
     auto* r = new RotuloFijo(padre, id, etiqueta, pos, tam, 0, nombre);
@@ -325,11 +341,13 @@ void VistaDetalle::escribirDatos(orm::Model& instancia) {
 }
 
 void VistaDetalle::actualizarListado(const Medida& instancia) {
+    ponerListaTipos(instancia, wxNOT_FOUND);
+}
+
+void VistaDetalle::ponerListaTipos(const Medida& instancia, int seleccion) {
     const bool esVadro = instancia && instancia->get("esMedidaVadro").esVerdadero();
     const li::Listado* lista = esVadro ? &li::listadoMejorasVADRO() : &listaDeMedidaNueva();
-    const Opciones opciones = opcionesDe({lista});
-    tipoChoice->SetItems(opciones);
-    tipoChoice->choices = opciones;
+    ponerOpciones(tipoChoice, opcionesDe({lista}), seleccion);
     listaTipos_ = lista;
 }
 
@@ -353,7 +371,6 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
                             preguntaCheck};
     if (!instancia) {
         nombre->SetValue(wxString());
-        tipoChoice->SetSelection(0);
         categoriaChoice->SetSelection(0);
         categoria2Choice->SetSelection(0);
         caracteristicas->SetValue(wxString());
@@ -367,14 +384,16 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
         incrementoConsumo->SetValue(wxString());
         for (wxWindow* w : entradas) w->Enable(true);
         factorAjuste->Enable(true);
-        actualizarListado();
+        actualizarListado();  // a new measure has no type yet
         OnTipoEvent(nullptr);
         OnPreguntaCheck(nullptr);
         return;
     }
 
     nombre->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("nombre"))));
-    actualizarListado(instancia);
+    // The type shown stays selected until the stored one is: a choice going through no selection and back
+    // lays the window out twice.
+    ponerListaTipos(instancia, tipoChoice->GetSelection());
     // A type stored as its label is held as its key from now on.
     const orm::Valor tipoGuardado = instancia->get("tipo");
     if (tipoGuardado.esTexto()) {
@@ -435,13 +454,8 @@ void VistaDetalle::OnPreguntaCheck(wxCommandEvent*) {
         fuenteOtraEnergia->Show(marcado);
         incrementoConsumoText->Show(marcado);
         incrementoConsumo->Show(marcado);
-        if (marcado) {
-            fuenteOtraEnergiaText->SetFormatoTextoNormalNegrita();
-            incrementoConsumoText->SetFormatoTextoNormalNegrita();
-        } else {
-            fuenteOtraEnergiaText->SetFormatoTextoNormal();
-            incrementoConsumoText->SetFormatoTextoNormal();
-        }
+        ponerNegrita(fuenteOtraEnergiaText, marcado);
+        ponerNegrita(incrementoConsumoText, marcado);
     });
 }
 
@@ -463,52 +477,35 @@ void VistaDetalle::OnTipoEvent(wxCommandEvent*) {
 
 void VistaDetalle::OnCategoriaEvent(wxCommandEvent*) {
     protegerManejador("No se ha podido cambiar la categoría.", [this] {
-        categoria2Choice->Hide();
-        categoria2Text->Hide();
-        categoria3Choice->Hide();
-        categoria3Text->Hide();
-        categoria2Choice->choices.clear();
-        categoria2Choice->SetItems(Opciones());
-        categoria3Choice->choices.clear();
-        categoria3Choice->SetItems(Opciones());
+        // Each control goes straight to what it ends as: hiding and showing again a control that stays, or
+        // setting a choice's entries anew, has the toolkit lay out and draw the whole window.
         const li::Listado* segundo = nullptr;
         switch (categoriaChoice->GetSelection()) {
             case 0: segundo = &li::listadoCategoria2ClimaACS(); break;
             case 1: segundo = &li::listadoCategoria2SistemasEquipos(); break;
             default: break;
         }
-        if (segundo) {
-            const Opciones opciones = opcionesDe({segundo});
-            categoria2Choice->Show();
-            categoria2Choice->SetItems(opciones);
-            categoria2Choice->choices = opciones;
-            categoria2Choice->SetSelection(0);
-        }
+        categoria2Text->Hide();
+        categoria2Choice->Show(segundo != nullptr);
+        ponerOpciones(categoria2Choice, segundo ? opcionesDe({segundo}) : Opciones(), segundo ? 0 : wxNOT_FOUND);
         OnCategoria2Event(nullptr);
     });
 }
 
 void VistaDetalle::OnCategoria2Event(wxCommandEvent*) {
     protegerManejador("No se ha podido cambiar la categoría.", [this] {
-        categoria3Choice->Show(false);
-        categoria3Text->Show(false);
-        categoria3Choice->choices.clear();
-        categoria3Choice->SetItems(Opciones());
         static const std::pair<const char*, const li::Listado& (*)()> tercerNivel[] = {
             {"Sistema eléctrico", &li::listadoCategoria3SistemaElectrico},
             {"Equipos eléctricos", &li::listadoCategoria3EquipoElectrico},
             {"Equipos TIC", &li::listadoCategoria3TIC},
             {"Sistema térmico", &li::listadoCategoria3Termicos}};
         const std::string segundo = textoClave(categoria2Choice->GetStringSelection());
-        for (const auto& [clave, listado] : tercerNivel) {
-            if (segundo != clave) continue;
-            const Opciones opciones = opcionesDe({&listado()});
-            categoria3Choice->Show(true);
-            categoria3Choice->SetItems(opciones);
-            categoria3Choice->choices = opciones;
-            categoria3Choice->SetSelection(0);
-            return;
-        }
+        const li::Listado* tercero = nullptr;
+        for (const auto& [clave, listado] : tercerNivel)
+            if (segundo == clave) tercero = &listado();
+        categoria3Text->Hide();
+        categoria3Choice->Show(tercero != nullptr);
+        ponerOpciones(categoria3Choice, tercero ? opcionesDe({tercero}) : Opciones(), tercero ? 0 : wxNOT_FOUND);
     });
 }
 

@@ -115,6 +115,9 @@ private:
     // While the panel is on screen, the type list of a measure of the auditor's own follows the other
     // equipment that other pages add or delete; the type shown stays chosen.
     void seguirOtrosEquipos();
+    // The type list for the measure `instancia` (null: a new measure), with its entry `seleccion` selected;
+    // entries the choice already offers are not set again.
+    void ponerListaTipos(const Medida& instancia, int seleccion);
 
     void _init_ctrls(wxWindow* prnt, wxWindowID id, const wxPoint& posi, const wxSize& siz, long styles,
                      const wxString& named);
