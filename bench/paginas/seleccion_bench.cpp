@@ -35,6 +35,7 @@
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/paneles/protocoloSeccion.h"
 #include "bench/resumen/proyectoEscalado.h"
+#include "bench/soporte/wxBench.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/anfitrion/ventanas.h"
 #include "plataforma/vadro/aplicacion.h"
@@ -46,43 +47,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::procesarEventos;
+using bench::wx;
 using Tarvo::controlesBase::arbolFoco::ArbolFoco;
 using Tarvo::paneles::protocoloSeccion::PaginaSeccion;
 
 // A modal box during a benchmark is a failure: it is closed at once and counted.
-struct GanchoModal : wxModalDialogHook {
-    int vistos = 0;
-    int Enter(wxDialog*) override { return ++vistos, wxID_CANCEL; }
-    void Exit(wxDialog*) override {}
-};
-
-void procesarEventos() {
-    for (int i = 0; i < 3; ++i) {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-struct AplicacionBench : wxApp {
-    bool OnInit() override { return true; }
-};
-
-struct Wx {
-    Wx() {
-        static int argc = 1;
-        static char nombre[] = "bench_seleccion";
-        static char* argv[] = {nombre, nullptr};
-        if (!wxEntryStart(argc, argv)) throw std::runtime_error("wxWidgets could not start (no display?)");
-        wxTheApp->CallOnInit();
-        gancho.Register();
-    }
-    GanchoModal gancho;
-};
-
-Wx& wx() {
-    static Wx w;
-    return w;
-}
 
 // One scaled project open in the host's shown window, its audit stored in it by a first opening and a save.
 class Anfitrion {
@@ -137,7 +107,7 @@ public:
         procesarEventos();
     }
 
-    Wx& wx_ = wx();  // first: the members below need the toolkit
+    bench::Wx& wx_ = wx();  // first: the members below need the toolkit
     const int unidades;
     vadro::CargadorModulos cargador;
     vadro::Aplicacion app;
@@ -287,7 +257,7 @@ void BM_ElegirEnArbol(benchmark::State& state, int unidades, const std::string& 
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(AplicacionBench);
+wxIMPLEMENT_APP_NO_MAIN(bench::AplicacionBench);
 
 // The host goes (its pages, its document and its folder) while the toolkit and the plug-in's modules are
 // still there; the process then ends without running the toolkit's static destructors.

@@ -35,6 +35,7 @@
 
 #include "Tarvo/paneles/resumen/vistaDetalle.h"
 #include "bench/resumen/proyectoEscalado.h"
+#include "bench/soporte/wxBench.h"
 #include "plataforma/anfitrion/facilidades.h"
 #include "plataforma/vadro/aplicacion.h"
 #include "soporte/carpetaTemporal.h"
@@ -45,15 +46,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::procesarEventos;
+using bench::wx;
 using Tarvo::paneles::resumen::vistaDetalle::Tabla;
 using Tarvo::paneles::resumen::vistaDetalle::VistaDetalle;
 
 // A modal box during a benchmark is a failure: it is closed at once and counted.
-struct GanchoModal : wxModalDialogHook {
-    int vistos = 0;
-    int Enter(wxDialog*) override { return ++vistos, wxID_CANCEL; }
-    void Exit(wxDialog*) override {}
-};
 
 double megasResidentes() {
     std::ifstream f("/proc/self/status");
@@ -61,34 +59,6 @@ double megasResidentes() {
     while (std::getline(f, linea))
         if (linea.rfind("VmRSS:", 0) == 0) return std::stod(linea.substr(6)) / 1024.0;
     return 0.0;
-}
-
-void procesarEventos() {
-    for (int i = 0; i < 3; ++i) {
-        while (wxTheApp->Pending()) wxTheApp->Dispatch();
-        wxTheApp->ProcessIdle();
-    }
-}
-
-struct AplicacionBench : wxApp {
-    bool OnInit() override { return true; }
-};
-
-struct Wx {
-    Wx() {
-        static int argc = 1;
-        static char nombre[] = "bench_resumen";
-        static char* argv[] = {nombre, nullptr};
-        if (!wxEntryStart(argc, argv)) throw std::runtime_error("wxWidgets could not start (no display?)");
-        wxTheApp->CallOnInit();
-        gancho.Register();
-    }
-    GanchoModal gancho;
-};
-
-Wx& wx() {
-    static Wx w;
-    return w;
 }
 
 VistaDetalle* buscarVista(wxWindow* w) {
@@ -202,7 +172,7 @@ public:
         throw std::runtime_error("the audit has no summary page");
     }
 
-    Wx& wx_ = wx();  // first: the members below need the toolkit
+    bench::Wx& wx_ = wx();  // first: the members below need the toolkit
     const int unidades;
     const int sueltos;
     vadro::CargadorModulos cargador;
@@ -437,7 +407,7 @@ BENCHMARK(BM_ActualizarResumen)->Apply([](auto* b) { escalas(b, true); })->ArgNa
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(AplicacionBench);
+wxIMPLEMENT_APP_NO_MAIN(bench::AplicacionBench);
 
 // The host goes (its pages, its document and its folder) while the toolkit and the plug-in's modules are
 // still there; the process then ends without running the toolkit's static destructors.
