@@ -122,7 +122,7 @@ bool igual(const lj::ResultadoLectura& a, const lj::ResultadoLectura& b) {
 // and the read in place against leerTexto.
 void compararLecturas(const std::string& texto, const lj::OpcionesLectura& opciones) {
     rapidjson::Document porBloques, porBytes;
-    lj::FlujoTexto flujo(texto.data(), texto.size());
+    lj::EntradaAcotada flujo(texto.data(), texto.size());
     rapidjson::MemoryStream referencia(texto.data(), texto.size());
     const lj::ResultadoLectura a = lj::leerDocumento<kBanderas>(flujo, porBloques, opciones);
     const lj::ResultadoLectura b = lj::leerDocumento<kBanderas>(referencia, porBytes, opciones);
