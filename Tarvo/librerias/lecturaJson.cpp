@@ -456,20 +456,37 @@ std::optional<ClaveRepetida> claveRepetida(const rapidjson::Value& raiz) {
         rapidjson::SizeType repetida;    // in an object, its first member that repeats a key
     };
     std::vector<Nivel> pila;
+    pila.reserve(16);
     auto entrar = [&pila](const rapidjson::Value& v) {
         if (v.IsObject()) pila.push_back({&v, 0, primeraClaveRepetida(v)});
         else if (v.IsArray()) pila.push_back({&v, 0, 0});
     };
+    auto contenedor = [](const rapidjson::Value& v) { return v.IsObject() || v.IsArray(); };
     entrar(raiz);
     while (!pila.empty()) {
         Nivel& n = pila.back();
         const rapidjson::Value& v = *n.v;
         const bool objeto = v.IsObject();
-        const rapidjson::SizeType i = n.siguiente++;
-        if (i == (objeto ? v.MemberCount() : v.Size())) {
-            pila.pop_back();
-            continue;
+        // Past the plain values, up to the next container (or, in an object, its repeated key).
+        rapidjson::SizeType i = n.siguiente;
+        if (objeto) {
+            const auto* m = v.MemberBegin().operator->();
+            const rapidjson::SizeType total = v.MemberCount();
+            while (i < total && i != n.repetida && !contenedor(m[i].value)) ++i;
+            if (i == total) {
+                pila.pop_back();
+                continue;
+            }
+        } else {
+            const rapidjson::Value* e = v.Begin();
+            const rapidjson::SizeType total = v.Size();
+            while (i < total && !contenedor(e[i])) ++i;
+            if (i == total) {
+                pila.pop_back();
+                continue;
+            }
         }
+        n.siguiente = i + 1;
         if (!objeto) {
             entrar(v[i]);
             continue;
