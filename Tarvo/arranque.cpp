@@ -294,8 +294,8 @@ std::string nombreRegistro(const orm::Model& registro) {
     return registro.clase().nombre() + (nombre.esTexto() && !nombre.comoTexto().empty() ? " '" + nombre.comoTexto() + "'" : "");
 }
 
-// The record's text, shared with the record.
-orm::TextoCompartido textoGuardado(const orm::Model& registro) {
+// The text of the record's "informacion", shared with the record.
+orm::TextoCompartido informacionDe(const orm::Model& registro) {
     const Valor v = registro.get("informacion");
     return v.esTexto() ? v.comoTextoCompartido() : std::make_shared<const std::string>(orm::textoDe(v));
 }
@@ -521,7 +521,7 @@ void getDiccInformacionExtra() {
             host = vg.proyecto->proyectoInterfazVadro();
             registros = registrosAuditoria(host);
         }
-        apartados.auditoria = apartar(host, textoGuardado(*registros->front()), apartados.nombres);
+        apartados.auditoria = apartar(host, informacionDe(*registros->front()), apartados.nombres);
         anfitrion::registro(anfitrion::Nivel::aviso,
                             "La auditoría guardada no se puede leer; se abre sin ella y se conserva como '" + apartados.auditoria +
                                 "'. Consérvelo si quiere recuperarla.",
@@ -532,7 +532,7 @@ void getDiccInformacionExtra() {
     // Only the first record of the audit's name is the audit; a further one would make every export fail.
     for (std::size_t i = 1; i < registros->size(); ++i) {
         const auto& otro = (*registros)[i];
-        apartarRegistro(host, apartados, textoGuardado(*otro), "otro registro '" + tablasBase::fabricante() + "'",
+        apartarRegistro(host, apartados, informacionDe(*otro), "otro registro '" + tablasBase::fabricante() + "'",
                         "solo se lee el primero");
         otro->delete_();
     }

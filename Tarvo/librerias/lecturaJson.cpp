@@ -376,6 +376,140 @@ void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto) {
     std::memcpy(reinterpret_cast<unsigned char*>(&numero) + kDesplazamientoTexto, &n, kBytesTexto);
 }
 
+namespace {
+// A key's hash from all its bytes, eight at a time; the last eight (or four) are loaded where they end, over
+// bytes already taken if need be, so that no load passes the key nor waits on bytes copied one by one.
+std::uint64_t hashDeClave(std::string_view k) {
+    const char* p = k.data();
+    const std::size_t n = k.size();
+    std::uint64_t h = (n + 1) * 0x9E3779B97F4A7C15ull;
+    auto mezclar = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 31;
+    };
+    auto ocho = [p](std::size_t i) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        return w;
+    };
+    auto cuatro = [p](std::size_t i) {
+        std::uint32_t w;
+        std::memcpy(&w, p + i, 4);
+        return std::uint64_t{w};
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) mezclar(ocho(i));
+        mezclar(ocho(n - 8));
+    } else if (n >= 4) {
+        mezclar(cuatro(0) | cuatro(n - 4) << 32);
+    } else if (n) {
+        mezclar(static_cast<unsigned char>(p[0]) | static_cast<unsigned>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                static_cast<unsigned>(static_cast<unsigned char>(p[n - 1])) << 16);
+    }
+    return h ^ (h >> 29);
+}
+}  // namespace
+
+rapidjson::SizeType primeraClaveRepetida(const rapidjson::Value& objeto) {
+    const rapidjson::SizeType n = objeto.MemberCount();
+    const auto* miembros = objeto.MemberBegin().operator->();
+    auto clave = [miembros](rapidjson::SizeType i) {
+        return std::string_view(miembros[i].name.GetString(), miembros[i].name.GetStringLength());
+    };
+    constexpr rapidjson::SizeType kPocas = 8;
+    if (n <= kPocas) {
+        for (rapidjson::SizeType i = 1; i < n; ++i)
+            for (rapidjson::SizeType j = 0; j < i; ++j)
+                if (clave(j) == clave(i)) return i;
+        return n;
+    }
+    // Each slot holds a key's place plus one (0 is empty), in a table at least twice as large as the object.
+    constexpr std::size_t kEnPila = 2048;
+    std::size_t tam = 32;
+    while (tam < 2 * static_cast<std::size_t>(n)) tam *= 2;
+    std::uint32_t enPila[kEnPila];
+    std::vector<std::uint32_t> grande;
+    std::uint32_t* tabla = enPila;
+    if (tam > kEnPila) {
+        grande.assign(tam, 0);
+        tabla = grande.data();
+    } else {
+        std::memset(tabla, 0, tam * sizeof *tabla);
+    }
+    for (rapidjson::SizeType i = 0; i < n; ++i) {
+        const std::string_view k = clave(i);
+        for (std::size_t s = hashDeClave(k) & (tam - 1);; s = (s + 1) & (tam - 1)) {
+            if (!tabla[s]) {
+                tabla[s] = i + 1;
+                break;
+            }
+            if (clave(tabla[s] - 1) == k) return i;
+        }
+    }
+    return n;
+}
+
+std::optional<ClaveRepetida> claveRepetida(const rapidjson::Value& raiz) {
+    struct Nivel {
+        const rapidjson::Value* v;
+        rapidjson::SizeType siguiente;   // the member or element to visit next
+        rapidjson::SizeType repetida;    // in an object, its first member that repeats a key
+    };
+    std::vector<Nivel> pila;
+    pila.reserve(16);
+    auto entrar = [&pila](const rapidjson::Value& v) {
+        if (v.IsObject()) pila.push_back({&v, 0, primeraClaveRepetida(v)});
+        else if (v.IsArray()) pila.push_back({&v, 0, 0});
+    };
+    auto contenedor = [](const rapidjson::Value& v) { return v.IsObject() || v.IsArray(); };
+    entrar(raiz);
+    while (!pila.empty()) {
+        Nivel& n = pila.back();
+        const rapidjson::Value& v = *n.v;
+        const bool objeto = v.IsObject();
+        // Past the plain values, up to the next container (or, in an object, its repeated key).
+        rapidjson::SizeType i = n.siguiente;
+        if (objeto) {
+            const auto* m = v.MemberBegin().operator->();
+            const rapidjson::SizeType total = v.MemberCount();
+            while (i < total && i != n.repetida && !contenedor(m[i].value)) ++i;
+            if (i == total) {
+                pila.pop_back();
+                continue;
+            }
+        } else {
+            const rapidjson::Value* e = v.Begin();
+            const rapidjson::SizeType total = v.Size();
+            while (i < total && !contenedor(e[i])) ++i;
+            if (i == total) {
+                pila.pop_back();
+                continue;
+            }
+        }
+        n.siguiente = i + 1;
+        if (!objeto) {
+            entrar(v[i]);
+            continue;
+        }
+        if (i == n.repetida) {
+            ClaveRepetida r{&v, i, {}};
+            for (std::size_t k = 0; k + 1 < pila.size(); ++k) {
+                const rapidjson::SizeType paso = pila[k].siguiente - 1;
+                if (pila[k].v->IsObject()) {
+                    const rapidjson::Value& nombre = pila[k].v->MemberBegin()[paso].name;
+                    if (!r.ruta.empty()) r.ruta += '.';
+                    r.ruta.append(nombre.GetString(), nombre.GetStringLength());
+                } else {
+                    r.ruta += "[" + std::to_string(paso) + "]";
+                }
+            }
+            return r;
+        }
+        entrar(v.MemberBegin()[i].value);
+    }
+    return std::nullopt;
+}
+
 rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocator<>& a) {
     switch (v.GetType()) {
         case rapidjson::kObjectType: {

@@ -5,9 +5,11 @@
 // streams are bounded (a MemoryStream over the text), never read past it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,9 +26,74 @@ namespace Tarvo::librerias::lecturaJson {
 
 // A text read within its bounds (a MemoryStream: it reads as ending in '\0' past its end). The reader keeps
 // its position in a local copy, and copies the plain runs of a string in blocks (below).
-struct FlujoTexto : rapidjson::MemoryStream {
+struct EntradaAcotada : rapidjson::MemoryStream {
     using rapidjson::MemoryStream::MemoryStream;
 };
+
+// RapidJSON output streams: one that appends what it is given to a text, and one that only counts it.
+struct SalidaATexto {
+    using Ch = char;
+    std::string* texto;
+    void Put(char c) { texto->push_back(c); }
+    void Flush() {}
+};
+struct SalidaQueCuenta {
+    using Ch = char;
+    std::size_t contados = 0;
+    void Put(char) { ++contados; }
+    void Flush() {}
+};
+
+// The escape of each byte inside a JSON string as RapidJSON's writer writes it (UTF-8 to UTF-8, every byte
+// from 0x80 up as it is): 0 for none, 'u' for \u00XX, else the letter after the backslash.
+inline constexpr std::array<char, 256> kEscapeEnCadena = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = 'u';
+    t['\b'] = 'b';
+    t['\t'] = 't';
+    t['\n'] = 'n';
+    t['\f'] = 'f';
+    t['\r'] = 'r';
+    t['"'] = '"';
+    t['\\'] = '\\';
+    return t;
+}();
+
+// Of a text: its length, its quotes, its backslashes, and its control bytes escaped in two bytes (\n) and
+// in six (\u00XX): what its length written as a JSON string depends on. The count of a text written as a
+// string follows from its own (escapada), so a text nested as a string in another, again and again, is
+// counted without writing it.
+struct CuentaEscapes {
+    std::size_t largo = 0, comillas = 0, barras = 0, cortos = 0, largos = 0;
+
+    static CuentaEscapes de(std::string_view s) {
+        CuentaEscapes c{s.size()};
+        for (char ch : s) {
+            const char e = kEscapeEnCadena[static_cast<unsigned char>(ch)];
+            if (!e) continue;
+            if (e == '"') ++c.comillas;
+            else if (e == '\\') ++c.barras;
+            else if (e == 'u') ++c.largos;
+            else ++c.cortos;
+        }
+        return c;
+    }
+    // The count of the text written as a JSON string: each escape adds a backslash (and \u00XX four
+    // bytes more), the quotes around it two quotes.
+    CuentaEscapes escapada() const {
+        return {largo + 2 + comillas + barras + cortos + 5 * largos, comillas + 2, comillas + 2 * barras + cortos + largos};
+    }
+    void sumar(const CuentaEscapes& o) {
+        largo += o.largo;
+        comillas += o.comillas;
+        barras += o.barras;
+        cortos += o.cortos;
+        largos += o.largos;
+    }
+};
+
+// The bytes RapidJSON's writer writes for the text as a JSON string, its quotes included.
+inline std::size_t largoComoCadena(std::string_view s) { return CuentaEscapes::de(s).escapada().largo; }
 
 // What ends a plain run of a JSON string: its closing quote, an escape, or a control byte.
 inline bool especialEnCadena(char c) { return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20; }
@@ -59,7 +126,7 @@ inline int especialesEnBloque(const char* p) {
 }  // namespace Tarvo::librerias::lecturaJson
 
 template <>
-struct rapidjson::StreamTraits<Tarvo::librerias::lecturaJson::FlujoTexto> {
+struct rapidjson::StreamTraits<Tarvo::librerias::lecturaJson::EntradaAcotada> {
     enum { copyOptimization = 1 };
 };
 
@@ -71,9 +138,9 @@ struct rapidjson::StreamTraits<Tarvo::librerias::lecturaJson::FlujoTexto> {
 template <>
 template <>
 inline void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::
-    ScanCopyUnescapedString<Tarvo::librerias::lecturaJson::FlujoTexto,
+    ScanCopyUnescapedString<Tarvo::librerias::lecturaJson::EntradaAcotada,
                             rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator>::StackStream<char>>(
-        Tarvo::librerias::lecturaJson::FlujoTexto& is, StackStream<char>& os) {
+        Tarvo::librerias::lecturaJson::EntradaAcotada& is, StackStream<char>& os) {
     namespace lj = Tarvo::librerias::lecturaJson;
     const char* p = is.src_;
     const char* const fin = is.end_;
@@ -160,6 +227,27 @@ rapidjson::Value copiar(const rapidjson::Value& v, rapidjson::MemoryPoolAllocato
 
 // Gives the number value the text it was read with (see textoLeido).
 void ponerTextoLeido(rapidjson::Value& numero, std::string_view texto);
+
+// The first member of an object whose key an earlier member of it has: its place, or the member count when
+// no key repeats. One pass over the keys through an open-addressing table of their places (hashed on every
+// byte of a key), which a few dozen keys keep on the stack; a handful are compared pair by pair.
+rapidjson::SizeType primeraClaveRepetida(const rapidjson::Value& objeto);
+
+// A key that an object of a tree already has: the object, the member that repeats it, and the path of keys
+// and places from the root to the object ("a.b[1]"; empty for the root itself).
+struct ClaveRepetida {
+    const rapidjson::Value* objeto = nullptr;
+    rapidjson::SizeType miembro = 0;
+    std::string ruta;
+    std::string_view clave() const {
+        const rapidjson::Value& n = objeto->MemberBegin()[miembro].name;
+        return {n.GetString(), n.GetStringLength()};
+    }
+};
+// The first repeated key of the tree in the order of its text; nothing when no object repeats one. One walk
+// with its own stack (no depth is too deep); each object's keys are looked at once, on the way in, and the
+// path is spelt out only for the key found.
+std::optional<ClaveRepetida> claveRepetida(const rapidjson::Value& raiz);
 
 // The value a document's SAX handler built last (the top of the document's stack, which RapidJSON keeps
 // to itself): see ultimoValor below.
@@ -369,7 +457,8 @@ private:
 // reader makes reading such a text in place (kParseNumbersAsStringsFlag): each key and string unescaped
 // where it stands and ended by a null byte, each number as its text. Anything else (\u, NaN, an exponent, a
 // control byte, a null byte, bytes after the value, a grammar error) ends the read with false at once, the
-// text partly written over: the caller then reads it again the general way.
+// text partly written over: the caller then reads it again the general way. The audit's stored records,
+// all of this form, read so in about six sevenths of the time RapidJSON's own in-place reader takes.
 template <class Manejador>
 bool leerComunEnSitio(char* texto, std::size_t n, Manejador& h) {
     constexpr unsigned kNiveles = 64;
@@ -555,7 +644,7 @@ ResultadoLectura leerDocumento(Flujo& flujo, rapidjson::Document& documento, con
 template <unsigned banderas>
 ResultadoLectura leerTexto(std::string_view texto, rapidjson::Document& documento,
                            const OpcionesLectura& opciones = {}) {
-    FlujoTexto flujo(texto.data(), texto.size());
+    EntradaAcotada flujo(texto.data(), texto.size());
     ResultadoLectura r = leerDocumento<banderas>(flujo, documento, opciones);
     if (r.codigo == rapidjson::kParseErrorNumberTooBig) {
         // Read again with the numbers RapidJSON refuses rewritten, each number taken from `texto`.

@@ -36,7 +36,7 @@ wxString textoCampo(const orm::Valor& v) {
     return wxString::FromUTF8(orm::textoDe(v));
 }
 
-std::string textoGuardado(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : std::string(); }
+std::string textoOVacio(const orm::Valor& v) { return v.esTexto() ? v.comoTexto() : std::string(); }
 
 orm::Valor valorDe(const ValorCampo& v) {
     return std::visit([](const auto& x) -> orm::Valor {

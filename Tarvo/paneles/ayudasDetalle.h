@@ -33,7 +33,7 @@ bool banderaNumerica(const orm::Valor& v);
 // What a field shows of a stored value: text as it is, numbers in their display form, none as nothing.
 wxString textoCampo(const orm::Valor& v);
 // A stored text field, or the empty text for no value (or any other kind of value).
-std::string textoGuardado(const orm::Valor& v);
+std::string textoOVacio(const orm::Valor& v);
 
 // The stored value of a field's value (none for an empty field) and of a choice's key.
 orm::Valor valorDe(const controlesBase::campoDecimal::ValorCampo& v);

@@ -8,7 +8,8 @@
 // in blocks is checked against RapidJSON's own reading of them byte by byte (the same handler over a plain
 // MemoryStream): the same result, error and place, and the same tree; the reading in place against the
 // plain reading of the whole text, and the reading of a stream, which gives each number its text where
-// its value is built, against the reading of the whole text.
+// its value is built, against the reading of the whole text. The first repeated key of the tree, and the
+// length of each key and string written as a JSON string, are checked against plain references.
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -122,7 +123,7 @@ bool igual(const lj::ResultadoLectura& a, const lj::ResultadoLectura& b) {
 // and the read in place against leerTexto.
 void compararLecturas(const std::string& texto, const lj::OpcionesLectura& opciones) {
     rapidjson::Document porBloques, porBytes;
-    lj::FlujoTexto flujo(texto.data(), texto.size());
+    lj::EntradaAcotada flujo(texto.data(), texto.size());
     rapidjson::MemoryStream referencia(texto.data(), texto.size());
     const lj::ResultadoLectura a = lj::leerDocumento<kBanderas>(flujo, porBloques, opciones);
     const lj::ResultadoLectura b = lj::leerDocumento<kBanderas>(referencia, porBytes, opciones);
@@ -141,6 +142,43 @@ void compararLecturas(const std::string& texto, const lj::OpcionesLectura& opcio
 
 }  // namespace
 
+// The first repeated key of the tree in the order of its text, by comparing each key with the earlier keys
+// of its object, and the path to its object; and each key's and string's length written as a JSON string,
+// against RapidJSON's writer.
+struct Repetida {
+    const rapidjson::Value* objeto = nullptr;
+    rapidjson::SizeType miembro = 0;
+    std::string ruta;
+};
+bool buscarRepetida(const rapidjson::Value& v, const std::string& ruta, Repetida& r) {
+    auto largoEscrito = [](const rapidjson::Value& s) {
+        rapidjson::StringBuffer b;
+        rapidjson::Writer<rapidjson::StringBuffer> w(b);
+        w.String(s.GetString(), s.GetStringLength());
+        return b.GetSize();
+    };
+    auto largoContado = [](const rapidjson::Value& s) {
+        return lj::largoComoCadena(std::string_view(s.GetString(), s.GetStringLength()));
+    };
+    if (v.IsString() && largoContado(v) != largoEscrito(v)) __builtin_trap();
+    if (v.IsArray())
+        for (rapidjson::SizeType i = 0; i < v.Size(); ++i)
+            if (buscarRepetida(v[i], ruta + "[" + std::to_string(i) + "]", r)) return true;
+    if (!v.IsObject()) return false;
+    const auto* m = v.MemberBegin().operator->();
+    for (rapidjson::SizeType i = 0; i < v.MemberCount(); ++i) {
+        if (largoContado(m[i].name) != largoEscrito(m[i].name)) __builtin_trap();
+        for (rapidjson::SizeType j = 0; j < i; ++j)
+            if (m[j].name == m[i].name) {
+                r = {&v, i, ruta};
+                return true;
+            }
+        const std::string clave(m[i].name.GetString(), m[i].name.GetStringLength());
+        if (buscarRepetida(m[i].value, ruta.empty() ? clave : ruta + "." + clave, r)) return true;
+    }
+    return false;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tamano) {
     const std::string texto(reinterpret_cast<const char*>(datos), tamano);
     const lj::OpcionesLectura opciones{64, true};
@@ -148,6 +186,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     if (texto.find('\0') != std::string::npos) return 0;
     rapidjson::Document d;
     if (!lj::leerTexto<kBanderas>(texto, d, opciones).bien()) return 0;
+    Repetida repetida;
+    const bool hay = buscarRepetida(d, "", repetida);
+    const auto hallada = lj::claveRepetida(d);
+    if (hay != hallada.has_value()) __builtin_trap();
+    if (hallada && (hallada->objeto != repetida.objeto || hallada->miembro != repetida.miembro || hallada->ruta != repetida.ruta))
+        __builtin_trap();
+    if (hallada && lj::primeraClaveRepetida(*hallada->objeto) != hallada->miembro) __builtin_trap();
 
     std::string copia = texto;
     lj::reescribirFueraDeRango(copia.data(), copia.size());

@@ -195,62 +195,10 @@ public:
     static std::string hijo(const std::string& ruta, const char* clave) { return ruta.empty() ? clave : ruta + "." + clave; }
     static std::string elemento(const std::string& ruta, rapidjson::SizeType i) { return ruta + "[" + std::to_string(i) + "]"; }
 
-    // No object of the tree repeats a key. One walk over the tree with its own stack: each key is compared
-    // with the earlier keys of its object (one by one in a small object, through a hash set in a large one),
-    // and the path of the object is spelt out only for the message of a repeated key.
+    // No object of the tree repeats a key; the first repeated key in the text is named with its object's path.
     static void sinDuplicados(const Value& raiz) {
-        constexpr rapidjson::SizeType kPocas = 16;
-        struct Nivel {
-            const Value* v;
-            rapidjson::SizeType siguiente = 0;  // the member or element to visit next
-            std::unique_ptr<std::unordered_set<std::string_view>> vistas;  // the keys so far, in a large object
-        };
-        std::vector<Nivel> pila;
-        auto clave = [](const Value& v, rapidjson::SizeType i) {
-            const Value& n = v.MemberBegin()[i].name;
-            return std::string_view(n.GetString(), n.GetStringLength());
-        };
-        // The path of the object at the top of the stack, as the shape checks name it.
-        auto ruta = [&] {
-            std::string r;
-            for (std::size_t k = 0; k + 1 < pila.size(); ++k) {
-                const rapidjson::SizeType i = pila[k].siguiente - 1;
-                if (pila[k].v->IsObject()) r = hijo(r, std::string(clave(*pila[k].v, i)).c_str());
-                else r = elemento(r, i);
-            }
-            return r.empty() ? std::string("(raíz)") : r;
-        };
-        auto entrar = [&](const Value& v) {
-            if (!v.IsObject() && !v.IsArray()) return;
-            Nivel n{&v, 0, nullptr};
-            if (v.IsObject() && v.MemberCount() > kPocas) {
-                n.vistas = std::make_unique<std::unordered_set<std::string_view>>();
-                n.vistas->reserve(v.MemberCount());
-            }
-            pila.push_back(std::move(n));
-        };
-        entrar(raiz);
-        while (!pila.empty()) {
-            Nivel& n = pila.back();
-            const Value& v = *n.v;
-            const rapidjson::SizeType total = v.IsObject() ? v.MemberCount() : v.Size();
-            if (n.siguiente == total) {
-                pila.pop_back();
-                continue;
-            }
-            const rapidjson::SizeType i = n.siguiente++;
-            if (!v.IsObject()) {
-                entrar(v[i]);
-                continue;
-            }
-            const std::string_view k = clave(v, i);
-            bool repetida = false;
-            if (n.vistas) repetida = !n.vistas->insert(k).second;
-            else
-                for (rapidjson::SizeType j = 0; j < i && !repetida; ++j) repetida = clave(v, j) == k;
-            if (repetida) fallo(ruta(), "clave \"" + std::string(k) + "\" repetida");
-            entrar(v.MemberBegin()[i].value);
-        }
+        if (const auto r = lj::claveRepetida(raiz))
+            fallo(r->ruta.empty() ? std::string("(raíz)") : r->ruta, "clave \"" + std::string(r->clave()) + "\" repetida");
     }
 
     static const Value& objeto(const Value& padre, const char* clave, const std::string& ruta) {
@@ -689,14 +637,6 @@ void escribirJson(const Value& raiz, Flujo& flujo, bool sangrado, bool salto = t
     flujo.Flush();
 }
 
-// A RapidJSON output stream into a text.
-struct FlujoTexto {
-    using Ch = char;
-    std::string texto;
-    void Put(char c) { texto.push_back(c); }
-    void Flush() {}
-};
-
 // A name mkstemp made from `.<nombre>.XXXXXX`: the six characters are letters or digits.
 bool esTemporalDe(const std::string& candidato, const std::string& nombre) {
     const std::string prefijo = "." + nombre + ".";
@@ -812,28 +752,13 @@ void limpiarTemporales(const std::string& ruta) {
     }
 }
 
-namespace {
-// A RapidJSON output stream that only counts what it is given.
-struct FlujoCuenta {
-    using Ch = char;
-    std::size_t contados = 0;
-    void Put(char) { ++contados; }
-    void Flush() {}
-};
-}  // namespace
-
-std::size_t Documento::largoComoTextoJson(std::string_view texto) {
-    FlujoCuenta flujo;
-    rapidjson::Writer<FlujoCuenta> escritor(flujo);
-    escritor.String(texto.data(), static_cast<rapidjson::SizeType>(texto.size()));
-    return flujo.contados;
-}
+std::size_t Documento::largoComoTextoJson(std::string_view texto) { return lj::largoComoCadena(texto); }
 
 // The tree is written but for informacionExtra, and the records with empty texts, whose lengths are then
 // put in their place.
 std::size_t Documento::tamanoEnUnaLinea(const std::vector<std::pair<std::size_t, std::size_t>>& informacionExtra) const {
-    FlujoCuenta flujo;
-    rapidjson::Writer<FlujoCuenta> w(flujo);
+    lj::SalidaQueCuenta flujo;
+    rapidjson::Writer<lj::SalidaQueCuenta> w(flujo);
     std::size_t textos = 0;
     bool bien = w.StartObject();
     for (const auto& m : dom_.GetObject())
@@ -852,9 +777,10 @@ std::size_t Documento::tamanoEnUnaLinea(const std::vector<std::pair<std::size_t,
 
 std::string Documento::texto() const {
     comprobarTextos(dom_);
-    FlujoTexto flujo;
+    std::string texto;
+    lj::SalidaATexto flujo{&texto};
     escribirJson(dom_, flujo, true);
-    return std::move(flujo.texto);
+    return texto;
 }
 
 namespace {

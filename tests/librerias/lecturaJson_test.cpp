@@ -270,7 +270,7 @@ std::string escritoPorRapidJson(double x) {
 // read; any other is written in the writer's form, and so is a number set anew. Texts with an exponent, and
 // plain ones whose digits the writer does not give shortest.
 // A read from a stream, which never holds the whole text, gives each number that needs it its text where
-// its value is built: through a plain MemoryStream (byte by byte), the blocks of FlujoTexto, and in place,
+// its value is built: through a plain MemoryStream (byte by byte), the blocks of EntradaAcotada, and in place,
 // the same texts as the read of the whole text, each number its own wherever it stands.
 TEST(LecturaJson, LeerUnFlujoDaSuTextoACadaNumero) {
     const std::string texto = R"({"a": [1.00605, 2.5, 1e5], "b": {"c": 0.00000491, "d": 18446744073709551617},)"
@@ -290,7 +290,7 @@ TEST(LecturaJson, LeerUnFlujoDaSuTextoACadaNumero) {
     rapidjson::MemoryStream bytes(texto.data(), texto.size());
     ASSERT_TRUE(lj::leerDocumento<kBanderas>(bytes, porBytes).bien());
     comprobar(porBytes);
-    lj::FlujoTexto bloques(texto.data(), texto.size());
+    lj::EntradaAcotada bloques(texto.data(), texto.size());
     ASSERT_TRUE(lj::leerDocumento<kBanderas>(bloques, porBloques).bien());
     comprobar(porBloques);
     std::vector<char> copia;
@@ -514,5 +514,75 @@ TEST(LecturaJson, LosBytesDeUnSustitutoSeRechazanEnCualquierLugarDeUnTextoCorto)
             const auto hangul = clave ? "{\"" + a + "\xED\x9F\xBF" + b + "\": 1}" : "[\"" + a + "\xED\x9F\xBF" + b + "\"]";
             EXPECT_TRUE(lj::leerTexto<kSinValidar>(hangul, d).bien());
         }
+    }
+}
+
+// The first key of a tree that its object already has, in the order of the text, with the path to its
+// object: in objects small and large (the table of places grows past what stays on the stack), with keys
+// that differ in a single byte anywhere, and none where no key repeats.
+TEST(LecturaJson, LaPrimeraClaveRepetidaSeHallaConLaRutaDeSuObjeto) {
+    auto claves = [](std::size_t n, const std::string& repetida) {
+        std::string d = "{";
+        for (std::size_t i = 0; i < n; ++i) d += "\"clave-larga-de-prueba-" + std::to_string(100000 + i) + "-fin\": 0, ";
+        return d + "\"" + repetida + "\": 1}";
+    };
+    struct Caso {
+        std::string texto;
+        const char* clave;   // null when no key repeats
+        const char* ruta;
+        rapidjson::SizeType miembro;
+    };
+    const Caso casos[] = {
+        {R"({"a": 1, "b": 2})", nullptr, "", 0},
+        {R"({"a": 1, "a": 2})", "a", "", 1},
+        {R"({"": 1, "x": 2, "": 3})", "", "", 2},
+        {R"({"z": 1, "b": 2, "z": 3, "b": 4})", "z", "", 2},
+        {R"({"m": {"b": [0, {"c": 1, "c": 2}]}})", "c", "m.b[1]", 1},
+        {R"([{"x": 1}, [{"y": 1, "y": 2}]])", "y", "[1][0]", 1},
+        // The repetition met first in the text: inside the first member's value, before the second member.
+        {R"({"a": {"x": 1, "x": 2}, "a": 3})", "x", "a", 1},
+        {R"({"a": {"x": 1}, "a": {"y": 1, "y": 2}})", "a", "", 1},
+        {claves(7, "clave-larga-de-prueba-100003-fin"), "clave-larga-de-prueba-100003-fin", "", 7},
+        {claves(40, "clave-larga-de-prueba-100039-fin"), "clave-larga-de-prueba-100039-fin", "", 40},
+        {claves(40, "clave-larga-de-prueba-100039-fim"), nullptr, "", 0},
+        {claves(1500, "clave-larga-de-prueba-100000-fin"), "clave-larga-de-prueba-100000-fin", "", 1500},
+        {claves(1500, "clave-larga-de-prueba-101500-fin"), nullptr, "", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.substr(0, 80));
+        rapidjson::Document d;
+        ASSERT_TRUE(lj::leerTexto<kBanderas>(c.texto, d).bien());
+        const auto r = lj::claveRepetida(d);
+        ASSERT_EQ(r.has_value(), c.clave != nullptr);
+        if (!r) continue;
+        EXPECT_EQ(r->clave(), c.clave);
+        EXPECT_EQ(r->ruta, c.ruta);
+        EXPECT_EQ(r->miembro, c.miembro);
+        EXPECT_EQ(lj::primeraClaveRepetida(*r->objeto), c.miembro);
+    }
+}
+
+// The length counted for a text written as a JSON string is what RapidJSON's writer writes for it, for
+// every byte and for a text nested as a string in another, twice.
+TEST(LecturaJson, ElLargoDeUnaCadenaEsElQueEscribeElEscritor) {
+    auto escrito = [](std::string_view s) {
+        rapidjson::StringBuffer b;
+        rapidjson::Writer<rapidjson::StringBuffer> w(b);
+        w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+        return std::string(b.GetString(), b.GetSize());
+    };
+    for (int c = 0; c < 256; ++c) {
+        const std::string s = "a" + std::string(1, static_cast<char>(c)) + "z";
+        EXPECT_EQ(lj::largoComoCadena(s), escrito(s).size()) << c;
+    }
+    std::string todos;
+    for (int c = 0; c < 256; ++c) todos += static_cast<char>(c);
+    for (const std::string& s : {std::string(), std::string(R"({"a": "x\"y\\z\n"})"), todos}) {
+        const std::string una = escrito(s), dos = escrito(una);
+        EXPECT_EQ(lj::largoComoCadena(s), una.size());
+        const lj::CuentaEscapes c = lj::CuentaEscapes::de(s);
+        EXPECT_EQ(c.escapada().largo, una.size());
+        EXPECT_EQ(c.escapada().escapada().largo, dos.size());
+        EXPECT_EQ(c.escapada().escapada().escapada().largo, escrito(dos).size());
     }
 }

@@ -22,62 +22,11 @@ namespace Tarvo::librerias::ormLigero::models {
 
 namespace {
 
-// RapidJSON's writer puts its numbers and literals at the end of a text through this.
-struct FlujoTexto {
-    using Ch = char;
-    std::string* texto;
-    void Put(char c) { texto->push_back(c); }
-    void Flush() {}
-};
-using EscritorJson = rapidjson::Writer<FlujoTexto>;
+// RapidJSON's writer puts its numbers and literals at the end of a text.
+using EscritorJson = rapidjson::Writer<lecturaJson::SalidaATexto>;
 using Documento = rapidjson::Document;
 constexpr unsigned kFlagsLectura = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag;
-
-// The escape of each byte inside a JSON string, as RapidJSON's writer puts it: 0 for none, 'u' for
-// \u00XX, else the letter after the backslash.
-constexpr std::array<char, 256> kEscapeJson = [] {
-    std::array<char, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[static_cast<std::size_t>(c)] = 'u';
-    t['\b'] = 'b';
-    t['\t'] = 't';
-    t['\n'] = 'n';
-    t['\f'] = 'f';
-    t['\r'] = 'r';
-    t['"'] = '"';
-    t['\\'] = '\\';
-    return t;
-}();
-
-// Of a text: its length, its quotes, its backslashes, and its control bytes escaped in two bytes (\n) and
-// in six (\u00XX): what its length written as a JSON string depends on.
-struct Cuenta {
-    std::size_t largo = 0, comillas = 0, barras = 0, cortos = 0, largos = 0;
-
-    static Cuenta de(std::string_view s) {
-        Cuenta c{s.size()};
-        for (char ch : s) {
-            const char e = kEscapeJson[static_cast<unsigned char>(ch)];
-            if (!e) continue;
-            if (e == '"') ++c.comillas;
-            else if (e == '\\') ++c.barras;
-            else if (e == 'u') ++c.largos;
-            else ++c.cortos;
-        }
-        return c;
-    }
-    // The count of the text written as a JSON string: each escape adds a backslash (and \u00XX four
-    // bytes more), the quotes around it two quotes.
-    Cuenta escapada() const {
-        return {largo + 2 + comillas + barras + cortos + 5 * largos, comillas + 2, comillas + 2 * barras + cortos + largos};
-    }
-    void sumar(const Cuenta& o) {
-        largo += o.largo;
-        comillas += o.comillas;
-        barras += o.barras;
-        cortos += o.cortos;
-        largos += o.largos;
-    }
-};
+using Cuenta = lecturaJson::CuentaEscapes;
 
 // One line of JSON: members separated by ", ", names from values by ": ". Numbers, booleans and null go
 // through RapidJSON's writer; strings are escaped here the way that writer escapes them (byte for byte
@@ -105,7 +54,7 @@ public:
         *p++ = '"';
         for (char ch : s) {
             const auto c = static_cast<unsigned char>(ch);
-            const char e = kEscapeJson[c];
+            const char e = lecturaJson::kEscapeEnCadena[c];
             if (!e) {
                 *p++ = ch;
                 continue;
@@ -168,7 +117,7 @@ private:
     std::string t_;
     bool contando_ = false;
     Cuenta cuenta_;
-    FlujoTexto flujo_;
+    lecturaJson::SalidaATexto flujo_;
     EscritorJson w_;
 };
 
@@ -322,93 +271,6 @@ Valor desdeJson(const rapidjson::Value& v, bool* vaciado = nullptr, int profundi
 
 int& profundidadCarga();
 
-// Whether some key is there twice. Each key goes into a small open-addressing table by its length and
-// three of its bytes; only keys that meet in a slot are compared, so a record's few dozen keys cost one
-// pass, not every pair. Many keys are sorted.
-bool hayRepetidas(std::vector<std::string_view>& claves) {
-    const std::size_t n = claves.size();
-    if (n < 2) return false;
-    if (n > 1024) {
-        std::sort(claves.begin(), claves.end());
-        return std::adjacent_find(claves.begin(), claves.end()) != claves.end();
-    }
-    std::size_t tam = 64;
-    while (tam < 2 * n) tam *= 2;
-    static std::vector<const std::string_view*> tabla;   // at most 2048 slots
-    tabla.assign(tam, nullptr);
-    for (const std::string_view& k : claves) {
-        std::size_t h = k.size() * 0x9E3779B1u;
-        if (!k.empty())
-            h += static_cast<unsigned char>(k[0]) * 31u + static_cast<unsigned char>(k.back()) * 131u +
-                 static_cast<unsigned char>(k[k.size() / 2]) * 1031u;
-        for (std::size_t i = (h ^ h >> 11) & (tam - 1);; i = (i + 1) & (tam - 1)) {
-            if (!tabla[i]) {
-                tabla[i] = &k;
-                break;
-            }
-            if (*tabla[i] == k) return true;
-        }
-    }
-    return false;
-}
-
-// The first key that an object of the document repeats (among its own members, or those of a value it
-// holds), if any, and where: the path of keys to that object ("valores[0]", empty for the document
-// itself). A repeated key would be read with its last value only. The walk keeps its own stack and the
-// steps from the document to where it stands; the path is written only for a repeated key.
-std::optional<std::pair<std::string_view, std::string>> claveRepetida(const rapidjson::Value& raiz) {
-    struct Paso {
-        const rapidjson::Value* v;
-        std::size_t profundidad;   // steps from the document
-        std::string_view clave;    // the step into it: a key, or (in a list) its place
-        rapidjson::SizeType indice;
-    };
-    // Kept from walk to walk: a load walks one document per stored child.
-    static std::vector<Paso> pendientes, camino;   // camino: the steps to the value being walked
-    static std::vector<std::string_view> claves;
-    pendientes.assign(1, {&raiz, 0, {}, 0});
-    camino.clear();
-    struct Recorte {   // what a large document needed is not kept past its walk
-        ~Recorte() {
-            constexpr std::size_t kGuardados = 4096;
-            if (pendientes.capacity() > kGuardados) std::vector<Paso>().swap(pendientes);
-            if (camino.capacity() > kGuardados) std::vector<Paso>().swap(camino);
-            if (claves.capacity() > kGuardados) std::vector<std::string_view>().swap(claves);
-        }
-    } recorte;
-    auto ruta = [&] {
-        std::string r;
-        for (const Paso& p : camino) {
-            if (p.clave.data()) r = (r.empty() ? "" : r + ".") + std::string(p.clave);
-            else r += "[" + std::to_string(p.indice) + "]";
-        }
-        return r;
-    };
-    while (!pendientes.empty()) {
-        const Paso paso = pendientes.back();
-        pendientes.pop_back();
-        const rapidjson::Value* v = paso.v;
-        // The values walked last at each lower depth are this one's way from the document.
-        camino.resize(paso.profundidad);
-        if (paso.profundidad) camino.back() = paso;
-        if (v->IsArray()) {
-            for (rapidjson::SizeType i = 0; i < v->Size(); ++i)
-                if ((*v)[i].IsObject() || (*v)[i].IsArray()) pendientes.push_back({&(*v)[i], paso.profundidad + 1, {}, i});
-        } else if (v->IsObject()) {
-            claves.clear();
-            for (const auto& m : v->GetObject()) {
-                claves.emplace_back(m.name.GetString(), m.name.GetStringLength());
-                if (m.value.IsObject() || m.value.IsArray())
-                    pendientes.push_back({&m.value, paso.profundidad + 1, claves.back(), 0});
-            }
-            if (!hayRepetidas(claves)) continue;
-            std::sort(claves.begin(), claves.end());
-            if (auto it = std::adjacent_find(claves.begin(), claves.end()); it != claves.end()) return {{*it, ruta()}};
-        }
-    }
-    return std::nullopt;
-}
-
 // Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
 // checked document). Numbers too large for a double read as non-finite, as Infinity does. With `copia`,
 // the text is read in a copy there, which the document's strings then point into.
@@ -434,9 +296,15 @@ bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bo
         motivo = "el documento no es un objeto JSON";
         return false;
     }
-    if (auto repetida = claveRepetida(d)) {
-        motivo = "la clave \"" + std::string(repetida->first) + "\" está repetida en " +
-                 (repetida->second.empty() ? std::string("el documento") : "\"" + repetida->second + "\"");
+    if (const auto repetida = lecturaJson::claveRepetida(d)) {
+        // A repeated key would be read with its last value only. Of the keys its object repeats, the first
+        // in sorted order is named.
+        std::vector<std::string_view> claves;
+        for (const auto& m : repetida->objeto->GetObject()) claves.emplace_back(m.name.GetString(), m.name.GetStringLength());
+        std::sort(claves.begin(), claves.end());
+        const std::string_view clave = *std::adjacent_find(claves.begin(), claves.end());
+        motivo = "la clave \"" + std::string(clave) + "\" está repetida en " +
+                 (repetida->ruta.empty() ? std::string("el documento") : "\"" + repetida->ruta + "\"");
         return false;
     }
     return true;
@@ -490,7 +358,7 @@ Carga*& cargaEnCurso() {
 
 // The text a passed-over element had in its document: a text as it is, any other value as its compact
 // JSON, each number as it was written there.
-std::string textoGuardado(const rapidjson::Value& v) {
+std::string textoEnDocumento(const rapidjson::Value& v) {
     if (v.IsString()) return textoJson(v);
     rapidjson::StringBuffer b;
     rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>, rapidjson::CrtAllocator,
@@ -503,7 +371,7 @@ std::string textoGuardado(const rapidjson::Value& v) {
 void omitir(std::string_view lista, std::size_t posicion, const rapidjson::Value& v, const std::string& motivo) {
     escribirLinea("Se ha omitido el elemento " + std::to_string(posicion) + " de '" + std::string(lista) +
                   "', que no se ha podido leer: " + motivo);
-    if (Carga* c = cargaEnCurso()) c->omitidos.push_back({c->textoRuta() + std::string(lista), posicion, textoGuardado(v), motivo});
+    if (Carga* c = cargaEnCurso()) c->omitidos.push_back({c->textoRuta() + std::string(lista), posicion, textoEnDocumento(v), motivo});
 }
 
 std::optional<Hijo> leerHijo(const rapidjson::Value& v, std::string& motivo) {

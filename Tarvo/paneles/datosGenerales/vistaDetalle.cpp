@@ -20,7 +20,7 @@ namespace orm = Tarvo::librerias::ormLigero::models;
 using controlesBase::campoTexto::CampoTexto;
 using controlesBase::rotuloFijo::RotuloFijo;
 using ayudasDetalle::texto;
-using ayudasDetalle::textoGuardado;
+using ayudasDetalle::textoOVacio;
 using protocoloSeccion::protegerManejador;
 using models::DatosGenerales;
 
@@ -192,12 +192,12 @@ void VistaDetalle::escribirDatos(orm::Model& registro) {
 void VistaDetalle::cargarDatos(const std::shared_ptr<orm::Model>& instancia) {
     std::vector<Miembros> grupos = miembros(*this);
     codigoIdentificador->SetValue(
-        instancia ? wxString::FromUTF8(textoGuardado(instancia->get("codigoIdentificador"))) : wxString());
+        instancia ? wxString::FromUTF8(textoOVacio(instancia->get("codigoIdentificador"))) : wxString());
     for (std::size_t i = 0; i < grupos.size(); ++i)
         grupos[i].texto->SetValue(
-            instancia ? wxString::FromUTF8(textoGuardado(instancia->get(kGrupos[i].campoRegistro))) : wxString());
+            instancia ? wxString::FromUTF8(textoOVacio(instancia->get(kGrupos[i].campoRegistro))) : wxString());
     for (std::size_t i = 0; i < grupos.size(); ++i)
-        grupos[i].imagen = instancia ? textoGuardado(instancia->get(kGrupos[i].imagenRegistro)) : std::string();
+        grupos[i].imagen = instancia ? textoOVacio(instancia->get(kGrupos[i].imagenRegistro)) : std::string();
     habilitarBoton();
 }
 

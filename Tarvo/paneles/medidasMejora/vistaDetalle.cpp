@@ -45,7 +45,7 @@ using ayudasDetalle::opcionesDe;
 using ayudasDetalle::texto;
 using ayudasDetalle::textoCampo;
 using ayudasDetalle::textoClave;
-using ayudasDetalle::textoGuardado;
+using ayudasDetalle::textoOVacio;
 using ayudasDetalle::valorDe;
 using protocoloSeccion::protegerManejador;
 using models::MedidaMejora;
@@ -333,7 +333,7 @@ void VistaDetalle::escribirDatos(orm::Model& instancia) {
     instancia.set("coste", valorDe(coste->GetValue()));
     instancia.set("vidaUtil", valorDe(vidaUtil->GetValue()));
     instancia.set("factorAjuste", valorDe(factorAjuste->GetValue()));
-    if (textoGuardado(instancia.get("tipo")) == kOtrosEquipos) {
+    if (textoOVacio(instancia.get("tipo")) == kOtrosEquipos) {
         instancia.set("categoria", valorDe(categoriaChoice->GetStringSelection()));
         instancia.set("categoria2", valorDe(categoria2Choice->GetStringSelection()));
         instancia.set("categoria3", valorDe(categoria3Choice->GetStringSelection()));
@@ -390,7 +390,7 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
         return;
     }
 
-    nombre->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("nombre"))));
+    nombre->SetValue(wxString::FromUTF8(textoOVacio(instancia->get("nombre"))));
     // The type shown stays selected until the stored one is: a choice going through no selection and back
     // lays the window out twice.
     ponerListaTipos(instancia, tipoChoice->GetSelection());
@@ -403,13 +403,13 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
                 clave = textoClave(k);
         if (clave) instancia->set("tipo", *clave);
     }
-    const std::string tipo = textoGuardado(instancia->get("tipo"));
+    const std::string tipo = textoOVacio(instancia->get("tipo"));
     tipoChoice->SetStringSelection(tipo);
-    caracteristicas->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("caracteristicas"))));
-    otrosDatos->SetValue(wxString::FromUTF8(textoGuardado(instancia->get("otrosDatos"))));
+    caracteristicas->SetValue(wxString::FromUTF8(textoOVacio(instancia->get("caracteristicas"))));
+    otrosDatos->SetValue(wxString::FromUTF8(textoOVacio(instancia->get("otrosDatos"))));
 
-    const std::string categoria2 = textoGuardado(instancia->get("categoria2"));
-    const std::string categoria3 = textoGuardado(instancia->get("categoria3"));
+    const std::string categoria2 = textoOVacio(instancia->get("categoria2"));
+    const std::string categoria3 = textoOVacio(instancia->get("categoria3"));
     auto categoriasInferiores = [&] {
         if (!categoria2.empty()) {
             categoria2Choice->SetStringSelection(categoria2);
@@ -417,16 +417,16 @@ void VistaDetalle::cargarDatos(const Medida& instancia) {
         }
         if (!categoria3.empty()) categoria3Choice->SetStringSelection(categoria3);
     };
-    categoriaChoice->SetStringSelection(textoGuardado(instancia->get("categoria")));
+    categoriaChoice->SetStringSelection(textoOVacio(instancia->get("categoria")));
     OnCategoriaEvent(nullptr);
     categoriasInferiores();
 
     coste->SetValue(textoCampo(instancia->get("coste")));
     vidaUtil->SetValue(textoCampo(instancia->get("vidaUtil")));
-    fuenteEnergiaAhorrada->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteEnergiaAhorrada"))));
+    fuenteEnergiaAhorrada->SetStringSelection(claveFuente(textoOVacio(instancia->get("fuenteEnergiaAhorrada"))));
     energia->SetValue(textoCampo(instancia->get("energiaAhorrada")));
     preguntaCheck->SetValue(instancia->get("incrementaConsumoOtraFuente").esVerdadero());
-    fuenteOtraEnergia->SetStringSelection(claveFuente(textoGuardado(instancia->get("fuenteOtraEnergia"))));
+    fuenteOtraEnergia->SetStringSelection(claveFuente(textoOVacio(instancia->get("fuenteOtraEnergia"))));
     incrementoConsumo->SetValue(textoCampo(instancia->get("incrementoConsumo")));
     // The fields hold the stored values: the factor scales those, not their shown texts.
     energiaAjustada_ = Ajustado::de(energia, comoNumero(instancia->get("energiaAhorrada")));
