@@ -1,6 +1,7 @@
 #include "Tarvo/paneles/paginaRegistros.h"
 
 #include <wx/bitmap.h>
+#include <wx/dynlib.h>
 #include <wx/filename.h>
 #include <wx/imaglist.h>
 #include <wx/image.h>
@@ -101,12 +102,55 @@ void soltarArbol(ArbolFoco* arbol, bool& reconstruyendo) {
     arbol->SetImageList(nullptr);
 }
 
+namespace {
+
+// GTK eases every change of a control's look (enabled or disabled, say) over a fifth of a second, and
+// every step of the easing lays out and draws the whole window again: a click in the tree whose record
+// enables or disables controls of the form took that long, the more so the longer the tree. The page's
+// widget takes a name of its own, and one style sheet of the process, given once, eases nothing on it or
+// under it. The calls are found in the toolkit the program already runs on.
+constexpr const char* kNombreSinTransiciones = "TarvoPaginaRegistrosSinTransiciones";
+
+void sinTransiciones(wxWindow* pagina) {
+#ifdef __WXGTK3__
+    static const bool hojaPuesta = [] {
+        const wxDllType programa = wxDynamicLibrary::GetProgramHandle();
+        auto simbolo = [&](const char* nombre) { return wxDynamicLibrary::RawGetSymbol(programa, nombre); };
+        using Nueva = void* (*)();
+        using Cargar = int (*)(void* hoja, const char* texto, long largo, void** error);
+        using Pantalla = void* (*)();
+        using Anadir = void (*)(void* pantalla, void* hoja, unsigned prioridad);
+        auto nueva = reinterpret_cast<Nueva>(simbolo("gtk_css_provider_new"));
+        auto cargar = reinterpret_cast<Cargar>(simbolo("gtk_css_provider_load_from_data"));
+        auto pantalla = reinterpret_cast<Pantalla>(simbolo("gdk_screen_get_default"));
+        auto anadir = reinterpret_cast<Anadir>(simbolo("gtk_style_context_add_provider_for_screen"));
+        if (!nueva || !cargar || !pantalla || !anadir || !pantalla()) return false;
+        const std::string texto = std::string("#") + kNombreSinTransiciones + ", #" + kNombreSinTransiciones +
+                                  " * { transition: none; }";
+        void* hoja = nueva();
+        if (!cargar(hoja, texto.c_str(), -1, nullptr)) return false;
+        constexpr unsigned kPrioridadAplicacion = 600;  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION
+        anadir(pantalla(), hoja, kPrioridadAplicacion);  // the screen keeps it for the process
+        return true;
+    }();
+    using Nombrar = void (*)(void* widget, const char* nombre);
+    static const auto nombrar = reinterpret_cast<Nombrar>(
+        wxDynamicLibrary::RawGetSymbol(wxDynamicLibrary::GetProgramHandle(), "gtk_widget_set_name"));
+    if (hojaPuesta && nombrar && pagina->GetHandle()) nombrar(pagina->GetHandle(), kNombreSinTransiciones);
+#else
+    (void)pagina;
+#endif
+}
+
+}  // namespace
+
 anfitrion::ConPadreTarvo* PaginaRegistros::parentTarvo() { return dynamic_cast<anfitrion::ConPadreTarvo*>(parent); }
 
 void PaginaRegistros::crearPagina(wxWindow* prnt, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                                   const wxString& name) {
     Create(prnt, id, pos, size, style, name);
     SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+    sinTransiciones(this);
     parent = prnt;
 }
 

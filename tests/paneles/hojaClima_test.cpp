@@ -8,14 +8,17 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/notebook.h>
+#include <wx/stopwatch.h>
 #include <wx/tooltip.h>
 #include <wx/translation.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 
 #include "Tarvo/controlesBase/arbolFoco.h"
 #include "Tarvo/controlesBase/campoEntero.h"
@@ -416,3 +419,62 @@ TEST(RefrescoDesdeElAnfitrion, UnFalloSeRegistraYNoSaleDelManejador) {
 }
 
 }  // namespace
+
+namespace {
+
+// The display's events handled for `ms` milliseconds, as the main loop would while the user waits: the
+// toolkit's frames (its layouts, drawings and eased changes) come in that time.
+void dejarPasar(int ms) {
+    for (wxStopWatch reloj; reloj.Time() < ms;) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+}
+
+}  // namespace
+
+// A click in the tree on a lighting installation whose lighting choice is enabled where the shown one had it
+// disabled (and back) draws the bar beside the form once at most: the toolkit does not ease the choice's new
+// look over many frames, each of which laid out and drew the whole window again.
+TEST(SeleccionEnElAnfitrion, ActivarUnControlNoRedibujaLaVentanaEnCadaFotograma) {
+    pruebaSecciones::EjemploAbierto ejemplo;
+    soporte::AvisosCapturados avisos;
+    pruebaSecciones::VentanaAnfitrion ventana(ejemplo, {"Tarvo.arranque", "Tarvo.paneles.hojaClima"});
+    ventana->SetSize(1280, 900);
+    ventana->menu().OnMenuClickAbrirAuditoria(nullptr);
+    ASSERT_EQ(ventana->menu().ultimoError(), "");
+    HojaClima* hoja = ventana.pagina<HojaClima>();
+    ASSERT_NE(hoja, nullptr);
+    ventana->notebook()->SetSelection(ventana->notebook()->FindPage(hoja));
+    auto* arbol = hoja->arbolInstalacionesTermicas;
+    auto* eleccion = hoja->vistaDetalle->iluminacionChoice;
+    int dibujos = 0;
+    hoja->barraAcciones->Bind(wxEVT_PAINT, [&](wxPaintEvent& e) {
+        ++dibujos;
+        e.Skip();
+    });
+    auto clic = [&](const char* nombre) {
+        const wxTreeItemId item = hijoConTexto(arbol, nombre);
+        ASSERT_TRUE(item.IsOk()) << nombre;
+        arbol->EnsureVisible(item);
+        dejarPasar(300);
+        wxRect lugar;
+        ASSERT_TRUE(arbol->GetBoundingRect(item, lugar, true)) << nombre;
+        ASSERT_NO_FATAL_FAILURE(soporte::clicEnPantalla(arbol, wxPoint(lugar.x + 4, lugar.y + lugar.height / 2)));
+        ASSERT_EQ(arbol->GetSelection(), item) << nombre;
+    };
+    const char* kPortal = "Alumbrado del portal y escaleras";  // lighting, known: the choice is enabled
+    const char* kTrasteros = "Alumbrado de los trasteros";     // lighting, estimated: the choice is disabled
+    ASSERT_NO_FATAL_FAILURE(clic(kPortal));
+    dejarPasar(600);
+    ASSERT_TRUE(eleccion->IsShown() && eleccion->IsEnabled());
+    for (const char* nombre : {kTrasteros, kPortal}) {
+        SCOPED_TRACE(nombre);
+        dibujos = 0;
+        ASSERT_NO_FATAL_FAILURE(clic(nombre));
+        dejarPasar(600);
+        EXPECT_EQ(eleccion->IsEnabled(), nombre == kPortal);
+        EXPECT_LE(dibujos, 1);
+    }
+    for (const auto& a : avisos.vistos()) ADD_FAILURE() << a.titulo << ": " << a.texto;
+}
