@@ -511,7 +511,7 @@ std::string ForeignKey::nombreRanura() const { return *ranuraCompartida(*this); 
 
 Valor ForeignKey::leer(const Objeto* objeto, const Clase&) const {
     if (!objeto) return Valor();
-    auto v = objeto->atributoPropio(nombreRanura());
+    auto v = AccesoInterno::leerPropio(*objeto, ranuraCompartida(*this));
     return v ? *v : Valor();
 }
 

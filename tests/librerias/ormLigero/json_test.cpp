@@ -748,6 +748,50 @@ TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
     }
 }
 
+// A document the caller has already read, with the grammar of the audit's reader, loads as its text would:
+// the same records and numbers, the same refusals, and the text itself checked.
+TEST_F(Json, UnDocumentoYaLeidoSeCargaComoSuTexto) {
+    auto leido = [](const std::string& texto, rapidjson::Document& d) {
+        const auto r = Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag>(
+            texto, d, Tarvo::librerias::lecturaJson::OpcionesLectura{0, true});
+        return r.bien();
+    };
+    auto consumo = [](const std::string& miembros) {
+        return comoTexto(R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", )" + miembros + "}");
+    };
+    // What a load gives: the records written back, or the load's error.
+    auto cargar = [](const std::function<void(Proyecto&)>& carga) {
+        auto p = orm::crear<Proyecto>();
+        try {
+            carga(*p);
+            return p->serializarInstanciaJson();
+        } catch (const orm::ErrorValor& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    const std::string casos[] = {
+        "{\"consumos\": [" + consumo(R"("potencia": 1.00605, "codigo": "a")") + ", " +
+            consumo(R"("potencia": 1e5, "meses": 18446744073709551615)") + ", 7], \"nota\": \"caf\u00e9\"}",
+        R"({"valores": [0e400, NaN, -Infinity, 123456789012345678901234], "hondo": [[[{"a": null}]]]})",
+        R"({"a": 1, "b": {"c": 2, "c": 3}})",
+        "{\"nombre\": \"\xff\"}",
+        "[1, 2]",
+    };
+    for (const std::string& texto : casos) {
+        SCOPED_TRACE(texto);
+        rapidjson::Document d;
+        ASSERT_TRUE(leido(texto, d));
+        EXPECT_EQ(cargar([&](Proyecto& p) { p.loadDesdeJson(texto, d); }),
+                  cargar([&](Proyecto& p) { p.loadDesdeJson(texto); }));
+    }
+    EXPECT_EQ(cargar([&](Proyecto& p) {
+                  rapidjson::Document d;
+                  leido(casos[3], d);
+                  p.loadDesdeJson(casos[3], d);
+              }),
+              "error: No se puede cargar el documento: el texto no es UTF-8 válido");
+}
+
 // A stored value nested deeper than the limit is an error of the load, whatever kind its innermost
 // element is; one level less loads.
 TEST_F(Json, UnValorGuardadoDemasiadoHondoEsUnError) {
