@@ -461,10 +461,11 @@ const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombr
     return leerSinCopia(o, nombre, resolverCampo(*o.clase_, nombre));
 }
 
-const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r) {
+const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r, bool* porDefecto) {
     if (r.campoSimple > 0) {
         if (r.sinNombre) return nullptr;
         if (auto* a = buscarConPista(o.atributos_, r.ranuraCompartida, r.pista)) return a->esDebil() ? nullptr : &a->valor;
+        if (porDefecto) *porDefecto = true;
         return &valDelDescriptor(r);
     }
     if (r.miembro && (r.miembro->tipo == Miembro::Tipo::Descriptor || r.miembro->tipo == Miembro::Tipo::Calculado))

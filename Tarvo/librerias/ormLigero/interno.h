@@ -162,7 +162,8 @@ struct AccesoInterno {
     // The value of a name read through the class rules without copying it, when it is a field read the
     // common way or a plain attribute; nullptr otherwise (the caller then reads it with get).
     static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre);
-    static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r);
+    // With `porDefecto`, whether the value is the field's default (the object holds no slot for it) is set there.
+    static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r, bool* porDefecto = nullptr);
     static Resuelto& resolverCampo(const Clase& c, std::string_view nombre);
     // A value put in the slot `a` named `nombre`: an object under an upward link is held without owning it.
     static void asignar(Objeto::Atributo& a, std::string_view nombre, Valor valor);

@@ -45,6 +45,11 @@ public:
         if (contando_) cuenta_.sumar(c);
         else t_.append(s);
     }
+    // A counting output's count of all it was given.
+    Cuenta cuenta() {
+        asentar();
+        return cuenta_;
+    }
     void texto(std::string_view s) {
         if (!esUtf8Valido(s)) throw ErrorValor("Texto que no es UTF-8 válido: no se puede escribir en JSON");
         textoConfiado(s);
@@ -680,6 +685,24 @@ std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson
     bool contando = true;
     std::vector<CampoNoFinito> contados;   // the first pass notes what the second notes again
     std::vector<CampoNoFinito>* const notados = noFinitos ? &contados : nullptr;
+    // What a field left at its default counts (its key and value), by class and field, counted once per pass
+    // for the kinds of value whose writing notes nothing: records of a class mostly leave the same fields so.
+    std::unordered_map<const Clase*, std::vector<std::optional<Cuenta>>> porDefecto;
+    auto cuentaPorDefecto = [&](const Model& m, std::size_t i, const FragmentosJson& f, const Valor& v) -> const Cuenta* {
+        const Valor::Tipo t = v.tipo();
+        if (t != Valor::Tipo::Nada && t != Valor::Tipo::Booleano && t != Valor::Tipo::Entero && t != Valor::Tipo::Texto)
+            return nullptr;
+        auto& cuentas = porDefecto[&m.clase()];
+        if (cuentas.size() <= i) cuentas.resize(f.claves->size());
+        if (!cuentas[i]) {
+            SalidaJson s;
+            s.vaciar(true);
+            s.fragmento((*f.claves)[i], (*f.cuentasClaves)[i]);
+            s.valor(v);
+            cuentas[i] = s.cuenta();
+        }
+        return &*cuentas[i];
+    };
     // The output of a level, emptied for the record about to be written there.
     auto salidaDe = [&](std::size_t nivel) -> SalidaJson& {
         if (nivel == niveles.size()) niveles.emplace_back();
@@ -741,8 +764,13 @@ std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson
         const auto& unicos = camposUnicos(m.clase());
         for (std::size_t i = 0; i < unicos.size(); ++i) {
             const std::string& n = unicos[i];
-            if (const Valor* sinCopia = AccesoInterno::leerSinCopia(m, n, *(*f.resueltos)[i])) {
+            bool deDefecto = false;
+            if (const Valor* sinCopia = AccesoInterno::leerSinCopia(m, n, *(*f.resueltos)[i], &deDefecto)) {
                 if (!esPlano(*sinCopia)) continue;
+                if (const Cuenta* c = contando && deDefecto ? cuentaPorDefecto(m, i, f, *sinCopia) : nullptr) {
+                    s.fragmento({}, *c);
+                    continue;
+                }
                 s.fragmento((*f.claves)[i], (*f.cuentasClaves)[i]);
                 escribirPlano(s, m, n, *sinCopia, nf);
                 continue;

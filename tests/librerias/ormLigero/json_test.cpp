@@ -240,9 +240,26 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
     }
 }
 
+// Records whose fields are left at defaults of every kind, a text default taking escapes among them.
+class ConDefectos : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c =
+            orm::Clase::declarar<ConDefectos>("ConDefectos", "pruebas.auditoria")
+                .registro()
+                .campo("texto", orm::CharField::crear({{"default", std::string("a\"b\\\n\x01\xc3\xb1")}}))
+                .campo("entero", orm::IntegerField::crear({{"default", 7}}))
+                .campo("activo", orm::BooleanField::crear({{"default", true}}))
+                .campo("decimal", orm::FloatField::crear({{"default", 0.25}}))
+                .campo("vacio", orm::CharField::crear({}))
+                .campo("proyecto", orm::ForeignKey::crear({{"model", Proyecto::meta()}, {"related_name", "conDefectos"}}));
+        return c;
+    }
+};
+
 // The count gives the length of the text the export writes (non-finite numbers as null) and of that text
-// written as a JSON string, on records whose texts take every kind of escape, children inside children
-// and a number JSON cannot hold; nothing is noted or logged.
+// written as a JSON string, on records whose texts take every kind of escape, children inside children,
+// fields left at their defaults and a number JSON cannot hold; nothing is noted or logged.
 TEST_F(Json, ElLargoContadoEsElDelTextoEscritoYElDeSuTextoEscapado) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Caso {
@@ -256,6 +273,14 @@ TEST_F(Json, ElLargoContadoEsElDelTextoEscritoYElDeSuTextoEscapado) {
              auto p = orm::crear<Proyecto>({{"nombre", "Casa \"grande\""}});
              for (int i = 0; i < 3; ++i) orm::crear<Consumo>({{"proyecto", p}, {"codigo", std::string(i, '\\') + "\n\x02"}});
              p->set("anidado", Valor(orm::crear<Proyecto>({{"nombre", "dentro \"\\"}})));
+             return orm::RefObjeto(p);
+         }},
+        {"por defecto",
+         [] {
+             auto p = orm::crear<Proyecto>({{"nombre", "Casa"}});
+             for (int i = 0; i < 3; ++i) orm::crear<ConDefectos>({{"proyecto", p}});
+             orm::crear<ConDefectos>({{"proyecto", p}, {"texto", "x\"\""}, {"entero", 123456}, {"vacio", "\t"}});
+             orm::crear<Consumo>({{"proyecto", p}});
              return orm::RefObjeto(p);
          }},
         {"no finito",
