@@ -106,11 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const std::string_view texto(reinterpret_cast<const char*>(datos), tamano);
     auto proyecto = orm::crear<Proyecto>();
     bool cargado = false;
-    std::string resultado;   // what the load of the text writes back, or its error
+    std::string resultado;   // what the load of the text writes back and passes over, or its error
+    // The children a load passed over, one line each.
+    auto omitidos = [](const std::vector<orm::ElementoOmitido>& o) {
+        std::string r;
+        for (const auto& e : o) r += "\n" + e.lista + "[" + std::to_string(e.posicion) + "] " + e.texto + ": " + e.motivo;
+        return r;
+    };
     try {
-        proyecto->loadDesdeJson(texto);
+        const auto pasados = proyecto->loadDesdeJson(texto);
         cargado = true;
-        resultado = proyecto->serializarInstanciaJson();
+        resultado = proyecto->serializarInstanciaJson() + omitidos(pasados);
         // Whatever loaded must also validate, write back, and what is written must load again.
         proyecto->getDiccErrores(true);
         for (auto& c : proyecto->listaDe<orm::Model>("consumos")) c->getListaErrores(true);
@@ -157,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         auto desdeLeido = orm::crear<Proyecto>();
         std::string otro;
         try {
-            desdeLeido->loadDesdeJson(texto, leido);
-            otro = desdeLeido->serializarInstanciaJson();
+            const auto pasados = desdeLeido->loadDesdeJson(texto, leido);
+            otro = desdeLeido->serializarInstanciaJson() + omitidos(pasados);
         } catch (const orm::ErrorModelo& e) {
             otro = std::string("error: ") + e.what();
         }

@@ -784,12 +784,13 @@ TEST_F(Json, UnDocumentoYaLeidoSeCargaComoSuTexto) {
     auto consumo = [](const std::string& miembros) {
         return comoTexto(R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", )" + miembros + "}");
     };
-    // What a load gives: the records written back, or the load's error.
-    auto cargar = [](const std::function<void(Proyecto&)>& carga) {
+    // What a load gives: the records written back and the children passed over, or the load's error.
+    auto cargar = [](const std::function<std::vector<orm::ElementoOmitido>(Proyecto&)>& carga) {
         auto p = orm::crear<Proyecto>();
         try {
-            carga(*p);
-            return p->serializarInstanciaJson();
+            std::string r;
+            for (const auto& o : carga(*p)) r += o.lista + "[" + std::to_string(o.posicion) + "] " + o.texto + ": " + o.motivo + "\n";
+            return r + p->serializarInstanciaJson();
         } catch (const orm::ErrorValor& e) {
             return std::string("error: ") + e.what();
         }
@@ -806,13 +807,20 @@ TEST_F(Json, UnDocumentoYaLeidoSeCargaComoSuTexto) {
         SCOPED_TRACE(texto);
         rapidjson::Document d;
         ASSERT_TRUE(leido(texto, d));
-        EXPECT_EQ(cargar([&](Proyecto& p) { p.loadDesdeJson(texto, d); }),
-                  cargar([&](Proyecto& p) { p.loadDesdeJson(texto); }));
+        EXPECT_EQ(cargar([&](Proyecto& p) { return p.loadDesdeJson(texto, d); }),
+                  cargar([&](Proyecto& p) { return p.loadDesdeJson(texto); }));
     }
+    const std::string primero = cargar([&](Proyecto& p) {
+        rapidjson::Document d;
+        leido(casos[0], d);
+        return p.loadDesdeJson(casos[0], d);
+    });
+    EXPECT_EQ(primero.rfind("consumos[2] 7: ", 0), 0u) << primero;
+    EXPECT_NE(primero.find(R"(\"potencia\": 1.00605)"), std::string::npos) << primero;
     EXPECT_EQ(cargar([&](Proyecto& p) {
                   rapidjson::Document d;
                   leido(casos[3], d);
-                  p.loadDesdeJson(casos[3], d);
+                  return p.loadDesdeJson(casos[3], d);
               }),
               "error: No se puede cargar el documento: el texto no es UTF-8 válido");
 }
