@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -80,7 +81,8 @@ Tarvo::librerias::lecturaJson::ResultadoLectura leerJson(std::string_view texto,
 // One stored list rewritten: the auditor's entries, then the host's that the host still has (of a name
 // the host has k objects of, the first k in stored order); the texts are kept as they were stored. A copy
 // dropped is logged under the list it was stored in, which `origenes` gives by place (empty: `clave`).
-void corregirLista(rapidjson::Document& doc, const char* clave, const char* bandera,
+// Answers whether the document changed.
+bool corregirLista(rapidjson::Document& doc, const char* clave, const char* bandera,
                    std::unordered_map<std::string, std::size_t> nombres, const std::vector<std::string>& origenes) {
     auto& a = doc.GetAllocator();
     std::vector<Value*> propias, delHost;
@@ -117,12 +119,18 @@ void corregirLista(rapidjson::Document& doc, const char* clave, const char* band
             }
         }
     }
+    bool igual = it != doc.MemberEnd() && propias.size() + delHost.size() == it->value.Size();
+    rapidjson::SizeType lugar = 0;
+    for (auto* grupo : {&propias, &delHost})
+        for (const Value* e : *grupo) igual = igual && e == &it->value[lugar++];
+    if (igual) return false;
     Value nueva(rapidjson::kArrayType);
     nueva.Reserve(static_cast<rapidjson::SizeType>(propias.size() + delHost.size()), a);
     for (auto* grupo : {&propias, &delHost})
         for (Value* e : *grupo) nueva.PushBack(e->Move(), a);
     if (it != doc.MemberEnd()) it->value = nueva;
     else doc.AddMember(Value(clave, a), nueva, a);
+    return true;
 }
 
 // The list each entry of a stored list was stored in, by place, for the lists that records were moved into
@@ -131,8 +139,8 @@ using Origenes = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 // Moves the records of `clase` stored in the audit's other lists into its list `clave`, after its own: the
 // loader attaches each to that list through its relation, so the correction must see them there. `origenes`
-// follows the moves.
-void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase& clase, Origenes& origenes) {
+// follows the moves. Answers whether any was moved.
+bool reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase& clase, Origenes& origenes) {
     auto& a = doc.GetAllocator();
     auto esDeLaClase = [&](const Value& e) {
         if (!e.IsString()) return false;
@@ -175,18 +183,19 @@ void reunirEnLista(rapidjson::Document& doc, const char* clave, const orm::Clase
         m.value = quedan;
         origenes.insert_or_assign(std::string(lista), std::move(siguen));
     }
-    if (llegados.Empty()) return;
+    if (llegados.Empty()) return false;
     auto it = doc.FindMember(clave);
     if (it == doc.MemberEnd()) {
         doc.AddMember(Value(clave, a), llegados, a);
         origenes.insert_or_assign(clave, std::move(deDonde));
-        return;
+        return true;
     }
     if (!it->value.IsArray()) documentoMalo(std::string(clave) + " no es una lista");
     std::vector<std::string> todas = origenesDe(clave, it->value.Size());
     todas.insert(todas.end(), deDonde.begin(), deDonde.end());
     origenes.insert_or_assign(clave, std::move(todas));
     for (Value& e : llegados.GetArray()) it->value.PushBack(e.Move(), a);
+    return true;
 }
 
 // The corrected document as the text the loader reads. Numbers read from a text they do not hold (NaN,
@@ -398,7 +407,10 @@ void avisarRegistrosSinNumero() {
         N_("Estos registros de la auditoría no tienen un dato que usa el resumen; los listados los cuentan sin "
            "aportación donde les falta:");
     std::string todas;
-    for (const std::string& l : lineas) todas += (todas.empty() ? "" : "\n") + l;
+    for (const std::string& l : lineas) {
+        if (!todas.empty()) todas += '\n';
+        todas += l;
+    }
     const std::string_view mensaje(kSinNumero);
     anfitrion::registro(anfitrion::Nivel::aviso, std::string(mensaje.substr(0, mensaje.size() - 1)), todas);
     // Each line is "«name»: field": the field stays whole, the name gives way in its middle.
@@ -499,21 +511,25 @@ void getDiccInformacionExtra() {
     std::vector<orm::CampoNoFinito> vaciados;
     bool cargando = false;
     try {
-        // The stored text and its corrected tree are let go before the load: only the corrected text is loaded.
-        std::string corregido;
-        {
-            const Valor v = registros->front()->get("informacion");
-            if (!v.esTexto()) throw orm::ErrorTipo("la información guardada no es un texto");
-            rapidjson::Document documento;
-            const std::string_view texto = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(v.comoTexto());
-            if (auto leido = leerJson(texto, documento); !leido.bien())
-                throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
-                                            std::to_string(leido.posicion) + ")");
-            corrigeDiccionario(documento);
-            corregido = aTexto(documento);
-        }
+        // A corrected tree is let go before the load, which reads its text; a tree the correction did not
+        // change is loaded as it was read.
+        const Valor v = registros->front()->get("informacion");
+        if (!v.esTexto()) throw orm::ErrorTipo("la información guardada no es un texto");
+        const std::string_view texto = Tarvo::librerias::lecturaJson::sinMarcaDeOrden(v.comoTexto());
+        auto documento = std::make_unique<rapidjson::Document>();
+        if (auto leido = leerJson(texto, *documento); !leido.bien())
+            throw std::invalid_argument("JSON no válido: " + leido.descripcion(opcionesLectura()) + " (posición " +
+                                        std::to_string(leido.posicion) + ")");
+        bool cambiado = false;
+        corrigeDiccionario(*documento, &cambiado);
         cargando = true;
-        omitidos = vg.proyecto->loadDesdeJson(corregido, &vaciados);
+        if (!cambiado) {
+            omitidos = vg.proyecto->loadDesdeJson(texto, *documento, &vaciados);
+        } else {
+            const std::string corregido = aTexto(*documento);
+            documento.reset();
+            omitidos = vg.proyecto->loadDesdeJson(corregido, &vaciados);
+        }
     } catch (const std::exception& e) {
         if (cargando) {
             // A load that failed half-way leaves records behind: the opening starts again without the audit.
@@ -560,17 +576,18 @@ std::string acortarLinea(const std::string& lineaUtf8, std::size_t ancho, const 
     return utf8(cuerpo.Left((quedan + 1) / 2) + wxString::FromUTF8("…") + cuerpo.Right(quedan / 2) + fin);
 }
 
-rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario) {
+rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario, bool* cambiado) {
     if (!diccionario.IsObject()) documentoMalo("no es un mapa");
     auto host = vg.proyecto->proyectoInterfazVadro();
     if (!host) throw orm::ErrorAtributo("'NoneType' object has no attribute 'instalaciones'");
     Origenes origenes;
-    reunirEnLista(diccionario, "instalacionesTermicas", models::InstalacionTermica::meta(), origenes);
-    reunirEnLista(diccionario, "medidasMejora", models::MedidaMejora::meta(), origenes);
-    corregirLista(diccionario, "instalacionesTermicas", "existeEnVadro", nombresHost(*host, "instalaciones"),
-                  origenes["instalacionesTermicas"]);
-    corregirLista(diccionario, "medidasMejora", "esMedidaVadro", nombresHost(*host, "conjuntos"),
-                  origenes["medidasMejora"]);
+    bool c = reunirEnLista(diccionario, "instalacionesTermicas", models::InstalacionTermica::meta(), origenes);
+    c |= reunirEnLista(diccionario, "medidasMejora", models::MedidaMejora::meta(), origenes);
+    c |= corregirLista(diccionario, "instalacionesTermicas", "existeEnVadro", nombresHost(*host, "instalaciones"),
+                       origenes["instalacionesTermicas"]);
+    c |= corregirLista(diccionario, "medidasMejora", "esMedidaVadro", nombresHost(*host, "conjuntos"),
+                       origenes["medidasMejora"]);
+    if (cambiado) *cambiado = c;
     return diccionario;
 }
 

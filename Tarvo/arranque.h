@@ -35,8 +35,9 @@ void inicializarPaneles(wxNotebook* notebook, const std::vector<wxWindow*>& list
 void getDiccInformacionExtra();
 
 // The parsed stored audit with its host-derived installations and measures that the host no longer has
-// dropped, and the auditor's own entries put first; the same document is returned.
-rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario);
+// dropped, and the auditor's own entries put first; the same document is returned. With `cambiado`, whether
+// the correction changed the document is set there.
+rapidjson::Document& corrigeDiccionario(rapidjson::Document& diccionario, bool* cambiado = nullptr);
 
 // Why the audit does not open with the host project: the project's save with it (`guardado`) would pass the
 // bound a project opens within, or the audit's own text, `largoTexto` bytes, would be longer than the save

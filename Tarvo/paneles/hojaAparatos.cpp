@@ -1,5 +1,6 @@
 #include "Tarvo/paneles/hojaAparatos.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <wx/imaglist.h>
@@ -82,14 +83,17 @@ void HojaAparatos::cargarArbol(ArbolFoco* arbol) {
     const wxTreeItemId raiz = paginaRegistros::empezarArbol(arbol);
     elementosArbol.clear();
     if (vg.proyecto->tieneAtributo("otrosEquipos")) {
-        std::vector<Equipos> porCategoria;
-        for (const std::string& clave : categorias()) {
-            // The manager's list is held here while it is read (filterDe would read it after it is gone).
-            const auto encontrados =
-                OtroEquipo::meta().objects().filter({{"categoria", clave}, {"proyecto", vg.proyecto}});
-            Equipos& equipos = porCategoria.emplace_back();
-            for (const auto& registro : *encontrados)
-                if (auto equipo = std::dynamic_pointer_cast<OtroEquipo>(registro)) equipos.push_back(equipo);
+        // The project's equipment by category in one reading of the register, held here while it is read.
+        std::vector<Equipos> porCategoria(categorias().size());
+        std::vector<orm::Valor> claves(categorias().begin(), categorias().end());
+        const orm::Valor proyecto(vg.proyecto);
+        const auto registros = OtroEquipo::meta().objects().all();
+        for (const auto& registro : *registros) {
+            const orm::Valor categoria = registro->get("categoria");
+            const auto clave = std::find(claves.begin(), claves.end(), categoria);
+            if (clave == claves.end() || !(registro->get("proyecto") == proyecto)) continue;
+            if (auto equipo = std::dynamic_pointer_cast<OtroEquipo>(registro))
+                porCategoria[static_cast<std::size_t>(clave - claves.begin())].push_back(std::move(equipo));
         }
         for (std::size_t i = 0; i < categorias().size(); ++i)
             anadirHijo(raiz, arbol, porCategoria[i], _(categorias()[i]));

@@ -3,7 +3,8 @@
 // class keeps from earlier loads (where each key of its documents was) must not change a load: the
 // document loaded again, after the runs before it left theirs, is written the same. Whether some object of
 // the document repeats a key is checked against an independent reference: RapidJSON's own SAX reader with a
-// set of keys per open object.
+// set of keys per open object. The same bytes read first by the audit's reader (lecturaJson, the grammar the
+// opening corrects the stored audit in) and loaded as that document load, or fail, exactly as the text does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include <rapidjson/reader.h>
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/ormLigero/models.h"
 
 namespace orm = Tarvo::librerias::ormLigero::models;
@@ -101,11 +103,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     Proyecto::meta();
     Consumo::meta();
     Ficha::meta();
+    const std::string_view texto(reinterpret_cast<const char*>(datos), tamano);
     auto proyecto = orm::crear<Proyecto>();
     bool cargado = false;
+    std::string resultado;   // what the load of the text writes back and passes over, or its error
+    // The children a load passed over, one line each.
+    auto omitidos = [](const std::vector<orm::ElementoOmitido>& o) {
+        std::string r;
+        for (const auto& e : o) r += "\n" + e.lista + "[" + std::to_string(e.posicion) + "] " + e.texto + ": " + e.motivo;
+        return r;
+    };
     try {
-        proyecto->loadDesdeJson(std::string_view(reinterpret_cast<const char*>(datos), tamano));
+        const auto pasados = proyecto->loadDesdeJson(texto);
         cargado = true;
+        resultado = proyecto->serializarInstanciaJson() + omitidos(pasados);
         // Whatever loaded must also validate, write back, and what is written must load again.
         proyecto->getDiccErrores(true);
         for (auto& c : proyecto->listaDe<orm::Model>("consumos")) c->getListaErrores(true);
@@ -121,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
         }
         deNuevo->delete_();
     } catch (const orm::ErrorModelo& e) {
+        if (!cargado) resultado = std::string("error: ") + e.what();
         // A document that loaded is one the library can store and read back.
         if (cargado) {
             std::fprintf(stderr, "cargado pero no se vuelve a guardar o leer: %s\n", e.what());
@@ -144,6 +156,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
             std::abort();
         }
     proyecto->delete_();
+    if (rapidjson::Document leido;
+        Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag>(
+            texto, leido, Tarvo::librerias::lecturaJson::OpcionesLectura{0, true})
+            .bien()) {
+        auto desdeLeido = orm::crear<Proyecto>();
+        std::string otro;
+        try {
+            const auto pasados = desdeLeido->loadDesdeJson(texto, leido);
+            otro = desdeLeido->serializarInstanciaJson() + omitidos(pasados);
+        } catch (const orm::ErrorModelo& e) {
+            otro = std::string("error: ") + e.what();
+        }
+        desdeLeido->delete_();
+        if (otro != resultado) {
+            std::fprintf(stderr, "el documento ya leído se carga distinto que su texto:\n%s\n%s\n", resultado.c_str(), otro.c_str());
+            std::abort();
+        }
+    }
     Proyecto::meta().reset();
     Consumo::meta().reset();
     Ficha::meta().reset();

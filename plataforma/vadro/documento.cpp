@@ -515,9 +515,11 @@ public:
             maximo_ += 3;
         }
     }
-    Ch Peek() { return actual_ != fin_ || llenar() ? *actual_ : '\0'; }
+    // The reader calls these for every byte: the buffer's bytes are given inline, the refill is not.
+    Ch Peek() { return actual_ != fin_ ? *actual_ : siguienteBufer(); }
     Ch Take() {
-        const Ch c = Peek();
+        if (actual_ != fin_) return *actual_++;
+        const Ch c = siguienteBufer();
         if (actual_ != fin_) ++actual_;
         return c;
     }
@@ -533,6 +535,7 @@ public:
     std::size_t PutEnd(Ch*) { return 0; }
 
 private:
+    [[gnu::noinline]] Ch siguienteBufer() { return llenar() ? *actual_ : '\0'; }
     bool llenar() {
         anteriores_ += static_cast<std::size_t>(fin_ - bufer_.data());
         actual_ = fin_ = bufer_.data();

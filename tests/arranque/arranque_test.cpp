@@ -352,6 +352,42 @@ TEST_F(Reconciliacion, CorrigeDiccionarioOrdenaPropiasPrimero) {
     EXPECT_THROW(ar::corrigeDiccionario(lista), std::exception);
 }
 
+// The correction says whether it changed the document: an audit already in its corrected form (the
+// auditor's entries first, then the host's that the host still has) is left as it was read.
+TEST_F(Reconciliacion, CorrigeDiccionarioDiceSiCambiaElDocumento) {
+    abrirCon(auditoriaGuardada());
+    auto inst = [](const std::string& n, bool host) {
+        return cadena(R"({"className": "InstalacionTermica", "classModuleName": "Tarvo.models", "nombre": )" + cadena(n) +
+                      ", \"existeEnVadro\": " + (host ? "true" : "false") + "}");
+    };
+    auto med = [](const std::string& n, bool host) {
+        return cadena(R"({"className": "MedidaMejora", "classModuleName": "Tarvo.models", "nombre": )" + cadena(n) +
+                      ", \"esMedidaVadro\": " + (host ? "true" : "false") + "}");
+    };
+    auto doc = [](const std::string& instalaciones, const std::string& medidas, const std::string& otros = "") {
+        std::string d = "{\"instalacionesTermicas\": [" + instalaciones + "]";
+        if (!medidas.empty()) d += ", \"medidasMejora\": [" + (medidas == "-" ? std::string() : medidas) + "]";
+        return d + ", \"otrosEquipos\": [" + otros + "]}";
+    };
+    const std::pair<std::string, bool> casos[] = {
+        {doc(inst("Propia", false) + ", " + inst("A", true) + ", " + inst("C", true), med("Mia", false) + ", " + med("S3", true)), false},
+        {doc("", "-"), false},
+        {doc(inst("A", true) + ", " + inst("Propia", false), "-"), true},             // the host's first
+        {doc(inst("Propia", false) + ", " + inst("B", true), "-"), true},             // one the host no longer has
+        {doc(inst("A", true), "-", med("S1", true)), true},                            // a measure among the equipment
+        {doc(inst("A", true), ""), true},                                              // no list of measures
+    };
+    for (const auto& [texto, cambia] : casos) {
+        SCOPED_TRACE(texto);
+        rapidjson::Document d;
+        d.Parse(texto.c_str());
+        ASSERT_FALSE(d.HasParseError());
+        bool cambiado = !cambia;
+        ar::corrigeDiccionario(d, &cambiado);
+        EXPECT_EQ(cambiado, cambia);
+    }
+}
+
 TEST_F(Reconciliacion, AuditoriaIlegibleSeAbreSinEllaYSeConserva) {
     const std::string roto = "{\"className\": \"Proyecto\", \"instalacionesTermicas\": [";
     abrirCon(roto);

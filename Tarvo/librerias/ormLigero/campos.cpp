@@ -496,9 +496,14 @@ const std::string* ranuraCompartida(const ForeignKey& fk) {
         const std::string* nombre = nullptr;
     };
     static std::unordered_map<const ForeignKey*, Ranura> ranuras;
-    auto id = fk.atributoPropio("id");
+    static const std::string* const kId = nombreCompartido("id");
+    // The entry of the declaration asked last (a loader asks for one thousands of times in a row); entries
+    // stay where they are while others are added.
+    static std::pair<const ForeignKey*, Ranura*> ultima{nullptr, nullptr};
+    auto id = AccesoInterno::leerPropio(fk, kId);
     const Clase& modelo = modeloDe(fk);
-    Ranura& r = ranuras[&fk];
+    if (ultima.first != &fk) ultima = {&fk, &ranuras[&fk]};
+    Ranura& r = *ultima.second;
     if (!r.nombre || r.modelo != &modelo || !(r.id == (id ? *id : Valor())) || r.id.tipo() != (id ? id->tipo() : Valor::Tipo::Nada)) {
         r.id = id ? *id : Valor();
         r.modelo = &modelo;
@@ -511,7 +516,7 @@ std::string ForeignKey::nombreRanura() const { return *ranuraCompartida(*this); 
 
 Valor ForeignKey::leer(const Objeto* objeto, const Clase&) const {
     if (!objeto) return Valor();
-    auto v = objeto->atributoPropio(nombreRanura());
+    auto v = AccesoInterno::leerPropio(*objeto, ranuraCompartida(*this));
     return v ? *v : Valor();
 }
 

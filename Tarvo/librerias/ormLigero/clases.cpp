@@ -420,6 +420,13 @@ auto* buscarConPista(V& atributos, const std::string* compartido, std::size_t& p
     return static_cast<decltype(&atributos[0])>(nullptr);
 }
 
+// What a field read the common way gives an object that holds no slot for it: its descriptor's "val".
+const Valor& valDelDescriptor(Resuelto& r) {
+    static const Valor nada;
+    const Valor* v = AccesoInterno::referencia(*r.miembro->descriptor, "val", &r.pistaVal);
+    return v ? *v : nada;
+}
+
 bool lecturaComun(const DescriptorBase& d) {
     const std::type_info& t = typeid(d);
     return t == typeid(Descriptor) || t == typeid(FloatField) || t == typeid(IntegerField) || t == typeid(CharField) ||
@@ -454,11 +461,12 @@ const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombr
     return leerSinCopia(o, nombre, resolverCampo(*o.clase_, nombre));
 }
 
-const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r) {
+const Valor* AccesoInterno::leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r, bool* porDefecto) {
     if (r.campoSimple > 0) {
         if (r.sinNombre) return nullptr;
         if (auto* a = buscarConPista(o.atributos_, r.ranuraCompartida, r.pista)) return a->esDebil() ? nullptr : &a->valor;
-        return &opcionRef(*r.miembro->descriptor, "val");
+        if (porDefecto) *porDefecto = true;
+        return &valDelDescriptor(r);
     }
     if (r.miembro && (r.miembro->tipo == Miembro::Tipo::Descriptor || r.miembro->tipo == Miembro::Tipo::Calculado))
         return nullptr;
@@ -472,7 +480,7 @@ Valor Objeto::get(std::string_view nombre) const {
         if (r.campoSimple > 0) {
             if (r.sinNombre) throw ErrorTipo("El descriptor no es miembro de la clase " + clase_->nombre());
             if (auto* a = buscarConPista(atributos_, r.ranuraCompartida, r.pista)) return a->leer();
-            return opcionRef(*m->descriptor, "val");
+            return valDelDescriptor(r);
         }
         if (m->tipo == Miembro::Tipo::Descriptor) return m->descriptor->leer(this, *clase_);
         if (m->tipo == Miembro::Tipo::Calculado) return m->calculado(*this);

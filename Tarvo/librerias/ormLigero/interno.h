@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Tarvo/librerias/lecturaJson.h"
 #include "Tarvo/librerias/ormLigero/models.h"
 #include "Tarvo/librerias/numeros.h"
 
@@ -58,6 +59,7 @@ struct Resuelto {
     // Where the name (or the field's slot) stood last time in an attribute table: objects of one class
     // mostly keep their attributes in the same order.
     std::size_t pista = 0;
+    std::size_t pistaVal = 0;   // the same for "val" among the options of the field's descriptor
     // The operation "validador_<name>" along the chain, looked up once.
     bool validadorBuscado = false;
     const Miembro* validador = nullptr;
@@ -71,6 +73,9 @@ struct Clase::Cache {
     std::optional<std::vector<std::string>> camposUnicos;   // the same, each name once at its first place
     std::string inicioJson;                                   // {"className": ..., "classModuleName": ...
     std::vector<std::string> clavesJson;                      // ", \"<field>\": " per unique field
+    // What the start and each key count as a JSON string's content, for a size count that does not write them.
+    lecturaJson::CuentaEscapes cuentaInicioJson;
+    std::vector<lecturaJson::CuentaEscapes> cuentasClavesJson;
     std::vector<Resuelto*> resueltosJson;                     // the resolution of each unique field
     // The keys of the documents last loaded into records of the class, by place: whether a document may
     // set each, and its resolution (null for a refused key that needs none).
@@ -127,6 +132,8 @@ struct Objeto::Atributo {
     // Whether the slot bears the shared name `compartido`: a name the library makes is only ever held as
     // its one shared copy, so the address tells.
     bool llamado(const std::string* compartido) const { return nombre_ == reinterpret_cast<std::uintptr_t>(compartido); }
+    // Whether the name is one the library makes (held as its shared copy).
+    bool nombreDeLaLibreria() const { return !(nombre_ & 1); }
     // Whether the slot holds an upward link (set with an object; it stays one when that object is gone).
     bool esDebil() const { return debil.owner_before(std::weak_ptr<Objeto>{}) || std::weak_ptr<Objeto>{}.owner_before(debil); }
     Valor leer() const {
@@ -155,12 +162,19 @@ struct AccesoInterno {
     // The value of a name read through the class rules without copying it, when it is a field read the
     // common way or a plain attribute; nullptr otherwise (the caller then reads it with get).
     static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre);
-    static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r);
+    // With `porDefecto`, whether the value is the field's default (the object holds no slot for it) is set there.
+    static const Valor* leerSinCopia(const Objeto& o, std::string_view nombre, Resuelto& r, bool* porDefecto = nullptr);
     static Resuelto& resolverCampo(const Clase& c, std::string_view nombre);
     // A value put in the slot `a` named `nombre`: an object under an upward link is held without owning it.
     static void asignar(Objeto::Atributo& a, std::string_view nombre, Valor valor);
     // Objeto::setAtributoPropio for a name the library makes, given as its shared copy (nombreCompartido).
     static void ponerPropio(Objeto& o, const std::string* compartido, Valor valor);
+    // Objeto::atributoPropio for a name the library makes, given as its shared copy: found by its address.
+    static std::optional<Valor> leerPropio(const Objeto& o, const std::string* compartido) {
+        for (const auto& a : o.atributos_)
+            if (a.llamado(compartido)) return a.leer();
+        return std::nullopt;
+    }
     // Objeto::set for a name already resolved on the object's class.
     static void escribir(Objeto& o, std::string_view nombre, Valor valor);
     static void escribir(Objeto& o, std::string_view nombre, Valor valor, Resuelto& r);

@@ -40,6 +40,16 @@ public:
     void caracter(char c) { t_.push_back(c); }
     void literal(const char* s) { t_.append(s); }
     void literal(std::string_view s) { t_.append(s); }
+    // A fragment whose count is known: a counting output adds the count instead of holding the text.
+    void fragmento(std::string_view s, const Cuenta& c) {
+        if (contando_) cuenta_.sumar(c);
+        else t_.append(s);
+    }
+    // A counting output's count of all it was given.
+    Cuenta cuenta() {
+        asentar();
+        return cuenta_;
+    }
     void texto(std::string_view s) {
         if (!esUtf8Valido(s)) throw ErrorValor("Texto que no es UTF-8 válido: no se puede escribir en JSON");
         textoConfiado(s);
@@ -274,8 +284,8 @@ int& profundidadCarga();
 // Reads a document into `d`; `validado` says the text is known to be valid UTF-8 (it came out of a
 // checked document). Numbers too large for a double read as non-finite, as Infinity does. With `copia`,
 // the text is read in a copy there, which the document's strings then point into.
-bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bool validado = false,
-                   std::vector<char>* copia = nullptr) {
+// What a text must be before it is read as a document.
+bool textoLegible(std::string_view texto, std::string& motivo, bool validado) {
     if (texto.find('\0') != std::string_view::npos) {
         motivo = "el texto contiene un byte nulo";
         return false;
@@ -284,14 +294,11 @@ bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bo
         motivo = "el texto no es UTF-8 válido";
         return false;
     }
-    static constexpr lecturaJson::OpcionesLectura opciones{0, true};
-    const lecturaJson::ResultadoLectura r = copia ? lecturaJson::leerTextoEnSitio<kFlagsLectura>(texto, *copia, d, opciones)
-                                                  : lecturaJson::leerTexto<kFlagsLectura>(texto, d, opciones);
-    if (!r.bien()) {
-        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(r.codigo) + ", posición " +
-                 std::to_string(r.posicion) + ")";
-        return false;
-    }
+    return true;
+}
+
+// What a document read must be to be loaded: an object whose objects repeat no key.
+bool documentoCargable(const rapidjson::Value& d, std::string& motivo) {
     if (!d.IsObject()) {
         motivo = "el documento no es un objeto JSON";
         return false;
@@ -308,6 +315,20 @@ bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bo
         return false;
     }
     return true;
+}
+
+bool leerDocumento(Documento& d, std::string_view texto, std::string& motivo, bool validado = false,
+                   std::vector<char>* copia = nullptr) {
+    if (!textoLegible(texto, motivo, validado)) return false;
+    static constexpr lecturaJson::OpcionesLectura opciones{0, true};
+    const lecturaJson::ResultadoLectura r = copia ? lecturaJson::leerTextoEnSitio<kFlagsLectura>(texto, *copia, d, opciones)
+                                                  : lecturaJson::leerTexto<kFlagsLectura>(texto, d, opciones);
+    if (!r.bien()) {
+        motivo = std::string("JSON no válido (") + rapidjson::GetParseError_En(r.codigo) + ", posición " +
+                 std::to_string(r.posicion) + ")";
+        return false;
+    }
+    return documentoCargable(d, motivo);
 }
 
 // One reusable document per nesting level for the stored children, so that loading thousands of
@@ -579,8 +600,14 @@ Valor valorDeJson(const rapidjson::Value& v) { return desdeJson(v); }
 
 namespace {
 // The parts of a class's documents that depend only on the class, written once by the JSON writer.
-void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vector<std::string>*& claves,
-                    const std::vector<Resuelto*>*& resueltos) {
+struct FragmentosJson {
+    const std::string* inicio;
+    const Cuenta* cuentaInicio;
+    const std::vector<std::string>* claves;
+    const std::vector<Cuenta>* cuentasClaves;
+    const std::vector<Resuelto*>* resueltos;
+};
+FragmentosJson fragmentosJson(const Clase& c) {
     auto& cache = AccesoInterno::cache(c);
     const auto& campos = camposUnicos(c);
     if (cache.inicioJson.empty()) {
@@ -596,17 +623,17 @@ void fragmentosJson(const Clase& c, const std::string*& inicio, const std::vecto
         s.literal(": ");
         s.texto(c.modulo());
         cache.inicioJson = s.tomar();
+        cache.cuentaInicioJson = Cuenta::de(cache.inicioJson);
         for (const auto& n : campos) {
             SalidaJson k;
             k.literal(", ");
             k.texto(n);
             k.literal(": ");
             cache.clavesJson.push_back(k.tomar());
+            cache.cuentasClavesJson.push_back(Cuenta::de(cache.clavesJson.back()));
         }
     }
-    inicio = &cache.inicioJson;
-    claves = &cache.clavesJson;
-    resueltos = &cache.resueltosJson;
+    return {&cache.inicioJson, &cache.cuentaInicioJson, &cache.clavesJson, &cache.cuentasClavesJson, &cache.resueltosJson};
 }
 }  // namespace
 
@@ -658,6 +685,24 @@ std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson
     bool contando = true;
     std::vector<CampoNoFinito> contados;   // the first pass notes what the second notes again
     std::vector<CampoNoFinito>* const notados = noFinitos ? &contados : nullptr;
+    // What a field left at its default counts (its key and value), by class and field, counted once per pass
+    // for the kinds of value whose writing notes nothing: records of a class mostly leave the same fields so.
+    std::unordered_map<const Clase*, std::vector<std::optional<Cuenta>>> porDefecto;
+    auto cuentaPorDefecto = [&](const Model& m, std::size_t i, const FragmentosJson& f, const Valor& v) -> const Cuenta* {
+        const Valor::Tipo t = v.tipo();
+        if (t != Valor::Tipo::Nada && t != Valor::Tipo::Booleano && t != Valor::Tipo::Entero && t != Valor::Tipo::Texto)
+            return nullptr;
+        auto& cuentas = porDefecto[&m.clase()];
+        if (cuentas.size() <= i) cuentas.resize(f.claves->size());
+        if (!cuentas[i]) {
+            SalidaJson s;
+            s.vaciar(true);
+            s.fragmento((*f.claves)[i], (*f.cuentasClaves)[i]);
+            s.valor(v);
+            cuentas[i] = s.cuenta();
+        }
+        return &*cuentas[i];
+    };
     // The output of a level, emptied for the record about to be written there.
     auto salidaDe = [&](std::size_t nivel) -> SalidaJson& {
         if (nivel == niveles.size()) niveles.emplace_back();
@@ -669,18 +714,16 @@ std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson
         Profundidad p(profundidadEscritura(), "escribir");
         SalidaJson& s = salidaDe(nivel);
         std::vector<CampoNoFinito>* const nf = contando ? notados : noFinitos;
-        const std::string* inicio = nullptr;
-        const std::vector<std::string>* claves = nullptr;
-        const std::vector<Resuelto*>* resueltos = nullptr;
-        fragmentosJson(m.clase(), inicio, claves, resueltos);
+        const FragmentosJson f = fragmentosJson(m.clase());
         auto miembro = [&](std::string_view nombre) {
             s.literal(", ");
             s.texto(nombre);
             s.literal(": ");
         };
-        s.literal(std::string_view(*inicio));
+        s.fragmento(*f.inicio, *f.cuentaInicio);
         const auto& campos = conjuntoCampos(m.clase());
         for (const auto& a : m.atributos_) {
+            if (a.nombreDeLaLibreria()) continue;   // the identity, a field's slot or an upward link
             const std::string& n = a.nombre();
             if (n.empty() || n[0] == '_' || !esNombreListable(n, campos) || n == "datosOriginalVadro") continue;
             if (n == "className" || n == "classModuleName") continue;
@@ -721,15 +764,20 @@ std::string Model::escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson
         const auto& unicos = camposUnicos(m.clase());
         for (std::size_t i = 0; i < unicos.size(); ++i) {
             const std::string& n = unicos[i];
-            if (const Valor* sinCopia = AccesoInterno::leerSinCopia(m, n, *(*resueltos)[i])) {
+            bool deDefecto = false;
+            if (const Valor* sinCopia = AccesoInterno::leerSinCopia(m, n, *(*f.resueltos)[i], &deDefecto)) {
                 if (!esPlano(*sinCopia)) continue;
-                s.literal(std::string_view((*claves)[i]));
+                if (const Cuenta* c = contando && deDefecto ? cuentaPorDefecto(m, i, f, *sinCopia) : nullptr) {
+                    s.fragmento({}, *c);
+                    continue;
+                }
+                s.fragmento((*f.claves)[i], (*f.cuentasClaves)[i]);
                 escribirPlano(s, m, n, *sinCopia, nf);
                 continue;
             }
             Valor v = m.get(n);
             if (!esPlano(v)) continue;
-            s.literal(std::string_view((*claves)[i]));
+            s.fragmento((*f.claves)[i], (*f.cuentasClaves)[i]);
             escribirPlano(s, m, n, v, nf);
         }
         s.caracter('}');
@@ -752,6 +800,18 @@ std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, std::
     std::vector<char> copia;
     if (!leerDocumento(documento, string, motivo, false, &copia))
         throw ErrorValor("No se puede cargar el documento: " + motivo);
+    return cargarLeido(documento, vaciados);
+}
+
+std::vector<ElementoOmitido> Model::loadDesdeJson(std::string_view string, const rapidjson::Value& leido,
+                                                  std::vector<CampoNoFinito>* vaciados) {
+    std::string motivo;
+    if (!textoLegible(string, motivo, false) || !documentoCargable(leido, motivo))
+        throw ErrorValor("No se puede cargar el documento: " + motivo);
+    return cargarLeido(leido, vaciados);
+}
+
+std::vector<ElementoOmitido> Model::cargarLeido(const rapidjson::Value& documento, std::vector<CampoNoFinito>* vaciados) {
     Profundidad p(profundidadCarga(), "cargar");
     Carga carga{clase().modulo(), {}, {}, vaciados};
     struct Vigente {

@@ -530,6 +530,10 @@ public:
     // was too large (or infinite) is added there. A document that cannot be read at all, or nests too
     // deep: ErrorValor.
     std::vector<ElementoOmitido> loadDesdeJson(std::string_view string, std::vector<CampoNoFinito>* vaciados = nullptr);
+    // The same for a text already read into `leido` by a reader of the same grammar (lecturaJson's, numbers
+    // with their text and non-finite values admitted): the text is checked as above, the document not read again.
+    std::vector<ElementoOmitido> loadDesdeJson(std::string_view string, const rapidjson::Value& leido,
+                                               std::vector<CampoNoFinito>* vaciados = nullptr);
 
     // SQLite rows (the class-level operations are on Clase).
     std::string nombreTablaSqlite() const;
@@ -544,6 +548,7 @@ public:
 private:
     // serializarInstanciaJson, or with `soloLargo` only its count, put there (the text is then empty).
     std::string escribirJson(std::vector<CampoNoFinito>* noFinitos, LargoJson* soloLargo) const;
+    std::vector<ElementoOmitido> cargarLeido(const rapidjson::Value& documento, std::vector<CampoNoFinito>* vaciados);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -240,9 +240,26 @@ TEST_F(Json, UnDecimalNoFinitoNoSeEscribeYElMensajeNombraElCampo) {
     }
 }
 
+// Records whose fields are left at defaults of every kind, a text default taking escapes among them.
+class ConDefectos : public orm::Model {
+public:
+    static orm::Clase& meta() {
+        static orm::Clase& c =
+            orm::Clase::declarar<ConDefectos>("ConDefectos", "pruebas.auditoria")
+                .registro()
+                .campo("texto", orm::CharField::crear({{"default", std::string("a\"b\\\n\x01\xc3\xb1")}}))
+                .campo("entero", orm::IntegerField::crear({{"default", 7}}))
+                .campo("activo", orm::BooleanField::crear({{"default", true}}))
+                .campo("decimal", orm::FloatField::crear({{"default", 0.25}}))
+                .campo("vacio", orm::CharField::crear({}))
+                .campo("proyecto", orm::ForeignKey::crear({{"model", Proyecto::meta()}, {"related_name", "conDefectos"}}));
+        return c;
+    }
+};
+
 // The count gives the length of the text the export writes (non-finite numbers as null) and of that text
-// written as a JSON string, on records whose texts take every kind of escape, children inside children
-// and a number JSON cannot hold; nothing is noted or logged.
+// written as a JSON string, on records whose texts take every kind of escape, children inside children,
+// fields left at their defaults and a number JSON cannot hold; nothing is noted or logged.
 TEST_F(Json, ElLargoContadoEsElDelTextoEscritoYElDeSuTextoEscapado) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Caso {
@@ -256,6 +273,14 @@ TEST_F(Json, ElLargoContadoEsElDelTextoEscritoYElDeSuTextoEscapado) {
              auto p = orm::crear<Proyecto>({{"nombre", "Casa \"grande\""}});
              for (int i = 0; i < 3; ++i) orm::crear<Consumo>({{"proyecto", p}, {"codigo", std::string(i, '\\') + "\n\x02"}});
              p->set("anidado", Valor(orm::crear<Proyecto>({{"nombre", "dentro \"\\"}})));
+             return orm::RefObjeto(p);
+         }},
+        {"por defecto",
+         [] {
+             auto p = orm::crear<Proyecto>({{"nombre", "Casa"}});
+             for (int i = 0; i < 3; ++i) orm::crear<ConDefectos>({{"proyecto", p}});
+             orm::crear<ConDefectos>({{"proyecto", p}, {"texto", "x\"\""}, {"entero", 123456}, {"vacio", "\t"}});
+             orm::crear<Consumo>({{"proyecto", p}});
              return orm::RefObjeto(p);
          }},
         {"no finito",
@@ -746,6 +771,58 @@ TEST_F(Json, UnaClaveRepetidaSeNombraConDondeSeRepite) {
             EXPECT_EQ(std::string(e.what()), std::string("No se puede cargar el documento: ") + motivo);
         }
     }
+}
+
+// A document the caller has already read, with the grammar of the audit's reader, loads as its text would:
+// the same records and numbers, the same refusals, and the text itself checked.
+TEST_F(Json, UnDocumentoYaLeidoSeCargaComoSuTexto) {
+    auto leido = [](const std::string& texto, rapidjson::Document& d) {
+        const auto r = Tarvo::librerias::lecturaJson::leerTexto<rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag>(
+            texto, d, Tarvo::librerias::lecturaJson::OpcionesLectura{0, true});
+        return r.bien();
+    };
+    auto consumo = [](const std::string& miembros) {
+        return comoTexto(R"({"className": "Consumo", "classModuleName": "pruebas.auditoria", )" + miembros + "}");
+    };
+    // What a load gives: the records written back and the children passed over, or the load's error.
+    auto cargar = [](const std::function<std::vector<orm::ElementoOmitido>(Proyecto&)>& carga) {
+        auto p = orm::crear<Proyecto>();
+        try {
+            std::string r;
+            for (const auto& o : carga(*p)) r += o.lista + "[" + std::to_string(o.posicion) + "] " + o.texto + ": " + o.motivo + "\n";
+            return r + p->serializarInstanciaJson();
+        } catch (const orm::ErrorValor& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    const std::string casos[] = {
+        "{\"consumos\": [" + consumo(R"("potencia": 1.00605, "codigo": "a")") + ", " +
+            consumo(R"("potencia": 1e5, "meses": 18446744073709551615)") + ", 7], \"nota\": \"caf\u00e9\"}",
+        R"({"valores": [0e400, NaN, -Infinity, 123456789012345678901234], "hondo": [[[{"a": null}]]]})",
+        R"({"a": 1, "b": {"c": 2, "c": 3}})",
+        "{\"nombre\": \"\xff\"}",
+        "[1, 2]",
+    };
+    for (const std::string& texto : casos) {
+        SCOPED_TRACE(texto);
+        rapidjson::Document d;
+        ASSERT_TRUE(leido(texto, d));
+        EXPECT_EQ(cargar([&](Proyecto& p) { return p.loadDesdeJson(texto, d); }),
+                  cargar([&](Proyecto& p) { return p.loadDesdeJson(texto); }));
+    }
+    const std::string primero = cargar([&](Proyecto& p) {
+        rapidjson::Document d;
+        leido(casos[0], d);
+        return p.loadDesdeJson(casos[0], d);
+    });
+    EXPECT_EQ(primero.rfind("consumos[2] 7: ", 0), 0u) << primero;
+    EXPECT_NE(primero.find(R"(\"potencia\": 1.00605)"), std::string::npos) << primero;
+    EXPECT_EQ(cargar([&](Proyecto& p) {
+                  rapidjson::Document d;
+                  leido(casos[3], d);
+                  return p.loadDesdeJson(casos[3], d);
+              }),
+              "error: No se puede cargar el documento: el texto no es UTF-8 válido");
 }
 
 // A stored value nested deeper than the limit is an error of the load, whatever kind its innermost
